@@ -166,7 +166,7 @@ FlexGrid::FlexGrid(QWidget* parent, int rows, int cols)
         if (!syncing_ && s + hr() < rows_)
             rowHeight_[s + hr()] = twips(n);
     });
-    resize(std::max(0, rows), std::max(0, cols));
+    setDimensions(std::max(0, rows), std::max(0, cols));
     row_ = rowSel_ = std::min(fixedRows_, std::max(0, rows_ - 1));
     col_ = colSel_ = std::min(fixedCols_, std::max(0, cols_ - 1));
 }
@@ -175,7 +175,7 @@ FlexGrid::~FlexGrid() = default;
 
 // ---- dimensions ------------------------------------------------------------------
 
-void FlexGrid::resize(int rows, int cols)
+void FlexGrid::setDimensions(int rows, int cols)
 {
     if (rows == rows_ && cols == cols_)
         return;
@@ -195,10 +195,10 @@ void FlexGrid::resize(int rows, int cols)
         fixedRows_ = rows_;
     if (fixedCols_ > cols_)
         fixedCols_ = cols_;
-    reset();
+    rebuild();
 }
 
-void FlexGrid::reset()
+void FlexGrid::rebuild()
 {
     model_->resetAll();
     applySizes();
@@ -276,13 +276,13 @@ void FlexGrid::applyRow(int r)
 void FlexGrid::SetRows(int n)
 {
     n = std::max(n, fixedRows_);
-    resize(n, cols_);
+    setDimensions(n, cols_);
 }
 
 void FlexGrid::SetCols(int n)
 {
     n = std::max(n, fixedCols_);
-    resize(rows_, n);
+    setDimensions(rows_, n);
 }
 
 void FlexGrid::SetFixedRows(int n)
@@ -291,7 +291,7 @@ void FlexGrid::SetFixedRows(int n)
     if (n == fixedRows_)
         return;
     fixedRows_ = n;
-    reset();
+    rebuild();
     if (row_ < fixedRows_ && fixedRows_ < rows_)
         moveCurrent(fixedRows_, std::max(col_, fixedCols_ < cols_ ? fixedCols_ : col_), false, false);
 }
@@ -302,7 +302,7 @@ void FlexGrid::SetFixedCols(int n)
     if (n == fixedCols_)
         return;
     fixedCols_ = n;
-    reset();
+    rebuild();
     if (col_ < fixedCols_ && fixedCols_ < cols_)
         moveCurrent(std::max(row_, fixedRows_ < rows_ ? fixedRows_ : row_), fixedCols_, false, false);
 }
@@ -480,7 +480,7 @@ void FlexGrid::AddItem(const QString& item, int index)
         model_->endInsert();
         applyRow(index);
     } else {
-        reset();
+        rebuild();
     }
     if (row_ >= index && rows_ > 1 && row_ + 1 < rows_ && index <= row_) {
         // The current cell stays on the same row of data.
@@ -507,7 +507,7 @@ bool FlexGrid::RemoveItem(int index)
     if (inModel)
         model_->endRemove();
     else
-        reset();
+        rebuild();
     if (row_ > index || row_ >= rows_) {
         const int r = std::max(0, row_ - 1);
         if (r != row_) {

@@ -170,8 +170,8 @@ private:
     bool selected(int r, int c) const;
     template <class F>
     void forTargets(F&& f);
-    void resize(int rows, int cols);
-    void reset();
+    void setDimensions(int rows, int cols);
+    void rebuild();
     void applySizes();
     void applyColumn(int c);
     void applyRow(int r);
