@@ -120,9 +120,9 @@ public:
     void SetEnabled(bool v);
 
     int BackColor() const { return back_; }
-    void SetBackColor(int color);
+    virtual void SetBackColor(int color);
     int ForeColor() const { return fore_; }
-    void SetForeColor(int color);
+    virtual void SetForeColor(int color);
 
     QString FontName() const;
     double FontSize() const;

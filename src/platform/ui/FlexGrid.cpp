@@ -568,9 +568,33 @@ void FlexGrid::SetScrollBars(int v)
     setVerticalScrollBarPolicy(v & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void FlexGrid::SetGridBackColor(int c)
+void FlexGrid::SetBackColor(int color)
 {
-    back_ = c;
+    Control::SetBackColor(color);
+    repaintCells();
+}
+
+void FlexGrid::SetForeColor(int color)
+{
+    Control::SetForeColor(color);
+    repaintCells();
+}
+
+void FlexGrid::applyLook(const Look& look)
+{
+    Control::applyLook(look);
+    SetBackColorBkg(backBkg_);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    ControlOf::focusInEvent(e);
+    repaintCells();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* e)
+{
+    ControlOf::focusOutEvent(e);
     repaintCells();
 }
 void FlexGrid::SetBackColorFixed(int c)
@@ -811,7 +835,7 @@ QVariant FlexGrid::data(int r, int c, int role) const
         else if (selected(r, c))
             color = backSel_;
         else
-            color = x.back ? x.back : back_;
+            color = x.back ? x.back : BackColor();
         return QBrush(vbColor(color));
     }
     case Qt::ForegroundRole: {
@@ -821,7 +845,7 @@ QVariant FlexGrid::data(int r, int c, int role) const
         else if (selected(r, c))
             color = foreSel_;
         else
-            color = x.fore ? x.fore : (ForeColor() == vbWindowText ? fore_ : ForeColor());
+            color = x.fore ? x.fore : ForeColor();
         return QBrush(vbColor(color));
     }
     case Qt::FontRole:

@@ -5,7 +5,11 @@
 #include "platform/ui/Ui.h"
 #include "support/ui_dialogs.h"
 
+#include <QCalendarWidget>
+#include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QImage>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -381,4 +385,97 @@ TEST_F(ControlsTest, TabStripAndTabbedPanel)
     EXPECT_EQ(prev, QList<int>({0}));
     EXPECT_TRUE(s->Page(1)->isVisibleTo(s));
     EXPECT_EQ(s->TabCaption(1), "Gestione Utenti");
+}
+
+TEST_F(ControlsTest, DatePickerChangeFromTheUserOnlyAndCloseUp)
+{
+    DatePicker* d = f->AddDatePicker("Dal", {120, 3000, 1500, 315});
+    int changes = 0, closeUps = 0;
+    d->Change = [&] { ++changes; };
+    d->CloseUp = [&] { ++closeUps; };
+    d->SetValue(QDate(2024, 6, 1));  // from code: no Change
+    EXPECT_EQ(d->Text(), "01/06/2024");
+    EXPECT_EQ(changes, 0);
+    d->stepBy(1);  // the user steps the day
+    EXPECT_EQ(changes, 1);
+    QWidget* popup = d->calendarWidget()->window();
+    popup->show();
+    popup->hide();  // the drop-down closes, with or without a day picked
+    DoEvents();
+    EXPECT_EQ(closeUps, 1);
+}
+
+TEST_F(ControlsTest, PicturesKeepTheirPictureWhenALoadFails)
+{
+    const QString dir = QDir::tempPath() + "/ondaris_ui_pictures";
+    QDir().mkpath(dir);
+    QImage red(14, 14, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir + "/punto.png"));
+    Image* img = f->AddImage("Image1", {0, 0, 850, 850}, {.stretch = true});
+    EXPECT_TRUE(img->LoadPicture(dir + "/punto.png"));
+    EXPECT_FALSE(img->LoadPicture(dir + "/manca.bmp"));
+    EXPECT_TRUE(img->HasPicture());  // the previous picture stays
+    EXPECT_EQ(img->Picture().size(), QSize(14, 14));
+    EXPECT_TRUE(img->SavePicture(dir + "/copia.bmp"));
+    EXPECT_EQ(QImage(dir + "/copia.bmp").size(), QSize(14, 14));
+    PictureBox* dot = f->AddPictureBox("Punto", {0, 0, 15, 15}, {.border = 0, .autoSize = true, .picture = dir + "/punto.png"});
+    EXPECT_EQ(dot->size(), QSize(14, 14));  // at its own size
+
+    FileListBox* files = f->AddFileListBox("File", {0, 0, 2000, 2000});
+    QFile(dir + "/.nascosto").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(files->SetPath(dir));
+    EXPECT_EQ(files->List(0), "copia.bmp");  // by name, the hidden file left out
+    EXPECT_EQ(files->ListCount(), 2);
+    files->SetPattern("*.bmp");
+    EXPECT_EQ(files->ListCount(), 1);
+    EXPECT_EQ(files->List(0), "copia.bmp");
+    EXPECT_FALSE(files->SetPath(dir + "/nessuna"));
+    EXPECT_EQ(files->ListCount(), 0);
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(ControlsTest, EnterAndEscPressDefaultAndCancelButtons)
+{
+    CommandButton* Ok = f->AddButton("Ok", {0, 0, 900, 300}, "OK");
+    CommandButton* Annulla = f->AddButton("Annulla", {1000, 0, 900, 300}, "Annulla");
+    Ok->SetDefault(true);
+    Annulla->SetCancel(true);
+    QStringList seen;
+    Ok->Click = [&] { seen << "Ok"; };
+    Annulla->Click = [&] { seen << "Annulla"; };
+    f->Text1->KeyPress = [&](int& a) { seen << QString("KeyPress %1").arg(a); };
+    test::key(f->Text1, Qt::Key_Return, "\r");
+    test::key(f->Text1, Qt::Key_Escape);
+    EXPECT_EQ(seen, QStringList({"KeyPress 13", "Ok", "KeyPress 27", "Annulla"}));
+    // A key discarded in KeyPress goes no further.
+    seen.clear();
+    f->Text1->KeyPress = [](int& a) { a = 0; };
+    test::key(f->Text1, Qt::Key_Return, "\r");
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+namespace {
+class F_SiChiude : public Form {
+public:
+    F_SiChiude() : Form("F_SiChiude") {}
+    int loads = 0;
+    int keys = 0;
+
+protected:
+    void Form_Load() override
+    {
+        ++loads;
+        Unload();  // closes itself while loading
+    }
+};
+}  // namespace
+
+TEST_F(ControlsTest, AWindowUnloadedWhileLoadingIsNotLoadedAgain)
+{
+    F_SiChiude& w = Forms::get<F_SiChiude>();
+    EXPECT_FALSE(Forms::IsLoaded<F_SiChiude>());
+    w.Show();
+    EXPECT_EQ(w.loads, 1);
+    EXPECT_FALSE(w.isVisible());
 }
