@@ -72,22 +72,36 @@ private:
     FlexGrid* g_;
 };
 
-// Paints the focus rectangle on the grid's own current cell.
+// Paints a cell: its colour, its text in one line cut at the cell's edges, and
+// the focus rectangle on the grid's own current cell. Plainer and much
+// quicker than the styled item painting.
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid* g) : QStyledItemDelegate(g), g_(g) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem o(option);
-        o.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
-        QStyledItemDelegate::paint(p, o, index);
-        if (g_->focusRect_ && g_->hasFocus() && index.row() + g_->hr() == g_->row_ &&
-            index.column() + g_->hc() == g_->col_) {
+        const int r = index.row() + g_->hr(), c = index.column() + g_->hc();
+        if (!g_->valid(r, c))
+            return;
+        const QRect rect = option.rect;
+        p->fillRect(rect, g_->data(r, c, Qt::BackgroundRole).value<QBrush>());
+        const FlexGrid::Cell& x = g_->cell(r, c);
+        if (!x.text.isEmpty()) {
             p->save();
-            QPen pen(Qt::black, g_->focusRect_ == 2 ? 2 : 1, Qt::DotLine);
-            p->setPen(pen);
+            if (x.bold || x.size > 0)
+                p->setFont(g_->data(r, c, Qt::FontRole).value<QFont>());
+            else
+                p->setFont(option.font);
+            p->setPen(g_->data(r, c, Qt::ForegroundRole).value<QBrush>().color());
+            const Qt::Alignment a = g_->data(r, c, Qt::TextAlignmentRole).value<Qt::Alignment>();
+            p->drawText(rect.adjusted(2, 0, -2, 0), int(a) | Qt::TextSingleLine, x.text);
+            p->restore();
+        }
+        if (g_->focusRect_ && g_->hasFocus() && r == g_->row_ && c == g_->col_) {
+            p->save();
+            p->setPen(QPen(Qt::black, g_->focusRect_ == 2 ? 2 : 1, Qt::DotLine));
             p->setBrush(Qt::NoBrush);
-            p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            p->drawRect(rect.adjusted(0, 0, -1, -1));
             p->restore();
         }
     }

@@ -302,10 +302,12 @@ TEST_F(GridTest, FillAndRepaint200x200Quickly)
             g->SetCol(c);
             g->SetCellBackColor((r + c) % 2 ? vbWindowBackground : 0xFFC0C0);
         }
+    const qint64 fill = t.elapsed();
     g->SetRedraw(true);
     g->repaint();
     const qint64 ms = t.elapsed();
-    std::printf("[ figure   ] 200 x 200 grid filled and repainted in %lld ms\n", static_cast<long long>(ms));
+    std::printf("[ figure   ] 200 x 200 grid filled and repainted in %lld ms (fill %lld ms)\n",
+                static_cast<long long>(ms), static_cast<long long>(fill));
     EXPECT_LT(ms, 500);
     EXPECT_EQ(g->TextMatrix(199, 199), "39999");
     EXPECT_EQ(g->CellBackColorAt(199, 198), vbWindowBackground);
