@@ -38,12 +38,21 @@ class NameIndex {
 public:
     void add(const QString& name);
     int find(QStringView name) const;  // -1 when missing
+    // The same, remembering the last names asked: callers ask with the same
+    // string objects (literals) row after row.
+    int find(const QString& name) const;
     int size() const { return int(names_.size()); }
     const QString& name(int i) const { return names_[size_t(i)]; }
 
 private:
     std::vector<QString> names_;
     std::vector<uint> hashes_;
+    struct Memo {
+        QString key;  // a shared copy: its buffer stays ours while remembered
+        int index;
+    };
+    mutable Memo memo_[8];
+    mutable int memoNext_ = 0;
 };
 
 // ---- dates and numbers --------------------------------------------------
@@ -138,6 +147,7 @@ struct CachedStmt {
     std::shared_ptr<const QueryMeta> meta;
     bool metaRowKey = false;
     int users = 0;
+    int lastRows = 0;  // rows of the last run, to size the next one
 };
 
 // A prepared statement taken from the connection's cache (node set) or private

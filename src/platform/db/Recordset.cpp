@@ -29,6 +29,7 @@ struct Recordset::Impl {
     std::vector<char> gone;
     int live = 0;
     int pos = 0;  // -1 before the first row, n() after the last
+    QHash<qint64, int> positions;  // row key -> row, built when a Find needs it
 
     // Table-type sets read their rows when first moved through; a Seek before
     // that reads the one row it finds ("sparse").
@@ -153,9 +154,20 @@ struct Recordset::Impl {
     {
         const int off = rowKey ? 1 : 0;
         rids.push_back(rowKey ? sqlite3_column_int64(s, 0) : 0);
+        if (!positions.isEmpty())
+            positions.insert(rids.back(), n() - 1);
         for (int c = 0; c < ncols; ++c)
             vals.push_back(readColumn(s, c + off, types[size_t(c)]));
         gone.push_back(0);
+    }
+
+    void reserveRows(int rows)
+    {
+        if (rows > 0 && ncols > 0) {
+            vals.reserve(size_t(rows) * size_t(ncols));
+            rids.reserve(size_t(rows));
+            gone.reserve(size_t(rows));
+        }
     }
 
     void load()
@@ -163,11 +175,16 @@ struct Recordset::Impl {
         vals.clear();
         rids.clear();
         gone.clear();
+        positions.clear();
         find.valid = false;
         if (kind == Table) {
             Stmt s = conn->prepare(tableSql());
+            if (CachedStmt* node = s.node())
+                reserveRows(node->lastRows);
             while (s.step())
                 readRow(s.get(), true);
+            if (CachedStmt* node = s.node())
+                node->lastRows = n();
         } else {
             const bool rowKey = kind == Dynaset;
             std::unique_ptr<Stmt> s;
@@ -190,10 +207,14 @@ struct Recordset::Impl {
                 setMeta(conn->meta(*s, false));
             }
             const bool withKey = kind == Dynaset;
+            if (CachedStmt* node = s->node())
+                reserveRows(node->lastRows);
             while (more) {
                 readRow(s->get(), withKey);
                 more = s->step();
             }
+            if (CachedStmt* node = s->node())
+                node->lastRows = n();
         }
         live = n();
         pos = 0;
@@ -417,6 +438,29 @@ void Recordset::Impl::runFind(int direction, const QString& criterion, const Par
     case 1: i = pos < 0 ? 0 : pos + 1; step = 1; break;          // next
     case 2: i = pos >= n() ? n() - 1 : pos - 1; step = -1; break;  // previous
     default: i = n() - 1; step = -1; break;                       // last
+    }
+    if (find.form != 0 && find.match.size() * 8 < size_t(n())) {
+        // Few matches: look their rows up instead of walking the set.
+        if (positions.isEmpty()) {
+            positions.reserve(n());
+            for (int r = 0; r < n(); ++r)
+                positions.insert(rids[size_t(r)], r);
+        }
+        int best = -1;
+        for (qint64 rid : find.match) {
+            const auto it = positions.constFind(rid);
+            if (it == positions.constEnd())
+                continue;
+            const int r = it.value();
+            if (gone[size_t(r)] || (step > 0 ? r < i : r > i))
+                continue;
+            if (best < 0 || (step > 0 ? r < best : r > best))
+                best = r;
+        }
+        noMatch = best < 0;
+        if (best >= 0)
+            pos = best;
+        return;
     }
     for (; i >= 0 && i < n(); i += step) {
         if (!gone[size_t(i)] && matches(i)) {
@@ -716,6 +760,8 @@ void Recordset::Update()
         }
         d.rids.push_back(rid);
         d.gone.push_back(0);
+        if (!d.positions.isEmpty())
+            d.positions.insert(rid, d.n() - 1);
         ++d.live;
         if (d.pos >= oldN)
             d.pos = d.n();  // stays after the last row
@@ -861,6 +907,7 @@ void Recordset::Seek(const QString& op, const Params& keys)
             d.vals.clear();
             d.rids.clear();
             d.gone.clear();
+            d.positions.clear();
             d.live = 0;
             d.sparse = true;
             d.pos = 0;
@@ -875,6 +922,7 @@ void Recordset::Seek(const QString& op, const Params& keys)
         d.vals.clear();
         d.rids.clear();
         d.gone.clear();
+        d.positions.clear();
         d.readRow(s.get(), true);
         d.live = 1;
         d.pos = 0;

@@ -126,6 +126,21 @@ void NameIndex::add(const QString& name)
     hashes_.push_back(ciHash(name));
 }
 
+int NameIndex::find(const QString& name) const
+{
+    const QChar* data = name.constData();
+    for (const Memo& m : memo_) {
+        if (m.key.constData() == data && m.key.size() == name.size() && !m.key.isNull())
+            return m.index;
+    }
+    const int i = find(QStringView(name));
+    Memo& slot = memo_[memoNext_];
+    memoNext_ = (memoNext_ + 1) % 8;
+    slot.key = name;
+    slot.index = i;
+    return i;
+}
+
 int NameIndex::find(QStringView name) const
 {
     const uint h = ciHash(name);
@@ -461,11 +476,14 @@ static inline Value intValue(sqlite3_int64 x)
 
 Value readColumn(sqlite3_stmt* s, int i, int type)
 {
-    switch (sqlite3_column_type(s, i)) {
+    // One value object per column: the connections run without mutexes, so
+    // reading it directly is safe and saves the per-call checks.
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return Value();
     case SQLITE_INTEGER: {
-        const sqlite3_int64 x = sqlite3_column_int64(s, i);
+        const sqlite3_int64 x = sqlite3_value_int64(v);
         switch (type) {
         case -1: return Value(qlonglong(x));
         case int(FieldType::Boolean): return Value(x != 0);
@@ -477,7 +495,7 @@ Value readColumn(sqlite3_stmt* s, int i, int type)
         }
     }
     case SQLITE_FLOAT: {
-        const double x = sqlite3_column_double(s, i);
+        const double x = sqlite3_value_double(v);
         if (type == int(FieldType::Date))
             return Value(fromSerial(x));
         if (type == int(FieldType::Boolean))
@@ -485,8 +503,8 @@ Value readColumn(sqlite3_stmt* s, int i, int type)
         return Value(x);
     }
     case SQLITE_TEXT: {
-        const char* t = reinterpret_cast<const char*>(sqlite3_column_text(s, i));
-        const int n = sqlite3_column_bytes(s, i);
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
         if (type == int(FieldType::Date)) {
             QDate d;
             QTime tm;
@@ -496,8 +514,8 @@ Value readColumn(sqlite3_stmt* s, int i, int type)
         return Value(QString::fromUtf8(t, n));
     }
     default: {
-        const void* b = sqlite3_column_blob(s, i);
-        const int n = sqlite3_column_bytes(s, i);
+        const void* b = sqlite3_value_blob(v);
+        const int n = sqlite3_value_bytes(v);
         return Value(QByteArray(static_cast<const char*>(b), n));
     }
     }
