@@ -258,6 +258,8 @@ int Database::Execute(const QString& sql, const Params& params)
         Stmt s = c.prepare(text);
         s.bind(params);
         changed = s.run();
+        if (sqlite3_stmt_readonly(s.get()))
+            changed = 0;
     }
     if (isSchemaStatement(text))
         c.flushCaches();

@@ -190,8 +190,10 @@ struct Recordset::Impl {
             std::unique_ptr<Stmt> s;
             try {
                 s = std::make_unique<Stmt>(conn->prepare(rowKey ? plan->execSql : plan->origSql));
-            } catch (const DbError&) {
-                if (!rowKey)
+            } catch (const DbError& e) {
+                // Only a text the row key does not fit in makes the set read-only;
+                // a lock or a missing table is reported as it is.
+                if (!rowKey || (e.number() != err::SyntaxError && e.number() != err::ParameterCount))
                     throw;
                 kind = Snapshot;  // the row key cannot be read: read-only
                 base.reset();

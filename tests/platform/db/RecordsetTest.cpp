@@ -314,3 +314,44 @@ TEST_F(DbTest, ClosedHandlesRaise91)
     db::Recordset kept = db::Database::Open(path).OpenRecordset(QStringLiteral("SELECT * FROM Articoli"));
     EXPECT_TRUE(kept.Eof());
 }
+
+TEST_F(DbTest, WhichSelectionsCanBeEdited)
+{
+    makeArticoli();
+    d.CreateTable(QStringLiteral("Tabella Spese"), fieldDef(QStringLiteral("Indice"), FieldType::AutoLong));
+    d.AppendField(QStringLiteral("Tabella Spese"), fieldDef(QStringLiteral("Codice"), FieldType::Text, 10));
+    addArticolo(QStringLiteral("A"), 1);
+    d.Execute(QStringLiteral("INSERT INTO [Tabella Spese] (Codice) VALUES ('A')"));
+    const struct {
+        const char* sql;
+        bool updatable;
+    } cases[] = {
+        {"SELECT * FROM articoli", true},
+        {"select a.* from Articoli a where a.Codice = 'A' order by a.Indice limit 5", true},
+        {"SELECT Codice FROM Articoli AS x WHERE Codice IN (SELECT Codice FROM Articoli GROUP BY Codice)", true},
+        {"SELECT * FROM [Tabella Spese]", true},
+        {"SELECT * FROM \"Tabella Spese\" WHERE left(Codice, 1) = 'A'", true},
+        {"SELECT Articoli.Codice FROM Articoli INNER JOIN [Tabella Spese] s ON s.Codice = Articoli.Codice", false},
+        {"SELECT Articoli.Codice FROM Articoli, [Tabella Spese]", false},
+        {"SELECT Codice FROM Articoli GROUP BY Codice", false},
+        {"SELECT max(Prezzo) AS m, Codice FROM Articoli", false},
+        {"SELECT Codice FROM Articoli UNION SELECT Codice FROM [Tabella Spese]", false},
+        {"SELECT * FROM (SELECT * FROM Articoli)", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sql);
+        db::Recordset rs = d.OpenRecordset(QLatin1String(c.sql));
+        ASSERT_EQ(rs.RecordCount(), 1);
+        EXPECT_EQ(rs.Updatable(), c.updatable);
+        if (c.updatable) {
+            rs.Edit();
+            rs.SetField(QStringLiteral("Codice"), QStringLiteral("B"));
+            rs.Update();
+            rs.Edit();
+            rs.SetField(QStringLiteral("Codice"), QStringLiteral("A"));
+            rs.Update();
+        } else {
+            EXPECT_EQ(errorOf([&] { rs.Edit(); }), err::NotUpdatable);
+        }
+    }
+}
