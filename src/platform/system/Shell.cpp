@@ -75,9 +75,14 @@ bool OpenUrl(const QString& address)
 bool OpenWebAddress(const QString& address)
 {
     QString text = address.trimmed();
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
-    if (!scheme.match(text).hasMatch())
+    static const QRegularExpression withScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*://"));
+    // "mailto:x", "file:x", "c:\x": another scheme or a drive, never a host.
+    static const QRegularExpression otherScheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:(?![0-9])"));
+    if (!withScheme.match(text).hasMatch()) {
+        if (otherScheme.match(text).hasMatch())
+            return false;
         text.prepend(QLatin1String("http://"));
+    }
     const QUrl url(text, QUrl::StrictMode);
     if (hasControl(text) || !isWeb(url))
         return false;

@@ -29,7 +29,8 @@ bool IsOpenableUrl(const QUrl& url);
 // "mailto:a@b.it"); false, with nothing opened, for any other text.
 bool OpenUrl(const QString& address);
 // Opens a web address that may lack its scheme: "www.example.com" is opened
-// as "http://www.example.com". Only http and https are accepted.
+// as "http://www.example.com". Only http and https are accepted; a text that
+// opens with another scheme or a drive ("mailto:", "file:", "c:\\") is refused.
 bool OpenWebAddress(const QString& address);
 // Opens a new message to one mail address (blanks around it dropped). An
 // address holding "?", "&", blanks or line breaks, or without "@", is refused,
