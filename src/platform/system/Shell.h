@@ -30,7 +30,7 @@ bool IsOpenableUrl(const QUrl& url);
 bool OpenUrl(const QString& address);
 // Opens a web address that may lack its scheme: "www.example.com" is opened
 // as "http://www.example.com". Only http and https are accepted; a text that
-// opens with another scheme or a drive ("mailto:", "file:", "c:\\") is refused.
+// opens with another scheme or a drive ("mailto:", "file:", "c:\") is refused.
 bool OpenWebAddress(const QString& address);
 // Opens a new message to one mail address (blanks around it dropped). An
 // address holding "?", "&", blanks or line breaks, or without "@", is refused,
