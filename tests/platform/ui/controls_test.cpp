@@ -1,7 +1,7 @@
 // Controls: the toolkit's event semantics (Change and Click on code writes,
 // replaced and discarded keys, deferred focus events), combos and lists,
 // option groups, frames, menus, tabs, timers and control arrays.
-#include "helpers.h"
+#include "support/ui_input.h"
 #include "platform/ui/Ui.h"
 #include "support/ui_dialogs.h"
 

@@ -1,7 +1,7 @@
 // The flexible grid: its vocabulary, cell colours read back exactly and drawn
 // with the palette, row insertion and removal, the order of its events, and
 // the time to fill and repaint 200 x 200 cells.
-#include "helpers.h"
+#include "support/ui_input.h"
 #include "platform/ui/Ui.h"
 #include "support/ui_dialogs.h"
 
