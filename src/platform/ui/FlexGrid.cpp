@@ -496,12 +496,6 @@ void FlexGrid::AddItem(const QString& item, int index)
     } else {
         rebuild();
     }
-    if (row_ >= index && rows_ > 1 && row_ + 1 < rows_ && index <= row_) {
-        // The current cell stays on the same row of data.
-        ++row_;
-        if (rowSel_ >= index)
-            ++rowSel_;
-    }
     repaintCells();
 }
 
@@ -522,19 +516,17 @@ bool FlexGrid::RemoveItem(int index)
         model_->endRemove();
     else
         rebuild();
-    if (row_ > index || row_ >= rows_) {
-        const int r = std::max(0, row_ - 1);
-        if (r != row_) {
-            if (LeaveCell)
-                LeaveCell();
-            row_ = r;
-            if (EnterCell)
-                EnterCell();
-            if (RowColChange)
-                RowColChange();
-        }
+    // Row and RowSel are positions: they stay, inside the grid.
+    if (row_ >= rows_) {
+        if (LeaveCell)
+            LeaveCell();
+        row_ = rows_ - 1;
+        if (EnterCell)
+            EnterCell();
+        if (RowColChange)
+            RowColChange();
     }
-    rowSel_ = std::clamp(rowSel_ > index ? rowSel_ - 1 : rowSel_, 0, std::max(0, rows_ - 1));
+    rowSel_ = std::min(rowSel_, rows_ - 1);
     repaintCells();
     return true;
 }

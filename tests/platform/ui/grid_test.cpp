@@ -166,7 +166,12 @@ TEST_F(GridTest, RowsAddedRemovedAndCut)
     EXPECT_EQ(g->TextMatrix(1, 0), "x");
     EXPECT_EQ(g->TextMatrix(1, 2), "");
     EXPECT_EQ(g->TextMatrix(2, 2), "c");
+    g->SetRow(2);
+    g->AddItem("z", 1);
+    EXPECT_EQ(g->Row(), 2);  // Row is a position: it stays
     EXPECT_TRUE(g->RemoveItem(1));
+    EXPECT_TRUE(g->RemoveItem(1));
+    EXPECT_EQ(g->Row(), 1);  // kept inside the grid
     EXPECT_EQ(g->TextMatrix(1, 0), "a");
     EXPECT_FALSE(g->RemoveItem(1));  // the last row that is not fixed stays
     EXPECT_EQ(g->Rows(), 2);
