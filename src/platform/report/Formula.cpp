@@ -184,12 +184,26 @@ QString format(const QVariant& v, const QString& pattern)
         if (first < 0)
             return pattern;
         const QString core = pattern.mid(first, last - first + 1);
-        const int dot = core.indexOf(QLatin1Char('.'));
-        const int decimals = dot < 0 ? 0 : int(core.size() - dot - 1);
+        const int dot = int(core.indexOf(QLatin1Char('.')));
+        const QString fracPattern = dot < 0 ? QString() : core.mid(dot + 1);
+        const int decimals = int(fracPattern.size());
+        const int minDecimals = int(fracPattern.count(QLatin1Char('0')));
         const bool grouping = core.contains(QLatin1Char(','));
         const QString intPattern = dot < 0 ? core : core.left(dot);
         const int minDigits = int(intPattern.count(QLatin1Char('0')));
         QString text = formatNumber(v.toDouble(), decimals, grouping);
+        // "#" after the point: a decimal shown only when it is not a trailing zero.
+        if (decimals > minDecimals) {
+            int drop = 0;
+            while (drop < decimals - minDecimals && text.endsWith(QLatin1Char('0'))) {
+                text.chop(1);
+                ++drop;
+            }
+            if (drop == decimals)
+                text.chop(1);  // the comma
+            if (text == QLatin1String("-0"))
+                text = QStringLiteral("0");
+        }
         if (minDigits > 1 && !grouping) {
             const bool negative = text.startsWith(QLatin1Char('-'));
             if (negative)

@@ -179,6 +179,9 @@ TEST(Formula, NumbersAndDatesFormatTheItalianWay)
     EXPECT_EQ(format(1234.5, QStringLiteral("###,###,##0.00")), "1.234,50");
     EXPECT_EQ(format(1234.5, QStringLiteral("#,##0.00 €")), "1.234,50 €");
     EXPECT_EQ(format(7, QStringLiteral("000")), "007");
+    EXPECT_EQ(format(2.0, QStringLiteral("0.##")), "2");
+    EXPECT_EQ(format(2.5, QStringLiteral("0.##")), "2,5");
+    EXPECT_EQ(format(2.125, QStringLiteral("0.0#")), "2,13");
     EXPECT_EQ(format(QDate(2024, 6, 5), QStringLiteral("dd/MM/yyyy")), "05/06/2024");
     EXPECT_EQ(report::value::toText(QDateTime(QDate(1899, 12, 30), QTime(9, 5))), "09:05");
     EXPECT_EQ(report::value::toText(QDateTime(QDate(2024, 6, 5), QTime(0, 0))), "05/06/2024");
