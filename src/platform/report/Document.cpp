@@ -1,5 +1,6 @@
 #include "platform/report/Document.h"
 
+#include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 
 namespace report {
 
@@ -53,15 +55,21 @@ void paintPage(const Page& page, QPainter& painter)
         return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy);
     };
     painter.save();
+    QFont current;
+    bool fontSet = false;
+    std::optional<QFontMetricsF> metrics;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const auto& it : page.items) {
         switch (it.kind) {
         case PageItem::Kind::Text: {
-            QFont f(it.font, dev);
-            painter.setFont(f);
+            if (!fontSet || !(it.font == current)) {
+                current = it.font;
+                fontSet = true;
+                painter.setFont(current);
+                metrics.emplace(current, dev);
+            }
             painter.setPen(it.color);
-            const QFontMetricsF fm(f, dev);
             for (int i = 0; i < it.lines.size(); ++i) {
                 const QString& line = it.lines[i];
                 if (line.isEmpty())
@@ -69,11 +77,11 @@ void paintPage(const Page& page, QPainter& painter)
                 const double top = it.rect.top() + i * it.lineHeight;
                 double x = it.rect.left() * sx;
                 if (it.align & (Qt::AlignRight | Qt::AlignHCenter)) {
-                    const double width = fm.horizontalAdvance(line);
+                    const double width = metrics->horizontalAdvance(line);
                     const double room = it.rect.width() * sx - width;
                     x += (it.align & Qt::AlignRight) ? room : room / 2;
                 }
-                painter.drawText(QPointF(x, top * sy + fm.ascent()), line);
+                painter.drawText(QPointF(x, (top + it.ascent) * sy), line);
             }
             break;
         }

@@ -742,9 +742,12 @@ struct FontInfo {
     QFont font;
     double lineHeight = 0;  // mm
     double ascent = 0;      // mm
+    double maxAdvance = 0;  // mm: no character is wider
     std::shared_ptr<QFontMetricsF> metrics;
     double mmPerUnit = 0;
     double advance(const QString& s) const { return metrics->horizontalAdvance(s) * mmPerUnit; }
+    // Without measuring: a text that surely fits.
+    bool surelyFits(const QString& s, double width) const { return s.size() * maxAdvance <= width; }
 };
 
 class Fonts {
@@ -763,8 +766,9 @@ public:
         const QString key = QStringLiteral("%1|%2|%3%4%5").arg(family).arg(size).arg(bold).arg(italic).arg(underline);
         auto it = cache_.find(key);
         if (it != cache_.end())
-            return *it;
-        FontInfo fi;
+            return *it->second;
+        auto made = std::make_unique<FontInfo>();
+        FontInfo& fi = *made;
         fi.font = QFont(family);
         fi.font.setPointSizeF(size);
         fi.font.setBold(bold);
@@ -777,18 +781,19 @@ public:
         fi.mmPerUnit = 25.4 / 1200.0;
         fi.lineHeight = fi.metrics->lineSpacing() * fi.mmPerUnit;
         fi.ascent = fi.metrics->ascent() * fi.mmPerUnit;
-        return *cache_.insert(key, fi);
+        fi.maxAdvance = fi.metrics->maxWidth() * fi.mmPerUnit * 1.001;
+        return *cache_.emplace(key, std::move(made)).first->second;
     }
 
 private:
     QImage device_;
-    QHash<QString, FontInfo> cache_;
+    std::map<QString, std::unique_ptr<FontInfo>> cache_;  // stable addresses
 };
 
 // The text of one line cut to the width.
 QString fitLine(const QString& line, double width, const FontInfo& fi)
 {
-    if (line.isEmpty() || fi.advance(line) <= width + 0.01)
+    if (line.isEmpty() || fi.surelyFits(line, width) || fi.advance(line) <= width + 0.01)
         return line;
     int lo = 0, hi = int(line.size());
     while (lo < hi) {
@@ -804,7 +809,7 @@ QString fitLine(const QString& line, double width, const FontInfo& fi)
 QStringList wrapLine(const QString& line, double width, const FontInfo& fi)
 {
     QStringList out;
-    if (line.isEmpty() || fi.advance(line) <= width + 0.01) {
+    if (line.isEmpty() || fi.surelyFits(line, width) || fi.advance(line) <= width + 0.01) {
         out << line;
         return out;
     }
@@ -1282,6 +1287,20 @@ private:
 
     const FontInfo& fontFor(const Element& e, const BlockScope* s)
     {
+        const bool conditional = s && (!e.boldIf.isEmpty() || !e.italicIf.isEmpty());
+        if (!conditional) {
+            const auto it = elementFonts_.constFind(&e);
+            if (it != elementFonts_.cend())
+                return **it;
+        }
+        const FontInfo& fi = resolveFont(e, s);
+        if (!conditional)
+            elementFonts_.insert(&e, &fi);
+        return fi;
+    }
+
+    const FontInfo& resolveFont(const Element& e, const BlockScope* s)
+    {
         const FontSpec& bf = tpl_.main.font;
         const ReportBlock* block = s ? s->plan->block : &tpl_.main;
         const FontSpec& def = block->font.family.isEmpty() ? bf : block->font;
@@ -1457,6 +1476,7 @@ private:
     Document doc_;
     Fonts fonts_;
     QHash<QByteArray, QImage> images_;
+    QHash<const Element*, const FontInfo*> elementFonts_;
     std::map<const BlockPlan*, std::vector<Row>> joined_;
     std::vector<std::vector<QVariant>> keys_;
     BlockScope pageScope_;

@@ -203,17 +203,19 @@ ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& o
         for (int attempt = 1;; ++attempt) {
             bool filling = false;
             try {
-                database.BeginTrans();
+                // The write lock is taken when the transaction begins, before the
+                // work table is touched: another computer's print waits here.
                 if (fill) {
-                    if (!tpl.main.table.isEmpty() && database.TableExists(tpl.main.table))
-                        database.Execute(QStringLiteral("DELETE FROM \"%1\" WHERE 1 = 0").arg(tpl.main.table));
+                    database.BeginTrans();
                     filling = true;
                     fill(database);
                     filling = false;
                 }
                 DatabaseSource source(database);
                 data = readData(tpl, out.input, source);
-                database.Rollback();
+                // The lines were for this print only: the work table is left as it was.
+                if (fill)
+                    database.Rollback();
                 break;
             } catch (const db::DbError& e) {
                 try {
@@ -223,6 +225,10 @@ ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& o
                 }
                 if (isLock(e.number()) && hooks().retryLocked && hooks().retryLocked(e, attempt))
                     continue;
+                if (isLock(e.number()))
+                    return failure(err::Archive,
+                                   QStringLiteral("Attenzione, l'archivio è occupato da un altro computer: "
+                                                  "riprovare la stampa fra qualche istante."));
                 if (filling)
                     return failure(err::Fill, QStringLiteral("Impossibile preparare la stampa: %1").arg(e.description()));
                 return failure(err::Archive, QStringLiteral("Errore nella lettura dell'archivio per la stampa: %1")
