@@ -3,13 +3,13 @@
 #include "platform/db/Database.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Template.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Vb.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -36,11 +36,17 @@ Hooks defaultHooks()
 {
     Hooks h;
     h.showError = [](const QString& message) {
-        QMessageBox::warning(nullptr, QStringLiteral("Stampa"), message);
+        ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Stampa"));
     };
     h.choosePdfFile = [](const QString& suggested) {
-        return QFileDialog::getSaveFileName(nullptr, QStringLiteral("Salva il file PDF"), suggested,
-                                            QStringLiteral("File PDF (*.pdf)"));
+        ui::FileRequest r;
+        r.title = QStringLiteral("Salva il file PDF");
+        r.filter = QStringLiteral("File PDF (*.pdf)|*.pdf");
+        r.fileName = suggested;
+        r.defaultExt = QStringLiteral("pdf");
+        r.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNPathMustExist | ui::cdlOFNHideReadOnly;
+        const std::optional<QString> chosen = ui::Dialogs().SaveFile(r);
+        return chosen ? *chosen : QString();
     };
     h.previewShown = [](QPrintPreviewDialog&) {};
     h.retryLocked = [](const db::DbError&, int attempt) {

@@ -138,8 +138,8 @@ private:
 QString templateFolder();
 void setTemplateFolder(const QString& folder);
 
-// What the print shows or asks of the operator. Each has a default that uses a
-// window; tests replace them.
+// What the print shows or asks of the operator. The defaults go through the
+// toolkit's dialog service (so scripted dialogs answer them in tests).
 struct Hooks {
     // A failure: the Italian text.
     std::function<void(const QString& message)> showError;

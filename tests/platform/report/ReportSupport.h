@@ -10,13 +10,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "support/ui_dialogs.h"
+
 #include <ostream>
 
-// Readable texts in the failures of the tests.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+// Readable lists of texts in the failures of the tests.
 inline void PrintTo(const QList<QString>& l, std::ostream* os)
 {
     *os << '{';
