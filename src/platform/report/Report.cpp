@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -295,34 +296,21 @@ ReportResult toPdf(const Document& doc, const QString& path)
 
 ReportResult toPrinter(const Document& doc, const ReportRequest& request)
 {
-    const QString name = request.printerName.trimmed().isEmpty() ? printers::defaultName() : request.printerName;
-    const auto printer = printers::find(name);
-    if (!printer)
-        return failure(err::Printer, QStringLiteral("Attenzione, la stampante \"%1\" non è disponibile.").arg(name));
-    if (printer->isPdf) {
-        const QString base = QFileInfo(request.reportFileName).completeBaseName();
-        const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        const QString suggested = QDir(folder).filePath((base.isEmpty() ? QStringLiteral("Stampa") : base)
-                                                        + QStringLiteral(".pdf"));
-        const QString path = request.printFileName.isEmpty()
-                                 ? (hooks().choosePdfFile ? hooks().choosePdfFile(suggested) : QString())
-                                 : request.printFileName;
-        if (path.trimmed().isEmpty())
-            return failure(err::Cancelled, QString());
-        return toPdf(doc, path);
-    }
+    PrintJob job = openPrintJob(request.printerName, doc.title, request.copies, request.printFileName,
+                                QFileInfo(request.reportFileName).completeBaseName());
+    if (!job.device)
+        return failure(job.error, job.message);
     QString why;
-    std::unique_ptr<QPagedPaintDevice> device =
-        printers::provider().open(*printer, doc.title, std::max(1, request.copies), &why);
-    if (!device)
+    if (!paintDocument(doc, *job.device, &why)) {
+        if (!job.pdfFile.isEmpty())
+            return failure(err::Printer, QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(job.pdfFile, why));
         return failure(err::Printer, QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2")
-                                         .arg(name, why)
+                                         .arg(job.printer, why)
                                          .trimmed());
-    if (!paintDocument(doc, *device, &why))
-        return failure(err::Printer,
-                       QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2").arg(name, why).trimmed());
+    }
     ReportResult r;
     r.ok = true;
+    r.outputFile = job.pdfFile;
     return r;
 }
 
@@ -390,6 +378,54 @@ Hooks& hooks()
 void resetHooks()
 {
     hooks() = defaultHooks();
+}
+
+PrintJob openPrintJob(const QString& printerName, const QString& jobName, int copies, const QString& pdfFile,
+                      const QString& suggestedName)
+{
+    PrintJob job;
+    job.printer = printerName.trimmed().isEmpty() ? printers::defaultName() : printerName;
+    const auto printer = printers::find(job.printer);
+    if (!printer) {
+        job.error = err::Printer;
+        job.message = QStringLiteral("Attenzione, la stampante \"%1\" non è disponibile.").arg(job.printer);
+        return job;
+    }
+    if (printer->isPdf) {
+        QString path = pdfFile;
+        if (path.trimmed().isEmpty()) {
+            const QString base = suggestedName.isEmpty() ? QStringLiteral("Stampa") : suggestedName;
+            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QString suggested = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+            path = hooks().choosePdfFile ? hooks().choosePdfFile(suggested) : QString();
+        }
+        if (path.trimmed().isEmpty()) {
+            job.error = err::Cancelled;
+            return job;
+        }
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            job.error = err::Printer;
+            job.message = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, probe.errorString());
+            return job;
+        }
+        probe.close();
+        auto writer = std::make_unique<QPdfWriter>(path);
+        writer->setResolution(1200);
+        writer->setTitle(jobName);
+        writer->setCreator(QStringLiteral("Ondaris"));
+        job.device = std::move(writer);
+        job.pdfFile = path;
+        return job;
+    }
+    QString why;
+    job.device = printers::provider().open(*printer, jobName, std::max(1, copies), &why);
+    if (!job.device) {
+        job.error = err::Printer;
+        job.message =
+            QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2").arg(job.printer, why).trimmed();
+    }
+    return job;
 }
 
 ReportResult buildReport(const ReportRequest& request, const Fill& fill)

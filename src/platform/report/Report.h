@@ -23,7 +23,9 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
+class QPagedPaintDevice;
 class QPrintPreviewDialog;
 
 namespace db {
@@ -89,6 +91,18 @@ ReportResult runReport(const ReportRequest& request, const Fill& fill = {}, bool
 // Builds the pages only (no printer, no window): for tests and for callers that
 // paint the pages themselves.
 ReportResult buildReport(const ReportRequest& request, const Fill& fill = {});
+
+// A print job on a printer of the list, for callers that paint their own pages
+// (a chart): the PDF printer writes the file given, or asks for one.
+struct PrintJob {
+    std::unique_ptr<QPagedPaintDevice> device;  // nullptr when refused or given up
+    int error = 0;                              // err::Printer, err::Cancelled
+    QString message;                            // Italian; empty when given up
+    QString printer;                            // the printer used
+    QString pdfFile;                            // the PDF printer's file
+};
+PrintJob openPrintJob(const QString& printerName, const QString& jobName, int copies = 1,
+                      const QString& pdfFile = QString(), const QString& suggestedName = QString());
 
 // The report control of a window: its settings stay from one print to the next
 // until they are set again or reset.
