@@ -493,7 +493,7 @@ QVariant evalNode(const FormulaNode& n, const Scope& s)
     }
 }
 
-std::optional<Narrowing> narrowingFor(const BlockPlan& plan, DataSource& source, const RunContext& run,
+std::optional<Narrowing> narrowingFor(const BlockPlan& plan, DataSource& source,
                                       const std::vector<const BlockScope*>& contexts)
 {
     const QString table = plan.tables.isEmpty() ? QString() : plan.tables.front();
@@ -526,7 +526,6 @@ std::optional<Narrowing> narrowingFor(const BlockPlan& plan, DataSource& source,
                 }
             }
         }
-        (void)run;
         if (!ok || values.size() > 500)
             continue;
         Narrowing n;
@@ -670,7 +669,7 @@ ReportData readData(const Template& tpl, const ReportInput& input, DataSource& s
     auto readBlock = [&](BlockPlan& plan, const std::vector<const BlockScope*>& contexts) {
         if (plan.tables.isEmpty())
             return;
-        const auto narrowing = narrowingFor(plan, source, run, contexts);
+        const auto narrowing = narrowingFor(plan, source, contexts);
         std::vector<Table> read;
         read.push_back(source.read(plan.block->table, narrowing ? &*narrowing : nullptr));
         ++data.reads();
@@ -834,10 +833,6 @@ QStringList wrapLine(const QString& line, double width, const FontInfo& fi)
     return out;
 }
 
-struct Piece {
-    PageItem item;  // rect relative to the band's top
-};
-
 struct Measured {
     std::vector<PageItem> items;  // relative to the band's top
     double height = 0;
@@ -956,14 +951,14 @@ private:
         inst.reportTotals.assign(defs.size(), QVariant());
         if (defs.empty())
             return;
-        keys_ = groupKeys(inst, parent);
+        const auto keys = groupKeys(inst, parent);
         const size_t levels = inst.plan->block->groups.size();
         // Segments of the innermost group.
         std::vector<size_t> segStart;
         for (size_t i = 0; i < n; ++i) {
             bool fresh = i == 0;
             for (size_t l = 0; l < levels && !fresh; ++l)
-                fresh = !sameKey(keys_[i], keys_[i - 1], l);
+                fresh = !sameKey(keys[i], keys[i - 1], l);
             if (fresh)
                 segStart.push_back(i);
         }
@@ -1478,7 +1473,6 @@ private:
     QHash<QByteArray, QImage> images_;
     QHash<const Element*, const FontInfo*> elementFonts_;
     std::map<const BlockPlan*, std::vector<Row>> joined_;
-    std::vector<std::vector<QVariant>> keys_;
     BlockScope pageScope_;
     double y_ = 0;
     double limit_ = 0;
