@@ -15,7 +15,9 @@
 //   join = TabellaPrenotazioniSpiaggia on {Stampa2.IndiceRif} = {TabellaPrenotazioniSpiaggia.Indice}
 //   filter = {Stampa2.Indice} > 0  the template's own selection (the print's one is added)
 //   order = +{Stampa2.Indice}      "+" ascending, "-" descending; a print's sort fields replace it
-//   group = {Tabella.Campo}        one line per level: [group header 1] / [group footer 1]
+//   group = {Tabella.Campo}        one line per level: [group header 1] / [group footer 1];
+//                                  a heading comes whenever the value changes, so the
+//                                  order must bring the rows of a group together
 //   total Importo = sum {TabellaSpeseAggiuntive.Importo}     sum, count, min, max; "per group"
 //   formula Nome = {Tabella.A} & ' ' & {Tabella.B}          read as {@Nome}
 //
@@ -38,7 +40,15 @@
 // the band grows), format="#,##0.00", visible="formula", pen, color=#rrggbb, fill=#rrggbb.
 // A value with blanks is written in double quotes ("" for a quote inside).
 //
-// {Configurazioni.Campo} reads the first row of the settings table wherever it is used.
+// A join is a left join: a row without a match keeps Null in the joined fields.
+// {Configurazioni.Campo} (any table that is not one of the block's) reads the first
+// row of that table wherever it is used, e.g. the company data and the logo.
+// A subreport sees the fields of the main report's row it is printed in, so its
+// filter can tie it to that row: filter = {Righe.IdTestata} = {Testate.Id}.
+// Totals are reckoned over the rows of their block (or of the innermost group) and
+// read as {#Nome} anywhere in it, headings included.
+// On the first page the report header comes before the page header. Bands are kept
+// whole on a page unless taller than a page; a group heading stays with its first row.
 
 #include "platform/report/Formula.h"
 
