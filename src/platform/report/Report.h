@@ -3,12 +3,12 @@
 // selection, sort fields, subreports, printer, destination, copies) and the run.
 //
 //   report::ReportControl rep;                  // one per window, like its report control
-//   rep.setReportFileName("StampaGenericaPiccola.rpt");
+//   rep.setReportFileName("StampaPrenotazioniInScadenza.rpt");
 //   rep.setDataFiles(0, archivePath);
 //   rep.setParameterField(0, "Dal;01/07/2024;TRUE");
 //   rep.setSelectionFormula(" {stampa2.indice} > 0 ");
 //   rep.setDestination(report::Destination::Preview);
-//   rep.run([&](db::Database& db) { ...add the Stampa rows... });
+//   rep.run([&](db::Database& db) { ...empty Stampa2 and add its lines... });
 //
 // The fill callback, the reading of the rows and the end of the transaction form
 // one unit on one connection: two computers printing at once never mix their
