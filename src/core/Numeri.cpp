@@ -172,6 +172,55 @@ double NumeroDaTesto(const QVariant& valore)
     return regolaDeiCaratteri(testo);
 }
 
+double Val(const QString& testo)
+{
+    int i = 0;
+    const int n = testo.size();
+    auto spazio = [&](int k) {
+        const QChar c = testo[k];
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    while (i < n && spazio(i))
+        ++i;
+    double segno = 1;
+    if (i < n && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+'))) {
+        if (testo[i] == QLatin1Char('-'))
+            segno = -1;
+        ++i;
+    }
+    QString cifre;
+    bool punto = false;
+    for (; i < n; ++i) {
+        const QChar c = testo[i];
+        if (isDigit(c))
+            cifre.append(c);
+        else if (c == QLatin1Char('.') && !punto) {
+            cifre.append(QLatin1Char(','));
+            punto = true;
+        } else if (!spazio(i))
+            break;
+    }
+    return segno * valoreDiCifre(cifre);
+}
+
+QString TestoNumero(double valore)
+{
+    if (!std::isfinite(valore))
+        return QString();
+    QString t = FormattaConDecimali(valore, 15);
+    t.remove(QLatin1Char('.'));
+    // At most 15 significant digits come from the pattern; drop the trailing zeros.
+    if (t.contains(QLatin1Char(','))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char(',')))
+            t.chop(1);
+    }
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t;
+}
+
 double Arrotonda(double valore, int decimali)
 {
     const double p = std::pow(10.0, decimali);

@@ -20,6 +20,15 @@ inline double NumeroDaTesto(const char* testo) { return NumeroDaTesto(QVariant(Q
 // ("1.234,56", "-7", " 12 "); the value goes to *valore.
 bool TestoNumerico(const QString& testo, double* valore = nullptr);
 
+// The number at the start of a text, as the archive's val() reads it:
+// leading blanks skipped, blanks between digits ignored, a sign, a decimal
+// point; 0 when the text does not start with a number. No exponent, no hex.
+double Val(const QString& testo);
+
+// A number as plain regional text: no grouping, decimal comma, up to 15
+// significant digits, no trailing zeros, never an exponent ("-1234,5", "42").
+QString TestoNumero(double valore);
+
 // Rounding of documents: Int(x * 10^n + 0.51) / 10^n (0.49 of the last unit
 // or more goes up; a negative value goes towards minus infinity).
 double Arrotonda(double valore, int decimali);
