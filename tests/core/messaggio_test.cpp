@@ -1,11 +1,16 @@
 // The timed message window, driven headless through its controls.
+#include "core/Finestre.h"
 #include "core/MessaggioBox.h"
+#include "core/Numeri.h"
+#include "core/Stampanti.h"
+#include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/Runtime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -122,4 +127,36 @@ TEST_F(Messaggio, ModalReturnsOnlyAfterTheWindowClosed)
     pompa(10);
     EXPECT_EQ(finestra(), nullptr);
     EXPECT_EQ(d.Pending(), 0);
+}
+
+TEST_F(Messaggio, ControllaDataReportsAWrongDateAndKeepsTheText)
+{
+    ui::ScriptedDialogs d([](const QString& e) { ADD_FAILURE() << e.toStdString(); });
+    QString campo = QStringLiteral("311224");
+    EXPECT_EQ(ControllaData(campo), QStringLiteral("31/12/2024"));
+    EXPECT_EQ(campo, QStringLiteral("31/12/2024"));
+    campo.clear();
+    EXPECT_EQ(ControllaData(campo), QString());
+    EXPECT_TRUE(d.Requests().empty());
+    d.Answer(ui::vbOK, QStringLiteral("La data non è corretta")).Answer(ui::vbOK, QStringLiteral("La data non è corretta"));
+    campo = QStringLiteral("999999");
+    EXPECT_EQ(ControllaData(campo), QStringLiteral("99/99/99"));
+    EXPECT_EQ(d.Last().title, QStringLiteral("DATA"));
+    EXPECT_EQ(d.Last().icon, ui::vbCritical);
+    campo = QStringLiteral("31/02/2024");
+    ControllaData(campo);
+    EXPECT_EQ(campo, QStringLiteral("31/02/2024"));
+}
+
+TEST_F(Messaggio, APdfPrintAsksForItsFileInTheDocumentsFolder)
+{
+    QTemporaryDir home;
+    sys::SetHomeRoot(home.path());
+    ui::ScriptedDialogs d([](const QString& e) { ADD_FAILURE() << e.toStdString(); });
+    d.ChooseFile(home.filePath(QStringLiteral("Documents/Elenco"))).CancelFile();
+    EXPECT_EQ(ScegliFilePdf(QStringLiteral("Elenco.pdf")), home.filePath(QStringLiteral("Documents/Elenco.pdf")));
+    EXPECT_EQ(d.Requests()[0].initDir, sys::DocumentsFolder());
+    EXPECT_EQ(d.Requests()[0].defaultText, QStringLiteral("Elenco.pdf"));
+    EXPECT_EQ(ScegliFilePdf(QStringLiteral("Elenco.pdf")), QString());
+    sys::SetHomeRoot(QString());
 }
