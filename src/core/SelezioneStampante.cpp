@@ -1,5 +1,6 @@
 #include "core/SelezioneStampante.h"
 
+#include "core/Archivio.h"
 #include "core/Attendere.h"
 #include "core/Configurazioni.h"
 #include "core/Errori.h"
@@ -77,7 +78,7 @@ void F_SelezioneStampante::Form_Load()
     };
     db::Database database;
     db::Recordset rs;
-    if (passo([&] { database = db::Database::Open(PercorsoDatabase); }) &&
+    if (passo([&] { database = db::Database::Open(FileArchivio(PercorsoDatabase)); }) &&
         passo([&] { rs = database.OpenRecordset(QStringLiteral("select * from configurazioni ORDER BY indice")); })) {
         bool righe = false;
         if (passo([&] { righe = !rs.Eof(); }) && righe && passo([&] { rs.MoveFirst(); }))
