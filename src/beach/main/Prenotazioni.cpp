@@ -1,0 +1,234 @@
+#include "beach/main/Prenotazioni.h"
+
+#include "core/Errori.h"
+#include "core/Numeri.h"
+
+#include "platform/db/Database.h"
+#include "platform/ui/Geometry.h"
+#include "platform/ui/Vb.h"
+
+#include <QStringList>
+
+namespace beach {
+
+int ArticoloOccupato(const QString& codiceArticolo, const QString& numeroArticolo, const map::Periodo& p,
+                     int* indice)
+{
+    int righe = 0;
+    int prenotazione = 0;
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return 0;
+    const bool letto = core::Esegui([&] {
+        db::Recordset rs = a->OpenRecordset(
+            QStringLiteral("SELECT IndicePrenotazioneAssociata FROM TabellaMovimentiSpiaggia "
+                           "WHERE Tipo = 'PrenotazioneArticolo' AND Numero = ? AND CodiceArticolo = ? "
+                           "AND Stato = 'Aperto' AND %1 ORDER BY Indice")
+                .arg(map::CondizioneSovrapposizione()),
+            db::Params{numeroArticolo, codiceArticolo} + map::ParametriSovrapposizione(p));
+        righe = rs.RecordCount();
+        prenotazione = righe == 1 ? rs.Fields(0).toInt() : 0;
+    });
+    a.Chiudi();
+    if (!letto)
+        return 0;
+    if (indice) {
+        if (righe == 0)
+            *indice = 0;
+        else if (righe == 1)
+            *indice = prenotazione;
+    }
+    return righe;
+}
+
+StatoPagamento StatoPagamentoPrenotazione(int saldato, double totaleAcconto)
+{
+    if (saldato == 1)
+        return {QStringLiteral("PREN. SALDATA"), ui::vbButtonText};
+    if (totaleAcconto != 0)
+        return {QStringLiteral("PREN. CON ACCONTO"), ui::vbButtonText};
+    return {QStringLiteral("PREN. NON SALDATA"), ui::RGB(192, 0, 0)};
+}
+
+std::optional<DatiPrenotazione> LeggiDatiPrenotazione(int indice)
+{
+    std::optional<DatiPrenotazione> out;
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return out;
+    core::Esegui([&] {
+        out.reset();
+        db::Recordset rs = a->OpenRecordset(
+            QStringLiteral("SELECT Totale, Saldato, TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"),
+            {indice});
+        if (!rs.Eof()) {
+            DatiPrenotazione d;
+            d.Totale = db::isNull(rs.Fields(0)) ? 0 : rs.Fields(0).toDouble();
+            d.Saldato = db::isNull(rs.Fields(1)) ? 0 : rs.Fields(1).toInt();
+            d.TotaleAcconto = db::isNull(rs.Fields(2)) ? 0 : rs.Fields(2).toDouble();
+            out = d;
+        }
+    });
+    a.Chiudi();
+    return out;
+}
+
+// ---- closing expired bookings -------------------------------------------------
+
+QList<int> PrenotazioniScadute(const QDate& oggi)
+{
+    QList<int> out;
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return out;
+    core::Esegui([&] {
+        out.clear();
+        db::Recordset rs = a->OpenRecordset(
+            QStringLiteral("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE Stato = 'Aperto' AND NOT EXISTS "
+                           "(SELECT 1 FROM TabellaMovimentiSpiaggia WHERE TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                           "= TabellaPrenotazioniSpiaggia.Indice AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
+                           "AND datevalue(TabellaMovimentiSpiaggia.Al) >= datevalue(?)) GROUP BY Indice ORDER BY Indice"),
+            {oggi});
+        for (; !rs.Eof(); rs.MoveNext())
+            out << rs.Fields(0).toInt();
+    });
+    a.Chiudi();
+    return out;
+}
+
+bool ChiudiPrenotazione(int indice)
+{
+    return core::Operazione::Esegui([&](core::Operazione& op) {
+        op.Scrivi([&] {
+            op.Db().Execute(QStringLiteral("UPDATE TabellaPrenotazioniSpiaggia SET Stato = 'Chiuso' WHERE Indice = ?"),
+                            {indice});
+        });
+        op.Scrivi([&] {
+            op.Db().Execute(QStringLiteral("UPDATE TabellaMovimentiSpiaggia SET Stato = 'Chiuso' "
+                                           "WHERE IndicePrenotazioneAssociata = ? AND Tipo = 'PrenotazioneArticolo'"),
+                            {indice});
+        });
+        op.Scrivi([&] {
+            op.Db().Execute(QStringLiteral("UPDATE TabellaMovimentiSpiaggia SET Stato = 'Chiuso' "
+                                           "WHERE IndicePrenotazioneAssociata = ? AND Tipo = 'Attrezzature'"),
+                            {indice});
+        });
+    });
+}
+
+EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi)
+{
+    EsitoChiusura e;
+    for (int indice : PrenotazioniScadute(oggi)) {
+        if (ChiudiPrenotazione(indice))
+            ++e.chiuse;
+        else
+            e.fallite << indice;
+    }
+    return e;
+}
+
+QString DomandaChiusura(const QDate& oggi)
+{
+    return QStringLiteral("ATTENZIONE! Operazione irreversibile.\r\rImpostare tutte le prenotazione, che hanno gli "
+                          "articoli scaduti in data: ")
+           + core::TestoData(oggi) + QStringLiteral(", come 'CHIUSE' ?");
+}
+
+QString MessaggioChiuse(int numero)
+{
+    return QStringLiteral("Numero prenotazioni chiuse: ") + QString::number(numero) + QStringLiteral("   ");
+}
+
+QString MessaggioNessunaDaChiudere()
+{
+    return QStringLiteral("Non è stata trovata nessuna prenotazione da chiudere");
+}
+
+QString MessaggioChiusureFallite(const QList<int>& fallite)
+{
+    QStringList indici;
+    for (int i : fallite)
+        indici << QString::number(i);
+    return QStringLiteral("Attenzione, non è stato possibile chiudere ") + QString::number(fallite.size())
+           + (fallite.size() == 1 ? QStringLiteral(" prenotazione") : QStringLiteral(" prenotazioni"))
+           + QStringLiteral(" (indice: ") + indici.join(QStringLiteral(", ")) + QStringLiteral(").");
+}
+
+// ---- the expiring-bookings print ---------------------------------------------
+
+void PreparaStampaOmbrelloniInscadenza(db::Database& d, const map::Periodo& p)
+{
+    core::Esegui([&] { d.Execute(QStringLiteral("DELETE FROM Stampa2")); });
+
+    struct Riga {
+        QString descrizione, numero;
+        QDate dal, al;
+        int prenotazione = 0;
+    };
+    std::vector<Riga> righe;
+    core::Esegui([&] {
+        righe.clear();
+        db::Recordset rs = d.OpenRecordset(
+            QStringLiteral("SELECT Descrizione, Numero, Dal, Al, IndicePrenotazioneAssociata FROM TabellaMovimentiSpiaggia "
+                           "WHERE Tipo = 'PrenotazioneArticolo' AND Stato = 'Aperto' AND %1 ORDER BY Al, Indice")
+                .arg(map::CondizioneSovrapposizione()),
+            map::ParametriSovrapposizione(p));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Riga r;
+            r.descrizione = db::isNull(rs.Fields(0)) ? QString() : db::toText(rs.Fields(0));
+            r.numero = db::isNull(rs.Fields(1)) ? QString() : db::toText(rs.Fields(1));
+            if (!db::isNull(rs.Fields(2)))
+                r.dal = rs.Fields(2).toDateTime().date();
+            if (!db::isNull(rs.Fields(3)))
+                r.al = rs.Fields(3).toDateTime().date();
+            r.prenotazione = db::isNull(rs.Fields(4)) ? 0 : rs.Fields(4).toInt();
+            righe.push_back(r);
+        }
+    });
+
+    db::Recordset stampa;
+    if (!core::Esegui([&] { stampa = d.OpenRecordset(QStringLiteral("SELECT * FROM Stampa2")); }))
+        return;
+    int ricordata = 0;
+    for (const Riga& r : righe) {
+        if (!r.al.isValid() || r.al < p.dal || r.al > p.al)
+            continue;
+        core::Esegui([&] {
+            stampa.AddNew();
+            stampa.SetField(QStringLiteral("Des1"), r.descrizione);
+            stampa.SetField(QStringLiteral("Des2"), r.numero);
+            stampa.SetField(QStringLiteral("Des3"), core::TestoData(r.dal));
+            stampa.SetField(QStringLiteral("Des4"), core::TestoData(r.al));
+        });
+        core::Esegui([&] {
+            db::Recordset t = d.OpenRecordset(
+                QStringLiteral("SELECT NumeroPrenotazione, DataPrenotazione, TotaleAcconto, Totale, Saldato "
+                               "FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"),
+                {r.prenotazione});
+            if (t.Eof())
+                return;
+            if (r.prenotazione != ricordata) {
+                auto num = [](const db::Value& v) { return db::isNull(v) ? 0.0 : v.toDouble(); };
+                stampa.SetField(QStringLiteral("Des5"), db::isNull(t.Fields(0)) ? QString() : db::toText(t.Fields(0)));
+                stampa.SetField(QStringLiteral("Des6"),
+                                db::isNull(t.Fields(1)) ? QString() : core::TestoData(t.Fields(1).toDateTime().date()));
+                stampa.SetField(QStringLiteral("Des7"), core::FormattaImporto(num(t.Fields(2))));
+                stampa.SetField(QStringLiteral("Des8"), core::FormattaImporto(num(t.Fields(3))));
+                const db::Value s = t.Fields(4);
+                stampa.SetField(QStringLiteral("Des9"),
+                                !db::isNull(s) && s.toInt() == 0 ? QStringLiteral("No") : QStringLiteral("Si"));
+            } else {
+                stampa.SetField(QStringLiteral("Des5"), QStringLiteral("''"));
+                stampa.SetField(QStringLiteral("Des6"), QStringLiteral("''"));
+            }
+            ricordata = r.prenotazione;
+        });
+        core::Esegui([&] {
+            if (stampa.EditMode())
+                stampa.Update();
+        });
+    }
+}
+
+}  // namespace beach

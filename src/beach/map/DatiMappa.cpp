@@ -1,0 +1,259 @@
+#include "beach/map/DatiMappa.h"
+
+#include "core/Errori.h"
+#include "core/Globali.h"
+
+#include "platform/db/Database.h"
+
+namespace beach::map {
+
+QString ChiavePosto(const QString& codiceArticolo, const QString& numero)
+{
+    return codiceArticolo.toLower() + QChar(0x1F) + numero.toLower();
+}
+
+void DatiMappa::Indicizza()
+{
+    tipologia_.clear();
+    periodo_.clear();
+    prenotazione_.clear();
+    scadenza_.clear();
+    nominativo_.clear();
+    // QHash::insert replaces: walking backwards, the first row of a key wins.
+    for (int i = static_cast<int>(Tipologie.size()) - 1; i >= 0; --i)
+        tipologia_.insert(Tipologie[i].CodiceArticolo.toLower(), i);
+    for (int i = 0; i < static_cast<int>(MovimentiPeriodo.size()); ++i)
+        periodo_[ChiavePosto(MovimentiPeriodo[i].CodiceArticolo, MovimentiPeriodo[i].Numero)].push_back(i);
+    for (int i = static_cast<int>(Prenotazioni.size()) - 1; i >= 0; --i)
+        prenotazione_.insert(Prenotazioni[i].Indice, i);
+    for (int i = static_cast<int>(MovimentiInScadenza.size()) - 1; i >= 0; --i)
+        scadenza_.insert(ChiavePosto(MovimentiInScadenza[i].CodiceArticolo, MovimentiInScadenza[i].Numero), i);
+    for (int i = static_cast<int>(NominativiCercati.size()) - 1; i >= 0; --i)
+        nominativo_.insert(ChiavePosto(NominativiCercati[i].CodiceArticolo, NominativiCercati[i].Numero), i);
+}
+
+const TipologiaArticolo* DatiMappa::Tipologia(const QString& codiceArticolo) const
+{
+    auto it = tipologia_.constFind(codiceArticolo.toLower());
+    return it == tipologia_.constEnd() ? nullptr : &Tipologie[static_cast<size_t>(*it)];
+}
+
+const RigaPosto* DatiMappa::PrimaRigaPeriodo(const QString& codiceArticolo, const QString& numero) const
+{
+    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    if (it == periodo_.constEnd() || it->empty())
+        return nullptr;
+    return &MovimentiPeriodo[static_cast<size_t>(it->front())];
+}
+
+QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, const QString& numero) const
+{
+    bool saldato = false, acconto = false, nonSaldato = false;
+    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    if (it != periodo_.constEnd()) {
+        for (int r : *it) {
+            auto p = prenotazione_.constFind(MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata);
+            if (p == prenotazione_.constEnd())
+                continue;
+            const TestataPrenotazione& t = Prenotazioni[static_cast<size_t>(*p)];
+            if (t.Saldato == 1)
+                saldato = true;
+            if (t.Saldato == 0 && t.TotaleAcconto != 0)
+                acconto = true;
+            if (t.Saldato == 0 && t.TotaleAcconto == 0)
+                nonSaldato = true;
+        }
+    }
+    QString codice;
+    codice += saldato ? QLatin1Char('1') : QLatin1Char('0');
+    codice += acconto ? QLatin1Char('1') : QLatin1Char('0');
+    codice += nonSaldato ? QLatin1Char('1') : QLatin1Char('0');
+    return codice;
+}
+
+QString DatiMappa::ControllaScadenzaPrenotazioneOmbrelloni(const QString& codiceArticolo,
+                                                           const QString& numero) const
+{
+    return scadenza_.contains(ChiavePosto(codiceArticolo, numero)) ? QStringLiteral("InScadenza") : QString();
+}
+
+bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo, const QString& numero) const
+{
+    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    if (it == periodo_.constEnd())
+        return false;
+    for (int r : *it)
+        if (MovimentiPeriodo[static_cast<size_t>(r)].PrenotazioneDaConfermare == 1)
+            return true;
+    return false;
+}
+
+QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const QString& codiceArticolo) const
+{
+    auto it = nominativo_.constFind(ChiavePosto(codiceArticolo, numeroOmbrellone));
+    if (it == nominativo_.constEnd())
+        return QString();
+    return QStringLiteral(" (N° ") + numeroOmbrellone + QStringLiteral(") ")
+           + NominativiCercati[static_cast<size_t>(*it)].Nominativo;
+}
+
+bool MarcaGiornaliera(const Periodo& mostrato, const QDate& dataDal, const QDate& dataAl)
+{
+    return mostrato.dal == mostrato.al && dataDal.isValid() && dataAl.isValid() && dataDal == dataAl;
+}
+
+bool MarcaStagionale(const QDate& dataDal, const QDate& dataAl, const std::optional<Periodo>& stagioneDellAnno)
+{
+    return stagioneDellAnno && dataDal.isValid() && dataAl.isValid() && dataDal == stagioneDellAnno->dal
+           && dataAl == stagioneDellAnno->al;
+}
+
+// ---- loading ------------------------------------------------------------------
+
+namespace {
+
+QString testo(const db::Value& v)
+{
+    return v.isNull() || !v.isValid() ? QString() : v.toString();
+}
+
+int intero(const db::Value& v)
+{
+    bool ok = false;
+    const int n = v.toInt(&ok);
+    return ok ? n : 0;
+}
+
+double numero(const db::Value& v)
+{
+    bool ok = false;
+    const double n = v.toDouble(&ok);
+    return ok ? n : 0;
+}
+
+QDate data(const db::Value& v)
+{
+    if (v.isNull() || !v.isValid())
+        return QDate();
+    return v.toDateTime().date();
+}
+
+// Reads every row of a query into `out`, under the error routine; false when
+// it was skipped (out is then left as it was).
+template <class T, class F>
+bool Leggi(db::Database& d, const QString& sql, const db::Params& params, std::vector<T>& out, F&& riga)
+{
+    std::vector<T> letti;
+    const bool ok = core::Esegui([&] {
+        letti.clear();
+        db::Recordset rs = d.OpenRecordset(sql, params);
+        letti.reserve(static_cast<size_t>(rs.RecordCount()));
+        for (; !rs.Eof(); rs.MoveNext())
+            letti.push_back(riga(rs));
+    });
+    if (ok)
+        out = std::move(letti);
+    return ok;
+}
+
+RigaPosto rigaPosto(const db::Recordset& rs)
+{
+    RigaPosto r;
+    r.Indice = intero(rs.Fields(0));
+    r.IndicePrenotazioneAssociata = intero(rs.Fields(1));
+    r.CodiceArticolo = testo(rs.Fields(2));
+    r.Numero = testo(rs.Fields(3));
+    r.Dal = data(rs.Fields(4));
+    r.Al = data(rs.Fields(5));
+    r.PrenotazioneDaConfermare = intero(rs.Fields(6));
+    return r;
+}
+
+const QString kColonnePosto = QStringLiteral(
+    "Indice, IndicePrenotazioneAssociata, CodiceArticolo, Numero, Dal, Al, PrenotazioneDaConfermare");
+
+}  // namespace
+
+void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente)
+{
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen()) {
+        dati.StrutturaLetta = false;
+        dati.Indicizza();
+        return;
+    }
+    db::Database& d = *a;
+
+    // L, the layout.
+    dati.StrutturaLetta = Leggi(
+        d,
+        QStringLiteral("SELECT CodiceArticolo, Numero, X, Y FROM TabellaStrutturaSpiaggia "
+                       "WHERE CodiceArticolo <> '' ORDER BY CodiceArticolo, Y DESC, X DESC"),
+        {}, dati.Struttura, [](const db::Recordset& rs) {
+            return CellaStruttura{testo(rs.Fields(0)), testo(rs.Fields(1)), intero(rs.Fields(2)),
+                                  intero(rs.Fields(3))};
+        });
+    if (!dati.StrutturaLetta)
+        dati.Struttura.clear();
+
+    // P, the open booked-place rows overlapping the period (the walk and the marks).
+    Leggi(d,
+          QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                         "AND Stato = 'Aperto' AND %2 ORDER BY Indice")
+              .arg(kColonnePosto, CondizioneSovrapposizione()),
+          ParametriSovrapposizione(p), dati.MovimentiPeriodo, rigaPosto);
+
+    Leggi(d,
+          QStringLiteral("SELECT CodiceArticolo, Articolo, PercorsoImmagineArticoloLibero, "
+                         "PercorsoImmagineArticoloOccupato, LarghezzaArticoloLibero, AltezzaArticoloLibero, "
+                         "LarghezzaArticoloOccupato, AltezzaArticoloOccupato, Tipo "
+                         "FROM TabellaTipologieArticoliSpiaggia ORDER BY PercorsoImmagineArticoloLibero, Indice"),
+          {}, dati.Tipologie, [](const db::Recordset& rs) {
+              TipologiaArticolo t;
+              t.CodiceArticolo = testo(rs.Fields(0));
+              t.Articolo = testo(rs.Fields(1));
+              t.PercorsoImmagineArticoloLibero = testo(rs.Fields(2));
+              t.PercorsoImmagineArticoloOccupato = testo(rs.Fields(3));
+              t.LarghezzaArticoloLibero = numero(rs.Fields(4));
+              t.AltezzaArticoloLibero = numero(rs.Fields(5));
+              t.LarghezzaArticoloOccupato = numero(rs.Fields(6));
+              t.AltezzaArticoloOccupato = numero(rs.Fields(7));
+              t.Tipo = testo(rs.Fields(8));
+              return t;
+          });
+
+    Leggi(d,
+          QStringLiteral("SELECT Indice, Saldato, TotaleAcconto FROM TabellaPrenotazioniSpiaggia "
+                         "WHERE Indice > 0 ORDER BY Indice"),
+          {}, dati.Prenotazioni, [](const db::Recordset& rs) {
+              return TestataPrenotazione{intero(rs.Fields(0)), intero(rs.Fields(1)), numero(rs.Fields(2))};
+          });
+
+    // E, the open rows whose last day lies within the period.
+    Leggi(d,
+          QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                         "AND datevalue(Al) <= datevalue(?) AND datevalue(Al) >= datevalue(?) "
+                         "AND Stato = 'Aperto' ORDER BY Indice")
+              .arg(kColonnePosto),
+          {p.al, p.dal}, dati.MovimentiInScadenza, rigaPosto);
+
+    // N, the searched name's places in the period, whatever their state.
+    Leggi(d,
+          QStringLiteral("SELECT TabellaNominativiAggiuntivi.Nominativo, TabellaMovimentiSpiaggia.Numero, "
+                         "TabellaMovimentiSpiaggia.CodiceArticolo FROM TabellaNominativiAggiuntivi "
+                         "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
+                         "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                         "WHERE TabellaNominativiAggiuntivi.Nominativo = ? "
+                         "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1 "
+                         "ORDER BY TabellaMovimentiSpiaggia.Indice, TabellaNominativiAggiuntivi.Indice")
+              .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
+          db::Params{cercaCliente} + ParametriSovrapposizione(p), dati.NominativiCercati,
+          [](const db::Recordset& rs) {
+              return NominativoCercato{testo(rs.Fields(0)), testo(rs.Fields(1)), testo(rs.Fields(2))};
+          });
+
+    a.Chiudi();
+    dati.Indicizza();
+}
+
+}  // namespace beach::map

@@ -1,0 +1,122 @@
+#pragma once
+// What one refresh of the beach map reads from the archive, kept until the
+// next refresh replaces it: the layout walked to draw each place, the place
+// types, the open booked-place rows of the period, the booking headers, the
+// rows ending in the period and the searched customer's places. The marks of
+// each place are decided by searches in these sets, never by new queries.
+//
+// A place is its type code and its number, both texts, compared as the
+// archive compares text (without regard to letter case).
+
+#include "beach/map/Periodo.h"
+
+#include <QDate>
+#include <QHash>
+#include <QString>
+
+#include <vector>
+
+namespace beach::map {
+
+struct TipologiaArticolo {
+    QString CodiceArticolo;
+    QString Articolo;
+    QString PercorsoImmagineArticoloLibero;
+    QString PercorsoImmagineArticoloOccupato;
+    double LarghezzaArticoloLibero = 0;
+    double AltezzaArticoloLibero = 0;
+    double LarghezzaArticoloOccupato = 0;
+    double AltezzaArticoloOccupato = 0;
+    QString Tipo;  // "Prenotabile" or "Non Prenotabile"
+};
+
+// One placed cell of the layout.
+struct CellaStruttura {
+    QString CodiceArticolo;
+    QString Numero;
+    int X = 0;
+    int Y = 0;
+};
+
+// An open "PrenotazioneArticolo" row: a booked place over a period.
+struct RigaPosto {
+    int Indice = 0;
+    int IndicePrenotazioneAssociata = 0;
+    QString CodiceArticolo;
+    QString Numero;
+    QDate Dal;
+    QDate Al;
+    int PrenotazioneDaConfermare = 0;
+};
+
+struct TestataPrenotazione {
+    int Indice = 0;
+    int Saldato = 0;
+    double TotaleAcconto = 0;
+};
+
+struct NominativoCercato {
+    QString Nominativo;
+    QString Numero;
+    QString CodiceArticolo;
+};
+
+// The key of a place in the sets.
+QString ChiavePosto(const QString& codiceArticolo, const QString& numero);
+
+class DatiMappa {
+public:
+    // ---- the walk ----------------------------------------------------------
+    // The layout, by type code, then Y descending, then X descending.
+    std::vector<CellaStruttura> Struttura;
+    // False when the layout could not be read: nothing is drawn.
+    bool StrutturaLetta = false;
+
+    // ---- the kept sets -----------------------------------------------------
+    std::vector<TipologiaArticolo> Tipologie;        // ordered by free picture
+    std::vector<RigaPosto> MovimentiPeriodo;         // open place rows overlapping the period
+    std::vector<TestataPrenotazione> Prenotazioni;   // every header with Indice > 0
+    std::vector<RigaPosto> MovimentiInScadenza;      // open place rows ending in the period
+    std::vector<NominativoCercato> NominativiCercati;
+
+    // Rebuilds the look-up tables after the sets were replaced.
+    void Indicizza();
+
+    // The first type row of the code; nullptr when there is none.
+    const TipologiaArticolo* Tipologia(const QString& codiceArticolo) const;
+    // The first open row of the place in the period; nullptr when free.
+    const RigaPosto* PrimaRigaPeriodo(const QString& codiceArticolo, const QString& numero) const;
+
+    // The payment code, three characters "0"/"1": some row of the place belongs
+    // to a settled booking; to one not settled with deposits; to one not settled
+    // without deposits. "000" when no row (or no row's booking) is found.
+    QString ControllaPagamentiOmbrelloni(const QString& codiceArticolo, const QString& numero) const;
+    // "InScadenza" when a row of the place ends in the period, else "".
+    QString ControllaScadenzaPrenotazioneOmbrelloni(const QString& codiceArticolo, const QString& numero) const;
+    // Whether an open row of the place in the period is still to be confirmed.
+    bool ControllaPrenotazioniDaConfermare(const QString& codiceArticolo, const QString& numero) const;
+    // " (N° " & number & ") " & the name, for the first searched name of the
+    // place; "" when the searched customer has no booking of the place.
+    QString NomeClienteDaDisegnare(const QString& numeroOmbrellone, const QString& codiceArticolo) const;
+
+private:
+    QHash<QString, int> tipologia_;             // first row of each code
+    QHash<QString, std::vector<int>> periodo_;  // rows of each place, in order
+    QHash<int, int> prenotazione_;              // row of each Indice
+    QHash<QString, int> scadenza_;
+    QHash<QString, int> nominativo_;            // first row of each place
+};
+
+// The daily mark: a one-day period and a one-day booking row found for the place.
+bool MarcaGiornaliera(const Periodo& mostrato, const QDate& dataDal, const QDate& dataAl);
+// The seasonal mark: the row found runs from the first to the last day of the
+// season of the year of the shown period's first day.
+bool MarcaStagionale(const QDate& dataDal, const QDate& dataAl, const std::optional<Periodo>& stagioneDellAnno);
+
+// Reads the sets for the period and the searched name from the archive at
+// PercorsoDatabase, each query under the error routine. A set that cannot
+// be read keeps what `dati` held before (the previous refresh's); a layout
+// that cannot be read leaves StrutturaLetta false.
+void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente);
+
+}  // namespace beach::map

@@ -1,0 +1,147 @@
+#include "beach/map/Periodo.h"
+
+#include "core/Numeri.h"
+
+#include <QVariantList>
+
+namespace beach::map {
+
+std::optional<Periodo> Stagione(const QString& stagionaleDal, const QString& stagionaleAl, int anno)
+{
+    const QString a = QString::number(anno);
+    const QDate s = core::DataDaTesto(stagionaleDal.trimmed() + QLatin1Char('/') + a);
+    const QDate e = core::DataDaTesto(stagionaleAl.trimmed() + QLatin1Char('/') + a);
+    if (!s.isValid() || !e.isValid() || s.year() != anno || e.year() != anno)
+        return std::nullopt;
+    return Periodo{s, e};
+}
+
+Periodo MenoArrivo(Periodo p)
+{
+    p.dal = p.dal.addDays(-1);
+    return p;
+}
+
+Periodo PiuArrivo(Periodo p)
+{
+    p.dal = p.dal.addDays(1);
+    if (p.al < p.dal)
+        p.al = p.al.addDays(1);
+    return p;
+}
+
+Periodo MenoPartenza(Periodo p)
+{
+    p.al = p.al.addDays(-1);
+    if (p.al < p.dal)
+        p.dal = p.dal.addDays(-1);
+    return p;
+}
+
+Periodo PiuPartenza(Periodo p)
+{
+    p.al = p.al.addDays(1);
+    return p;
+}
+
+Periodo DalScelto(Periodo p)
+{
+    if (p.dal > p.al)
+        p.al = p.dal;
+    return p;
+}
+
+Periodo AlScelto(Periodo p)
+{
+    if (p.al < p.dal)
+        p.dal = p.al;
+    return p;
+}
+
+Periodo Ordinato(const QDate& primo, const QDate& secondo)
+{
+    return primo <= secondo ? Periodo{primo, secondo} : Periodo{secondo, primo};
+}
+
+bool SiSovrappone(const QDate& rigaDal, const QDate& rigaAl, const Periodo& p)
+{
+    if (!rigaDal.isValid() || !rigaAl.isValid())
+        return false;
+    return (rigaDal <= p.dal && rigaAl >= p.dal) || (rigaDal <= p.al && rigaAl >= p.al)
+           || (rigaDal >= p.dal && rigaAl <= p.al);
+}
+
+QString CondizioneSovrapposizione(const QString& tabella)
+{
+    const QString t = tabella.isEmpty() ? QString() : tabella + QLatin1Char('.');
+    return QStringLiteral("((datevalue(%1Dal) <= datevalue(?) AND datevalue(%1Al) >= datevalue(?)) OR "
+                          "(datevalue(%1Dal) <= datevalue(?) AND datevalue(%1Al) >= datevalue(?)) OR "
+                          "(datevalue(%1Dal) >= datevalue(?) AND datevalue(%1Al) <= datevalue(?)))")
+        .arg(t);
+}
+
+QVariantList ParametriSovrapposizione(const Periodo& p)
+{
+    return {p.dal, p.dal, p.al, p.al, p.dal, p.al};
+}
+
+ModoVista ModoDelPeriodo(const Periodo& p, const std::optional<Periodo>& stagione)
+{
+    if (p.dal == p.al)
+        return ModoVista::Giornaliera;
+    if (stagione && p.dal == stagione->dal && p.al == stagione->al)
+        return ModoVista::Stagionale;
+    return ModoVista::Periodica;
+}
+
+QString TestoModoVista(ModoVista m)
+{
+    switch (m) {
+    case ModoVista::Giornaliera:
+        return QStringLiteral("VISUALIZZAZIONE GIORNALIERA");
+    case ModoVista::Stagionale:
+        return QStringLiteral("VISUALIZZAZIONE STAGIONALE");
+    case ModoVista::Periodica:
+        break;
+    }
+    return QStringLiteral("VISUALIZZAZIONE PERIODICA");
+}
+
+int ColoreModoVista(ModoVista m)
+{
+    switch (m) {
+    case ModoVista::Giornaliera:
+        return 0xFFFFFF;
+    case ModoVista::Stagionale:
+        return 0x80FF;
+    case ModoVista::Periodica:
+        break;
+    }
+    return 0xFFFF;
+}
+
+LineaTemporale CalcolaLineaTemporale(const Periodo& p, const std::optional<Periodo>& stagione,
+                                     double larghezzaBarra)
+{
+    LineaTemporale l;
+    if (p.dal == p.al)
+        l.colore = 0x404040;
+    else if (stagione && p.dal == stagione->dal && p.al == stagione->al)
+        l.colore = 0x80FF;
+    else
+        l.colore = 0xFFFF;
+    if (!stagione || !p.dal.isValid() || !p.al.isValid())
+        return l;
+    const qint64 giorni = stagione->dal.daysTo(stagione->al);
+    if (giorni == 0)
+        return l;
+    const double g = larghezzaBarra / static_cast<double>(giorni);
+    l.x1 = static_cast<float>(g * static_cast<double>(stagione->dal.daysTo(p.dal)));
+    l.x2 = static_cast<float>(g * static_cast<double>(stagione->dal.daysTo(p.al)) + g);
+    l.bordoX1 = static_cast<float>(l.x1 - g / 4);
+    l.bordoX2 = static_cast<float>(l.x2 + g / 4);
+    l.visibile = true;
+    return l;
+}
+
+}  // namespace beach::map
