@@ -6,7 +6,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Geometry.h"
 
-namespace beach {
+namespace beach::main {
 
 int PrimoMeseStrip(const QDate& oggi, int scostamento)
 {
@@ -119,4 +119,4 @@ std::optional<QDate> GiornoDelPulsante(int index, const QDate& oggi, int scostam
     return p;
 }
 
-}  // namespace beach
+}  // namespace beach::main

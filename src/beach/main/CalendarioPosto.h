@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-namespace beach {
+namespace beach::main {
 
 constexpr int GiorniStrip = 128;  // four rows of 32: element 32 r is the month header of row r
 
@@ -52,4 +52,4 @@ std::array<GiornoStrip, GiorniStrip> CompilaStrip(const QDate& oggi, int scostam
 // shown period's first day. Nothing for a header or a day the month lacks.
 std::optional<QDate> GiornoDelPulsante(int index, const QDate& oggi, int scostamento, int annoDal);
 
-}  // namespace beach
+}  // namespace beach::main

@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-namespace beach {
+namespace beach::main {
 
 QString TrovaMeseInglese(const QString& nome)
 {
@@ -112,4 +112,4 @@ QString ServerOra()
     return s.isEmpty() ? ServerOraPredefinito : s;
 }
 
-}  // namespace beach
+}  // namespace beach::main

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QTime>
 
-namespace beach {
+namespace beach::main {
 
 // "Jan" ... "Dec" (exactly, letter case included) as "01" ... "12"; any other text "".
 QString TrovaMeseInglese(const QString& nome);
@@ -38,4 +38,4 @@ QString MessaggioAccessoNegato();
 QString ServerOra();
 inline const QString ServerOraPredefinito = QStringLiteral("time.ien.it");
 
-}  // namespace beach
+}  // namespace beach::main

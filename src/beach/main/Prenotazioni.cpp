@@ -9,7 +9,7 @@
 
 #include <QStringList>
 
-namespace beach {
+namespace beach::main {
 
 int ArticoloOccupato(const QString& codiceArticolo, const QString& numeroArticolo, const map::Periodo& p,
                      int* indice)
@@ -231,4 +231,4 @@ void PreparaStampaOmbrelloniInscadenza(db::Database& d, const map::Periodo& p)
     }
 }
 
-}  // namespace beach
+}  // namespace beach::main

@@ -15,7 +15,7 @@ namespace db {
 class Database;
 }
 
-namespace beach {
+namespace beach::main {
 
 // The open place rows of the place meeting the period (rows, not bookings).
 // With exactly one, *indice gets its booking's Indice; with none, 0; with
@@ -64,4 +64,4 @@ QString MessaggioChiusureFallite(const QList<int>& fallite);
 // period, by end date, on the given connection.
 void PreparaStampaOmbrelloniInscadenza(db::Database& d, const map::Periodo& p);
 
-}  // namespace beach
+}  // namespace beach::main

@@ -1,0 +1,126 @@
+#include "beach/main/FinestreMenu.h"
+
+#include <QHash>
+
+namespace beach::main {
+
+namespace {
+
+// The windows the main window opens, by the name of the entry or button.
+// Each is shown modeless with no value handed over, and brought to the front
+// when it is already open. An entry without its window has no action.
+QHash<QString, std::function<void()>> tabellaAperture()
+{
+    return {
+        // "Impostazioni"
+        {QStringLiteral("mConfigurazioni"), {}},
+        {QStringLiteral("mConfiguraSpiaggia"), {}},
+        {QStringLiteral("mDefinisciArticoli"), {}},
+        {QStringLiteral("mDefinisciAttrezzature"), {}},
+        {QStringLiteral("mDefinisciPacchetti"), {}},
+        {QStringLiteral("mDefinisciSettori"), {}},
+        {QStringLiteral("mArticoliAttrezzatureProposte"), {}},
+        {QStringLiteral("mListino"), {}},
+        // "Clienti"
+        {QStringLiteral("mSchedaAnagrafica"), {}},
+        {QStringLiteral("mCercaAnagrafica"), {}},
+        // "Prenotazioni"
+        {QStringLiteral("mStoricoPrenotazioni"), {}},
+        {QStringLiteral("mStatistichePrenotazioni"), {}},
+        {QStringLiteral("mPlanning"), {}},
+        {QStringLiteral("mStampaSituazione"), {}},
+        {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
+        {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
+        // "Documenti"
+        {QStringLiteral("mRicevuteFatture"), {}},
+        {QStringLiteral("mTrovaDocumento"), {}},
+        {QStringLiteral("mStatisticheDocumenti"), {}},
+        {QStringLiteral("mStampaIncassi"), {}},
+        // "Info"
+        {QStringLiteral("mInfo"), {}},
+        // Buttons of the top band and the service view of the fiscal register
+        // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
+        {QStringLiteral("Ingressi"), {}},
+        {QStringLiteral("MF_MisuratoreFiscale"), {}},
+        {QStringLiteral("LeggiChiaveElettronica"), {}},
+        {QStringLiteral("GiornalieroVeloce"), {}},
+    };
+}
+
+QHash<QString, StampaSuPeriodo> tabellaStampe()
+{
+    return {
+        {QStringLiteral("MStampaSemplificataAttrezzatureLibere"), {}},
+        {QStringLiteral("mStampaSemplificataGiornalieri"), {}},
+    };
+}
+
+struct Aperture {
+    QHash<QString, std::function<void()>> finestre = tabellaAperture();
+    QHash<QString, StampaSuPeriodo> stampe = tabellaStampe();
+    std::function<void()> controlloSalvataggio;
+    std::function<void()> backup;
+};
+
+Aperture& aperture()
+{
+    static Aperture a;
+    return a;
+}
+
+}  // namespace
+
+std::function<void()> AperturaFinestra(const QString& voce)
+{
+    return aperture().finestre.value(voce);
+}
+
+bool HaApertura(const QString& voce)
+{
+    return static_cast<bool>(AperturaFinestra(voce));
+}
+
+StampaSuPeriodo StampaSemplificata(const QString& voce)
+{
+    return aperture().stampe.value(voce);
+}
+
+std::function<void()> ControlloSalvataggioAutomatico()
+{
+    return aperture().controlloSalvataggio;
+}
+
+std::function<void()> ProceduraBackupAutomatico()
+{
+    return aperture().backup;
+}
+
+bool CreazioneArchivio()
+{
+    return false;
+}
+
+void MostraAvvio() {}
+
+void ImpostaApertura(const QString& voce, std::function<void()> apri)
+{
+    aperture().finestre[voce] = std::move(apri);
+}
+
+void ImpostaStampaSemplificata(const QString& voce, StampaSuPeriodo stampa)
+{
+    aperture().stampe[voce] = std::move(stampa);
+}
+
+void ImpostaProceduraBackup(std::function<void()> controllo, std::function<void()> backup)
+{
+    aperture().controlloSalvataggio = std::move(controllo);
+    aperture().backup = std::move(backup);
+}
+
+void RipristinaAperture()
+{
+    aperture() = Aperture{};
+}
+
+}  // namespace beach::main
