@@ -2,6 +2,7 @@
 // migrations of a new archive and the user-log archive.
 #include "archive/CreazioneArchivio.h"
 #include "archive/ServiziProgramma.h"
+#include "platform/system/Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,8 +16,7 @@ namespace {
 void BM_CreaArchivioNuovo(benchmark::State& state)
 {
     QTemporaryDir tmp;
-    qputenv("HOME", tmp.path().toUtf8());
-    qputenv("XDG_CONFIG_HOME", (tmp.path() + QStringLiteral("/.config")).toUtf8());
+    sys::SetHomeRoot(tmp.path());
     QDir(tmp.path()).mkpath(QStringLiteral("Documents/Archivi Ondaris"));
     const QString percorso = tmp.path() + QStringLiteral("/Archivio.mdb");
     for (auto _ : state) {

@@ -5,11 +5,12 @@
 #include "archive/ProceduraTabella.h"
 #include "archive/Riparazioni.h"
 #include "archive/ServiziProgramma.h"
+#include "platform/system/Folders.h"
+#include "platform/system/Ini.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSettings>
 
 Q_LOGGING_CATEGORY(lcCreazione, "ondaris.archive")
 
@@ -23,6 +24,11 @@ QString CartellaArchivi()
 
 }  // namespace
 
+QString FileImpostazioni()
+{
+    return sys::ConfigFolder() + QStringLiteral("/Ondaris.ini");
+}
+
 QString PercorsoDatabasePredefinito()
 {
     return CartellaArchivi() + QStringLiteral("/Archivio.mdb");
@@ -35,8 +41,8 @@ QString PercorsoDatabaseLogPredefinito()
 
 QString PasswordArchivioLog()
 {
-    QSettings s(QStringLiteral("Ondaris"), QStringLiteral("Ondaris"));
-    return s.value(QStringLiteral("ArchivioLogUtenti/Password"), QStringLiteral("folventri42")).toString();
+    return sys::GetPrivateProfileString(QStringLiteral("ArchivioLogUtenti"), QStringLiteral("Password"),
+                                        QStringLiteral("folventri42"), FileImpostazioni());
 }
 
 CreazioneArchivio::CreazioneArchivio(ScriviRiga riga) : riga_(std::move(riga)) {}

@@ -16,8 +16,10 @@ namespace archive {
 QString PercorsoDatabasePredefinito();
 // The documents folder followed by "Archivi Ondaris/ArchivioLogUtenti.mdb".
 QString PercorsoDatabaseLogPredefinito();
-// The user-log archive's password: the setting "ArchivioLogUtenti/Password"
-// of the program's settings, with its default when unset.
+// The program's own settings file: Ondaris.ini in its per-user configuration folder.
+QString FileImpostazioni();
+// The user-log archive's password: key "Password" of section
+// "ArchivioLogUtenti" of the settings file, with its default when unset.
 QString PasswordArchivioLog();
 
 class CreazioneArchivio {

@@ -2,12 +2,12 @@
 #include "archive/ServiziProgramma.h"
 
 #include "platform/db/Database.h"
+#include "platform/system/Folders.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QMessageBox>
-#include <QStandardPaths>
 #include <QThread>
 
 namespace archive {
@@ -66,11 +66,11 @@ bool EseguiIstruzione(const std::function<void()>& istruzione)
 QString PercorsoCartellaSpeciale(const QString& nome)
 {
     if (nome == QLatin1String("CartellaDocumenti"))
-        return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        return sys::SHGetFolderPath(sys::csidl::Personal);
     if (nome == QLatin1String("Desktop"))
-        return QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+        return sys::SHGetFolderPath(sys::csidl::Desktop);
     if (nome == QLatin1String("CartellaProgrammi"))
-        return QCoreApplication::applicationDirPath();
+        return sys::SHGetFolderPath(sys::csidl::ProgramFiles);
     return {};
 }
 

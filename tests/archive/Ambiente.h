@@ -10,11 +10,11 @@
 #include "archive/Schema.h"
 #include "archive/ServiziProgramma.h"
 #include "platform/db/Database.h"
+#include "platform/system/Folders.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -31,11 +31,10 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(tmp_.isValid());
-        qputenv("HOME", tmp_.path().toUtf8());
-        qputenv("XDG_CONFIG_HOME", (tmp_.path() + S("/.config")).toUtf8());
+        sys::SetHomeRoot(tmp_.path());
         QDir(tmp_.path()).mkpath(S("Documents"));
         QDir(tmp_.path()).mkpath(S("archivio"));
-        ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), tmp_.path() + S("/Documents"));
+        ASSERT_EQ(sys::DocumentsFolder(), tmp_.path() + S("/Documents"));
 
         archive::PercorsoDatabase = Percorso();
         archive::PercorsoDatabaseLog.clear();
@@ -52,6 +51,7 @@ protected:
     {
         archive::ImpostaMostraErrore({});
         archive::RegistraRisalvaPrenotazione({});
+        sys::SetHomeRoot(QString());
     }
 
     // The archive of the test, in a folder of its own.
