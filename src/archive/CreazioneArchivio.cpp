@@ -12,7 +12,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcCreazione, "ondaris.archive")
+Q_LOGGING_CATEGORY(lcCreazione, "ondaris.archive", QtInfoMsg)
 
 namespace archive {
 namespace {
@@ -90,29 +90,21 @@ bool CreazioneArchivio::SuArchivio(const QString& passo, const std::function<voi
     }
 }
 
-void CreazioneArchivio::ProcedureTabelle()
+void CreazioneArchivio::ProcedureTabelle(db::Database& archivio)
 {
-    const QString predefinito = PercorsoDatabasePredefinito();
     for (const DefinizioneTabella& t : TabelleArchivio()) {
         const QString procedura = QString::fromLatin1(t.procedura);
-        EsitoTabella esito;
-        bool eseguita = false;
-        if (t.ignoraAperturaFallita) {
-            try {
-                esito = EseguiProceduraTabella(t, PercorsoDatabase);
-            } catch (const db::DbError& e) {
-                esito.passiFalliti << QStringLiteral("%1: %2 %3").arg(procedura).arg(e.number()).arg(e.description());
-            }
-            eseguita = true;
+        if (archivio.IsOpen()) {
+            for (const QString& p : CreaOCompletaTabella(archivio, t).passiFalliti)
+                Fallito(p);
         } else {
-            eseguita = SuArchivio(
-                procedura, [&] { esito = EseguiProceduraTabella(t, PercorsoDatabase); }, PercorsoDatabase,
-                predefinito);
+            // The archive could not be opened: the procedure is skipped, but
+            // the one of TabellaDocumenti, which goes on without it.
+            Fallito(QStringLiteral("%1: archivio non aperto").arg(procedura));
+            if (!t.ignoraAperturaFallita)
+                continue;
         }
-        for (const QString& p : esito.passiFalliti)
-            Fallito(p);
-        if (eseguita)
-            riga_(QString::fromUtf8(t.rigaAvanzamento));
+        riga_(QString::fromUtf8(t.rigaAvanzamento));
     }
 }
 
@@ -136,22 +128,28 @@ bool CreazioneArchivio::Esegui()
     bloccoSegnalato_ = false;
 
     // 1. The archive file; one that exists already is kept as it is. The
-    // created archive stays open until the run ends.
-    db::Database creato;
+    // created archive stays open until the run ends, and the table
+    // procedures work on it.
+    db::Database archivio;
+    const QString predefinito = PercorsoDatabasePredefinito();
     SuArchivio(
         QStringLiteral("Creazione Archivio"),
         [&] {
             try {
-                creato = db::Database::Create(PercorsoDatabase);
+                archivio = db::Database::Create(PercorsoDatabase);
             } catch (const db::DbError& e) {
                 if (e.number() != db::err::DatabaseExists)
                     throw;
             }
         },
-        PercorsoDatabase, PercorsoDatabasePredefinito());
+        PercorsoDatabase, predefinito);
 
-    // 2. Every table.
-    ProcedureTabelle();
+    // 2. Every table, on one connection: opened here when the archive existed.
+    if (!archivio.IsOpen())
+        SuArchivio(
+            QStringLiteral("Apertura Archivio"), [&] { archivio = db::Database::Open(PercorsoDatabase); },
+            PercorsoDatabase, predefinito);
+    ProcedureTabelle(archivio);
 
     // 3.-6. Repairs and default rows (the system component of the original
     // platform has nothing to install here).
@@ -175,7 +173,7 @@ bool CreazioneArchivio::Esegui()
     // 9.
     CreazioneArchivioLog();
 
-    creato.Close();
+    archivio.Close();
     return falliti_.isEmpty();
 }
 

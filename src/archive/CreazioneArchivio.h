@@ -5,6 +5,8 @@
 // for and creates or completes the user-log archive. Every run repeats the
 // whole sequence; what exists is kept.
 
+#include "platform/db/Database.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -45,7 +47,7 @@ private:
     bool SuArchivio(const QString& passo, const std::function<void()>& istruzione, QString& percorso,
                     const QString& predefinito);
     void Fallito(const QString& passo);
-    void ProcedureTabelle();
+    void ProcedureTabelle(db::Database& archivio);
 
     ScriviRiga riga_;
     QStringList falliti_;

@@ -6,7 +6,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcMigrazioni, "ondaris.archive.migrazioni")
+Q_LOGGING_CATEGORY(lcMigrazioni, "ondaris.archive.migrazioni", QtInfoMsg)
 
 namespace archive {
 namespace {
@@ -77,7 +77,7 @@ bool EseguiMigrazione(const QString& versione)
 {
     for (const Migrazione& m : kMigrazioni)
         if (versione == S(m.versione)) {
-            qCInfo(lcMigrazioni).noquote() << "migration" << versione;
+            qCDebug(lcMigrazioni).noquote() << "migration" << versione;
             return m.esegui();
         }
     return false;

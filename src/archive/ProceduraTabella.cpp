@@ -3,7 +3,7 @@
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcTabelle, "ondaris.archive.tabelle")
+Q_LOGGING_CATEGORY(lcTabelle, "ondaris.archive.tabelle", QtInfoMsg)
 
 namespace archive {
 namespace {

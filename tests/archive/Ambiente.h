@@ -65,6 +65,21 @@ protected:
     // Runs the creation and upgrade as the callers do.
     bool Crea() { return archive::CreaDB_Click(); }
 
+    // The archive as a creation run leaves it, without running it again:
+    // the first test that asks makes it, later ones copy that file.
+    void ArchivioNuovo()
+    {
+        static QTemporaryDir modello;
+        const QString file = modello.path() + S("/Archivio.mdb");
+        QFile::remove(archive::PercorsoDatabase);
+        if (!QFile::exists(file)) {
+            ASSERT_TRUE(Crea());
+            ASSERT_TRUE(QFile::copy(archive::PercorsoDatabase, file));
+        } else {
+            ASSERT_TRUE(QFile::copy(file, archive::PercorsoDatabase));
+        }
+    }
+
     int Conta(const QString& sql, const db::Params& p = {}) const
     {
         db::Database d = Apri();

@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         ArchivioDiProva::SetUp();
-        ASSERT_TRUE(Crea());
+        ArchivioNuovo();
         d = Apri();
     }
     QString Variabile(const char* nome)

@@ -29,7 +29,7 @@ protected:
     void SetUp() override
     {
         ArchivioDiProva::SetUp();
-        ASSERT_TRUE(Crea());
+        ArchivioNuovo();
         d = Apri();
     }
     int Prenotazione()

@@ -13,7 +13,7 @@ protected:
     // A complete archive whose recorded version is the one given (none for "-").
     void ArchivioAllaVersione(const char* versione)
     {
-        ASSERT_TRUE(Crea());
+        ArchivioNuovo();
         db::Database d = Apri();
         d.Execute(S("delete from Variabili"));
         if (QByteArray(versione) != "-")
@@ -33,7 +33,6 @@ TEST_F(Versione, OlderArchivesAreUpgradedAndStamped)
     const Caso casi[] = {{"6.3.6", false, false}, {"6.3.5", true, false}, {"3.1.6", true, false}, {"3.1.5", true, true}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.archivio);
-        QFile::remove(Percorso());
         AggiornamentoEseguito = false;
         ArchivioAllaVersione(c.archivio);
         ControllaVersioneDatabase(S("6.3.6"));
@@ -63,7 +62,6 @@ TEST_F(Versione, NewerArchiveIsRefusedAndLeftAsItIs)
 {
     for (const char* v : {"7.0.0", "6.3.10"}) {
         SCOPED_TRACE(v);
-        QFile::remove(Percorso());
         messaggi.clear();
         ArchivioAllaVersione(v);
         ControllaVersioneDatabase(S("6.4.0"));
