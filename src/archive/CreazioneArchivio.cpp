@@ -22,6 +22,19 @@ QString CartellaArchivi()
     return PercorsoCartellaSpeciale(QStringLiteral("CartellaDocumenti")) + QStringLiteral("/Archivi Ondaris");
 }
 
+// Whether another user holds the archive for writing at this moment.
+bool ArchivioBloccato()
+{
+    try {
+        db::Database d = db::Database::Open(PercorsoDatabase);
+        d.BeginTrans();
+        d.Rollback();
+        return false;
+    } catch (const db::DbError& e) {
+        return ErroreOccupato(e.number());
+    }
+}
+
 }  // namespace
 
 QString FileImpostazioni()
@@ -77,17 +90,37 @@ bool CreazioneArchivio::SuArchivio(const QString& passo, const std::function<voi
             if (e.number() == db::err::Locked) {
                 if (GestioneErrore(e.number(), e.description()))
                     continue;
-                if (!bloccoSegnalato_) {
-                    bloccoSegnalato_ = true;
-                    MostraErrore(QStringLiteral(
-                        "Attenzione, l'archivio è bloccato da un altro utente: la creazione / aggiornamento "
-                        "dell'archivio non è stata completata. Ripetere l'operazione più tardi."));
-                }
+                SegnalaBlocco();
             }
             Fallito(QStringLiteral("%1: %2 %3").arg(passo).arg(e.number()).arg(e.description()));
             return false;
         }
     }
+}
+
+// A lock held past the error routine's retries: the user is told once, and
+// the data steps that follow are not tried in this run.
+void CreazioneArchivio::SegnalaBlocco()
+{
+    if (bloccoSegnalato_)
+        return;
+    bloccoSegnalato_ = true;
+    MostraErrore(QStringLiteral(
+        "Attenzione, l'archivio è bloccato da un altro utente: la creazione / aggiornamento "
+        "dell'archivio non è stata completata. Ripetere l'operazione più tardi."));
+}
+
+void CreazioneArchivio::PassoDati(const QString& nome, const std::function<bool()>& passo)
+{
+    if (bloccoSegnalato_) {
+        Fallito(nome + QStringLiteral(": non eseguito, archivio bloccato"));
+        return;
+    }
+    if (passo())
+        return;
+    Fallito(nome);
+    if (ArchivioBloccato())
+        SegnalaBlocco();
 }
 
 void CreazioneArchivio::ProcedureTabelle(db::Database& archivio)
@@ -153,19 +186,15 @@ bool CreazioneArchivio::Esegui()
 
     // 3.-6. Repairs and default rows (the system component of the original
     // platform has nothing to install here).
-    if (!ValorizzaCampiNulli())
-        Fallito(QStringLiteral("ValorizzaCampiNulli"));
-    if (!ReimpostaIndiceClienteGenerico())
-        Fallito(QStringLiteral("ReimpostaIndiceClienteGenerico"));
-    if (!CreaArticoliSpiaggia())
-        Fallito(QStringLiteral("CreaArticoliSpiaggia"));
+    PassoDati(QStringLiteral("ValorizzaCampiNulli"), &ValorizzaCampiNulli);
+    PassoDati(QStringLiteral("ReimpostaIndiceClienteGenerico"), &ReimpostaIndiceClienteGenerico);
+    PassoDati(QStringLiteral("CreaArticoliSpiaggia"), &CreaArticoliSpiaggia);
 
     // 7. The migrations the archive's recorded version calls for: a second run
     // on an archive already stamped with the program's version runs none.
     const QString versione = VersioneRegistrata();
     for (const QString& m : MigrazioniDaEseguire(versione))
-        if (!EseguiMigrazione(m))
-            Fallito(QStringLiteral("Migrazione %1").arg(m));
+        PassoDati(QStringLiteral("Migrazione %1").arg(m), [&] { return EseguiMigrazione(m); });
 
     // 8.
     riga_(QStringLiteral("COMANDO ESEGUITO"));

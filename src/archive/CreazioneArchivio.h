@@ -47,6 +47,8 @@ private:
     bool SuArchivio(const QString& passo, const std::function<void()>& istruzione, QString& percorso,
                     const QString& predefinito);
     void Fallito(const QString& passo);
+    void SegnalaBlocco();
+    void PassoDati(const QString& nome, const std::function<bool()>& passo);
     void ProcedureTabelle(db::Database& archivio);
 
     ScriviRiga riga_;

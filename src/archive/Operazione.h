@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the archive's data steps: each statement runs under the error
 // routine, a skipped statement marks the step as not completed, a row edit
-// that fails leaves the row as it was.
+// that fails leaves the row as it was. A lock that outlasts the error
+// routine's retries ends the step: its later statements are not tried.
 
 #include "archive/ServiziProgramma.h"
 #include "platform/db/Database.h"
@@ -15,16 +16,20 @@ public:
     // Runs one statement under the error routine; false when it was skipped.
     bool operator()(const std::function<void()>& istruzione)
     {
-        if (EseguiIstruzione(istruzione))
+        if (!bloccata_ && EseguiIstruzione(istruzione))
             return true;
         riuscita_ = false;
+        if (ErroreOccupato(UltimoErroreSaltato()))
+            bloccata_ = true;
         return false;
     }
     bool riuscita() const { return riuscita_; }
+    bool bloccata() const { return bloccata_; }
     void fallita() { riuscita_ = false; }
 
 private:
     bool riuscita_ = true;
+    bool bloccata_ = false;
 };
 
 // Adds (nuova) or edits the current row, sets its fields and saves it; on an

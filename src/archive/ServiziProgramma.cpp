@@ -22,13 +22,19 @@ bool RegistrazioneSilenziosa = false;
 
 namespace {
 int contatoreErrori = 0;
+int ultimoSaltato = 0;
 std::function<void(const QString&)> mostraErrore;
+}  // namespace
 
 bool ErroreOccupato(int n)
 {
     return n == 3260 || n == 3051 || n == 3356 || n == 91;
 }
-}  // namespace
+
+int UltimoErroreSaltato()
+{
+    return ultimoSaltato;
+}
 
 bool GestioneErrore(int numero, const QString& descrizione)
 {
@@ -57,8 +63,10 @@ bool EseguiIstruzione(const std::function<void()>& istruzione)
             contatoreErrori = 0;
             return true;
         } catch (const db::DbError& e) {
-            if (!GestioneErrore(e.number(), e.description()))
+            if (!GestioneErrore(e.number(), e.description())) {
+                ultimoSaltato = e.number();
                 return false;
+            }
         }
     }
 }

@@ -24,6 +24,11 @@ bool GestioneErrore(int numero, const QString& descrizione);
 // it; false when it was finally skipped. Database errors only.
 bool EseguiIstruzione(const std::function<void()>& istruzione);
 
+// The error number of the last statement EseguiIstruzione skipped (0 when none).
+int UltimoErroreSaltato();
+// The errors of a record or archive held by another user, retried by the error routine.
+bool ErroreOccupato(int numero);
+
 // Full path of a special folder ("CartellaDocumenti"), without a trailing separator.
 QString PercorsoCartellaSpeciale(const QString& nome);
 // A text read as a number, the regional way (decimal comma); see the core.

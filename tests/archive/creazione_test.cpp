@@ -5,6 +5,7 @@
 #include "archive/F_CreazioneDB.h"
 
 #include <QFile>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTableWidget>
 
@@ -146,6 +147,35 @@ TEST_F(Creazione, UserLogArchiveHeldElsewhereIsLeftAloneAndReported)
     EXPECT_FALSE(f.CreaDB_Click());
     EXPECT_EQ(f.Contatore(), 29);  // no line for the user-log table
     EXPECT_EQ(f.PassiFalliti().size(), 1);
+    EXPECT_TRUE(messaggi.isEmpty());
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+
+TEST_F(Creazione, PersistentLockEndsTheRunWithOneMessage)
+{
+    ArchivioNuovo();
+    db::Database altro = Apri();
+    altro.BeginTrans();
+    altro.Execute(S("update ListinoIngresso set Prezzo = 6 where Descrizione = 'Intera Giornata'"));
+
+    QElapsedTimer t;
+    t.start();
+    archive::F_CreazioneDB f;
+    EXPECT_FALSE(f.CreaDB_Click());
+    EXPECT_LT(t.elapsed(), 15000);
+    EXPECT_EQ(messaggi.size(), 1);
+    EXPECT_TRUE(messaggi.value(0).startsWith(S("Attenzione, l'archivio è bloccato")));
+    // The user-log archive is another file: it is still brought to its schema.
+    EXPECT_EQ(f.RigheElencate().last(), S("n.30 Controllo Tabella Log Utenti Effettuato"));
+
+    altro.Rollback();
+    messaggi.clear();
+    EXPECT_TRUE(Crea());
     EXPECT_TRUE(messaggi.isEmpty());
 }
 
