@@ -3,11 +3,11 @@
 
 #include "platform/db/Database.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/Dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLocale>
-#include <QMessageBox>
 #include <QThread>
 
 namespace archive {
@@ -23,7 +23,6 @@ bool RegistrazioneSilenziosa = false;
 namespace {
 int contatoreErrori = 0;
 int ultimoSaltato = 0;
-std::function<void(const QString&)> mostraErrore;
 }  // namespace
 
 bool ErroreOccupato(int n)
@@ -127,16 +126,7 @@ void ScriviVariabileStringa(const QString& nome, const QString& valore)
 
 void MostraErrore(const QString& testo)
 {
-    if (mostraErrore) {
-        mostraErrore(testo);
-        return;
-    }
-    QMessageBox::critical(QApplication::activeWindow(), QStringLiteral("Ondaris"), testo);
-}
-
-void ImpostaMostraErrore(std::function<void(const QString&)> f)
-{
-    mostraErrore = std::move(f);
+    ui::MsgBox(testo, ui::vbOKOnly + ui::vbCritical);
 }
 
 }  // namespace archive

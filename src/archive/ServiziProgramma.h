@@ -38,7 +38,5 @@ void ScriviVariabileStringa(const QString& nome, const QString& valore);
 
 // Message box with the error icon and the OK button.
 void MostraErrore(const QString& testo);
-// Replaces the message box by a test's responder (an empty function restores it).
-void ImpostaMostraErrore(std::function<void(const QString&)> f);
 
 }  // namespace archive

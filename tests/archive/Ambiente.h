@@ -11,6 +11,8 @@
 #include "archive/ServiziProgramma.h"
 #include "platform/db/Database.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,12 +46,14 @@ protected:
         archive::MessaggioErroreDatabase.clear();
         archive::RegistrazioneSilenziosa = false;
         archive::RegistraRisalvaPrenotazione({});
-        archive::ImpostaMostraErrore([this](const QString& t) { messaggi << t; });
+        dialoghi = std::make_unique<ui::ScriptedDialogs>([this](const QString& m) { fallimentiDialoghi << m; });
     }
 
     void TearDown() override
     {
-        archive::ImpostaMostraErrore({});
+        dialoghi.reset();
+        EXPECT_TRUE(fallimentiDialoghi.isEmpty()) << fallimentiDialoghi.join(QLatin1Char('\n')).toStdString();
+        ui::Forms::UnloadAll();
         archive::RegistraRisalvaPrenotazione({});
         sys::SetHomeRoot(QString());
     }
@@ -97,7 +101,9 @@ protected:
         return rs.Eof() ? QVariant() : rs.Fields(0);
     }
 
-    QStringList messaggi;
+    // Message boxes are answered from this script; one nobody scripted fails the test.
+    std::unique_ptr<ui::ScriptedDialogs> dialoghi;
+    QStringList fallimentiDialoghi;
 
 private:
     QTemporaryDir tmp_;

@@ -3,8 +3,6 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 
-#include <QApplication>
-#include <QLabel>
 
 namespace prova {
 namespace {
@@ -27,10 +25,8 @@ protected:
 // The notice window open at this moment, or nullptr.
 archive::F_AllineamentoInCorso* Avviso()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<archive::F_AllineamentoInCorso*>(w); f && f->isVisible())
-            return f;
-    return nullptr;
+    archive::F_AllineamentoInCorso* f = ui::Forms::find<archive::F_AllineamentoInCorso>();
+    return f && f->Visible() ? f : nullptr;
 }
 
 TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
@@ -44,13 +40,17 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
         salvate << indice;
         silenziose << archive::RegistrazioneSilenziosa;
         if (archive::F_AllineamentoInCorso* f = Avviso())
-            testoAvviso = f->windowTitle() + S("|") + f->Label1->text();
+            testoAvviso = QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(f->Caption(), f->Label1->Caption())
+                              .arg(f->Label1->FontSize())
+                              .arg(f->Label1->FontBold())
+                              .arg(f->Label1->ForeColor() == ui::vbBlue);
     });
 
     EXPECT_TRUE(archive::RiallineaPrenotazioni());
     EXPECT_EQ(salvate, (QList<int>{1, 2, 3}));
     EXPECT_EQ(silenziose, (QList<bool>{true, true, true}));
-    EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso..."));
+    EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso...|18|1|1"));
     EXPECT_FALSE(archive::RegistrazioneSilenziosa);
     EXPECT_EQ(Avviso(), nullptr);
 }

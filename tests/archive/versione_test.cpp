@@ -44,7 +44,6 @@ TEST_F(Versione, OlderArchivesAreUpgradedAndStamped)
         EXPECT_EQ(MigrazioniEseguite(), c.migrazioni);
         EXPECT_EQ(Conta(S("select * from TabellaVersione")), 1);
     }
-    EXPECT_TRUE(messaggi.isEmpty());
 }
 
 TEST_F(Versione, ArchiveWithoutVersionIsCompletedAndStamped)
@@ -62,14 +61,16 @@ TEST_F(Versione, NewerArchiveIsRefusedAndLeftAsItIs)
 {
     for (const char* v : {"7.0.0", "6.3.10"}) {
         SCOPED_TRACE(v);
-        messaggi.clear();
+        const QString testo = S("Attenzione, la versione del database è più aggiornata rispetto a quella del "
+                                "programma!\r\nEseguire l'aggiornamento del programma");
+        dialoghi->Answer(ui::vbOK, testo);
         ArchivioAllaVersione(v);
         ControllaVersioneDatabase(S("6.4.0"));
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+        EXPECT_EQ(dialoghi->Last().buttons, ui::vbOKOnly);
         EXPECT_TRUE(DatabasePiuRecente);
         EXPECT_EQ(Registrata(), S(v));
         EXPECT_FALSE(MigrazioniEseguite());
-        EXPECT_EQ(messaggi, QStringList{S("Attenzione, la versione del database è più aggiornata rispetto a quella del "
-                                          "programma!\r\nEseguire l'aggiornamento del programma")});
     }
     // The next check starts by clearing the flag.
     QFile::remove(Percorso());
