@@ -184,8 +184,9 @@ bool CreazioneArchivio::Esegui()
             PercorsoDatabase, predefinito);
     ProcedureTabelle(archivio);
 
-    // 3.-6. Repairs and default rows (the system component of the original
-    // platform has nothing to install here).
+    // 3.-6. Repairs and default rows. The report control's component that
+    // older installations registered here is not used by the program: nothing
+    // is installed.
     PassoDati(QStringLiteral("ValorizzaCampiNulli"), &ValorizzaCampiNulli);
     PassoDati(QStringLiteral("ReimpostaIndiceClienteGenerico"), &ReimpostaIndiceClienteGenerico);
     PassoDati(QStringLiteral("CreaArticoliSpiaggia"), &CreaArticoliSpiaggia);

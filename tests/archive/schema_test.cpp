@@ -115,6 +115,10 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
                     d.AppendField(S("TabellaUtenti"), archive::ComeFieldDef(f));
         AggiungiRiga(d, S("TabellaUtenti"), {{S("Utente"), S("Mario")}, {S("Planning"), 1}});
 
+        // Receipts stored before they told what they belong to.
+        CreaTabellaParziale(d, "TabellaScontriniEmessi", 11, true);
+        AggiungiRiga(d, S("TabellaScontriniEmessi"), {{S("Descrizione"), S("Ombrellone 12")}});
+
         // A document type stored narrower than today's.
         d.CreateTable(S("Testate"), {S("DataDoc"), db::FieldType::Date, 0, false});
         d.AppendField(S("Testate"), {S("NroDoc"), db::FieldType::Long, 0, false});
@@ -139,6 +143,10 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
                                   S("StampaSituazionePrenotazioni")}));
     EXPECT_EQ(Valore(S("select Planning from TabellaUtenti")).toInt(), 1);
     EXPECT_TRUE(db::isNull(Valore(S("select Statistiche from TabellaUtenti"))));
+
+    const db::TableDef scontrini = d.GetTableDef(S("TabellaScontriniEmessi"));
+    EXPECT_EQ(scontrini.fields.back().name, S("TipoScontrino"));
+    EXPECT_EQ(Valore(S("select TipoScontrino from TabellaScontriniEmessi")).toString(), S("PrenotazioneSpiaggia"));
 
     const db::TableDef testate = d.GetTableDef(S("Testate"));
     ASSERT_NE(testate.field(S("TipoDoc")), nullptr);
