@@ -1,7 +1,7 @@
 // Creation of a fresh archive with every table, its default rows, the
 // migrations of a new archive and the user-log archive.
 #include "archive/CreazioneArchivio.h"
-#include "archive/ServiziProgramma.h"
+#include "core/Globali.h"
 #include "platform/system/Folders.h"
 
 #include <QCoreApplication>
@@ -25,9 +25,9 @@ void BM_CreaArchivioNuovo(benchmark::State& state)
             QFile::remove(tmp.path() + QLatin1Char('/') + f);
         QDir(tmp.path() + QStringLiteral("/Documents/Archivi Ondaris")).removeRecursively();
         QDir(tmp.path()).mkpath(QStringLiteral("Documents/Archivi Ondaris"));
-        archive::PercorsoDatabase = percorso;
-        archive::PercorsoDatabaseLog.clear();
-        archive::VersioneDatabase.clear();
+        core::PercorsoDatabase = percorso;
+        core::PercorsoDatabaseLog.clear();
+        core::VersioneDatabase.clear();
         state.ResumeTiming();
 
         archive::CreazioneArchivio run([](const QString&) {});

@@ -30,7 +30,7 @@ public:
     // riga receives each step's progress line, and "COMANDO ESEGUITO" at the end.
     explicit CreazioneArchivio(ScriviRiga riga);
 
-    // The whole run; true when every step completed. Reads PercorsoDatabase,
+    // The whole run; true when every step completed. Reads core::PercorsoDatabase,
     // which becomes the default path when its folder is not valid.
     bool Esegui();
     // The user-log archive alone: created when missing, its table completed.
@@ -40,7 +40,7 @@ public:
     const QStringList& PassiFalliti() const { return falliti_; }
 
     // The version whose migrations this run selects: the one recorded in the
-    // archive now ("" when none), VersioneDatabase when it cannot be read.
+    // archive now ("" when none), core::VersioneDatabase when it cannot be read.
     static QString VersioneRegistrata();
 
 private:
@@ -54,6 +54,7 @@ private:
     ScriviRiga riga_;
     QStringList falliti_;
     bool bloccoSegnalato_ = false;
+    bool archivioAperto_ = false;
 };
 
 }  // namespace archive

@@ -4,22 +4,31 @@
 // that fails leaves the row as it was. A lock that outlasts the error
 // routine's retries ends the step: its later statements are not tried.
 
-#include "archive/ServiziProgramma.h"
+#include "core/Archivio.h"
+#include "core/Errori.h"
+#include "core/Globali.h"
 #include "platform/db/Database.h"
 
 #include <functional>
 
 namespace archive {
 
+// The errors of a record or archive held by another user, which the error
+// routine retries.
+inline bool ErroreOccupato(int numero)
+{
+    return numero == 3260 || numero == 3051 || numero == 3356 || numero == 91;
+}
+
 class Operazione {
 public:
     // Runs one statement under the error routine; false when it was skipped.
     bool operator()(const std::function<void()>& istruzione)
     {
-        if (!bloccata_ && EseguiIstruzione(istruzione))
+        if (!bloccata_ && core::Esegui(istruzione))
             return true;
         riuscita_ = false;
-        if (ErroreOccupato(UltimoErroreSaltato()))
+        if (ErroreOccupato(core::UltimoErroreSaltato().numero))
             bloccata_ = true;
         return false;
     }

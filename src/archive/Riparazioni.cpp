@@ -17,7 +17,7 @@ QString S(const char* s)
 bool ApriArchivio(Operazione& op, Database& d)
 {
     // Without the archive no later statement can work: the step ends here.
-    return op([&] { d = Database::Open(PercorsoDatabase); });
+    return op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); });
 }
 
 void ChiudiArchivio(Database& d)

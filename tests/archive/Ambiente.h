@@ -8,7 +8,9 @@
 #include "archive/F_CreazioneDB.h"
 #include "archive/Migrazioni.h"
 #include "archive/Schema.h"
-#include "archive/ServiziProgramma.h"
+#include "core/Archivio.h"
+#include "core/Globali.h"
+#include "core/Variabili.h"
 #include "platform/db/Database.h"
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
@@ -38,13 +40,8 @@ protected:
         QDir(tmp_.path()).mkpath(S("archivio"));
         ASSERT_EQ(sys::DocumentsFolder(), tmp_.path() + S("/Documents"));
 
-        archive::PercorsoDatabase = Percorso();
-        archive::PercorsoDatabaseLog.clear();
-        archive::VersioneDatabase.clear();
-        archive::AggiornamentoEseguito = false;
-        archive::DatabasePiuRecente = false;
-        archive::MessaggioErroreDatabase.clear();
-        archive::RegistrazioneSilenziosa = false;
+        core::AzzeraValoriGlobali();
+        core::PercorsoDatabase = Percorso();
         archive::RegistraRisalvaPrenotazione({});
         dialoghi = std::make_unique<ui::ScriptedDialogs>([this](const QString& m) { fallimentiDialoghi << m; });
     }
@@ -64,7 +61,7 @@ protected:
     QString PercorsoLogPredefinito() const { return tmp_.path() + S("/Documents/Archivi Ondaris/ArchivioLogUtenti.mdb"); }
     QString PercorsoPredefinito() const { return tmp_.path() + S("/Documents/Archivi Ondaris/Archivio.mdb"); }
 
-    db::Database Apri() const { return db::Database::Open(archive::PercorsoDatabase); }
+    db::Database Apri() const { return db::Database::Open(core::FileArchivio(core::PercorsoDatabase)); }
 
     // Runs the creation and upgrade as the callers do.
     bool Crea() { return archive::CreaDB_Click(); }
@@ -75,12 +72,12 @@ protected:
     {
         static QTemporaryDir modello;
         const QString file = modello.path() + S("/Archivio.mdb");
-        QFile::remove(archive::PercorsoDatabase);
+        QFile::remove(core::PercorsoDatabase);
         if (!QFile::exists(file)) {
             ASSERT_TRUE(Crea());
-            ASSERT_TRUE(QFile::copy(archive::PercorsoDatabase, file));
+            ASSERT_TRUE(QFile::copy(core::PercorsoDatabase, file));
         } else {
-            ASSERT_TRUE(QFile::copy(file, archive::PercorsoDatabase));
+            ASSERT_TRUE(QFile::copy(file, core::PercorsoDatabase));
         }
     }
 

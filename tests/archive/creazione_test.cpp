@@ -10,7 +10,7 @@
 namespace prova {
 namespace {
 
-using archive::PercorsoDatabase;
+using core::PercorsoDatabase;
 
 class Creazione : public ArchivioDiProva {};
 
@@ -94,9 +94,9 @@ TEST_F(Creazione, MigrationsFollowTheVersionRecordedInTheArchive)
 
 TEST_F(Creazione, MissingFolderFallsBackToTheDefaultPath)
 {
-    PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
+    core::PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
     EXPECT_TRUE(Crea());
-    EXPECT_EQ(PercorsoDatabase, PercorsoPredefinito());
+    EXPECT_EQ(core::PercorsoDatabase, PercorsoPredefinito());
     ASSERT_TRUE(QFile::exists(PercorsoPredefinito()));
     EXPECT_EQ(Apri().TableNames().size(), 29);
     EXPECT_FALSE(QFile::exists(Cartella() + S("/non")));
@@ -110,7 +110,7 @@ TEST_F(Creazione, DefaultPathNotValidEndsTheRunWithoutSuccess)
     QFile f(Cartella() + S("/Documents"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
+    core::PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
 
     archive::F_CreazioneDB w;
     w.Load();

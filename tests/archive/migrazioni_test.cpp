@@ -38,7 +38,7 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
     QString testoAvviso;
     archive::RegistraRisalvaPrenotazione([&](int indice) {
         salvate << indice;
-        silenziose << archive::RegistrazioneSilenziosa;
+        silenziose << core::RegistrazioneSilenziosa;
         if (archive::F_AllineamentoInCorso* f = Avviso())
             testoAvviso = QStringLiteral("%1|%2|%3|%4|%5")
                               .arg(f->Caption(), f->Label1->Caption())
@@ -51,7 +51,7 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
     EXPECT_EQ(salvate, (QList<int>{1, 2, 3}));
     EXPECT_EQ(silenziose, (QList<bool>{true, true, true}));
     EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso...|18|1|1"));
-    EXPECT_FALSE(archive::RegistrazioneSilenziosa);
+    EXPECT_FALSE(core::RegistrazioneSilenziosa);
     EXPECT_EQ(Avviso(), nullptr);
 }
 
@@ -61,7 +61,7 @@ TEST_F(Migrazioni, NoBookingsNoSave)
     archive::RegistraRisalvaPrenotazione([&](int) { chiamata = true; });
     EXPECT_TRUE(archive::RiallineaPrenotazioni());
     EXPECT_FALSE(chiamata);
-    EXPECT_FALSE(archive::RegistrazioneSilenziosa);
+    EXPECT_FALSE(core::RegistrazioneSilenziosa);
 
     // Bookings but no booking save to drive: the step does not complete.
     archive::RegistraRisalvaPrenotazione({});
@@ -101,8 +101,8 @@ TEST_F(Migrazioni, AttachedCustomersBecomeNamesOfTheBookings)
 
 TEST_F(Migrazioni, RegisterDefaultsOverwriteTheirTenKeysOnly)
 {
-    archive::ScriviVariabileStringa(S("MisuratoreFiscale_SDP"), S("VIRGOLA"));
-    archive::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_5"), S("8"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_SDP"), S("VIRGOLA"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_5"), S("8"));
     EXPECT_TRUE(archive::ImpostaRepartiMisuratoreFiscale());
     EXPECT_EQ(Variabile("MisuratoreFiscale_SDP"), S("NESSUNO"));
     EXPECT_EQ(Variabile("MisuratoreFiscale_SDQ"), S("PUNTO"));

@@ -7,7 +7,7 @@
 namespace prova {
 namespace {
 
-using archive::PercorsoDatabase;
+using core::PercorsoDatabase;
 
 class Schema : public ArchivioDiProva {};
 
@@ -36,7 +36,7 @@ TEST_F(Schema, NewArchiveGetsEveryTableAsDefined)
         EXPECT_EQ(d.GetTableDef(S(tabella)).fields.size(), size_t(campi)) << tabella;
 
     // The user-log archive, with its password, in the documents folder.
-    EXPECT_EQ(archive::PercorsoDatabaseLog, PercorsoLogPredefinito());
+    EXPECT_EQ(core::PercorsoDatabaseLog, PercorsoLogPredefinito());
     db::Database log = db::Database::Open(PercorsoLogPredefinito(), db::OpenMode::Exclusive, archive::PasswordArchivioLog());
     EXPECT_EQ(log.TableNames(), QStringList{S("TabellaLogUtenti")});
     const QStringList diff = Differenze(log.GetTableDef(S("TabellaLogUtenti")), attese[29]);
@@ -102,7 +102,7 @@ TEST_F(Schema, SecondRunAddsNothing)
 TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
 {
     {
-        db::Database d = db::Database::Create(PercorsoDatabase);
+        db::Database d = db::Database::Create(core::PercorsoDatabase);
         CreaTabellaParziale(d, "Configurazioni", 60, true);
         AggiungiRiga(d, S("Configurazioni"), {{S("RagSociale"), S("Lido Azzurro")}, {S("ValIva4"), 22.0}});
 
@@ -158,7 +158,7 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
 TEST_F(Schema, IndexesTheRowsRefuseAreLeftOutQuietly)
 {
     {
-        db::Database d = db::Database::Create(PercorsoDatabase);
+        db::Database d = db::Database::Create(core::PercorsoDatabase);
         // Two cards with one code: no unique index on the code can be made.
         CreaTabellaParziale(d, "TabellaAnagrafiche", 20);
         AggiungiRiga(d, S("TabellaAnagrafiche"), {{S("CodiceAnagrafica"), S("7")}, {S("RagSociale"), S("Rossi")}});
