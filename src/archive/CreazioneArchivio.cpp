@@ -3,7 +3,7 @@
 
 #include "archive/Migrazioni.h"
 #include "archive/ProceduraTabella.h"
-#include "archive/Operazione.h"
+#include "archive/Istruzioni.h"
 #include "archive/Riparazioni.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/system/Folders.h"

@@ -2,7 +2,7 @@
 #include "archive/Migrazioni.h"
 
 #include "archive/F_AllineamentoInCorso.h"
-#include "archive/Operazione.h"
+#include "archive/Istruzioni.h"
 #include "core/Numeri.h"
 #include "core/Variabili.h"
 
@@ -93,7 +93,7 @@ void RegistraRisalvaPrenotazione(RisalvaPrenotazione f)
 bool RiallineaPrenotazioni()
 {
     AvvisoAllineamento avviso;
-    Operazione op;
+    Istruzioni op;
     Database d;
     Recordset rs;
     if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); })
@@ -134,7 +134,7 @@ bool RiallineaPrenotazioni()
 bool ConvertiAnagraficheInNominativiAggiuntivi()
 {
     AvvisoAllineamento avviso;
-    Operazione op;
+    Istruzioni op;
     Database d;
     if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
         return false;
@@ -194,7 +194,7 @@ bool ImpostaRepartiMisuratoreFiscale()
 bool AggiornaAccontiMovimentiSpiaggia()
 {
     AvvisoAllineamento avviso;
-    Operazione op;
+    Istruzioni op;
     Database d;
     if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
         return false;

@@ -2,7 +2,7 @@
 #include "archive/VersioneArchivio.h"
 
 #include "archive/F_CreazioneDB.h"
-#include "archive/Operazione.h"
+#include "archive/Istruzioni.h"
 #include "core/Numeri.h"
 #include "platform/ui/Dialogs.h"
 

@@ -20,7 +20,7 @@ inline bool ErroreOccupato(int numero)
     return numero == 3260 || numero == 3051 || numero == 3356 || numero == 91;
 }
 
-class Operazione {
+class Istruzioni {
 public:
     // Runs one statement under the error routine; false when it was skipped.
     bool operator()(const std::function<void()>& istruzione)
@@ -64,7 +64,7 @@ inline void ScriviRiga(db::Recordset& rs, bool nuova, const std::function<void()
 
 // Runs corpo inside one transaction of d: what it wrote is kept when the
 // commit succeeds, dropped otherwise.
-inline void InTransazione(db::Database& d, Operazione& op, const std::function<void()>& corpo)
+inline void InTransazione(db::Database& d, Istruzioni& op, const std::function<void()>& corpo)
 {
     const bool aperta = op([&] { d.BeginTrans(); });
     corpo();
