@@ -1,6 +1,7 @@
 #include "beach/main/ControlloOrario.h"
 
-#include "platform/system/Folders.h"
+#include "archive/CreazioneArchivio.h"
+
 #include "platform/system/Ini.h"
 
 #include <cstdlib>
@@ -106,8 +107,7 @@ QString MessaggioAccessoNegato()
 QString ServerOra()
 {
     const QString s = sys::GetPrivateProfileString(QStringLiteral("Orologio"), QStringLiteral("ServerOra"),
-                                                   ServerOraPredefinito,
-                                                   sys::ConfigFolder() + QStringLiteral("/Ondaris.ini"))
+                                                   ServerOraPredefinito, archive::FileImpostazioni())
                           .trimmed();
     return s.isEmpty() ? ServerOraPredefinito : s;
 }

@@ -8,6 +8,8 @@
 #include "beach/main/FinestreMenu.h"
 #include "beach/main/Prenotazioni.h"
 
+#include "archive/CreazioneArchivio.h"
+
 #include "core/Archivio.h"
 #include "core/Catalogo.h"
 #include "core/Errori.h"
@@ -410,9 +412,8 @@ namespace {
 // passwords (its salted hash; a value typed into the file is still read).
 QString CodiceAccessoServizio()
 {
-    const QString file = sys::ConfigFolder() + QStringLiteral("/Ondaris.ini");
     return sys::GetPrivateProfileString(QStringLiteral("MisuratoreFiscale"), QStringLiteral("CodiceAccessoServizio"),
-                                        QStringLiteral("37"), file);
+                                        QStringLiteral("37"), archive::FileImpostazioni());
 }
 
 bool CodiceServizioCorrisponde(const QString& digitato, const QString& memorizzato)

@@ -1,5 +1,9 @@
 #include "beach/main/FinestreMenu.h"
 
+#include "archive/F_CreazioneDB.h"
+#include "archive/VersioneArchivio.h"
+#include "core/Globali.h"
+
 #include <QHash>
 
 namespace beach::main {
@@ -97,7 +101,9 @@ std::function<void()> ProceduraBackupAutomatico()
 
 bool CreazioneArchivio()
 {
-    return false;
+    const bool creato = archive::CreaDB_Click();
+    archive::ControllaVersioneDatabase(core::VersioneProgramma);
+    return creato;
 }
 
 void MostraAvvio() {}

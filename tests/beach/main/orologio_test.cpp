@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-using namespace beach;
+using namespace beach::main;
 
 TEST(ControlloOrario, EnglishMonths)
 {

@@ -1,0 +1,324 @@
+// The map of a small beach: the sets of a refresh, the marks they decide, the
+// element arrays the drawing leaves, and the availability figures.
+#include "beach/ArchivioSpiaggia.h"
+
+#include "beach/map/DatiMappa.h"
+#include "beach/map/Disponibilita.h"
+#include "beach/map/MappaSpiaggia.h"
+
+#include "support/ui_input.h"
+
+#include <QWidget>
+
+using namespace beach::map;
+using prova::D;
+using prova::S;
+
+namespace {
+
+class Mappa : public prova::ArchivioSpiaggia {
+protected:
+    void SetUp() override
+    {
+        ArchivioSpiaggia::SetUp();
+        Tipologia(S("1"), S("Ombrellone"));
+        Tipologia(S("9"), S("Bar"), S("Non Prenotabile"), 2, 1);
+        for (int i = 1; i <= 7; ++i)
+            Posto(S("1"), QString::number(i), i, 1);
+        Posto(S("1"), S("A12"), 1, 2);
+        Posto(S("9"), S("8"), 9, 1);
+
+        const int saldata = Prenotazione(1, 1, 0);
+        RigaPosto(saldata, S("1"), S("1"), D(1, 7), D(31, 7));
+        const int acconto = Prenotazione(2, 0, 50);
+        RigaPosto(acconto, S("1"), S("2"), D(1, 7), D(12, 7), S("Aperto"), 1);
+        Nominativo(acconto, S("Bianchi"));
+        const int nonSaldata = Prenotazione(3, 0, 0);
+        RigaPosto(nonSaldata, S("1"), S("3"), D(10, 7), D(10, 7));
+        Nominativo(nonSaldata, S("D'Amico"));
+        RigaPosto(saldata, S("1"), S("4"), D(1, 7), D(31, 7));
+        RigaPosto(acconto, S("1"), S("4"), D(14, 7), D(20, 7));
+        const int chiusa = Prenotazione(5, 0, 0, 10, S("Chiuso"));
+        RigaPosto(chiusa, S("1"), S("5"), D(1, 7), D(20, 7), S("Chiuso"));
+        Nominativo(chiusa, S("D'Amico"));
+        RigaPosto(9999, S("1"), S("6"), D(1, 7), D(20, 7));  // its header is gone
+        const int stagionale = Prenotazione(7, 1, 0);
+        RigaPosto(stagionale, S("1"), S("7"), D(1, 6), D(15, 9));
+    }
+
+    DatiMappa Carica(const Periodo& p, const QString& nome = QString())
+    {
+        DatiMappa d;
+        CaricaDatiMappa(d, p, nome);
+        return d;
+    }
+
+    // The element index of a place in the last drawing, 0 when not drawn.
+    static int Indice(const MappaSpiaggia& m, const QString& numero)
+    {
+        for (int n = 1; n <= m.NumeroArticoliDisegnati(); ++n)
+            if (m.ArticoliDisegnati(n, 2) == numero)
+                return n;
+        return 0;
+    }
+
+    static bool Mostrato(const MappaSpiaggia& m, Matrice a, int n)
+    {
+        const ElementoMappa* e = m.Elemento(a, n);
+        return e && e->Visible();
+    }
+};
+
+}  // namespace
+
+TEST_F(Mappa, TheSetsOfAPeriodDecideEachPlace)
+{
+    const Periodo luglio{D(10, 7), D(15, 7)};
+    const DatiMappa d = Carica(luglio, S("D'Amico"));
+    ASSERT_TRUE(d.StrutturaLetta);
+    ASSERT_EQ(d.Struttura.size(), 9u);
+    // By type code, then Y and X descending.
+    EXPECT_EQ(d.Struttura.front().Numero, S("A12"));
+    EXPECT_EQ(d.Struttura[1].Numero, S("7"));
+    EXPECT_EQ(d.Struttura.back().Numero, S("8"));
+
+    struct Caso {
+        const char* numero;
+        bool occupato;
+        const char* pagamento;
+        bool scadenza;
+        bool daConfermare;
+    } casi[] = {
+        {"1", true, "100", false, false},
+        {"2", true, "010", true, true},   // ends on 12/7
+        {"3", true, "001", true, false},
+        {"4", true, "110", false, false},  // a settled and a deposit-only booking
+        {"5", false, "000", false, false},  // only a closed row
+        {"6", true, "000", false, false},   // its booking is gone
+        {"7", true, "100", false, false},
+    };
+    for (const Caso& c : casi) {
+        const QString n = S(c.numero);
+        EXPECT_EQ(d.PrimaRigaPeriodo(S("1"), n) != nullptr, c.occupato) << c.numero;
+        EXPECT_EQ(d.ControllaPagamentiOmbrelloni(S("1"), n), S(c.pagamento)) << c.numero;
+        EXPECT_EQ(d.ControllaScadenzaPrenotazioneOmbrelloni(S("1"), n) == S("InScadenza"), c.scadenza) << c.numero;
+        EXPECT_EQ(d.ControllaPrenotazioniDaConfermare(S("1"), n), c.daConfermare) << c.numero;
+    }
+    // The searched name, also on the closed booking; with an apostrophe.
+    EXPECT_EQ(d.NomeClienteDaDisegnare(S("3"), S("1")), S(" (N° 3) D'Amico"));
+    EXPECT_EQ(d.NomeClienteDaDisegnare(S("5"), S("1")), S(" (N° 5) D'Amico"));
+    EXPECT_EQ(d.NomeClienteDaDisegnare(S("2"), S("1")), QString());
+    EXPECT_EQ(Carica(luglio, S("D'Ami")).NominativiCercati.size(), 0u);  // no prefix search
+
+    // An arrow only for a row ending inside the period.
+    EXPECT_TRUE(Carica({D(1, 7), D(31, 7)}).ControllaScadenzaPrenotazioneOmbrelloni(S("1"), S("1")).size());
+    EXPECT_TRUE(Carica({D(1, 7), D(30, 7)}).ControllaScadenzaPrenotazioneOmbrelloni(S("1"), S("1")).isEmpty());
+}
+
+TEST_F(Mappa, TheDrawingLeavesEachPlaceAndItsMarksInTheArrays)
+{
+    QWidget finestra;
+    finestra.resize(1024, 768);
+    MappaSpiaggia m(&finestra);
+    m.setGeometry(finestra.rect());
+    Scala s;
+    CalcolaScala(s, 15360, 11520, 6, 10);
+    OpzioniDisegno o;
+    o.periodo = {D(10, 7), D(10, 7)};
+    o.stagioneAnnoDal = Stagione(S("01/06"), S("15/09"), 2025);
+    o.PercorsoImmagini = core::PercorsoImmaginiSpiaggia;
+    o.Pagamenti = true;
+    o.Giornalieri = true;
+    DatiMappa d = Carica(o.periodo);
+    m.PulisciSpiaggia();
+    m.DisegnaStruttura(d, s, o);
+    ASSERT_EQ(m.NumeroArticoliDisegnati(), 9);
+    EXPECT_FALSE(m.ImmaginiMancanti());
+
+    // Every place is drawn centred on its cell, with its picture.
+    for (int n = 1; n <= 9; ++n) {
+        const ElementoMappa* a = m.Articolo(n);
+        ASSERT_TRUE(a && a->Visible()) << n;
+        EXPECT_TRUE(a->HasPicture()) << n;
+    }
+    const int p3 = Indice(m, S("3"));
+    const ElementoMappa* a3 = m.Articolo(p3);
+    EXPECT_NEAR(a3->Left() + a3->Width() / 2, s.CentroX(3), 1e-6);
+    EXPECT_NEAR(a3->Top() + a3->Height() / 2, s.CentroY(1), 1e-6);
+    EXPECT_NEAR(a3->Width(), s.LarghezzaCella, 1e-6);
+    const ElementoMappa* bar = m.Articolo(Indice(m, S("8")));
+    EXPECT_NEAR(bar->Width(), 2 * s.LarghezzaCella, 1e-6);  // two cells wide, centred on its own
+
+    // Payment marks on the centre; the one-day booking's daily mark at its lower left.
+    struct Caso {
+        const char* numero;
+        std::optional<Matrice> pagamento;
+    } casi[] = {{"1", Matrice::PallinaVerde}, {"2", Matrice::PallinaGialla}, {"3", Matrice::PallinaRossa},
+                {"4", Matrice::PallinaVerde}, {"5", std::nullopt},           {"6", std::nullopt}};
+    for (const Caso& c : casi) {
+        const int n = Indice(m, S(c.numero));
+        for (Matrice a : {Matrice::PallinaVerde, Matrice::PallinaGialla, Matrice::PallinaRossa,
+                          Matrice::PallinaVerdeGialla})
+            EXPECT_EQ(Mostrato(m, a, n), c.pagamento && *c.pagamento == a) << c.numero << " " << NomeMatrice(a).toStdString();
+    }
+    const ElementoMappa* rossa = m.Elemento(Matrice::PallinaRossa, p3);
+    EXPECT_DOUBLE_EQ(rossa->Width(), 210);
+    EXPECT_NEAR(rossa->Left() + 105, s.CentroX(3), 1e-6);
+    const ElementoMappa* g = m.Elemento(Matrice::Giornaliero, p3);
+    ASSERT_TRUE(g && g->Visible());
+    EXPECT_NEAR(g->Left() + 105, s.CentroX(3) - a3->Width() / 3, 1e-6);
+    EXPECT_NEAR(g->Top() + 105, s.CentroY(1) + a3->Height() / 3, 1e-6);
+    EXPECT_FALSE(Mostrato(m, Matrice::Giornaliero, Indice(m, S("1"))));  // a month-long booking
+
+    // Another period and other options: the clearing hides what is not drawn again.
+    o = OpzioniDisegno{};
+    o.periodo = {D(1, 7), D(12, 7)};
+    o.stagioneAnnoDal = Stagione(S("01/06"), S("15/09"), 2025);
+    o.PercorsoImmagini = core::PercorsoImmaginiSpiaggia;
+    o.Scadenza = true;
+    o.Stagionali = true;
+    o.Numeri = true;
+    d = Carica(o.periodo);
+    m.PulisciSpiaggia();
+    for (int n = 1; n <= 9; ++n)
+        EXPECT_FALSE(m.Articolo(n)->Visible());
+    m.DisegnaStruttura(d, s, o);
+    EXPECT_FALSE(Mostrato(m, Matrice::PallinaRossa, p3));
+    const int p2 = Indice(m, S("2"));
+    ASSERT_TRUE(Mostrato(m, Matrice::Freccia, p2));
+    const ElementoMappa* a2 = m.Articolo(p2);
+    EXPECT_NEAR(m.Elemento(Matrice::Freccia, p2)->Left() + 105, s.CentroX(2) + a2->Width() / 3, 1e-6);
+    EXPECT_TRUE(Mostrato(m, Matrice::Stagionale, Indice(m, S("7"))));
+    EXPECT_FALSE(Mostrato(m, Matrice::Stagionale, Indice(m, S("1"))));
+    // Numbers: " 3 " at the cell centre; none for "A12"; hidden on a type that cannot be booked.
+    const ElementoMappa* n3 = m.Elemento(Matrice::Numero, p3);
+    ASSERT_TRUE(n3 && n3->Visible());
+    EXPECT_EQ(n3->Caption(), S(" 3 "));
+    EXPECT_NEAR(n3->Left(), s.CentroX(3), 1e-6);
+    EXPECT_EQ(m.Elemento(Matrice::Numero, Indice(m, S("A12"))), nullptr);
+    const ElementoMappa* n8 = m.Elemento(Matrice::Numero, Indice(m, S("8")));
+    ASSERT_NE(n8, nullptr);
+    EXPECT_FALSE(n8->Visible());
+}
+
+TEST_F(Mappa, PicturesAreReadOncePerRunAndMissingOnesAreReported)
+{
+    QWidget finestra;
+    MappaSpiaggia m(&finestra);
+    Scala s;
+    CalcolaScala(s, 15360, 11520, 6, 10);
+    OpzioniDisegno o;
+    o.periodo = {D(15, 7), D(15, 7)};  // places 1, 4, 6 and 7 occupied
+    o.PercorsoImmagini = core::PercorsoImmaginiSpiaggia;
+    DatiMappa d = Carica(o.periodo);
+    m.PulisciSpiaggia();
+    m.DisegnaStruttura(d, s, o);
+    // A12, 7 (occ), 6 (occ), 5, 4 (occ), 3, 2, 1 and the bar: one read per change of picture.
+    EXPECT_EQ(m.LettureImmagini(), 7);
+    EXPECT_FALSE(m.ImmaginiMancanti());
+
+    QFile::remove(core::PercorsoImmaginiSpiaggia + S("9_libero.png"));
+    m.PulisciSpiaggia();
+    m.DisegnaStruttura(d, s, o);
+    EXPECT_TRUE(m.ImmaginiMancanti());
+    EXPECT_FALSE(m.Articolo(Indice(m, S("8")))->HasPicture());
+}
+
+TEST_F(Mappa, ClicksReachThePlaceUnderEachMark)
+{
+    QWidget finestra;
+    finestra.resize(1024, 768);
+    MappaSpiaggia m(&finestra);
+    m.setGeometry(finestra.rect());
+    finestra.show();
+    Scala s;
+    CalcolaScala(s, 15360, 11520, 6, 10);
+    OpzioniDisegno o;
+    o.periodo = {D(10, 7), D(10, 7)};
+    o.PercorsoImmagini = core::PercorsoImmaginiSpiaggia;
+    o.Numeri = true;
+    o.Giornalieri = true;
+    o.CercaCliente = true;
+    o.TestoCercaCliente = S("D'Amico");
+    DatiMappa d = Carica(o.periodo, o.TestoCercaCliente);
+    m.DisegnaStruttura(d, s, o);
+    QList<int> click, doppio;
+    int sfondo = 0;
+    m.ArticoloClick = [&](int n) { click << n; };
+    m.ArticoloDblClick = [&](int n) { doppio << n; };
+    m.SfondoClick = [&] { ++sfondo; };
+
+    const int p3 = Indice(m, S("3"));
+    m.DoppioClickElemento(Matrice::Giornaliero, p3);
+    m.CliccaElemento(Matrice::NomeCliente, p3);
+    m.DoppioClickElemento(Matrice::NomeCliente, p3);  // a click, and no double click
+    EXPECT_EQ(click, (QList<int>{p3, p3, p3}));
+    EXPECT_EQ(doppio, (QList<int>{p3}));
+
+    // With the mouse: a place picture, then the empty sand.
+    const int p1 = Indice(m, S("1"));
+    const ElementoMappa* a1 = m.Articolo(p1);
+    click.clear();
+    test::click(m.viewport(), QPoint(ui::px(a1->Left() + 20), ui::px(a1->Top() + a1->Height() - 20)));
+    EXPECT_EQ(click, (QList<int>{p1}));
+    test::click(m.viewport(), QPoint(1000, 700));
+    EXPECT_EQ(sfondo, 1);
+}
+
+TEST_F(Mappa, APlaceTableWithoutBound)
+{
+    db::Database d = Apri();
+    d.BeginTrans();
+    for (int i = 1; i <= 1100; ++i)
+        d.Execute(S("INSERT INTO TabellaStrutturaSpiaggia (CodiceArticolo, Numero, X, Y) VALUES ('2', ?, ?, ?)"),
+                  {QString::number(i), i % 40, i / 40});
+    d.CommitTrans();
+    d.Close();
+    QWidget finestra;
+    MappaSpiaggia m(&finestra);
+    Scala s;
+    CalcolaScala(s, 15360, 11520, 30, 40);
+    OpzioniDisegno o;
+    o.periodo = {D(10, 7), D(10, 7)};
+    DatiMappa dati = Carica(o.periodo);
+    m.DisegnaStruttura(dati, s, o);
+    ASSERT_EQ(m.NumeroArticoliDisegnati(), 1109);
+    // Every element, the 1001st and later too, knows its place.
+    QSet<QString> visti;
+    for (int n = 1; n <= 1109; ++n)
+        visti.insert(m.ArticoliDisegnati(n, 1) + S("/") + m.ArticoliDisegnati(n, 2));
+    EXPECT_EQ(visti.size(), 1109);
+    EXPECT_FALSE(m.ArticoliDisegnati(1050, 2).isEmpty());
+}
+
+TEST_F(Mappa, AvailabilityFigures)
+{
+    const Periodo luglio{D(10, 7), D(15, 7)};
+    // Places 1, 2, 3, 4 (held twice, counted once), 6 (its header gone) and 7; 5 holds a closed row.
+    EXPECT_EQ(CalcolaQuantitaArticoliOccupati(S("1"), luglio), 6);
+    EXPECT_EQ(CalcolaQuantitaArticoliOccupati(S("9"), luglio), 0);
+
+    Aggiungi(S("TabellaTipologieAttrezzatureSpiaggia"),
+             {{S("CodiceAttrezzatura"), S("10")}, {S("Attrezzatura"), S("Lettino")}, {S("Qta"), 5}});
+    auto attrezzatura = [&](int qta, const QDate& dal, const QDate& al, const QString& stato = S("Aperto")) {
+        Aggiungi(S("TabellaMovimentiSpiaggia"),
+                 {{S("IndicePrenotazioneAssociata"), 1}, {S("Tipo"), S("Attrezzature")},
+                  {S("TipoAttrezzatura"), S("Attrezzatura")}, {S("CodiceArticolo"), S("10")}, {S("Qta"), qta},
+                  {S("Dal"), dal}, {S("Al"), al}, {S("Stato"), stato}});
+    };
+    attrezzatura(3, D(10, 7), D(10, 7));
+    attrezzatura(4, D(11, 7), D(11, 7));
+    attrezzatura(9, D(12, 7), D(12, 7), S("Chiuso"));
+    db::Database d = Apri();
+    int giorni = 0;
+    EXPECT_EQ(CalcolaQuantitaAttrezzatureOccupate(d, S("10"), {D(10, 7), D(11, 7)}, [&] { ++giorni; }), 4);
+    EXPECT_EQ(giorni, 2);
+    attrezzatura(2, D(1, 7), D(31, 7));
+    EXPECT_EQ(CalcolaQuantitaAttrezzatureOccupate(d, S("10"), {D(20, 7), D(25, 7)}), 2);
+
+    const auto elenco = ElencoArticoliStruttura(d);
+    ASSERT_EQ(elenco.size(), 2u);
+    EXPECT_EQ(elenco[0].CodiceArticolo, S("9"));  // descending numeric value
+    EXPECT_EQ(elenco[1].TotaleArticoli, 8);
+    EXPECT_EQ(Disponibili(S("2,5"), S("4")), -2);
+}
