@@ -74,7 +74,7 @@ protected:
     }
 
     // The window as the login opens it.
-    F_Spiaggia& Apri()
+    F_Spiaggia& ApriFinestra()
     {
         F_Spiaggia& f = ui::Forms::get<F_Spiaggia>();
         f.Show();

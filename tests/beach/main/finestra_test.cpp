@@ -23,7 +23,7 @@ TEST_F(Spiaggia, LoadsMaximisedAndDrawsTheMap)
     const int p = Prenotazione(1, 1);
     RigaPosto(p, S("1"), S("2"), D(1, 7), D(31, 7));
 
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     EXPECT_EQ(f.WindowState(), ui::vbMaximized);
     EXPECT_EQ(f.Caption(), S("Ondaris Ver.6.3.6 - (Utente: Amministratore)"));
     EXPECT_FALSE(f.Coperta->Visible());
@@ -58,7 +58,7 @@ TEST_F(Spiaggia, ANetworkArchiveSaysSoInTheCaption)
 TEST_F(Spiaggia, DayStepsRedrawOnceAfterTheirTimer)
 {
     RigaPosto(Prenotazione(1), S("1"), S("1"), D(1, 7), D(31, 7));
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     const int prima = f.NumeroRefresh();
 
     for (int i = 0; i < 3; ++i) {
@@ -109,7 +109,7 @@ TEST_F(Spiaggia, DayStepsRedrawOnceAfterTheirTimer)
 
 TEST_F(Spiaggia, ARefreshAskedForDuringARefreshIsDropped)
 {
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     const int prima = f.NumeroRefresh();
     bool dentro = false;
     f.DuranteAggiornamento = [&] {
@@ -124,7 +124,7 @@ TEST_F(Spiaggia, ARefreshAskedForDuringARefreshIsDropped)
 
 TEST_F(Spiaggia, ResizingRedrawsExceptToAndFromMinimised)
 {
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     int n = f.NumeroRefresh();
     f.SetWindowState(ui::vbNormal);
     Attendi(50);
@@ -143,7 +143,7 @@ TEST_F(Spiaggia, ResizingRedrawsExceptToAndFromMinimised)
 
 TEST_F(Spiaggia, ViewOptionsAreExclusiveAndRemembered)
 {
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     f.mVisualizzaCercaCliente->fireClick();
     EXPECT_TRUE(f.FrameCercaCliente->Visible());
     f.mVisualizzaPagamenti->fireClick();
@@ -170,7 +170,7 @@ TEST_F(Spiaggia, ViewOptionsAreExclusiveAndRemembered)
     beach::main::UscitaConsentita = true;
     ASSERT_TRUE(f.Unload());
     Attendi(20);
-    F_Spiaggia& g = Apri();
+    F_Spiaggia& g = ApriFinestra();
     EXPECT_TRUE(g.mVisualizzaPagamenti->Checked());
     EXPECT_TRUE(g.FrameHelpPagamenti->Visible());
     EXPECT_TRUE(g.mVisualizzaGiornalieri->Checked());
@@ -179,7 +179,7 @@ TEST_F(Spiaggia, ViewOptionsAreExclusiveAndRemembered)
     ASSERT_TRUE(g.Unload());
     Attendi(20);
     core::AccessoCompleto = false;
-    F_Spiaggia& h = Apri();
+    F_Spiaggia& h = ApriFinestra();
     EXPECT_FALSE(h.mVisualizzaPagamenti->Checked());
     EXPECT_FALSE(h.mVisualizzaPagamenti->Visible());
     EXPECT_FALSE(h.FrameHelpPagamenti->Visible());
@@ -201,7 +201,7 @@ TEST_F(Spiaggia, CustomerSearchListsTheNamesOfThePeriod)
     RigaPosto(c, S("1"), S("3"), D(1, 8), D(31, 8));
     Nominativo(c, S("Agosto"));
 
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     ASSERT_EQ(f.CercaCliente->ListCount(), 2);
     EXPECT_EQ(f.CercaCliente->List(0), S("Bianchi"));
     EXPECT_EQ(f.CercaCliente->List(1), S("Verdi"));
@@ -256,14 +256,14 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
     };
 
     core::UtenteCorrente = S("AMMINISTRATORE");  // letter case aside, the administrator
-    F_Spiaggia& a = Apri();
+    F_Spiaggia& a = ApriFinestra();
     EXPECT_EQ(disabilitate(a), QStringList{S("mLogUtenti")});  // hidden at every activation
     beach::main::UscitaConsentita = true;
     ASSERT_TRUE(a.Unload());
     Attendi(20);
 
     core::UtenteCorrente = S("Mario");  // every right off
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     EXPECT_EQ(disabilitate(f),
               (QStringList{"mLogUtenti", "mAggiornamentoOnLine", "mConfigurazioni", "mConfigurazioneSpiaggia",
                            "mConfigurazioniAvanzate", "mListino", "mAnagrafiche", "mPrenotazioni",
@@ -282,7 +282,7 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 
     core::PermessoPrenotazioni = true;
     core::PermessoStoricoPrenotazioni = true;
-    F_Spiaggia& g = Apri();
+    F_Spiaggia& g = ApriFinestra();
     const QStringList d = disabilitate(g);
     EXPECT_FALSE(d.contains(S("mPrenotazioni")));
     EXPECT_FALSE(d.contains(S("mStoricoPrenotazioni")));
@@ -293,7 +293,7 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 
 TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 {
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     for (ui::MenuItem* m : {f.mConfigurazioni, f.mSchedaAnagrafica, f.mRicevuteFatture, f.mInfo,
                             f.MStampaSemplificataAttrezzatureLibere})
         EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
@@ -307,7 +307,7 @@ TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
     Attendi(20);
     int aperture = 0;
     beach::main::ImpostaApertura(S("mInfo"), [&] { ++aperture; });
-    F_Spiaggia& g = Apri();
+    F_Spiaggia& g = ApriFinestra();
     ASSERT_TRUE(g.mInfo->Enabled());
     g.mInfo->fireClick();
     EXPECT_EQ(aperture, 1);
@@ -315,7 +315,7 @@ TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 
 TEST_F(Spiaggia, ClosesOnlyThroughItsOwnWays)
 {
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriFinestra();
     EXPECT_TRUE(core::FileInUso(core::PercorsoDatabase));  // the held read-only handle
     f.close();  // the window frame
     Attendi(20);
