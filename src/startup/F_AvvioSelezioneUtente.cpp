@@ -1,7 +1,6 @@
 #include "startup/F_AvvioSelezioneUtente.h"
 
 #include "archive/CreazioneArchivio.h"
-#include "archive/F_CreazioneDB.h"
 #include "archive/VersioneArchivio.h"
 #include "beach/main/F_Spiaggia.h"
 #include "core/Archivio.h"
@@ -15,6 +14,7 @@
 #include "startup/Accesso.h"
 #include "startup/Compattazione.h"
 #include "startup/ControlloParametri.h"
+#include "startup/PassiArchivio.h"
 
 #include <QDir>
 
@@ -139,7 +139,7 @@ void F_AvvioSelezioneUtente::Form_Activate()
             AvvioInCorso->SetVisible(false);
             return;
         }
-        archive::ControllaVersioneDatabase(core::VersioneProgramma);
+        ControllaVersione(core::VersioneProgramma);
         if (core::AggiornamentoEseguito) {
             EseguitoAggiornamento->SetCaption(QStringLiteral(" ESEGUITO AGGIORNAMENTO ALLA VERSIONE: ") +
                                               core::VersioneProgramma + QStringLiteral(" "));
@@ -218,7 +218,7 @@ void F_AvvioSelezioneUtente::LetturaPath_Click()
         } catch (const db::DbError& e) {
             if (e.number() != db::err::FileNotFound || tentativo > 0)
                 return;
-            archive::CreaDB_Click();
+            CreaArchivio();
         } catch (...) {
             return;
         }
@@ -247,7 +247,7 @@ void F_AvvioSelezioneUtente::CaricaUtenti()
 {
     const ElencoUtenti e = LeggiElencoUtenti(Utente->Text());
     if (!e.archivioAperto) {
-        archive::CreaDB_Click();
+        CreaArchivio();
         return;
     }
     riempimento_ = true;
@@ -271,7 +271,7 @@ void F_AvvioSelezioneUtente::LeggiPasswordUtente()
     bool aperto = true;
     const QString memorizzata = LeggiPasswordMemorizzata(Utente->Text(), SceltoAmministratore(), &aperto);
     if (!aperto) {
-        archive::CreaDB_Click();
+        CreaArchivio();
         return;
     }
     TMPPassword->SetText(memorizzata);
@@ -458,7 +458,7 @@ void F_AvvioSelezioneUtente::Command4_Click()
 
 void F_AvvioSelezioneUtente::Command5_Click()
 {
-    archive::CreaDB_Click();
+    CreaArchivio();
     const EsitoCompattazione esito = CompattaArchivio(core::FileArchivio(core::PercorsoDatabase));
     if (!esito.riuscita()) {
         MsgBox(esito.descrizione, vbCritical);
