@@ -1,5 +1,6 @@
 // Ondaris: the program's entry point. The start-up window is the first window;
 // it opens the main window after a login.
+#include "core/ServiziStampa.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -10,14 +11,16 @@
 
 int main(int argc, char** argv)
 {
+    // With TZ unset, glibc re-reads /etc/localtime for every local time conversion.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondaris"));
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
     ui::SetAppTitle(QStringLiteral("Ondaris"));
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
-    // The program ends when its last window closes, as when "Fine" is pressed.
-    QApplication::setQuitOnLastWindowClosed(true);
+    core::CollegaServiziStampa();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 
