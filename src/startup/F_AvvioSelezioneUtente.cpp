@@ -59,7 +59,7 @@ F_AvvioSelezioneUtente::F_AvvioSelezioneUtente() : Form(QStringLiteral("F_AvvioS
     Label2 = AddLabel(QStringLiteral("Label2"), {120, 1260, 2400, 225}, QStringLiteral("Utente:"), {.backStyle = vbTransparent});
     Label3 = AddLabel(QStringLiteral("Label3"), {2640, 1260, 1700, 225}, QStringLiteral("Password:"), {.backStyle = vbTransparent});
     Utente = AddComboBox(QStringLiteral("Utente"), {120, 1500, 2400, 315}, NomeAmministratore);
-    Password = AddTextBox(QStringLiteral("Password"), {2640, 1500, 1700, 315}, QString(), {.enabled = false});
+    Password = AddTextBox(QStringLiteral("Password"), {2640, 1500, 1700, 315}, QString(), {.back = 0xC0C0C0, .enabled = false});
     TMPPassword = AddTextBox(QStringLiteral("TMPPassword"), {2640, 1860, 1700, 315}, QString(), {.visible = false});
     Accedi = AddButton(QStringLiteral("Accedi"), {4460, 1440, 1300, 435}, QStringLiteral("Accedi »"), {.bold = true});
     AggiornamentoOnLine = AddButton(QStringLiteral("AggiornamentoOnLine"), {5880, 1440, 555, 435}, QStringLiteral("Agg."),
@@ -122,7 +122,9 @@ void F_AvvioSelezioneUtente::Form_Load()
     });
     Ignora([] { QDir::setCurrent(sys::ProgramFolder()); });
     Ignora([&] { Password->SetPasswordChar(QStringLiteral("*")); });
-    core::VersioneProgramma = archive::VersioneProgramma;
+    if (core::PercorsoDatabaseLog.isEmpty())
+        core::PercorsoDatabaseLog = archive::PercorsoDatabaseLogPredefinito();
+    core::VersioneProgramma = QStringLiteral("6.3.6");
     core::SitoWeb = SitoWebProgramma;
     Ignora([] { core::ScriviInfoProgramma(core::VersioneProgramma); });
     SetCaption(QStringLiteral(" Ondaris") + QStringLiteral(" Ver.") + core::VersioneProgramma);
@@ -190,7 +192,9 @@ void F_AvvioSelezioneUtente::LetturaPath_Click()
     core::PercorsoDatabase = archive::PercorsoDatabasePredefinito();
     core::PercorsoArchivioCodici = sys::JoinPath(sys::ProgramFolder(), QStringLiteral("ArchivioCodici.mdb"));
 
-    if (const std::optional<QString> daFile = LeggiPercorsoArchivio()) {
+    // The default archive named in Percorso.txt is the default archive: created when missing.
+    const std::optional<QString> daFile = LeggiPercorsoArchivio();
+    if (daFile && core::FileArchivio(*daFile) != core::FileArchivio(core::PercorsoDatabase)) {
         core::PercorsoDatabase = *daFile;
         const QString motivo = core::VerificaAperturaArchivio(core::PercorsoDatabase);
         if (!motivo.isEmpty()) {

@@ -42,7 +42,7 @@ QString RigaStampaLog(const QStringList& celle, const QList<double>& larghezze)
         if (larghezze[c] == 0)
             continue;
         const int caratteri = int(larghezze[c] / 105);
-        riga += celle[c].leftJustified(100, QLatin1Char(' ')).left(caratteri) + QLatin1Char('|');
+        riga += celle[c].leftJustified(100, QLatin1Char(' '), true).left(caratteri) + QLatin1Char('|');
     }
     return riga;
 }
@@ -126,7 +126,9 @@ void F_LogUtenti::Form_Load()
         connessione_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabaseLog), db::OpenMode::Exclusive,
                                           archive::PasswordArchivioLog());
     } catch (const db::DbError& e) {
-        MsgBox(e.description(), vbCritical);
+        MsgBox(QStringLiteral("Attenzione, impossibile aprire l'archivio del log utenti") + QStringLiteral("\r\n(") +
+                   e.description() + QStringLiteral(")"),
+               vbCritical);
     }
     CaricaUtenti_Click();
     Aggiorna_Click();
