@@ -393,14 +393,19 @@ void F_AvvioSelezioneUtente::Ricarica()
     Forms::get<F_AvvioSelezioneUtente>().Show();
 }
 
-void F_AvvioSelezioneUtente::AggiornamentoOnLine_Click()
+bool AvviaAggiornatore()
 {
     Ignora([] { core::ScriviInfoProgramma(core::VersioneProgramma); });
     const QString aggiornatore = sys::JoinPath(sys::ProgramFolder(), NomeAggiornatore);
     bool avviato = false;
     if (sys::FileExists(aggiornatore))
         Ignora([&] { avviato = sys::StartProgram(aggiornatore, {}, sys::MapWindowsPath(core::CartellaCondivisa)); });
-    if (!avviato)
+    return avviato;
+}
+
+void F_AvvioSelezioneUtente::AggiornamentoOnLine_Click()
+{
+    if (!AvviaAggiornatore())
         MsgBox(QStringLiteral("Funzione non disponibile"), vbExclamation);
 }
 

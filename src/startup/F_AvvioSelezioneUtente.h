@@ -19,6 +19,10 @@ inline const QString SitoWebProgramma = QStringLiteral("www.ondaris.it");
 // The updater, in the program folder.
 inline const QString NomeAggiornatore = QStringLiteral("Download.exe");
 
+// Rewrites the updater's hand-off file and starts the updater from the
+// program folder; false when it is missing or cannot be started.
+bool AvviaAggiornatore();
+
 class F_AvvioSelezioneUtente : public ui::Form {
     Q_OBJECT
 public:

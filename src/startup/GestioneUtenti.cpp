@@ -99,13 +99,13 @@ GestioneUtenti::GestioneUtenti(ui::Form& f, QWidget* pagina) : finestra_(f)
     FrameParametri = f.AddFrame(QStringLiteral("FrameParametri"), {3840, 480, 7500, 5700},
                                 QStringLiteral("PARAMETRI UTENTE"), {.in = pagina, .bold = true});
     const Look campo{.in = FrameParametri};
-    LabelUtente = f.AddLabel(QStringLiteral("LabelUtente"), {240, 360, 3400, 225}, QStringLiteral("NOME UTENTE:"), campo);
-    Utente = f.AddTextBox(QStringLiteral("Utente"), {240, 600, 3400, 315}, QString(), {.in = FrameParametri, .maxLength = 250});
-    LabelPassword = f.AddLabel(QStringLiteral("LabelPassword"), {3840, 360, 3400, 225},
+    LabelUtente = f.AddLabel(QStringLiteral("LabelUtente"), {240, 360, 2950, 225}, QStringLiteral("NOME UTENTE:"), campo);
+    Utente = f.AddTextBox(QStringLiteral("Utente"), {240, 600, 2950, 315}, QString(), {.in = FrameParametri, .maxLength = 250});
+    LabelPassword = f.AddLabel(QStringLiteral("LabelPassword"), {3360, 360, 3900, 225},
                                QStringLiteral("PASSWORD                    CONFERMA PASSWORD"), campo);
-    PasswordUtente = f.AddTextBox(QStringLiteral("PasswordUtente"), {3840, 600, 1620, 315}, QString(),
+    PasswordUtente = f.AddTextBox(QStringLiteral("PasswordUtente"), {3360, 600, 1620, 315}, QString(),
                                   {.in = FrameParametri, .password = QStringLiteral("*")});
-    ConfermaPasswordUtente = f.AddTextBox(QStringLiteral("ConfermaPasswordUtente"), {5620, 600, 1620, 315}, QString(),
+    ConfermaPasswordUtente = f.AddTextBox(QStringLiteral("ConfermaPasswordUtente"), {5160, 600, 1620, 315}, QString(),
                                           {.in = FrameParametri, .password = QStringLiteral("*")});
     Indice = f.AddTextBox(QStringLiteral("Indice"), {240, 5040, 800, 315}, QString(), {.in = FrameParametri, .visible = false});
 

@@ -340,3 +340,17 @@ TEST_F(Accesso, RightsOfTheUserAreLoadedAndNothingIsLeftFromTheLastOne)
     ui::Forms::get<beach::main::F_Spiaggia>().Fine->fireClick();
     EXPECT_EQ(fine->Calls(), 1);
 }
+
+TEST_F(Accesso, AnArchiveUpgradedAtThisStartSaysSo)
+{
+    ArchivioNuovo(Predefinito());
+    Sql(Predefinito(), S("update TabellaVersione set Versione = '6.3.5'"));
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_TRUE(f.EseguitoAggiornamento->Visible());
+    EXPECT_EQ(f.EseguitoAggiornamento->Caption(), S(" ESEGUITO AGGIORNAMENTO ALLA VERSIONE: 6.3.6 "));
+    EXPECT_FALSE(core::AggiornamentoEseguito);
+    EXPECT_EQ(Valore(Predefinito(), S("select Versione from TabellaVersione")), S("6.3.6"));
+    EXPECT_TRUE(f.Accedi->Enabled());
+    ui::Forms::UnloadAll();
+    EXPECT_FALSE(Avvia().EseguitoAggiornamento->Visible());
+}
