@@ -902,17 +902,18 @@ void F_Spiaggia::mDisconnetti_Click()
         MostraAvvio();
 }
 
-void F_Spiaggia::Form_QueryUnload(int& Cancel, int)
+void F_Spiaggia::Form_QueryUnload(int& Cancel, int UnloadMode)
 {
     // A close that is not one of the window's own ways is refused, and the
-    // held read-only handle stays open.
-    if (!UscitaConsentita)
+    // held read-only handle stays open; the end of the session closes it.
+    chiusuraDiSistema_ = UnloadMode == vbAppWindows || UnloadMode == vbAppTaskManager;
+    if (!UscitaConsentita && !chiusuraDiSistema_)
         Cancel = 1;
 }
 
 void F_Spiaggia::Form_Unload(int& Cancel)
 {
-    if (!UscitaConsentita) {
+    if (!UscitaConsentita && !chiusuraDiSistema_) {
         Cancel = 1;
         return;
     }

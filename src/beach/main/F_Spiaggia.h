@@ -344,6 +344,7 @@ private:
     beach::map::Scala scala_;
     beach::map::DatiMappa dati_;
     bool correzioneInCorso_ = false;
+    bool chiusuraDiSistema_ = false;
 };
 
 }  // namespace beach::main

@@ -9,6 +9,8 @@
 #include "beach/main/Prenotazioni.h"
 
 #include "archive/CreazioneArchivio.h"
+#include "startup/F_AvvioSelezioneUtente.h"
+#include "startup/Password.h"
 
 #include "core/Archivio.h"
 #include "core/Catalogo.h"
@@ -416,10 +418,6 @@ QString CodiceAccessoServizio()
                                         QStringLiteral("37"), archive::FileImpostazioni());
 }
 
-bool CodiceServizioCorrisponde(const QString& digitato, const QString& memorizzato)
-{
-    return digitato == memorizzato;
-}
 
 }  // namespace
 
@@ -428,7 +426,7 @@ void F_Spiaggia::Text4_KeyDown(int& KeyCode, int)
     if (KeyCode != vbKeyF8 || !HaApertura(QStringLiteral("MF_MisuratoreFiscale")))
         return;
     const QString digitato = InputBox(QStringLiteral("M.F."), QStringLiteral("PWD"));
-    if (digitato.isEmpty() || !CodiceServizioCorrisponde(digitato, CodiceAccessoServizio()))
+    if (digitato.isEmpty() || !startup::PasswordCorrisponde(digitato, CodiceAccessoServizio()))
         return;
     core::ModoMisuratoreFiscale = QStringLiteral("VISIBILE");
     apri(QStringLiteral("MF_MisuratoreFiscale"));
@@ -471,15 +469,11 @@ void F_Spiaggia::mAggiornamentoOnLine_Click()
         }
     });
     passo([&] { Fine->SetFocus(); });
-    const QString programma = QCoreApplication::applicationDirPath() + QStringLiteral("/Download.exe");
-    if (!QFile::exists(programma)) {
+    // The updater is started from the program folder, as the start-up window does.
+    if (!startup::AvviaAggiornatore()) {
         MsgBox(QStringLiteral("Funzione non disponibile"), vbExclamation);
         return;
     }
-    const QString copia = sys::JoinPath(sys::MapWindowsPath(core::CartellaCondivisa), QStringLiteral("Downloadtmp.exe"));
-    passo([&] { QFile::remove(copia); });
-    passo([&] { QFile::copy(programma, copia); });
-    passo([&] { sys::StartProgram(copia, {}, sys::MapWindowsPath(core::CartellaCondivisa)); });
     core::ScriviLogUtente(QStringLiteral("Eseguito aggiornamento on line"));
 }
 

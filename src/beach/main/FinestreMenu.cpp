@@ -3,6 +3,9 @@
 #include "archive/F_CreazioneDB.h"
 #include "archive/VersioneArchivio.h"
 #include "core/Globali.h"
+#include "platform/ui/Form.h"
+#include "startup/F_AvvioSelezioneUtente.h"
+#include "startup/Info.h"
 
 #include <QHash>
 
@@ -41,7 +44,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStatisticheDocumenti"), {}},
         {QStringLiteral("mStampaIncassi"), {}},
         // "Info"
-        {QStringLiteral("mInfo"), {}},
+        {QStringLiteral("mInfo"), [] { ui::Forms::get<startup::info>().Show(); }},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
         {QStringLiteral("Ingressi"), {}},
@@ -106,7 +109,10 @@ bool CreazioneArchivio()
     return creato;
 }
 
-void MostraAvvio() {}
+void MostraAvvio()
+{
+    ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
+}
 
 void ImpostaApertura(const QString& voce, std::function<void()> apri)
 {

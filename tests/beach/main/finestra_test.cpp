@@ -294,7 +294,7 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 {
     F_Spiaggia& f = ApriFinestra();
-    for (ui::MenuItem* m : {f.mConfigurazioni, f.mSchedaAnagrafica, f.mRicevuteFatture, f.mInfo,
+    for (ui::MenuItem* m : {f.mConfigurazioni, f.mSchedaAnagrafica, f.mRicevuteFatture, f.mPlanning,
                             f.MStampaSemplificataAttrezzatureLibere})
         EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
     EXPECT_TRUE(f.ChiudiPrenotazioniScadute->Enabled());
@@ -306,10 +306,10 @@ TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
     ASSERT_TRUE(f.Unload());
     Attendi(20);
     int aperture = 0;
-    beach::main::ImpostaApertura(S("mInfo"), [&] { ++aperture; });
+    beach::main::ImpostaApertura(S("mPlanning"), [&] { ++aperture; });
     F_Spiaggia& g = ApriFinestra();
-    ASSERT_TRUE(g.mInfo->Enabled());
-    g.mInfo->fireClick();
+    ASSERT_TRUE(g.mPlanning->Enabled());
+    g.mPlanning->fireClick();
     EXPECT_EQ(aperture, 1);
 }
 
