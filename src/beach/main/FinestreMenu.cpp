@@ -45,6 +45,9 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStampaIncassi"), {}},
         // "Info"
         {QStringLiteral("mInfo"), [] { ui::Forms::get<startup::info>().Show(); }},
+        // The card of the customer in IndiceClienteDaAprire, from the information
+        // frame: the card is closed when open and shown again.
+        {QStringLiteral("F_SchedaAnagrafica"), {}},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
         {QStringLiteral("Ingressi"), {}},
