@@ -142,6 +142,16 @@ std::optional<int> ScriviScheda(int indice, const DatiScheda& d)
     return scritto;
 }
 
+bool IndirizzoEmailAccettabile(const QString& indirizzo)
+{
+    if (!indirizzo.contains(QLatin1Char('@')))
+        return false;
+    for (const QChar c : indirizzo)
+        if (c.isSpace() || c == QLatin1Char('?') || c == QLatin1Char('&'))
+            return false;
+    return true;
+}
+
 EsitoCancellazione CancellaScheda(int indice)
 {
     bool collegato = false;

@@ -75,4 +75,8 @@ enum class EsitoCancellazione {
 // computer keeps the card.
 EsitoCancellazione CancellaScheda(int indice);
 
+// Whether a mail address may be handed to the mail program: it has an "@"
+// and no blank, "?" or "&", so nothing can ride along with it.
+bool IndirizzoEmailAccettabile(const QString& indirizzo);
+
 }  // namespace customers
