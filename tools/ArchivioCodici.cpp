@@ -66,6 +66,7 @@ int main(int argc, char** argv)
         d.AppendIndex(QStringLiteral("TabellaCodiciComuni"), {QStringLiteral("Cap"), {QStringLiteral("Cap")}});
         d.AppendIndex(QStringLiteral("TabellaCodiciComuni"), {QStringLiteral("Provincia"), {QStringLiteral("Provincia")}});
         d.Close();
+        QFile::remove(provvisorio + QStringLiteral(".lck"));
         QFile::remove(destinazione);
         if (!QFile::rename(provvisorio, destinazione)) {
             std::fprintf(stderr, "%s: impossibile scrivere\n", argv[2]);
@@ -75,6 +76,7 @@ int main(int argc, char** argv)
     } catch (const db::DbError& e) {
         std::fprintf(stderr, "%s: errore %d %s\n", argv[2], e.number(), qPrintable(e.description()));
         QFile::remove(provvisorio);
+        QFile::remove(provvisorio + QStringLiteral(".lck"));
         return 1;
     }
     return 0;

@@ -1,6 +1,8 @@
 #include "core/StampaGenerica.h"
 
-#include "core/Errori.h"
+#include "core/Globali.h"
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
 
 namespace core {
 
@@ -47,15 +49,33 @@ QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std:
     return linee;
 }
 
-bool ScriviTabellaStampa(const QStringList& righe)
+void ScriviRigheStampa(db::Database& d, const QStringList& righe)
 {
-    return Operazione::Esegui([&](Operazione& op) {
-        op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM Stampa")); });
-        for (const QString& riga : righe)
-            op.Scrivi([&] {
-                op.Db().Execute(QStringLiteral("INSERT INTO Stampa (Descrizione) VALUES (?)"), {riga});
-            });
-    });
+    d.Execute(QStringLiteral("DELETE FROM Stampa"));
+    for (const QString& riga : righe)
+        d.Execute(QStringLiteral("INSERT INTO Stampa (Descrizione) VALUES (?)"), {riga});
+}
+
+bool ImpostaStampante(report::ReportControl& rep, bool pdf)
+{
+    const Stampante* s = nullptr;
+    if (pdf)
+        s = &StampantePdf;
+    else if (StampanteDocumentiPresente)
+        s = &StampanteDocumenti;
+    if (s && !s->IsNull())
+        rep.setPrinter(s->DeviceName, s->DriverName, s->Port);
+    rep.setDestination(pdf ? report::Destination::Printer : report::Destination::Preview);
+    return pdf;
+}
+
+bool StampaGenerica(report::ReportControl& rep, const QString& modello, const QStringList& righe, bool pdf)
+{
+    rep.setDataFiles(0, PercorsoDatabase);
+    ImpostaStampante(rep, pdf);
+    rep.setReportFileName(modello);
+    rep.setDataFiles(0, PercorsoDatabase);
+    return rep.run([&](db::Database& d) { ScriviRigheStampa(d, righe); });
 }
 
 }  // namespace core

@@ -8,6 +8,13 @@
 
 #include <vector>
 
+namespace db {
+class Database;
+}
+namespace report {
+class ReportControl;
+}
+
 namespace core {
 
 constexpr int TwipsPerCarattere = 105;  // a column W twips wide prints W / 105 characters
@@ -39,9 +46,20 @@ QString RigaStampa(const QStringList& celle, const std::vector<ColonnaStampa>& c
 // grid has no row at all).
 QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std::vector<ColonnaStampa>& colonne);
 
-// Empties Stampa and writes the lines into Descrizione, in order, in one
-// operation on the archive at PercorsoDatabase. False when the archive
-// refused it (the error routine has told the user); Stampa is then as it was.
-bool ScriviTabellaStampa(const QStringList& righe);
+// Empties Stampa and writes the lines into Descrizione, in order, on the
+// connection of a print (the fill of report::runReport). Errors are thrown.
+void ScriviRigheStampa(db::Database& d, const QStringList& righe);
+
+// The printer of a print, as every window chooses it: the PDF printer when
+// the window's PDF box is shown and ticked, else the documents printer when
+// it was found, else none (the report keeps its own). Returns whether the
+// print goes straight to the printer (the PDF printer) rather than to a
+// preview, and sets the destination accordingly.
+bool ImpostaStampante(report::ReportControl& rep, bool pdf);
+
+// The generic list print: the lines into Stampa and the template printed,
+// on the printer ImpostaStampante chooses. False when the print failed (the
+// report engine has told the user).
+bool StampaGenerica(report::ReportControl& rep, const QString& modello, const QStringList& righe, bool pdf);
 
 }  // namespace core

@@ -575,7 +575,7 @@ void F_SchedaAnagrafica::Command3_Click()
     for (int r = 1; r < GrigliaSpiaggia->Rows(); ++r)
         prenotazioni.push_back(static_cast<int>(core::Val(GrigliaSpiaggia->TextMatrix(r, 1))));
     const bool pdf = StampaPdf->Visible() && AbilitaStampaPdf->Value() == ui::vbChecked;
-    StampaSchedaCliente(indice, prenotazioni, pdf, this);
+    StampaSchedaCliente(report_, indice, prenotazioni, pdf);
     core::ScriviLogUtente(QStringLiteral("Stampata scheda anagrafica: ") + blocco_->RagSociale()->Text());
 }
 

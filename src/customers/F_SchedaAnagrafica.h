@@ -9,6 +9,7 @@
 #include "customers/BloccoCliente.h"
 #include "customers/PrenotazioniCliente.h"
 #include "customers/Schede.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Form.h"
 
 #include <functional>
@@ -29,6 +30,7 @@ public:
     ~F_SchedaAnagrafica() override;
 
     BloccoCliente& Blocco() { return *blocco_; }
+    report::ReportControl& ReportScheda() { return report_; }
 
     // Card state.
     bool SchedaModificata() const { return schedaModificata_; }
@@ -137,6 +139,7 @@ private:
     static int Numero(const ui::TextBox* t);
 
     std::unique_ptr<BloccoCliente> blocco_;
+    report::ReportControl report_;
     bool schedaModificata_ = false;
     bool registrazioneEseguita_ = false;
     int coloreRigaPrecedenteSpiaggia_ = 0;
