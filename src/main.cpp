@@ -9,6 +9,9 @@
 
 int main(int argc, char** argv)
 {
+    // With TZ unset, glibc re-reads /etc/localtime for every local time conversion.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondaris"));
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
