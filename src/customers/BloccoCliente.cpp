@@ -1,5 +1,6 @@
 #include "customers/BloccoCliente.h"
 
+#include "core/Attendere.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
@@ -429,11 +430,8 @@ void BloccoCliente::COMUNE_Ricerca(const QString& capRic, const QString& cittaRi
             // other failure (a missing archive) ends the look-up quietly.
             if (e.number() != db::err::Locked || tentativo >= core::LimiteRipetizioni)
                 return;
-            const core::AmbienteErrori& a = core::AmbienteErroriCorrente();
-            if (a.mostraAttendere)
-                a.mostraAttendere();
-            if (a.attendi)
-                a.attendi(core::PausaRipetizione);
+            core::MostraAttendere();
+            core::Attendi(core::PausaRipetizione);
         }
     }
     if (righe.empty())

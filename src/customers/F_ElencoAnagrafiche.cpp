@@ -2,6 +2,9 @@
 
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "core/Ini.h"
+#include "core/MessaggioBox.h"
+#include "core/SelezioneStampante.h"
 #include "core/Numeri.h"
 #include "core/Stampanti.h"
 #include "core/StampaGenerica.h"
@@ -152,7 +155,7 @@ F_ElencoAnagrafiche::F_ElencoAnagrafiche() : Form(QStringLiteral("F_ElencoAnagra
     };
     RigheArt->LostFocus = [this] { PulisciGriglia(); };
     Picture1->Click = [this] { Picture1_Click(); };
-    Command6->Click = [] { core::MostraSelezioneStampante(); };
+    Command6->Click = [] { ui::Forms::get<core::F_SelezioneStampante>().Show(ui::vbModal); };
     Command1->Click = [this] { Command1_Click(); };
     EsportaLista->Click = [this] { EsportaLista_Click(); };
     EsportaTel->Click = [this] { EsportaTel_Click(); };

@@ -2,6 +2,9 @@
 
 #include "core/Anagrafiche.h"
 #include "core/Globali.h"
+#include "core/Ini.h"
+#include "core/MessaggioBox.h"
+#include "core/SelezioneStampante.h"
 #include "core/Numeri.h"
 #include "core/Stampanti.h"
 #include "customers/F_ElencoAnagrafiche.h"
@@ -560,7 +563,7 @@ void F_SchedaAnagrafica::Picture1_Click()
 
 void F_SchedaAnagrafica::Command2_Click() { ui::Forms::get<F_ElencoAnagrafiche>().Show(); }
 
-void F_SchedaAnagrafica::Command6_Click() { core::MostraSelezioneStampante(); }
+void F_SchedaAnagrafica::Command6_Click() { ui::Forms::get<core::F_SelezioneStampante>().Show(ui::vbModal); }
 
 void F_SchedaAnagrafica::Command3_Click()
 {
