@@ -5,6 +5,7 @@
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "customers/Schede.h"
+#include "platform/ui/Dialogs.h"
 
 namespace customers {
 

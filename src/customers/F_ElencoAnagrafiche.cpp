@@ -392,7 +392,7 @@ void F_ElencoAnagrafiche::EsportaTel_Click()
     Esporta(QStringLiteral("ExportCell.txt"), 8, QStringLiteral("Procedura conclusa, totale numeri esportati: "));
 }
 
-void F_ElencoAnagrafiche::Command1_Click()
+QStringList F_ElencoAnagrafiche::RigheStampa() const
 {
     std::vector<QStringList> righe;
     for (int r = 0; r < RigheArt->Rows(); ++r) {
@@ -404,10 +404,14 @@ void F_ElencoAnagrafiche::Command1_Click()
     std::vector<double> larghezze;
     for (int c = 0; c < RigheArt->Cols(); ++c)
         larghezze.push_back(RigheArt->ColWidth(c));
-    const QStringList linee = RigheStampaElenco(ui::Clock::Today(), Provincia->Text(), Comune->Text(), righe,
-                                                larghezze, Totale->Caption());
+    return RigheStampaElenco(ui::Clock::Today(), Provincia->Text(), Comune->Text(), righe, larghezze,
+                             Totale->Caption());
+}
+
+void F_ElencoAnagrafiche::Command1_Click()
+{
     const bool pdf = StampaPdf->Visible() && AbilitaStampaPdf->Value() == ui::vbChecked;
-    core::StampaGenerica(stampaGen_, QStringLiteral("StampaGenericaPiccola.rpt"), linee, pdf);
+    core::StampaGenerica(stampaGen_, QStringLiteral("StampaGenericaPiccola.rpt"), RigheStampa(), pdf);
     core::ScriviLogUtente(QStringLiteral("Stampato elenco anagrafiche"));
 }
 

@@ -28,6 +28,7 @@ public:
     void EsportaLista_Click();      // e-mail addresses
     void EsportaTel_Click();        // mobile numbers
     void Command1_Click();          // "Stampa Visualizzati"
+    QStringList RigheStampa() const;  // the lines the print writes into Stampa
     void Command3_Click();          // "C"
     void Picture1_Click();
 

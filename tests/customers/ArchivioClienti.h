@@ -26,14 +26,14 @@ inline QString S(const char* s) { return QString::fromUtf8(s); }
 
 // The fields of a card the tests give; the others stay empty.
 struct Cliente {
-    QString codice;
-    QString ragSociale;
-    QString cognome;
-    QString nome;
-    QString comune;
-    QString provincia;
-    QString cellulare;
-    QString email;
+    QString codice{};
+    QString ragSociale{};
+    QString cognome{};
+    QString nome{};
+    QString comune{};
+    QString provincia{};
+    QString cellulare{};
+    QString email{};
 };
 
 class ArchivioClienti : public ::testing::Test {

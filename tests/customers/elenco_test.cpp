@@ -2,12 +2,15 @@
 // card, the exports and the print.
 #include "ArchivioClienti.h"
 #include "core/StampaGenerica.h"
+#include "core/Variabili.h"
+#include "customers/Esportazioni.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
 #include "customers/StampeClienti.h"
 #include "platform/report/Report.h"
 
 #include <QFile>
+#include <QProcess>
 
 using namespace customers;
 using prova::S;
@@ -121,12 +124,17 @@ TEST_F(Elenco, PickingARowOpensItsCardAndClosesTheList)
     f.RigheArt->KeyPress(esc);  // Esc: nothing picked any more
     f.ApriScheda();
     EXPECT_TRUE(ui::Forms::IsLoaded<F_ElencoAnagrafiche>());
-    f.RigheArt->SetRow(2);
+    f.RigheArt->SetRow(2);  // the highlighted row again: nothing picked
     f.RigheArt->fireClick();
+    f.ApriScheda();
+    EXPECT_TRUE(ui::Forms::IsLoaded<F_ElencoAnagrafiche>());
+    f.RigheArt->SetRow(3);
+    f.RigheArt->fireClick();
+    EXPECT_EQ(f.RigheArt->CellBackColorAt(2, 1), 0x00E0E0E0);  // its stripe back
     f.RigheArt->fireDblClick();
     EXPECT_FALSE(ui::Forms::IsLoaded<F_ElencoAnagrafiche>());
     ASSERT_TRUE(ui::Forms::IsLoaded<F_SchedaAnagrafica>());
-    EXPECT_EQ(ui::Forms::get<F_SchedaAnagrafica>().Blocco().RagSociale()->Text(), S("Beta"));
+    EXPECT_EQ(ui::Forms::get<F_SchedaAnagrafica>().Blocco().RagSociale()->Text(), S("Delta"));
 }
 
 TEST_F(Elenco, ExportsWriteOneValueALineAndAskBeforeOverwriting)
@@ -198,11 +206,15 @@ TEST_F(Elenco, PrintWritesTheListLinesAndAPdf)
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(f.StampaGen().request().reportFileName, S("StampaGenericaPiccola.rpt"));
 
-    db::Database d = Apri();
-    db::Recordset rs = d.OpenRecordset(S("SELECT Descrizione FROM Stampa ORDER BY Indice"));
-    QStringList righe;
-    for (; !rs.Eof(); rs.MoveNext())
-        righe << db::nz(rs.Fields(0), QString()).toString();
+    // The lines went into Stampa for the template; the work table is left as it was.
+    EXPECT_EQ(Conta(S("Stampa")), 0);
+    const QStringList righe = f.RigheStampa();
+    QProcess testo;
+    testo.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    testo.waitForFinished(30000);
+    const QString stampato = QString::fromUtf8(testo.readAllStandardOutput());
+    EXPECT_TRUE(stampato.contains(S("Totale Anagrafiche: 2")));
+    EXPECT_TRUE(stampato.contains(S("Provincia: RN")));
     const QString sep(141, QLatin1Char('-'));
     ASSERT_EQ(righe.size(), 12);
     EXPECT_EQ(righe[0], S("Data di Stampa: ") + ui::Clock::Today().toString(S("dd/MM/yyyy")));
