@@ -4,8 +4,12 @@
 #include "ArchivioClienti.h"
 #include "core/MessaggioBox.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "customers/StampeClienti.h"
+#include "platform/report/Report.h"
 #include "platform/system/Shell.h"
 #include "support/ui_input.h"
+
+#include <QFile>
 
 using namespace customers;
 using prova::Cliente;
@@ -311,4 +315,46 @@ TEST_F(Scheda, WebAndMailOpenOnlyWhatIsSafe)
     f.Command1_Click();  // blanks only: nothing
     sys::SetLauncher(nullptr);
     EXPECT_EQ(indirizzi.aperti, QStringList({S("http://www.esempio.it"), S("mailto:mario@esempio.it")}));
+}
+
+TEST_F(Scheda, PrintsTheCardWithThePlacesOfTheBookingsListed)
+{
+    report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
+    const QString pdf = dir.filePath(S("scheda.pdf"));
+    report::hooks().choosePdfFile = [&](const QString&) { return pdf; };
+    const int c = AggiungiCliente({.ragSociale = S("Rossi Mario")});
+    const int p1 = AggiungiPrenotazione(1, QDate(2024, 6, 1), 100, 0, 0, S("Chiuso"));
+    const int p2 = AggiungiPrenotazione(2, QDate(2025, 6, 1), 200, 0, 0);
+    Collega(c, p1);
+    Collega(c, p2);
+    AggiungiPosto(p1, 1, S("Ombrellone"), S("10"), QDate(2024, 7, 1), QDate(2024, 7, 31));
+
+    F_SchedaAnagrafica& f = ApriFinestra();
+    dialoghi->Answer(ui::vbOK, S("Attenzione, selezionare la scheda cliente da stampare!"));
+    f.Command3_Click();
+
+    ApriSchedaCliente(c);
+    Eventi();
+    F_SchedaAnagrafica& g = ui::Forms::get<F_SchedaAnagrafica>();
+    g.Note->SetText(S("non salvata"));
+    dialoghi->Answer(ui::vbNo, S("Salvare le modifiche apportate?"));
+    ASSERT_TRUE(g.StampaPdf->Visible());
+    g.Picture1_Click();  // ticks the PDF box
+    g.Command3_Click();
+    const report::ReportControl& rep = g.ReportScheda();
+    ASSERT_TRUE(rep.lastResult().ok) << rep.lastErrorText().toStdString();
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(rep.request().reportFileName, S("SchedaCliente.rpt"));
+    EXPECT_EQ(rep.request().destination, report::Destination::Printer);
+    EXPECT_EQ(rep.request().selectionFormula, S(" {tabellaanagrafiche.indice} = %1 ").arg(c));
+    EXPECT_EQ(rep.request().subreports.at(0).selectionFormula,
+              S(" ({TabellaMovimentiSpiaggia.tipo} = 'PrenotazioneArticolo' or {TabellaMovimentiSpiaggia.tipo} = "
+                "'Attrezzature') and ({TabellaMovimentiSpiaggia.indiceprenotazioneassociata} = %1  or "
+                "{TabellaMovimentiSpiaggia.indiceprenotazioneassociata} = %2)")
+                  .arg(p2)
+                  .arg(p1));
+    EXPECT_TRUE(rep.request().subreports.at(1).selectionFormula.isEmpty());
+    EXPECT_EQ(FormulaMovimentiScheda({}), S("{TabellaMovimentiSpiaggia.indiceprenotazioneassociata} = 0"));
+    report::resetHooks();
+    report::setTemplateFolder(QString());
 }
