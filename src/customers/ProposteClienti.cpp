@@ -51,10 +51,13 @@ QString QueryRicerca(CampoRicerca campo)
                           : campo == CampoRicerca::Nome ? QStringLiteral("Cognome")
                                                         : QStringLiteral("NULL");
     // The 99th value in the field's order bounds the rows, so that the cards
-    // tied with it come too; with fewer than 99 rows there is no bound.
+    // tied with it come too; with fewer than 99 rows the highest value does.
+    // Both bounds are constants of the query, so an index on the field reads
+    // only the rows listed.
     return QStringLiteral(
                "SELECT %1, %2, Indice FROM TabellaAnagrafiche WHERE %1 >= ?1 AND %1 <= "
-               "COALESCE((SELECT %1 FROM TabellaAnagrafiche WHERE %1 >= ?1 ORDER BY %1 LIMIT 1 OFFSET %3), %1) "
+               "COALESCE((SELECT %1 FROM TabellaAnagrafiche WHERE %1 >= ?1 ORDER BY %1 LIMIT 1 OFFSET %3), "
+               "(SELECT Max(%1) FROM TabellaAnagrafiche)) "
                "ORDER BY %1, Indice LIMIT %4")
         .arg(c, altro)
         .arg(RigheRicerca - 1)
