@@ -275,3 +275,40 @@ TEST_F(Blocco, MissingMunicipalityArchiveEndsTheLookUpQuietly)
     EXPECT_FALSE(b->CittaV()->Visible());
     EXPECT_FALSE(b->CittaVL()->Visible());
 }
+
+TEST_F(Blocco, DocumentWindowCopySearchesTheCompanyNameOnly)
+{
+    // The document window's differences: company name only, no index list, a
+    // chosen name handed over, the look-up switchable, a click on a proposal
+    // confirming it and moving on, capitals after the company name.
+    delete f;
+    f = new F_Ospite(OspiteBlocco::Documento);
+    f->Show();
+    Eventi();
+    b = f->blocco.get();
+    QStringList scelte;
+    bool comuni = true;
+    b->RagioneSocialeScelta = [&](const QString& r) { scelte << r; };
+    b->ComuniAttivi = [&] { return comuni; };
+    EXPECT_EQ(b->Cognome(), nullptr);
+    EXPECT_EQ(b->Indice(), nullptr);
+    AggiungiCliente({.ragSociale = S("Bagno Aurora di Rossi Mario e Figli s.n.c. - Rimini")});
+
+    Digita(b->RagSociale(), S("Bagno"));
+    ASSERT_EQ(b->RagSociale()->ListCount(), 8);
+    b->RagSociale()->SetListIndex(0);
+    EXPECT_EQ(scelte, QStringList({S("Bagno Aurora di Rossi Mario e Figli s.n.c. - Rimini")}));
+    b->RagSociale()->SetText(S("BAGNO NUOVO CON UN NOME PIU LUNGO DI QUARANTA"));
+    EXPECT_EQ(b->RagSociale()->ToolTipText(), S("BAGNO NUOVO CON UN NOME PIU LUNGO DI QUARANTA"));
+
+    comuni = false;
+    b->COMUNE_Ricerca(S("47921"), {}, {}, tasto::Forza);
+    EXPECT_FALSE(b->CittaV()->Visible());
+    comuni = true;
+    b->COMUNE_Ricerca(S("47921"), {}, {}, tasto::Forza);
+    ASSERT_TRUE(b->CittaV()->Visible());
+    b->CittaV()->fireClick();
+    EXPECT_EQ(b->Citta()->Text(), S("RIMINI"));  // no address: the company name is in capitals
+    Eventi();
+    EXPECT_TRUE(f->Piva->HasFocus());
+}
