@@ -127,8 +127,11 @@ F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafi
     OpenUrl = AddButton(QStringLiteral("OpenUrl"), {9180, 3460, 360, 315}, {}, {.tip = QStringLiteral("Web")});
     Note = AddTextArea(QStringLiteral("Note"), {9840, 360, 5250, 3420}, {},
                        {.font = QStringLiteral("Arial"), .size = 9, .style = 2});
-    Command1->SetPicture(QStringLiteral("email.png"));
-    OpenUrl->SetPicture(QStringLiteral("web.png"));
+    // Picture buttons; without their pictures they show a short caption.
+    if (!Command1->SetPicture(QStringLiteral("email.png")))
+        Command1->SetCaption(QStringLiteral("@"));
+    if (!OpenUrl->SetPicture(QStringLiteral("web.png")))
+        OpenUrl->SetCaption(QStringLiteral("www"));
 
     DisposizioneBlocco d;
     d.codiceAnagrafica = PostoControllo{{1440, 420, 1500, 315}, Campo(LunghezzaColonnaScheda, GialloChiaro)};
