@@ -833,7 +833,7 @@ void F_ListinoSpiaggia::ModificaIva_Click()
         IvaA->SetFocus();
         return;
     }
-    const std::optional<int> modificate = ModificaIva(filtro(), da, a);
+    const std::optional<int> modificate = prices::ModificaIva(filtro(), da, a);
     if (!modificate)
         return;
     if (*modificate > 0) {
