@@ -31,7 +31,7 @@ F_ListinoIngresso::F_ListinoIngresso() : Form(QStringLiteral("F_ListinoIngresso"
                          {.tip = QStringLiteral("INSERISCI")});
     Griglia = AddFlexGrid(QStringLiteral("Griglia"), {120, 780, 5640, 3375}, 1, 4);
     Griglia->SetFixedCols(0);
-    Griglia->SetSelectionMode(flexSelectionByRow);
+    Griglia->SetHighLight(flexHighlightNever);
     Nuovo = AddButton(QStringLiteral("Nuovo"), {2700, 4275, 975, 645}, QStringLiteral("Nuovo"));
     Cancella = AddButton(QStringLiteral("Cancella"), {3735, 4275, 975, 645}, QStringLiteral("Elimina"));
     Fine = AddButton(QStringLiteral("Fine"), {4770, 4275, 975, 645}, QStringLiteral("Esci"));

@@ -74,7 +74,7 @@ F_ListinoSpiaggia::F_ListinoSpiaggia() : Form(QStringLiteral("F_ListinoSpiaggia"
     ClsNominativo = AddButton(QStringLiteral("ClsNominativo"), {11745, 900, 285, 315}, QStringLiteral("C"), riga);
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {22, 1275, 12015, 5745}, 1, 11, riga);
     RigheArt->SetFixedCols(0);
-    RigheArt->SetSelectionMode(flexSelectionByRow);
+    RigheArt->SetHighLight(flexHighlightNever);
     Indice = AddTextBox(QStringLiteral("Indice"), {0, 0, 600, 300}, QString(), {.in = Frame4, .visible = false});
     Aggiorna = AddButton(QStringLiteral("Aggiorna"), {0, 0, 300, 300}, QStringLiteral("Aggiorna"), {.in = Frame4, .visible = false});
     AggiornaGriglia = AddButton(QStringLiteral("AggiornaGriglia"), {0, 0, 300, 300}, QStringLiteral("Aggiorna Griglia"),
