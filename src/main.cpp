@@ -1,4 +1,6 @@
 // Ondaris: the program's entry point.
+#include "core/ServiziStampa.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -17,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    core::CollegaServiziStampa();
 
     QMainWindow w;
     w.setObjectName(QStringLiteral("F_Spiaggia"));

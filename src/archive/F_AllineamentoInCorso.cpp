@@ -1,0 +1,44 @@
+// The "Attendere..." notice of the migrations.
+#include "archive/F_AllineamentoInCorso.h"
+
+#include <QApplication>
+
+namespace archive {
+
+F_AllineamentoInCorso::F_AllineamentoInCorso() : Form(QStringLiteral("F_AllineamentoInCorso"))
+{
+    SetCaption(QStringLiteral("Attendere..."));
+    SetBorderStyle(ui::vbFixedSingle);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetSize(8580, 825);
+    Frame1 = AddFrame(QStringLiteral("Frame1"), {0, 0, ScaleWidth(), ScaleHeight()});
+    Label1 = AddLabel(QStringLiteral("Label1"), {90, 180, 8415, 525},
+                      QStringLiteral("Attendere allineamento database in corso..."),
+                      {.in = Frame1->widget(), .font = QStringLiteral("Arial"), .size = 18, .bold = true,
+                       .fore = ui::vbBlue, .align = ui::vbCenter, .backStyle = ui::vbTransparent});
+}
+
+void F_AllineamentoInCorso::Form_Load()
+{
+    // Centred across the screen, its top 200 twips above the middle.
+    CenterOnScreen(-200);
+}
+
+AvvisoAllineamento::AvvisoAllineamento()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    F_AllineamentoInCorso& f = ui::Forms::get<F_AllineamentoInCorso>();
+    f.Show(ui::vbModeless);
+    f.Refresh();
+    mostrato_ = true;
+}
+
+AvvisoAllineamento::~AvvisoAllineamento()
+{
+    if (mostrato_)
+        ui::Forms::Unload<F_AllineamentoInCorso>();
+}
+
+}  // namespace archive
