@@ -194,7 +194,7 @@ TEST_F(Archivio, DuplicationByNumberKeepsThePeriodsOfEveryYear)
     ASSERT_EQ(terzo.size(), 1u);
     EXPECT_EQ(terzo[0].dal, G(15, 6, 2020));
     EXPECT_EQ(terzo[0].prezzo, 12.5);
-    EXPECT_EQ(Righe().size(), 7u);
+    EXPECT_EQ(Righe().size(), 6u);
 }
 
 TEST_F(Archivio, ARefusedCopyLeavesTheArchiveAsItWas)

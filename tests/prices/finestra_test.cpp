@@ -70,6 +70,9 @@ protected:
             return QString();
         const QString t = m->Scritta->Text();
         m->Unload();
+        DoEvents();
+        if (auto* f = Forms::find<F_ListinoSpiaggia>())
+            QApplication::setActiveWindow(f);
         return t;
     }
 };
@@ -139,7 +142,7 @@ TEST_F(Finestra, EditorRefusesWithTheFirstCheckAndKeepsEveryBox)
         DoEvents();
         EXPECT_EQ(dialoghi->Last().icon, vbCritical);
         EXPECT_TRUE(c.campo->HasFocus()) << c.messaggio.toStdString();
-        EXPECT_EQ(f.Dal->Text(), S(c.dal));
+        EXPECT_EQ(f.Dal->Text(), S(c.dal)) << c.messaggio.toStdString();
         EXPECT_EQ(f.Prezzo->Text(), S(c.prezzo));
     }
     EXPECT_TRUE(Righe().empty());
@@ -422,11 +425,14 @@ TEST_F(Finestra, ThePrintGoesToAPdfWithTheGridAsShown)
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
     ASSERT_TRUE(p.waitForFinished(30000));
-    const QString testo = QString::fromUtf8(p.readAllStandardOutput());
-    EXPECT_TRUE(testo.contains(S("Data di Stampa: 10/05/2026")));
-    EXPECT_TRUE(testo.contains(S("Listino Spiaggia: 2026")));
-    EXPECT_TRUE(testo.contains(S("1    |CAB  |Cabina")));
-    EXPECT_TRUE(testo.contains(S("|       900,00|   Stag.|")));
-    EXPECT_TRUE(testo.contains(S("|OMB  |Ombrellone                            |     |14/07|")));
+    // The text of each line without its blanks (the PDF's text spaces them only roughly).
+    QStringList righe;
+    for (QString r : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        righe << r.remove(QLatin1Char(' '));
+    EXPECT_TRUE(righe.contains(S("DatadiStampa:10/05/2026")));
+    EXPECT_TRUE(righe.contains(S("ListinoSpiaggia:2026")));
+    EXPECT_TRUE(righe.contains(S("List.|Cod.|Descrizione|Dal|Al|Settore|Prezzo|Giorni|")));
+    EXPECT_TRUE(righe.contains(S("1|CAB|Cabina|01/06|15/09|Primafila|900,00|Stag.|")));
+    EXPECT_TRUE(righe.contains(S("1|OMB|Ombrellone||14/07|Primafila|12,50|07|")));
     QFile::remove(pdf);
 }
