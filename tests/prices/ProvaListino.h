@@ -43,6 +43,7 @@ protected:
     void TearDown() override
     {
         ui::Forms::UnloadAll();
+        db_.Close();
         dialoghi.reset();
         orologio.reset();
         core::AzzeraValoriGlobali();
@@ -70,21 +71,22 @@ protected:
         return file;
     }
 
-    db::Database Apri() const { return db::Database::Open(core::PercorsoDatabase); }
-
-    void Esegui(const QString& sql, const db::Params& p = {}) const
+    // The test's own connection, opened at the first use.
+    db::Database& Apri() const
     {
-        db::Database d = Apri();
-        d.Execute(sql, p);
+        if (!db_.IsOpen())
+            db_ = db::Database::Open(core::PercorsoDatabase);
+        return db_;
     }
+
+    void Esegui(const QString& sql, const db::Params& p = {}) const { Apri().Execute(sql, p); }
 
     // A price row stored directly; returns its Indice.
     int Riga(const QString& listino, const QString& codice, const QString& descrizione, const QDate& dal,
              const QDate& al, double prezzo, const QString& giorni, const QString& settore = QString(),
              const QString& tipo = S("Articolo"), double iva = 10) const
     {
-        db::Database d = Apri();
-        db::Recordset rs = d.OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia"));
+        db::Recordset rs = Apri().OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia WHERE 0 = 1"));
         rs.AddNew();
         rs.SetField(S("Listino"), listino);
         rs.SetField(S("Codice"), codice);
@@ -105,8 +107,7 @@ protected:
     std::vector<prices::RigaListino> Righe(const QString& dove = S("1 = 1")) const
     {
         std::vector<prices::RigaListino> out;
-        db::Database d = Apri();
-        db::Recordset rs = d.OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia WHERE ") + dove + S(" ORDER BY Indice"));
+        db::Recordset rs = Apri().OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia WHERE ") + dove + S(" ORDER BY Indice"));
         for (; !rs.Eof(); rs.MoveNext()) {
             prices::RigaListino r;
             r.indice = db::toLong(rs[S("Indice")]);
@@ -142,6 +143,7 @@ protected:
 
 private:
     QTemporaryDir dir_;
+    mutable db::Database db_;
 };
 
 }  // namespace prova

@@ -34,8 +34,7 @@ protected:
     std::vector<std::pair<QString, double>> Voci() const
     {
         std::vector<std::pair<QString, double>> out;
-        db::Database d = db::Database::Open(core::PercorsoDatabase);
-        db::Recordset rs = d.OpenRecordset(S("SELECT Descrizione, Prezzo FROM ListinoIngresso ORDER BY Indice"));
+        db::Recordset rs = ProvaListino::Apri().OpenRecordset(S("SELECT Descrizione, Prezzo FROM ListinoIngresso ORDER BY Indice"));
         for (; !rs.Eof(); rs.MoveNext())
             out.emplace_back(rs.Fields(0).toString(), rs.Fields(1).toDouble());
         return out;
