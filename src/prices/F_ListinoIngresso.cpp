@@ -5,6 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Geometry.h"
 
+#include <QStyle>
+
 namespace prices {
 
 using namespace ui;
@@ -29,6 +31,7 @@ F_ListinoIngresso::F_ListinoIngresso() : Form(QStringLiteral("F_ListinoIngresso"
                         {.align = vbRightJustify, .maxLength = 12});
     Registra = AddButton(QStringLiteral("Registra"), {5340, 375, 420, 315}, QString(),
                          {.tip = QStringLiteral("INSERISCI")});
+    Registra->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));  // no picture file ships for it
     Griglia = AddFlexGrid(QStringLiteral("Griglia"), {120, 780, 5640, 3375}, 1, 4);
     Griglia->SetFixedCols(0);
     Griglia->SetHighLight(flexHighlightNever);

@@ -13,6 +13,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Geometry.h"
 
+#include <QStyle>
+
 namespace prices {
 
 using namespace ui;
@@ -71,6 +73,7 @@ F_ListinoSpiaggia::F_ListinoSpiaggia() : Form(QStringLiteral("F_ListinoSpiaggia"
     Iva = AddTextBox(QStringLiteral("Iva"), {10505, 900, 600, 315}, QString(), {.in = Frame4, .visible = false});
     Giorni = AddComboBox(QStringLiteral("Giorni"), {10505, 900, 885, 315}, QString(), riga);
     Ins = AddButton(QStringLiteral("Ins"), {11410, 900, 315, 315}, QString(), {.in = Frame4, .tip = QStringLiteral("INSERISCI")});
+    Ins->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));  // no picture file ships for it
     ClsNominativo = AddButton(QStringLiteral("ClsNominativo"), {11745, 900, 285, 315}, QStringLiteral("C"), riga);
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {22, 1275, 12015, 5745}, 1, 11, riga);
     RigheArt->SetFixedCols(0);
