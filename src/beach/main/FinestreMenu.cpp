@@ -3,7 +3,10 @@
 #include "archive/F_CreazioneDB.h"
 #include "archive/VersioneArchivio.h"
 #include "core/Globali.h"
+#include "customers/F_ElencoAnagrafiche.h"
+#include "customers/F_SchedaAnagrafica.h"
 #include "platform/ui/Form.h"
+#include "prices/Finestre.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
 
@@ -27,10 +30,10 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mDefinisciPacchetti"), {}},
         {QStringLiteral("mDefinisciSettori"), {}},
         {QStringLiteral("mArticoliAttrezzatureProposte"), {}},
-        {QStringLiteral("mListino"), {}},
+        {QStringLiteral("mListino"), [] { prices::MostraListinoSpiaggia(); }},
         // "Clienti"
-        {QStringLiteral("mSchedaAnagrafica"), {}},
-        {QStringLiteral("mCercaAnagrafica"), {}},
+        {QStringLiteral("mSchedaAnagrafica"), [] { ui::Forms::get<customers::F_SchedaAnagrafica>().Show(); }},
+        {QStringLiteral("mCercaAnagrafica"), [] { ui::Forms::get<customers::F_ElencoAnagrafiche>().Show(); }},
         // "Prenotazioni"
         {QStringLiteral("mStoricoPrenotazioni"), {}},
         {QStringLiteral("mStatistichePrenotazioni"), {}},
@@ -47,7 +50,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mInfo"), [] { ui::Forms::get<startup::info>().Show(); }},
         // The card of the customer in IndiceClienteDaAprire, from the information
         // frame: the card is closed when open and shown again.
-        {QStringLiteral("F_SchedaAnagrafica"), {}},
+        {QStringLiteral("F_SchedaAnagrafica"), [] { customers::ApriSchedaCliente(core::IndiceClienteDaAprire); }},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
         {QStringLiteral("Ingressi"), {}},

@@ -294,10 +294,12 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 {
     F_Spiaggia& f = ApriFinestra();
-    for (ui::MenuItem* m : {f.mConfigurazioni, f.mSchedaAnagrafica, f.mRicevuteFatture, f.mPlanning,
+    for (ui::MenuItem* m : {f.mConfigurazioni, f.mRicevuteFatture, f.mPlanning,
                             f.MStampaSemplificataAttrezzatureLibere})
         EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
     EXPECT_TRUE(f.ChiudiPrenotazioniScadute->Enabled());
+    EXPECT_TRUE(f.mSchedaAnagrafica->Enabled());
+    EXPECT_TRUE(f.mListino->Enabled());
     EXPECT_TRUE(f.mDisconnetti->Enabled());
     EXPECT_FALSE(f.Ingressi->Enabled());
 

@@ -7,6 +7,7 @@
 #include "beach/main/Prenotazioni.h"
 #include "beach/map/MappaSpiaggia.h"
 #include "core/Variabili.h"
+#include "customers/F_SchedaAnagrafica.h"
 
 #include "platform/report/Report.h"
 
@@ -102,8 +103,9 @@ TEST_F(Posti, AClickSelectsThePlaceAndShowsItsBooking)
 {
     const int p = Prenotazione(1, 0, 30, 1234.5);
     RigaPosto(p, S("1"), S("2"), D(1, 7), D(31, 7));
+    const int rossi = Aggiungi(S("TabellaAnagrafiche"), {{S("CodiceAnagrafica"), S("1")}, {S("RagSociale"), S("Rossi Mario")}});
     Aggiungi(S("TabellaAnagraficheAssociatePrenotazioniSpiaggia"),
-             {{S("IndicePrenotazioneAssociata"), p}, {S("IndiceCliente"), 7}, {S("RagSociale"), S("Rossi Mario")},
+             {{S("IndicePrenotazioneAssociata"), p}, {S("IndiceCliente"), rossi}, {S("RagSociale"), S("Rossi Mario")},
               {S("Cellulare"), S("333")}});
     Aggiungi(S("TabellaAnagraficheAssociatePrenotazioniSpiaggia"),
              {{S("IndicePrenotazioneAssociata"), p}, {S("IndiceCliente"), 8}, {S("RagSociale"), S("Bianchi Anna")}});
@@ -129,17 +131,32 @@ TEST_F(Posti, AClickSelectsThePlaceAndShowsItsBooking)
     EXPECT_FALSE(f.Frame5->Visible());
     EXPECT_EQ(f.TotalePrenotazione->Text(), S("1.234,50"));
     EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. CON ACCONTO"));
-    EXPECT_EQ(Righe(f.GrigliaAnagrafiche, 4), (QStringList{S("8|%1|Bianchi Anna|").arg(p), S("7|%1|Rossi Mario|333").arg(p)}));
+    EXPECT_EQ(Righe(f.GrigliaAnagrafiche, 4),
+              (QStringList{S("8|%1|Bianchi Anna|").arg(p), S("%1|%2|Rossi Mario|333").arg(rossi).arg(p)}));
     EXPECT_EQ(f.GrigliaAnagrafiche->TextMatrix(0, 2), S("Ragione Sociale"));
     EXPECT_DOUBLE_EQ(f.GrigliaAnagrafiche->ColWidth(0), 0);
     EXPECT_EQ(Righe(f.RigheArt, 2), (QStringList{"Sdraio|2"}));
     EXPECT_EQ(core::IndicePrenotazioneDaAprire, 0);
     EXPECT_FALSE(f.GiornalieroVeloce->Enabled());
 
-    // The customer clicked in the grid; with no customers window the double click does nothing.
+    // The customer clicked in the grid, and its card opened by the double click.
     f.GrigliaAnagrafiche->SetRow(2);
     f.GrigliaAnagrafiche_Click();
-    EXPECT_EQ(f.IndiceClienteSelezionato->Text(), S("7"));
+    EXPECT_EQ(f.IndiceClienteSelezionato->Text(), QString::number(rossi));
+    f.GrigliaAnagrafiche->SetRow(0);
+    f.GrigliaAnagrafiche_Click();
+    EXPECT_EQ(f.IndiceClienteSelezionato->Text(), S("0"));
+    f.GrigliaAnagrafiche_DblClick();
+    EXPECT_FALSE(ui::Forms::IsLoaded<customers::F_SchedaAnagrafica>());
+    f.GrigliaAnagrafiche->SetRow(2);
+    f.GrigliaAnagrafiche_Click();
+    f.GrigliaAnagrafiche_DblClick();
+    auto* scheda = ui::Forms::find<customers::F_SchedaAnagrafica>();
+    ASSERT_NE(scheda, nullptr);
+    EXPECT_EQ(scheda->Ctl<ui::TextBox>(S("RagSociale")) ? scheda->Ctl<ui::TextBox>(S("RagSociale"))->Text()
+                                                        : scheda->Ctl<ui::ComboBox>(S("RagSociale"))->Text(),
+              S("Rossi Mario"));
+    scheda->Unload();
 
     // Two bookings: only the warning.
     Clicca(f, S("1"), S("3"));
