@@ -486,6 +486,10 @@ void F_Spiaggia::crea()
     quadrato->SetFillColor(RGB(214, 228, 242));
     quadrato->SetBorderColor(RGB(128, 128, 128));
     linea = AddLine(QStringLiteral("linea"), -100, 10745, 16165, 10745);
+    // Shapes and lines lie on the window's surface, under the frames.
+    linea->widget()->lower();
+    quadrato->widget()->lower();
+    Mappa->lower();
     Coperta = AddFrame(QStringLiteral("Coperta"), {0, 0, 16065, 12135}, QString(), {.border = 0, .visible = false});
 
     // ---- controls driven by code alone ----
