@@ -178,6 +178,7 @@ TEST_F(Mappa, TheDrawingLeavesEachPlaceAndItsMarksInTheArrays)
     o.Scadenza = true;
     o.Stagionali = true;
     o.Numeri = true;
+    o.DaConfermare = true;
     d = Carica(o.periodo);
     m.PulisciSpiaggia();
     for (int n = 1; n <= 9; ++n)
@@ -188,6 +189,8 @@ TEST_F(Mappa, TheDrawingLeavesEachPlaceAndItsMarksInTheArrays)
     ASSERT_TRUE(Mostrato(m, Matrice::Freccia, p2));
     const ElementoMappa* a2 = m.Articolo(p2);
     EXPECT_NEAR(m.Elemento(Matrice::Freccia, p2)->Left() + 105, s.CentroX(2) + a2->Width() / 3, 1e-6);
+    EXPECT_TRUE(Mostrato(m, Matrice::PrenotazioniDaConfermare, p2));
+    EXPECT_FALSE(Mostrato(m, Matrice::PrenotazioniDaConfermare, p3));
     EXPECT_TRUE(Mostrato(m, Matrice::Stagionale, Indice(m, S("7"))));
     EXPECT_FALSE(Mostrato(m, Matrice::Stagionale, Indice(m, S("1"))));
     // Numbers: " 3 " at the cell centre; none for "A12"; hidden on a type that cannot be booked.
