@@ -71,8 +71,9 @@ QHash<QString, StampaSuPeriodo> tabellaStampe()
 struct Aperture {
     QHash<QString, std::function<void()>> finestre = tabellaAperture();
     QHash<QString, StampaSuPeriodo> stampe = tabellaStampe();
-    std::function<void()> controlloSalvataggio;
-    std::function<void()> backup;
+    // The settings subsystem's ControllaSalvataggioAutomatico and BackupAutomatico.
+    std::function<void()> controlloSalvataggio = {};
+    std::function<void()> backup = {};
 };
 
 Aperture& aperture()

@@ -22,7 +22,8 @@ using StampaSuPeriodo = std::function<void(const QDate& dal, const QDate& al)>;
 StampaSuPeriodo StampaSemplificata(const QString& voce);
 
 // The settings subsystem's two procedures of the main window: the day's
-// automatic backup at the load, and the backup the update launcher offers.
+// automatic backup at the load, and the backup the update launcher offers
+// (which asks its question only when there is a backup procedure).
 std::function<void()> ControlloSalvataggioAutomatico();
 std::function<void()> ProceduraBackupAutomatico();
 
@@ -32,8 +33,8 @@ bool CreazioneArchivio();
 // Shows the start-up window, where another user can log in.
 void MostraAvvio();
 
-// For tests: an opener in place of the table's (an empty function removes it);
-// RipristinaAperture() puts the table back.
+// An opener in place of the table's (an empty function removes it), as tests
+// use; RipristinaAperture() puts the table back.
 void ImpostaApertura(const QString& voce, std::function<void()> apri);
 void ImpostaStampaSemplificata(const QString& voce, StampaSuPeriodo stampa);
 void ImpostaProceduraBackup(std::function<void()> controllo, std::function<void()> backup);
