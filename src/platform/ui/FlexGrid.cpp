@@ -1,0 +1,1090 @@
+#include "platform/ui/FlexGrid.h"
+
+#include "platform/ui/Form.h"
+
+#include <QAbstractTableModel>
+#include <QHeaderView>
+#include <QPainter>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+namespace ui {
+
+QString DisplayValue(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull())
+        return QString();
+    switch (v.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime d = v.toDateTime();
+        if (d.date() == QDate(1899, 12, 30))
+            return d.time().toString(QStringLiteral("HH:mm:ss"));
+        if (d.time() == QTime(0, 0))
+            return d.date().toString(QStringLiteral("dd/MM/yyyy"));
+        return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    }
+    case QMetaType::QDate: return v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+    case QMetaType::QTime: return v.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString s = QString::number(v.toDouble(), 'g', 15);
+        s.replace(QLatin1Char('.'), QLatin1Char(','));
+        return s;
+    }
+    case QMetaType::Bool: return v.toBool() ? QStringLiteral("Vero") : QStringLiteral("Falso");
+    case QMetaType::QByteArray: return QString();
+    default: return v.toString();
+    }
+}
+
+class FlexGridModel : public QAbstractTableModel {
+public:
+    explicit FlexGridModel(FlexGrid* g) : QAbstractTableModel(g), g_(g) {}
+    int rowCount(const QModelIndex& p) const override { return p.isValid() ? 0 : g_->rows_ - g_->hr(); }
+    int columnCount(const QModelIndex& p) const override { return p.isValid() ? 0 : g_->cols_ - g_->hc(); }
+    QVariant data(const QModelIndex& i, int role) const override
+    {
+        return g_->data(i.row() + g_->hr(), i.column() + g_->hc(), role);
+    }
+    QVariant headerData(int s, Qt::Orientation o, int role) const override
+    {
+        if (o == Qt::Horizontal)
+            return g_->hr() ? g_->data(0, s + g_->hc(), role) : QVariant();
+        return g_->hc() ? g_->data(s + g_->hr(), 0, role) : QVariant();
+    }
+    Qt::ItemFlags flags(const QModelIndex&) const override { return Qt::ItemIsEnabled; }
+    void resetAll()
+    {
+        beginResetModel();
+        endResetModel();
+    }
+    void insertRowAt(int r)
+    {
+        beginInsertRows(QModelIndex(), r, r);
+    }
+    void endInsert() { endInsertRows(); }
+    void removeRowAt(int r) { beginRemoveRows(QModelIndex(), r, r); }
+    void endRemove() { endRemoveRows(); }
+
+private:
+    FlexGrid* g_;
+};
+
+// Paints the focus rectangle on the grid's own current cell.
+class FlexGridDelegate : public QStyledItemDelegate {
+public:
+    explicit FlexGridDelegate(FlexGrid* g) : QStyledItemDelegate(g), g_(g) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem o(option);
+        o.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
+        QStyledItemDelegate::paint(p, o, index);
+        if (g_->focusRect_ && g_->hasFocus() && index.row() + g_->hr() == g_->row_ &&
+            index.column() + g_->hc() == g_->col_) {
+            p->save();
+            QPen pen(Qt::black, g_->focusRect_ == 2 ? 2 : 1, Qt::DotLine);
+            p->setPen(pen);
+            p->setBrush(Qt::NoBrush);
+            p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            p->restore();
+        }
+    }
+
+private:
+    FlexGrid* g_;
+};
+
+namespace {
+constexpr double defaultColWidth = 960;
+constexpr double defaultRowHeight = 240;
+
+Qt::Alignment alignmentFlags(int a, const QString& text)
+{
+    switch (a) {
+    case flexAlignLeftTop: return Qt::AlignLeft | Qt::AlignTop;
+    case flexAlignLeftCenter: return Qt::AlignLeft | Qt::AlignVCenter;
+    case flexAlignLeftBottom: return Qt::AlignLeft | Qt::AlignBottom;
+    case flexAlignCenterTop: return Qt::AlignHCenter | Qt::AlignTop;
+    case flexAlignCenterCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+    case flexAlignCenterBottom: return Qt::AlignHCenter | Qt::AlignBottom;
+    case flexAlignRightTop: return Qt::AlignRight | Qt::AlignTop;
+    case flexAlignRightCenter: return Qt::AlignRight | Qt::AlignVCenter;
+    case flexAlignRightBottom: return Qt::AlignRight | Qt::AlignBottom;
+    default: {
+        // General: numbers to the right, text to the left.
+        static const QRegularExpression number(QStringLiteral("^\\s*[-+]?[0-9.,]*[0-9][0-9.,]*\\s*$"));
+        return (number.match(text).hasMatch() ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter;
+    }
+    }
+}
+}  // namespace
+
+FlexGrid::FlexGrid(QWidget* parent, int rows, int cols)
+    : ControlOf(parent, QPalette::Base, vbWindowBackground, vbWindowText), model_(new FlexGridModel(this))
+{
+    clickFromMouse_ = false;
+    setModel(model_);
+    setItemDelegate(new FlexGridDelegate(this));
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setTabKeyNavigation(false);
+    setAutoScroll(false);
+    setWordWrap(false);
+    setTextElideMode(Qt::ElideNone);
+    setCornerButtonEnabled(false);
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
+    setFocusPolicy(Qt::StrongFocus);
+    for (QHeaderView* h : {horizontalHeader(), verticalHeader()}) {
+        h->setSectionsClickable(false);
+        h->setHighlightSections(false);
+        h->setMinimumSectionSize(1);
+        h->setSectionResizeMode(QHeaderView::Fixed);
+        h->viewport()->installEventFilter(this);
+        h->viewport()->setMouseTracking(true);
+    }
+    horizontalHeader()->setDefaultSectionSize(px(defaultColWidth));
+    verticalHeader()->setDefaultSectionSize(px(defaultRowHeight));
+    verticalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    viewport()->setMouseTracking(true);
+    SetBackColorBkg(backBkg_);
+    QObject::connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (Scroll)
+            Scroll();
+    });
+    QObject::connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+        if (Scroll)
+            Scroll();
+    });
+    QObject::connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int n) {
+        if (!syncing_ && s + hc() < cols_)
+            colWidth_[s + hc()] = twips(n);
+    });
+    QObject::connect(verticalHeader(), &QHeaderView::sectionResized, this, [this](int s, int, int n) {
+        if (!syncing_ && s + hr() < rows_)
+            rowHeight_[s + hr()] = twips(n);
+    });
+    resize(std::max(0, rows), std::max(0, cols));
+    row_ = rowSel_ = std::min(fixedRows_, std::max(0, rows_ - 1));
+    col_ = colSel_ = std::min(fixedCols_, std::max(0, cols_ - 1));
+}
+
+FlexGrid::~FlexGrid() = default;
+
+// ---- dimensions ------------------------------------------------------------------
+
+void FlexGrid::resize(int rows, int cols)
+{
+    if (rows == rows_ && cols == cols_)
+        return;
+    std::vector<Cell> next(static_cast<size_t>(rows) * cols);
+    const int keepR = std::min(rows, rows_), keepC = std::min(cols, cols_);
+    for (int r = 0; r < keepR; ++r)
+        for (int c = 0; c < keepC; ++c)
+            next[static_cast<size_t>(r) * cols + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
+    cells_ = std::move(next);
+    rows_ = rows;
+    cols_ = cols;
+    colWidth_.resize(cols, defaultColWidth);
+    rowHeight_.resize(rows, defaultRowHeight);
+    colAlign_.resize(cols, flexAlignGeneral);
+    fixedAlign_.resize(cols, flexAlignLeftCenter);
+    if (fixedRows_ > rows_)
+        fixedRows_ = rows_;
+    if (fixedCols_ > cols_)
+        fixedCols_ = cols_;
+    reset();
+}
+
+void FlexGrid::reset()
+{
+    model_->resetAll();
+    applySizes();
+    // The current cell and the selection stay inside the grid.
+    const int r = std::clamp(row_, 0, std::max(0, rows_ - 1));
+    const int c = std::clamp(col_, 0, std::max(0, cols_ - 1));
+    rowSel_ = std::clamp(rowSel_, 0, std::max(0, rows_ - 1));
+    colSel_ = std::clamp(colSel_, 0, std::max(0, cols_ - 1));
+    if (r != row_ || c != col_) {
+        if (LeaveCell)
+            LeaveCell();
+        row_ = r;
+        col_ = c;
+        if (EnterCell)
+            EnterCell();
+        if (RowColChange)
+            RowColChange();
+    }
+}
+
+void FlexGrid::applySizes()
+{
+    syncing_ = true;
+    horizontalHeader()->setVisible(hr() && rows_ > 0 && rowHeight_[0] > 0);
+    verticalHeader()->setVisible(hc() && cols_ > 0 && colWidth_[0] > 0);
+    if (hr() && rows_ > 0)
+        horizontalHeader()->setFixedHeight(std::max(1, px(rowHeight_[0])));
+    if (hc() && cols_ > 0)
+        verticalHeader()->setFixedWidth(std::max(1, px(colWidth_[0])));
+    for (int c = hc(); c < cols_; ++c)
+        applyColumn(c);
+    for (int r = hr(); r < rows_; ++r)
+        applyRow(r);
+    syncing_ = false;
+}
+
+void FlexGrid::applyColumn(int c)
+{
+    const bool was = syncing_;
+    syncing_ = true;
+    if (c < hc()) {
+        verticalHeader()->setVisible(colWidth_[0] > 0);
+        if (colWidth_[0] > 0)
+            verticalHeader()->setFixedWidth(std::max(1, px(colWidth_[0])));
+    } else {
+        const int s = c - hc();
+        const bool hide = colWidth_[c] <= 0;
+        if (isColumnHidden(s) != hide)
+            setColumnHidden(s, hide);
+        if (!hide)
+            horizontalHeader()->resizeSection(s, std::max(1, px(colWidth_[c])));
+    }
+    syncing_ = was;
+}
+
+void FlexGrid::applyRow(int r)
+{
+    const bool was = syncing_;
+    syncing_ = true;
+    if (r < hr()) {
+        horizontalHeader()->setVisible(rowHeight_[0] > 0);
+        if (rowHeight_[0] > 0)
+            horizontalHeader()->setFixedHeight(std::max(1, px(rowHeight_[0])));
+    } else {
+        const int s = r - hr();
+        const bool hide = rowHeight_[r] <= 0;
+        if (isRowHidden(s) != hide)
+            setRowHidden(s, hide);
+        if (!hide)
+            verticalHeader()->resizeSection(s, std::max(1, px(rowHeight_[r])));
+    }
+    syncing_ = was;
+}
+
+void FlexGrid::SetRows(int n)
+{
+    n = std::max(n, fixedRows_);
+    resize(n, cols_);
+}
+
+void FlexGrid::SetCols(int n)
+{
+    n = std::max(n, fixedCols_);
+    resize(rows_, n);
+}
+
+void FlexGrid::SetFixedRows(int n)
+{
+    n = std::clamp(n, 0, rows_);
+    if (n == fixedRows_)
+        return;
+    fixedRows_ = n;
+    reset();
+    if (row_ < fixedRows_ && fixedRows_ < rows_)
+        moveCurrent(fixedRows_, std::max(col_, fixedCols_ < cols_ ? fixedCols_ : col_), false, false);
+}
+
+void FlexGrid::SetFixedCols(int n)
+{
+    n = std::clamp(n, 0, cols_);
+    if (n == fixedCols_)
+        return;
+    fixedCols_ = n;
+    reset();
+    if (col_ < fixedCols_ && fixedCols_ < cols_)
+        moveCurrent(std::max(row_, fixedRows_ < rows_ ? fixedRows_ : row_), fixedCols_, false, false);
+}
+
+// ---- cells -------------------------------------------------------------------------
+
+void FlexGrid::repaintCells()
+{
+    if (!redraw_)
+        return;
+    viewport()->update();
+    if (hr())
+        horizontalHeader()->viewport()->update();
+    if (hc())
+        verticalHeader()->viewport()->update();
+}
+
+QString FlexGrid::TextMatrix(int row, int col) const { return valid(row, col) ? cell(row, col).text : QString(); }
+
+void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
+{
+    if (!valid(row, col))
+        return;
+    cell(row, col).text = text;
+    repaintCells();
+}
+
+template <class F>
+void FlexGrid::forTargets(F&& f)
+{
+    if (fillStyle_ == flexFillRepeat) {
+        const int r0 = std::min(row_, rowSel_), r1 = std::max(row_, rowSel_);
+        const int c0 = std::min(col_, colSel_), c1 = std::max(col_, colSel_);
+        for (int r = r0; r <= r1; ++r)
+            for (int c = c0; c <= c1; ++c)
+                if (valid(r, c))
+                    f(cell(r, c));
+    } else if (valid(row_, col_)) {
+        f(cell(row_, col_));
+    }
+    repaintCells();
+}
+
+QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
+void FlexGrid::SetText(const QString& text) { forTargets([&](Cell& c) { c.text = text; }); }
+
+int FlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }
+void FlexGrid::SetCellBackColor(int color) { forTargets([&](Cell& c) { c.back = color; }); }
+int FlexGrid::CellForeColor() const { return CellForeColorAt(row_, col_); }
+void FlexGrid::SetCellForeColor(int color) { forTargets([&](Cell& c) { c.fore = color; }); }
+int FlexGrid::CellAlignment() const { return CellAlignmentAt(row_, col_); }
+void FlexGrid::SetCellAlignment(int align) { forTargets([&](Cell& c) { c.align = static_cast<signed char>(align); }); }
+bool FlexGrid::CellFontBold() const { return CellFontBoldAt(row_, col_); }
+void FlexGrid::SetCellFontBold(bool v) { forTargets([&](Cell& c) { c.bold = v; }); }
+double FlexGrid::CellFontSize() const
+{
+    if (!valid(row_, col_))
+        return font().pointSizeF();
+    return cell(row_, col_).size > 0 ? cell(row_, col_).size : font().pointSizeF();
+}
+void FlexGrid::SetCellFontSize(double points)
+{
+    forTargets([&](Cell& c) { c.size = static_cast<float>(points); });
+}
+
+int FlexGrid::CellBackColorAt(int row, int col) const { return valid(row, col) ? cell(row, col).back : 0; }
+void FlexGrid::SetCellBackColorAt(int row, int col, int color)
+{
+    if (!valid(row, col))
+        return;
+    cell(row, col).back = color;
+    repaintCells();
+}
+int FlexGrid::CellForeColorAt(int row, int col) const { return valid(row, col) ? cell(row, col).fore : 0; }
+void FlexGrid::SetCellForeColorAt(int row, int col, int color)
+{
+    if (!valid(row, col))
+        return;
+    cell(row, col).fore = color;
+    repaintCells();
+}
+bool FlexGrid::CellFontBoldAt(int row, int col) const { return valid(row, col) && cell(row, col).bold; }
+void FlexGrid::SetCellFontBoldAt(int row, int col, bool v)
+{
+    if (!valid(row, col))
+        return;
+    cell(row, col).bold = v;
+    repaintCells();
+}
+int FlexGrid::CellAlignmentAt(int row, int col) const
+{
+    if (!valid(row, col))
+        return flexAlignGeneral;
+    const int a = cell(row, col).align;
+    if (a >= 0)
+        return a;
+    return fixed(row, col) ? fixedAlign_[col] : colAlign_[col];
+}
+void FlexGrid::SetCellAlignmentAt(int row, int col, int align)
+{
+    if (!valid(row, col))
+        return;
+    cell(row, col).align = static_cast<signed char>(align);
+    repaintCells();
+}
+
+double FlexGrid::ColWidth(int col) const
+{
+    return col >= 0 && col < cols_ ? colWidth_[col] : 0.0;
+}
+
+void FlexGrid::SetColWidth(int col, double w)
+{
+    if (col == -1) {
+        for (int c = 0; c < cols_; ++c)
+            SetColWidth(c, w);
+        return;
+    }
+    if (col < 0 || col >= cols_)
+        return;
+    colWidth_[col] = std::max(0.0, w);
+    applyColumn(col);
+}
+
+double FlexGrid::RowHeight(int row) const { return row >= 0 && row < rows_ ? rowHeight_[row] : 0.0; }
+
+void FlexGrid::SetRowHeight(int row, double h)
+{
+    if (row == -1) {
+        for (int r = 0; r < rows_; ++r)
+            SetRowHeight(r, h);
+        return;
+    }
+    if (row < 0 || row >= rows_)
+        return;
+    rowHeight_[row] = std::max(0.0, h);
+    applyRow(row);
+}
+
+int FlexGrid::ColAlignment(int col) const { return col >= 0 && col < cols_ ? colAlign_[col] : flexAlignGeneral; }
+void FlexGrid::SetColAlignment(int col, int align)
+{
+    if (col == -1) {
+        std::fill(colAlign_.begin(), colAlign_.end(), static_cast<signed char>(align));
+    } else if (col >= 0 && col < cols_) {
+        colAlign_[col] = static_cast<signed char>(align);
+    }
+    repaintCells();
+}
+int FlexGrid::FixedAlignment(int col) const { return col >= 0 && col < cols_ ? fixedAlign_[col] : flexAlignLeftCenter; }
+void FlexGrid::SetFixedAlignment(int col, int align)
+{
+    if (col >= 0 && col < cols_)
+        fixedAlign_[col] = static_cast<signed char>(align);
+    repaintCells();
+}
+
+void FlexGrid::AddItem(const QString& item, int index)
+{
+    if (index < 0 || index > rows_)
+        index = rows_;
+    if (index < fixedRows_ && rows_ > fixedRows_)
+        index = fixedRows_;
+    std::vector<Cell> row(static_cast<size_t>(cols_));
+    const QStringList parts = item.split(QLatin1Char('\t'));
+    for (int c = 0; c < cols_ && c < parts.size(); ++c)
+        row[c].text = parts[c];
+    const bool inModel = index >= hr();
+    if (inModel)
+        model_->insertRowAt(index - hr());
+    cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(index) * cols_, row.begin(), row.end());
+    rowHeight_.insert(rowHeight_.begin() + index, defaultRowHeight);
+    ++rows_;
+    if (inModel) {
+        model_->endInsert();
+        applyRow(index);
+    } else {
+        reset();
+    }
+    if (row_ >= index && rows_ > 1 && row_ + 1 < rows_ && index <= row_) {
+        // The current cell stays on the same row of data.
+        ++row_;
+        if (rowSel_ >= index)
+            ++rowSel_;
+    }
+    repaintCells();
+}
+
+bool FlexGrid::RemoveItem(int index)
+{
+    if (index < 0 || index >= rows_)
+        return false;
+    if (rows_ - fixedRows_ <= 1 && index >= fixedRows_)
+        return false;
+    const bool inModel = index >= hr();
+    if (inModel)
+        model_->removeRowAt(index - hr());
+    cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(index) * cols_,
+                 cells_.begin() + static_cast<std::ptrdiff_t>(index + 1) * cols_);
+    rowHeight_.erase(rowHeight_.begin() + index);
+    --rows_;
+    if (inModel)
+        model_->endRemove();
+    else
+        reset();
+    if (row_ > index || row_ >= rows_) {
+        const int r = std::max(0, row_ - 1);
+        if (r != row_) {
+            if (LeaveCell)
+                LeaveCell();
+            row_ = r;
+            if (EnterCell)
+                EnterCell();
+            if (RowColChange)
+                RowColChange();
+        }
+    }
+    rowSel_ = std::clamp(rowSel_ > index ? rowSel_ - 1 : rowSel_, 0, std::max(0, rows_ - 1));
+    repaintCells();
+    return true;
+}
+
+void FlexGrid::Clear()
+{
+    for (Cell& c : cells_)
+        c = Cell();
+    repaintCells();
+}
+
+void FlexGrid::SetRedraw(bool v)
+{
+    if (v == redraw_)
+        return;
+    redraw_ = v;
+    setUpdatesEnabled(v);
+    if (v)
+        repaintCells();
+}
+
+void FlexGrid::SetHighLight(int h)
+{
+    highlight_ = h;
+    repaintCells();
+}
+
+void FlexGrid::SetFocusRect(int f)
+{
+    focusRect_ = f;
+    repaintCells();
+}
+
+void FlexGrid::SetAllowUserResizing(int v)
+{
+    userResizing_ = v;
+    horizontalHeader()->setSectionResizeMode(v & flexResizeColumns ? QHeaderView::Interactive : QHeaderView::Fixed);
+    verticalHeader()->setSectionResizeMode(v & flexResizeRows ? QHeaderView::Interactive : QHeaderView::Fixed);
+}
+
+void FlexGrid::SetScrollBars(int v)
+{
+    scrollBars_ = v;
+    setHorizontalScrollBarPolicy(v & 1 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(v & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+void FlexGrid::SetGridBackColor(int c)
+{
+    back_ = c;
+    repaintCells();
+}
+void FlexGrid::SetBackColorFixed(int c)
+{
+    backFixed_ = c;
+    repaintCells();
+}
+void FlexGrid::SetForeColorFixed(int c)
+{
+    foreFixed_ = c;
+    repaintCells();
+}
+void FlexGrid::SetBackColorSel(int c)
+{
+    backSel_ = c;
+    repaintCells();
+}
+void FlexGrid::SetForeColorSel(int c)
+{
+    foreSel_ = c;
+    repaintCells();
+}
+void FlexGrid::SetBackColorBkg(int c)
+{
+    backBkg_ = c;
+    QPalette p = viewport()->palette();
+    p.setColor(QPalette::Base, vbColor(c));
+    viewport()->setPalette(p);
+    viewport()->setAutoFillBackground(true);
+    repaintCells();
+}
+
+void FlexGrid::Bind(const QStringList& columns, const std::vector<QVariantList>& rows)
+{
+    const bool redraw = redraw_;
+    SetRedraw(false);
+    const int first = fixedCols_;
+    const int header = fixedRows_ > 0 ? 1 : 0;
+    SetRows(std::max(fixedRows_, static_cast<int>(rows.size()) + header));
+    SetCols(std::max(fixedCols_, static_cast<int>(columns.size()) + first));
+    Clear();
+    if (header)
+        for (int c = 0; c < columns.size(); ++c)
+            cell(0, c + first).text = columns[c];
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns.size() && c < rows[r].size(); ++c)
+            cell(static_cast<int>(r) + header, c + first).text = DisplayValue(rows[r][c]);
+    SetRedraw(redraw);
+    repaintCells();
+}
+
+// ---- current cell and selection ---------------------------------------------------
+
+bool FlexGrid::selected(int r, int c) const
+{
+    if (highlight_ == flexHighlightNever || (highlight_ == flexHighlightWithFocus && !hasFocus()))
+        return false;
+    if (fixed(r, c))
+        return false;
+    const int r0 = std::min(row_, rowSel_), r1 = std::max(row_, rowSel_);
+    const int c0 = std::min(col_, colSel_), c1 = std::max(col_, colSel_);
+    switch (selectionMode_) {
+    case flexSelectionByRow: return r >= r0 && r <= r1;
+    case flexSelectionByColumn: return c >= c0 && c <= c1;
+    default:
+        if (r == row_ && c == col_)
+            return false;
+        return r >= r0 && r <= r1 && c >= c0 && c <= c1;
+    }
+}
+
+void FlexGrid::moveCurrent(int r, int c, bool user, bool extend)
+{
+    if (!valid(r, c))
+        return;
+    QPointer<QWidget> alive(this);
+    const bool moved = r != row_ || c != col_;
+    if (moved && LeaveCell)
+        LeaveCell();
+    if (!alive)
+        return;
+    if (extend) {
+        rowSel_ = r;
+        colSel_ = c;
+    } else {
+        row_ = r;
+        col_ = c;
+        rowSel_ = r;
+        colSel_ = c;
+    }
+    repaintCells();
+    if (moved && !extend) {
+        if (EnterCell)
+            EnterCell();
+        if (alive && RowColChange)
+            RowColChange();
+    }
+    (void)user;
+}
+
+void FlexGrid::SetRow(int r)
+{
+    if (r < 0 || r >= rows_)
+        return;
+    moveCurrent(r, col_, false, false);
+}
+
+void FlexGrid::SetCol(int c)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    moveCurrent(row_, c, false, false);
+}
+
+void FlexGrid::SetRowSel(int r)
+{
+    if (r < 0 || r >= rows_)
+        return;
+    rowSel_ = r;
+    repaintCells();
+}
+
+void FlexGrid::SetColSel(int c)
+{
+    if (c < 0 || c >= cols_)
+        return;
+    colSel_ = c;
+    repaintCells();
+}
+
+int FlexGrid::TopRow() const
+{
+    const int r = rowAt(0);
+    return r < 0 ? std::min(fixedRows_, std::max(0, rows_ - 1)) : r + hr();
+}
+
+void FlexGrid::SetTopRow(int r)
+{
+    if (rows_ <= hr())
+        return;
+    r = std::clamp(r, hr(), rows_ - 1);
+    executeDelayedItemsLayout();
+    updateGeometries();
+    int before = 0;
+    for (int i = hr(); i < r; ++i)
+        if (rowHeight_[i] > 0)
+            ++before;
+    verticalScrollBar()->setValue(before);
+}
+
+int FlexGrid::LeftCol() const
+{
+    const int c = columnAt(0);
+    return c < 0 ? std::min(fixedCols_, std::max(0, cols_ - 1)) : c + hc();
+}
+
+void FlexGrid::SetLeftCol(int c)
+{
+    if (cols_ <= hc())
+        return;
+    c = std::clamp(c, hc(), cols_ - 1);
+    executeDelayedItemsLayout();
+    updateGeometries();
+    int before = 0;
+    for (int i = hc(); i < c; ++i)
+        if (colWidth_[i] > 0)
+            ++before;
+    horizontalScrollBar()->setValue(before);
+}
+
+void FlexGrid::ensureVisible(int r, int c)
+{
+    if (r < hr() || c < hc() || !valid(r, c))
+        return;
+    scrollTo(model_->index(r - hr(), c - hc()), QAbstractItemView::EnsureVisible);
+}
+
+std::pair<int, int> FlexGrid::cellAt(const QPoint& p) const
+{
+    const QPoint v = viewport()->mapFrom(this, p);
+    if (viewport()->rect().contains(v)) {
+        const int r = rowAt(v.y()), c = columnAt(v.x());
+        if (r >= 0 && c >= 0)
+            return {r + hr(), c + hc()};
+        return {-1, -1};
+    }
+    if (hr() && horizontalHeader()->isVisible()) {
+        const QPoint h = horizontalHeader()->viewport()->mapFrom(this, p);
+        if (horizontalHeader()->viewport()->rect().contains(h)) {
+            const int c = horizontalHeader()->logicalIndexAt(h.x());
+            return c >= 0 ? std::pair{0, c + hc()} : std::pair{-1, -1};
+        }
+    }
+    if (hc() && verticalHeader()->isVisible()) {
+        const QPoint h = verticalHeader()->viewport()->mapFrom(this, p);
+        if (verticalHeader()->viewport()->rect().contains(h)) {
+            const int r = verticalHeader()->logicalIndexAt(h.y());
+            return r >= 0 ? std::pair{r + hr(), 0} : std::pair{-1, -1};
+        }
+    }
+    if (hr() && hc())
+        return {0, 0};
+    return {-1, -1};
+}
+
+QRect FlexGrid::cellRect(int row, int col) const
+{
+    if (!valid(row, col))
+        return QRect();
+    if (row >= hr() && col >= hc()) {
+        const QRect r = visualRect(model_->index(row - hr(), col - hc()));
+        return r.isValid() ? r.translated(viewport()->pos()) : QRect();
+    }
+    if (row < hr() && col >= hc()) {
+        QHeaderView* h = horizontalHeader();
+        const int x = h->sectionViewportPosition(col - hc());
+        return QRect(h->viewport()->mapTo(this, QPoint(x, 0)), QSize(h->sectionSize(col - hc()), h->height()));
+    }
+    if (col < hc() && row >= hr()) {
+        QHeaderView* h = verticalHeader();
+        const int y = h->sectionViewportPosition(row - hr());
+        return QRect(h->viewport()->mapTo(this, QPoint(0, y)), QSize(h->width(), h->sectionSize(row - hr())));
+    }
+    return QRect(QPoint(0, 0), QSize(verticalHeader()->width(), horizontalHeader()->height()));
+}
+
+QVariant FlexGrid::data(int r, int c, int role) const
+{
+    if (!valid(r, c))
+        return QVariant();
+    const Cell& x = cell(r, c);
+    switch (role) {
+    case Qt::DisplayRole: return x.text;
+    case Qt::BackgroundRole: {
+        int color;
+        if (fixed(r, c))
+            color = x.back ? x.back : backFixed_;
+        else if (selected(r, c))
+            color = backSel_;
+        else
+            color = x.back ? x.back : back_;
+        return QBrush(vbColor(color));
+    }
+    case Qt::ForegroundRole: {
+        int color;
+        if (fixed(r, c))
+            color = x.fore ? x.fore : foreFixed_;
+        else if (selected(r, c))
+            color = foreSel_;
+        else
+            color = x.fore ? x.fore : (ForeColor() == vbWindowText ? fore_ : ForeColor());
+        return QBrush(vbColor(color));
+    }
+    case Qt::FontRole:
+        if (x.bold || x.size > 0) {
+            QFont f = font();
+            f.setBold(x.bold);
+            if (x.size > 0)
+                f.setPointSizeF(x.size);
+            return f;
+        }
+        return QVariant();
+    case Qt::TextAlignmentRole: {
+        const int a = x.align >= 0 ? x.align : fixed(r, c) ? fixedAlign_[c] : colAlign_[c];
+        return QVariant::fromValue(alignmentFlags(a, x.text));
+    }
+    default: return QVariant();
+    }
+}
+
+// ---- mouse and keys ----------------------------------------------------------------
+
+void FlexGrid::fireGridMouse(const std::function<void(int, int, double, double)>& h, QMouseEvent* e,
+                             const QPoint& gridPos)
+{
+    if (!h)
+        return;
+    const int button = e->type() == QEvent::MouseMove ? vbButtons(e->buttons()) : vbButton(e->button());
+    h(button, vbShift(e->modifiers()), twips(gridPos.x()), twips(gridPos.y()));
+}
+
+void FlexGrid::pressAt(int r, int c, QMouseEvent* e, const QPoint& gridPos)
+{
+    FlushFocusEvents();
+    QPointer<QWidget> alive(this);
+    mouseRow_ = std::max(0, r);
+    mouseCol_ = std::max(0, c);
+    pressed_ = e->button() == Qt::LeftButton;
+    pressOnCell_ = false;
+    suppressClick_ = false;
+    bool selection = false;
+    if (e->button() == Qt::LeftButton && r >= 0 && c >= 0) {
+        const bool extend = e->modifiers() & Qt::ShiftModifier;
+        if (!fixed(r, c)) {
+            moveCurrent(r, c, true, extend);
+            pressOnCell_ = true;
+            selection = true;
+        } else if (allowBigSelection_ && rows_ > fixedRows_ && cols_ > fixedCols_) {
+            if (r < fixedRows_ && c >= fixedCols_) {
+                moveCurrent(fixedRows_, c, true, false);
+                rowSel_ = rows_ - 1;
+                selection = true;
+            } else if (c < fixedCols_ && r >= fixedRows_) {
+                moveCurrent(r, fixedCols_, true, false);
+                colSel_ = cols_ - 1;
+                selection = true;
+            }
+            repaintCells();
+        }
+    }
+    if (!alive)
+        return;
+    fireGridMouse(MouseDown, e, gridPos);
+    if (alive && selection && SelChange)
+        SelChange();
+}
+
+void FlexGrid::mousePressEvent(QMouseEvent* e)
+{
+    e->accept();
+    const QPoint g = viewport()->mapTo(this, e->position().toPoint());
+    const auto [r, c] = cellAt(g);
+    pressAt(r, c, e, g);
+}
+
+void FlexGrid::mouseMoveEvent(QMouseEvent* e)
+{
+    e->accept();
+    const QPoint g = viewport()->mapTo(this, e->position().toPoint());
+    const auto [r, c] = cellAt(g);
+    if (r >= 0)
+        mouseRow_ = r;
+    if (c >= 0)
+        mouseCol_ = c;
+    if (pressed_ && pressOnCell_ && (e->buttons() & Qt::LeftButton) && r >= 0 && c >= 0 &&
+        selectionMode_ != flexSelectionByColumn + 10) {
+        const int rs = std::max(r, fixedRows_), cs = std::max(c, fixedCols_);
+        if (rs != rowSel_ || cs != colSel_) {
+            rowSel_ = rs;
+            colSel_ = cs;
+            repaintCells();
+            if (SelChange)
+                SelChange();
+        }
+    }
+    fireGridMouse(MouseMove, e, g);
+}
+
+void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
+{
+    e->accept();
+    FlushFocusEvents();
+    QPointer<QWidget> alive(this);
+    const QPoint g = viewport()->mapTo(this, e->position().toPoint());
+    fireGridMouse(MouseUp, e, g);
+    if (!alive)
+        return;
+    const bool click = pressed_ && !suppressClick_ && e->button() == Qt::LeftButton;
+    if (e->button() == Qt::LeftButton) {
+        pressed_ = false;
+        suppressClick_ = false;
+    }
+    if (click)
+        fireClick();
+}
+
+void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
+{
+    e->accept();
+    pressed_ = true;
+    suppressClick_ = true;
+    if (e->button() == Qt::LeftButton)
+        fireDblClick();
+}
+
+bool FlexGrid::eventFilter(QObject* o, QEvent* e)
+{
+    QHeaderView* h = nullptr;
+    if (o == horizontalHeader()->viewport())
+        h = horizontalHeader();
+    else if (o == verticalHeader()->viewport())
+        h = verticalHeader();
+    if (!h)
+        return ControlOf::eventFilter(o, e);
+    const QEvent::Type t = e->type();
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonRelease && t != QEvent::MouseMove &&
+        t != QEvent::MouseButtonDblClick)
+        return ControlOf::eventFilter(o, e);
+    auto* m = static_cast<QMouseEvent*>(e);
+    const QPoint local = m->position().toPoint();
+    // Resizing by the user on the edge of a section goes to the header.
+    if (h->sectionResizeMode(0) == QHeaderView::Interactive && t != QEvent::MouseButtonDblClick) {
+        const int along = h->orientation() == Qt::Horizontal ? local.x() : local.y();
+        if (h->logicalIndexAt(along - 3) != h->logicalIndexAt(along + 3) || (m->buttons() & Qt::LeftButton && !pressed_))
+            return false;
+    }
+    const QPoint g = h->viewport()->mapTo(this, local);
+    const QPointF gf(g);
+    QMouseEvent copy(t, gf, m->globalPosition(), m->button(), m->buttons(), m->modifiers());
+    switch (t) {
+    case QEvent::MouseButtonPress: {
+        if (focusPolicy() & Qt::ClickFocus)
+            setFocus(Qt::MouseFocusReason);
+        const auto [r, c] = cellAt(g);
+        pressAt(r, c, &copy, g);
+        break;
+    }
+    case QEvent::MouseMove: {
+        const auto [r, c] = cellAt(g);
+        if (r >= 0)
+            mouseRow_ = r;
+        if (c >= 0)
+            mouseCol_ = c;
+        fireGridMouse(MouseMove, &copy, g);
+        break;
+    }
+    case QEvent::MouseButtonRelease: {
+        FlushFocusEvents();
+        QPointer<QWidget> alive(this);
+        fireGridMouse(MouseUp, &copy, g);
+        if (!alive)
+            return true;
+        const bool click = pressed_ && !suppressClick_ && m->button() == Qt::LeftButton;
+        pressed_ = false;
+        suppressClick_ = false;
+        if (click)
+            fireClick();
+        break;
+    }
+    case QEvent::MouseButtonDblClick:
+        pressed_ = true;
+        suppressClick_ = true;
+        fireDblClick();
+        break;
+    default: break;
+    }
+    return true;
+}
+
+bool FlexGrid::viewportEvent(QEvent* e)
+{
+    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
+        repaintCells();
+    return ControlOf::viewportEvent(e);
+}
+
+void FlexGrid::keyPressEvent(QKeyEvent* e)
+{
+    FlushFocusEvents();
+    e->accept();
+    QPointer<QWidget> alive(this);
+    int code = vbKeyCode(e);
+    const int shift = vbShift(e->modifiers());
+    if (code != 0) {
+        if (form() && form()->KeyPreview())
+            form()->previewKeyDown(code, shift);
+        if (code != 0 && KeyDown)
+            KeyDown(code, shift);
+        if (!alive)
+            return;
+        if (code == 0)
+            return;
+    }
+    int r = row_, c = col_;
+    const bool extend = shift & vbShiftMask;
+    if (extend) {
+        r = rowSel_;
+        c = colSel_;
+    }
+    const int minR = fixedRows_, minC = fixedCols_;
+    const int page = std::max(1, viewport()->height() / std::max(1, px(defaultRowHeight)) - 1);
+    bool nav = true;
+    switch (code) {
+    case vbKeyUp: r = std::max(minR, r - 1); break;
+    case vbKeyDown: r = std::min(rows_ - 1, r + 1); break;
+    case vbKeyLeft: c = std::max(minC, c - 1); break;
+    case vbKeyRight: c = std::min(cols_ - 1, c + 1); break;
+    case vbKeyPageUp: r = std::max(minR, r - page); break;
+    case vbKeyPageDown: r = std::min(rows_ - 1, r + page); break;
+    case vbKeyHome:
+        c = minC;
+        if (shift & vbCtrlMask)
+            r = minR;
+        break;
+    case vbKeyEnd:
+        c = cols_ - 1;
+        if (shift & vbCtrlMask)
+            r = rows_ - 1;
+        break;
+    default: nav = false; break;
+    }
+    if (nav) {
+        if (rows_ <= fixedRows_ || cols_ <= fixedCols_)
+            return;
+        r = std::max(r, minR);
+        c = std::max(c, minC);
+        const bool changed = extend ? (r != rowSel_ || c != colSel_) : (r != row_ || c != col_);
+        if (changed) {
+            moveCurrent(r, c, true, extend);
+            if (!alive)
+                return;
+            ensureVisible(r, c);
+            if (SelChange)
+                SelChange();
+        }
+        return;
+    }
+    int ascii = vbKeyAscii(e);
+    if (ascii != 0) {
+        if (form() && form()->KeyPreview())
+            form()->previewKeyPress(ascii);
+        if (ascii != 0 && KeyPress && alive)
+            KeyPress(ascii);
+    }
+}
+
+}  // namespace ui

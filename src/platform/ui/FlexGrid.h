@@ -1,0 +1,220 @@
+#pragma once
+// The flexible grid: rows and columns of text cells in the vocabulary of the
+// classic grid control (Rows, Cols, FixedRows, TextMatrix, Row/Col,
+// CellBackColor, ColWidth in twips ...), over a model of our own and a
+// QTableView. Row 0 is a row like any other: with FixedRows = 1 it is the
+// caption row, it stays on top while scrolling, and code may still make it
+// the current row.
+//
+// Cell properties (CellBackColor, CellForeColor, CellAlignment, CellFontBold,
+// Text) act on the current cell (Row, Col), or on the whole selection when
+// FillStyle is flexFillRepeat. A cell's colour reads back exactly as set; 0 is
+// "no colour of its own" and is drawn like the grid's BackColor.
+//
+// Events, in the order the grid raises them for a mouse click on a cell:
+// LeaveCell, (the current cell moves), EnterCell, RowColChange, MouseDown,
+// SelChange, then MouseMove/SelChange while dragging, MouseUp, Click.
+// RowColChange, EnterCell and LeaveCell come whenever the current cell moves,
+// by the user or by code; SelChange only for moves made by the user.
+
+#include "platform/ui/Controls.h"
+
+#include <QTableView>
+#include <QVariant>
+
+#include <vector>
+
+namespace ui {
+
+class FlexGridModel;
+
+// A value as a bound grid shows it: Null as "", dates dd/MM/yyyy, numbers
+// with a decimal comma and no grouping, Yes/No as "Vero"/"Falso".
+QString DisplayValue(const QVariant& v);
+
+class FlexGrid : public ControlOf<QTableView> {
+public:
+    FlexGrid(QWidget* parent, int rows = 2, int cols = 2);
+    ~FlexGrid() override;
+
+    int Rows() const { return rows_; }
+    void SetRows(int n);
+    int Cols() const { return cols_; }
+    void SetCols(int n);
+    int FixedRows() const { return fixedRows_; }
+    void SetFixedRows(int n);
+    int FixedCols() const { return fixedCols_; }
+    void SetFixedCols(int n);
+
+    QString TextMatrix(int row, int col) const;
+    void SetTextMatrix(int row, int col, const QString& text);
+    QString Text() const;
+    void SetText(const QString& text);
+
+    int Row() const { return row_; }
+    void SetRow(int r);
+    int Col() const { return col_; }
+    void SetCol(int c);
+    int RowSel() const { return rowSel_; }
+    void SetRowSel(int r);
+    int ColSel() const { return colSel_; }
+    void SetColSel(int c);
+    int TopRow() const;
+    void SetTopRow(int r);
+    int LeftCol() const;
+    void SetLeftCol(int c);
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+
+    double ColWidth(int col) const;
+    void SetColWidth(int col, double twips);   // 0 hides the column; -1 for every column
+    double RowHeight(int row) const;
+    void SetRowHeight(int row, double twips);  // 0 hides the row; -1 for every row
+    int ColAlignment(int col) const;
+    void SetColAlignment(int col, int align);  // flexAlign...; -1 for every column
+    int FixedAlignment(int col) const;
+    void SetFixedAlignment(int col, int align);
+
+    // Current cell (or selection, with flexFillRepeat).
+    int CellBackColor() const;
+    void SetCellBackColor(int color);
+    int CellForeColor() const;
+    void SetCellForeColor(int color);
+    int CellAlignment() const;
+    void SetCellAlignment(int align);
+    bool CellFontBold() const;
+    void SetCellFontBold(bool v);
+    double CellFontSize() const;
+    void SetCellFontSize(double points);
+    // The same on a given cell, leaving the current cell alone.
+    int CellBackColorAt(int row, int col) const;
+    void SetCellBackColorAt(int row, int col, int color);
+    int CellForeColorAt(int row, int col) const;
+    void SetCellForeColorAt(int row, int col, int color);
+    bool CellFontBoldAt(int row, int col) const;
+    void SetCellFontBoldAt(int row, int col, bool v);
+    int CellAlignmentAt(int row, int col) const;
+    void SetCellAlignmentAt(int row, int col, int align);
+
+    // Adds a row (cells separated by tabs) at index, or at the end; Rows grows by one.
+    void AddItem(const QString& item, int index = -1);
+    // Removes a row; the last row that is not fixed cannot be removed (false).
+    bool RemoveItem(int index);
+    void Clear();  // every cell's text and look; Rows and Cols stay
+
+    bool Redraw() const { return redraw_; }
+    void SetRedraw(bool v);
+    int FillStyle() const { return fillStyle_; }
+    void SetFillStyle(int s) { fillStyle_ = s; }
+    int SelectionMode() const { return selectionMode_; }
+    void SetSelectionMode(int m) { selectionMode_ = m; }
+    int HighLight() const { return highlight_; }
+    void SetHighLight(int h);
+    int FocusRect() const { return focusRect_; }
+    void SetFocusRect(int f);
+    bool AllowBigSelection() const { return allowBigSelection_; }
+    void SetAllowBigSelection(bool v) { allowBigSelection_ = v; }
+    int AllowUserResizing() const { return userResizing_; }
+    void SetAllowUserResizing(int v);
+    int ScrollBars() const { return scrollBars_; }
+    void SetScrollBars(int v);  // 0 none, 1 horizontal, 2 vertical, 3 both
+
+    int GridBackColor() const { return back_; }  // the toolkit's BackColor
+    void SetGridBackColor(int c);
+    int BackColorFixed() const { return backFixed_; }
+    void SetBackColorFixed(int c);
+    int ForeColorFixed() const { return foreFixed_; }
+    void SetForeColorFixed(int c);
+    int BackColorSel() const { return backSel_; }
+    void SetBackColorSel(int c);
+    int ForeColorSel() const { return foreSel_; }
+    void SetForeColorSel(int c);
+    int BackColorBkg() const { return backBkg_; }
+    void SetBackColorBkg(int c);
+
+    // Fills the grid from the rows of a query, as a bound grid: with a fixed
+    // row, row 0 takes the column names; cells show DisplayValue of each value.
+    void Bind(const QStringList& columns, const std::vector<QVariantList>& rows);
+
+    std::function<void()> SelChange, RowColChange, EnterCell, LeaveCell, Scroll;
+
+    // Cell under a point of the grid (pixels, grid coordinates): {row, col} or {-1, -1}.
+    std::pair<int, int> cellAt(const QPoint& p) const;
+    // The cell's rectangle in grid coordinates (pixels); empty when not shown.
+    QRect cellRect(int row, int col) const;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+
+private:
+    struct Cell {
+        QString text;
+        int back = 0;
+        int fore = 0;
+        signed char align = -1;
+        bool bold = false;
+        float size = 0;
+    };
+    Cell& cell(int r, int c) { return cells_[static_cast<size_t>(r) * cols_ + c]; }
+    const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>(r) * cols_ + c]; }
+    bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
+    int hr() const { return fixedRows_ > 0 ? 1 : 0; }
+    int hc() const { return fixedCols_ > 0 ? 1 : 0; }
+    bool fixed(int r, int c) const { return r < fixedRows_ || c < fixedCols_; }
+    bool selected(int r, int c) const;
+    template <class F>
+    void forTargets(F&& f);
+    void resize(int rows, int cols);
+    void reset();
+    void applySizes();
+    void applyColumn(int c);
+    void applyRow(int r);
+    void repaintCells();
+    void moveCurrent(int r, int c, bool user, bool extend);
+    void setSelection(int r, int c, int rs, int cs, bool user);
+    void ensureVisible(int r, int c);
+    void pressAt(int r, int c, QMouseEvent* e, const QPoint& gridPos);
+    void fireGridMouse(const std::function<void(int, int, double, double)>& h, QMouseEvent* e,
+                       const QPoint& gridPos);
+    QVariant data(int r, int c, int role) const;
+
+    FlexGridModel* model_;
+    std::vector<Cell> cells_;
+    std::vector<double> colWidth_;
+    std::vector<double> rowHeight_;
+    std::vector<signed char> colAlign_;
+    std::vector<signed char> fixedAlign_;
+    int rows_ = 0, cols_ = 0;
+    int fixedRows_ = 1, fixedCols_ = 1;
+    int row_ = 1, col_ = 1, rowSel_ = 1, colSel_ = 1;
+    int mouseRow_ = 0, mouseCol_ = 0;
+    bool redraw_ = true;
+    int fillStyle_ = flexFillSingle;
+    int selectionMode_ = flexSelectionFree;
+    int highlight_ = flexHighlightAlways;
+    int focusRect_ = 1;
+    bool allowBigSelection_ = true;
+    int userResizing_ = flexResizeNone;
+    int scrollBars_ = 3;
+    int back_ = vbWindowBackground;
+    int fore_ = vbWindowText;
+    int backFixed_ = vbButtonFace;
+    int foreFixed_ = vbButtonText;
+    int backSel_ = vbHighlight;
+    int foreSel_ = vbHighlightText;
+    int backBkg_ = vbButtonShadow;
+    bool pressed_ = false;
+    bool pressOnCell_ = false;
+    bool suppressClick_ = false;
+    bool syncing_ = false;
+    friend class FlexGridModel;
+    friend class FlexGridDelegate;
+};
+
+}  // namespace ui
