@@ -1,0 +1,38 @@
+#pragma once
+// The sectors of the beach: code, name, colour and notes.
+
+#include "platform/ui/Form.h"
+
+namespace beach::config {
+
+class F_SettoriSpiaggia : public ui::Form {
+public:
+    F_SettoriSpiaggia();
+
+    void Aggiorna_Click();
+    void DimensionaGriglia_Click();
+    void PulisciGriglia();
+    void PulisciCampi();
+    void RigheArt_Click();
+    void Command2_Click();
+    void Command15_Click();
+    void SelezionaColore_Click();
+    bool ControllaEsistenzaColore();
+
+    ui::TextBox* CodiceSettore;
+    ui::TextBox* Settore;
+    ui::CommandButton* SelezionaColore;
+    ui::Shape* Colore;
+    ui::CommandButton* Command2;
+    ui::TextArea* Note;
+    ui::FlexGrid* RigheArt;
+    ui::TextBox* Indice;
+    ui::CommandButton* Nuovo;
+    ui::CommandButton* Command15;
+    ui::CommandButton* Fine;
+
+protected:
+    void Form_Load() override;
+};
+
+}  // namespace beach::config
