@@ -5,9 +5,19 @@
 //
 // Values are QVariant: an invalid QVariant is Null, distinct from "".
 // Field types read back as: Long/AutoLong/Integer -> int, Double -> double,
-// Date -> QDateTime (time-only values on 1899-12-30), Text/Memo -> QString,
-// Boolean -> bool, Binary -> QByteArray. Computed columns keep SQLite's type
-// (integer -> qlonglong, real -> double, text -> QString).
+// Date -> QDateTime (local time; time-only values on 1899-12-30), Text/Memo ->
+// QString, Boolean -> bool, Binary -> QByteArray. Computed columns keep
+// SQLite's type (integer -> qlonglong, real -> double, text -> QString).
+//
+// Parameters bind as: Null -> NULL, bool -> 1/0, QDateTime -> "yyyy-MM-dd HH:mm:ss",
+// QDate -> "yyyy-MM-dd 00:00:00", QTime -> "1899-12-30 HH:mm:ss", QByteArray -> BLOB.
+// Dates are stored in that same text form, so `Data = ?` with a QDate matches a
+// stored day; `datevalue(x)` gives "yyyy-MM-dd", so compare it with another
+// `datevalue(...)`.
+//
+// SQL functions on every connection: datevalue, val, isnull, format, year, month,
+// day, nz, cdbl, clng, ucase, lcase, len, left, right, mid (and SQLite's own iif,
+// trim, ...). Text columns compare and index with COLLATE NOCASE.
 //
 // Every failure is a DbError carrying the engine's error number (3260 locked,
 // 3024 file missing, 3022 duplicate, ...) and an Italian description, so the
@@ -33,29 +43,41 @@ using Params = QVariantList;
 
 // The engine error numbers the program reacts to.
 namespace err {
+constexpr int Overflow = 6;
 constexpr int ObjectNotSet = 91;          // handle closed or never opened
 constexpr int InvalidUseOfNull = 94;      // Null read into a typed value
 constexpr int TypeMismatch = 13;
+constexpr int NoCurrentIndex = 3019;      // Seek without an index
 constexpr int NoCurrentRecord = 3021;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
 constexpr int NotUpdatable = 3027;
 constexpr int WrongPassword = 3031;       // also "not a database"
+constexpr int NoTransaction = 3034;       // CommitTrans/Rollback without BeginTrans
+constexpr int DiskError = 3043;
 constexpr int InvalidPath = 3044;
 constexpr int FileInUse = 3045;           // exclusive open refused: others hold it
 constexpr int CannotOpen = 3051;
+constexpr int Corrupt = 3049;
 constexpr int PrimaryNull = 3058;
+constexpr int ParameterCount = 3061;      // placeholders and parameters differ; unknown column
 constexpr int TableNotFound = 3078;
 constexpr int TableExists = 3010;
 constexpr int SyntaxError = 3075;
+constexpr int UndefinedFunction = 3085;
+constexpr int InvalidBookmark = 3159;
 constexpr int NullNotAllowed = 3162;
 constexpr int FieldTooSmall = 3163;       // text longer than its size
+constexpr int FieldNotUpdatable = 3164;   // a computed column
+constexpr int RecordDeleted = 3167;       // the row was deleted (here or by another user)
 constexpr int FieldExists = 3191;
 constexpr int CompactInUse = 3196;
 constexpr int DatabaseExists = 3204;
+constexpr int NotSupported = 3251;        // e.g. Seek on a dynaset
 constexpr int NoUpdateInProgress = 3020;
 constexpr int UpdateWithoutEdit = 3020;
 constexpr int Locked = 3260;
+constexpr int NoFields = 3264;            // an index without fields
 constexpr int ItemNotFound = 3265;        // no such field / index / table in a collection
 constexpr int PrimaryExists = 3283;
 constexpr int IndexExists = 3284;
@@ -78,7 +100,12 @@ private:
 // Italian description of an engine error number.
 QString errorDescription(int number);
 
-// Strict conversions: a Null raises error 94, a value of another kind 13.
+// Strict conversions: a Null raises error 94, a value of another kind 13
+// (6 when a number does not fit). Texts convert when they hold a number
+// ("1,5" and "1.5" both read 1.5) or a date ("dd/MM/yyyy" or ISO); bool counts
+// as 1/0; toText writes numbers with a decimal comma, dates as "dd/MM/yyyy"
+// (with " HH:mm:ss" when the time is not midnight; time-only as "HH:mm:ss"),
+// booleans as "Vero"/"Falso".
 QString toText(const Value& v);
 int toLong(const Value& v);
 double toDouble(const Value& v);
@@ -133,7 +160,9 @@ public:
     // A non-empty password is kept as a salted hash inside the file.
     static Database Create(const QString& path, const QString& password = {});
     // 3024 missing file, 3044 invalid path, 3031 wrong password or not an archive,
-    // 3356 held exclusively elsewhere, 3045 exclusive asked while others hold it.
+    // 3356 held exclusively elsewhere, 3045 exclusive asked while others hold it
+    // (handles of this process count too). Every open handle is registered in
+    // the lock file "<path>.lck" beside the archive until closed.
     static Database Open(const QString& path, OpenMode mode = OpenMode::Shared,
                          const QString& password = {});
 
@@ -146,7 +175,8 @@ public:
     // A dynaset on SQL text: rows materialised with their keys; updatable when
     // the query reads one table without grouping, DISTINCT or joins.
     Recordset OpenRecordset(const QString& sql, const Params& params = {});
-    // A table-type recordset: all rows of the table; Index + Seek.
+    // A table-type recordset: all rows of the table (read when first moved
+    // through, so Index + Seek alone reads one row); 3078 when missing.
     Recordset OpenTable(const QString& table);
 
     // Definitions.
@@ -157,14 +187,19 @@ public:
     void AppendField(const QString& table, const FieldDef& field);    // 3191 when it exists
     void AppendIndex(const QString& table, const IndexDef& index);    // 3284 / 3283 / 3022 / 3058
 
-    // Transactions (nestable by count: only the outermost commits).
+    // Transactions: the outermost is BEGIN IMMEDIATE (3260 when another
+    // connection writes), inner ones are savepoints (an inner Rollback undoes
+    // only its own part; only the outermost CommitTrans commits). 3034 without one.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
 
-    // Compacts src into the new file dst (3196 when src is in use, 3204 when dst exists).
-    static void CompactDatabase(const QString& src, const QString& dst);
+    // Compacts src into the new file dst (3196 when src is in use, 3204 when dst
+    // exists, 3024 when src is missing, 3031 when src has another password).
+    // The copy keeps the password of src.
+    static void CompactDatabase(const QString& src, const QString& dst,
+                                const QString& password = {});
     // True while any handle (of this or another process) holds the archive open.
     static bool FileInUso(const QString& path);
     // Names of the computers holding the archive open (each once); empty on failure.
@@ -217,20 +252,37 @@ public:
     int FieldCount() const;
     QString FieldName(int i) const;
     bool HasField(const QString& name) const;
-    Value Fields(const QString& name) const;  // 3021 without a current row, 3265 unknown name
+    // 3021 without a current row, 3167 on a deleted row, 3265 unknown name.
+    // Between AddNew/Edit and Update the pending values are read.
+    Value Fields(const QString& name) const;
     Value Fields(int i) const;
     Value operator[](const QString& name) const { return Fields(name); }
-    void SetField(const QString& name, const Value& v);  // only between AddNew/Edit and Update
+    // Only between AddNew/Edit and Update (3020); any field of the base table.
+    // Converts at once: 13 wrong kind, 6 overflow, 3162 Null into Yes/No,
+    // 3164 a computed column.
+    void SetField(const QString& name, const Value& v);
+    // Long binary in pieces: the first AppendChunk of an AddNew/Edit replaces
+    // the field's content, later ones append. GetChunk reads bytes from offset.
+    void AppendChunk(const QString& name, const QByteArray& piece);
+    QByteArray GetChunk(const QString& name, qint64 offset, qint64 length) const;
+    qint64 FieldSize(const QString& name) const;  // bytes of a Binary, characters of a text
 
-    void AddNew();  // auto-increment fields get their value now
-    void Edit();
-    void Update();  // 3020 without AddNew/Edit; size, zero-length, type and key errors
+    // AddNew: auto-increment fields get their value now (readable before Update);
+    // after Update the row joins the set, the position stays where it was and
+    // LastModified points to the new row. 3027 on a read-only set.
+    void AddNew();
+    void Edit();    // 3021 without a current row
+    // 3020 without AddNew/Edit; 3163 size, 3315 zero-length, 3022 duplicate,
+    // 3058 Null in a primary field, 3167 row deleted meanwhile. On failure the
+    // pending values stay (fix them and Update again, or CancelUpdate).
+    void Update();
     void CancelUpdate();
     void Delete();  // the current row; the position stays on the deleted row until a move
     bool Updatable() const;
     bool EditMode() const;  // between AddNew/Edit and Update
 
     // Find with a criterion in SQL (the WHERE text), ? bound from params.
+    // On no match NoMatch() is true and the position does not change.
     void FindFirst(const QString& criterion, const Params& params = {});
     void FindNext(const QString& criterion, const Params& params = {});
     void FindPrevious(const QString& criterion, const Params& params = {});
@@ -239,18 +291,21 @@ public:
 
     // Table-type recordsets only.
     void SetIndex(const QString& indexName);  // 3265 unknown index
-    void Seek(const QString& op, const Params& keys);  // op: "=", ">=", ">", "<=", "<"
+    // op: "=", ">=", ">", "<=", "<"; fewer keys than index fields compare a prefix.
+    // 3019 without an index, 3251 on a dynaset; no match: NoMatch() and no current row.
+    void Seek(const QString& op, const Params& keys);
 
-    // Positions.
+    // Positions. A bookmark belongs to its recordset until Requery (3159 otherwise).
     QVariant Bookmark() const;
     void SetBookmark(const QVariant& b);
-    QVariant LastModified() const;  // the row last added or edited
+    QVariant LastModified() const;  // the row last added or edited; Null when none
 
     // Re-runs the query.
     void Requery();
 
 private:
     struct Impl;
+    Impl& impl() const;  // 91 when closed
     std::unique_ptr<Impl> d_;
     friend class Database;
 };

@@ -1,0 +1,211 @@
+// Version migrations of the archive's data.
+#include "archive/Migrazioni.h"
+
+#include "archive/F_AllineamentoInCorso.h"
+#include "archive/Operazione.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcMigrazioni, "ondaris.archive.migrazioni", QtInfoMsg)
+
+namespace archive {
+namespace {
+
+using db::Database;
+using db::Recordset;
+
+QString S(const char* s)
+{
+    return QString::fromUtf8(s);
+}
+
+RisalvaPrenotazione& risalva()
+{
+    static RisalvaPrenotazione f;
+    return f;
+}
+
+struct Migrazione {
+    const char* versione;
+    bool (*esegui)();
+};
+
+const Migrazione kMigrazioni[] = {
+    {"1.2.4", &RiallineaPrenotazioni},
+    {"2.4.6", &ConvertiAnagraficheInNominativiAggiuntivi},
+    {"3.1.5", &ImpostaRepartiMisuratoreFiscale},
+    {"3.1.6", &AggiornaAccontiMovimentiSpiaggia},
+};
+
+// Blanks at either end removed (spaces only, as the texts were typed).
+QString SenzaSpazi(const QString& s)
+{
+    qsizetype a = 0, b = s.size();
+    while (a < b && s.at(a) == QLatin1Char(' '))
+        ++a;
+    while (b > a && s.at(b - 1) == QLatin1Char(' '))
+        --b;
+    return s.mid(a, b - a);
+}
+
+QString Testo(const QVariant& v)
+{
+    return db::isNull(v) ? QString() : v.toString();
+}
+
+}  // namespace
+
+QStringList VersioniMigrazioni()
+{
+    QStringList v;
+    for (const Migrazione& m : kMigrazioni)
+        v << S(m.versione);
+    return v;
+}
+
+QStringList MigrazioniDaEseguire(const QString& versionePrecedente)
+{
+    const double precedente = NumeroDaTesto(versionePrecedente);
+    QStringList v;
+    for (const Migrazione& m : kMigrazioni)
+        if (NumeroDaTesto(S(m.versione)) >= precedente)
+            v << S(m.versione);
+    return v;
+}
+
+bool EseguiMigrazione(const QString& versione)
+{
+    for (const Migrazione& m : kMigrazioni)
+        if (versione == S(m.versione)) {
+            qCDebug(lcMigrazioni).noquote() << "migration" << versione;
+            return m.esegui();
+        }
+    return false;
+}
+
+void RegistraRisalvaPrenotazione(RisalvaPrenotazione f)
+{
+    risalva() = std::move(f);
+}
+
+bool RiallineaPrenotazioni()
+{
+    AvvisoAllineamento avviso;
+    Operazione op;
+    Database d;
+    Recordset rs;
+    if (!op([&] { d = Database::Open(PercorsoDatabase); })
+        || !op([&] { rs = d.OpenRecordset(S("select Indice from TabellaPrenotazioniSpiaggia where Indice > 0 order by Indice")); })) {
+        RegistrazioneSilenziosa = false;
+        return false;
+    }
+    // The bookings are read first and the archive closed: the booking save
+    // opens it itself, once per booking.
+    QList<int> indici;
+    op([&] {
+        for (; !rs.Eof(); rs.MoveNext())
+            indici << db::toLong(rs.Fields(0));
+    });
+    rs.Close();
+    d.Close();
+
+    if (!indici.isEmpty()) {
+        if (!risalva()) {
+            qCWarning(lcMigrazioni) << "no booking save registered:" << indici.size() << "bookings not saved again";
+            op.fallita();
+        } else {
+            RegistrazioneSilenziosa = true;
+            for (int indice : indici) {
+                try {
+                    risalva()(indice);
+                } catch (const std::exception& e) {
+                    qCWarning(lcMigrazioni) << "booking" << indice << "not saved again:" << e.what();
+                    op.fallita();
+                }
+            }
+        }
+    }
+    RegistrazioneSilenziosa = false;
+    return op.riuscita();
+}
+
+bool ConvertiAnagraficheInNominativiAggiuntivi()
+{
+    AvvisoAllineamento avviso;
+    Operazione op;
+    Database d;
+    if (!op([&] { d = Database::Open(PercorsoDatabase); }))
+        return false;
+    Recordset nomi;
+    if (!op([&] { nomi = d.OpenRecordset(S("select * from TabellaNominativiAggiuntivi")); }) || !nomi.Eof())
+        return op.riuscita();
+    Recordset link;
+    if (!op([&] {
+            link = d.OpenRecordset(
+                S("select * from TabellaAnagraficheAssociatePrenotazioniSpiaggia order by RagSociale, Indice"));
+        }))
+        return false;
+    InTransazione(d, op, [&] {
+        int contatore = 0;
+        while (!link.Eof()) {
+            const QString ragSociale = Testo(link.Fields(S("RagSociale")));
+            if (!SenzaSpazi(ragSociale).isEmpty()) {
+                ++contatore;
+                const QVariant intestatario = link.Fields(S("ClienteIntestatario"));
+                const bool eIntestatario = !db::isNull(intestatario) && intestatario.toInt() == 1;
+                const QString recapito =
+                    SenzaSpazi(Testo(link.Fields(S("Cellulare"))) + QLatin1Char(' ') + Testo(link.Fields(S("Telefono")))
+                               + QLatin1Char(' ') + Testo(link.Fields(S("Fax"))))
+                        .left(250);
+                op([&] {
+                    ScriviRiga(nomi, true, [&] {
+                        nomi.SetField(S("IndicePrenotazioneAssociata"), link.Fields(S("IndicePrenotazioneAssociata")));
+                        nomi.SetField(S("NumeroRiga"), contatore);
+                        nomi.SetField(S("Tipo"), eIntestatario ? S("INTESTATARIO") : S("NOMINATIVO AGGIUNTIVO"));
+                        nomi.SetField(S("Nominativo"), ragSociale);
+                        nomi.SetField(S("RecapitoTel"), recapito);
+                    });
+                });
+            }
+            if (!op([&] { link.MoveNext(); }))
+                break;
+        }
+    });
+    return op.riuscita();
+}
+
+bool ImpostaRepartiMisuratoreFiscale()
+{
+    AvvisoAllineamento avviso;
+    static const char* const kValori[][2] = {
+        {"MisuratoreFiscale_IvaRep_0", "21"}, {"MisuratoreFiscale_Rep_0", "1"},
+        {"MisuratoreFiscale_IvaRep_1", "10"}, {"MisuratoreFiscale_Rep_1", "2"},
+        {"MisuratoreFiscale_IvaRep_2", "4"},  {"MisuratoreFiscale_Rep_2", "3"},
+        {"MisuratoreFiscale_IvaRep_3", "0"},  {"MisuratoreFiscale_Rep_3", "4"},
+        {"MisuratoreFiscale_SDQ", "PUNTO"},   {"MisuratoreFiscale_SDP", "NESSUNO"},
+    };
+    for (const auto& kv : kValori)
+        ScriviVariabileStringa(S(kv[0]), S(kv[1]));
+    return true;
+}
+
+bool AggiornaAccontiMovimentiSpiaggia()
+{
+    AvvisoAllineamento avviso;
+    Operazione op;
+    Database d;
+    if (!op([&] { d = Database::Open(PercorsoDatabase); }))
+        return false;
+    op([&] {
+        d.Execute(S("update TabellaMovimentiSpiaggia set Descrizione = 'Acconto' "
+                    "where Tipo = 'Acconto' and Descrizione = ''"));
+    });
+    op([&] {
+        d.Execute(S("update TabellaMovimentiSpiaggia set TipoPagamento = "
+                    "case when EseguitaFatturaRicevuta = 1 then 'Ricevuta/Fattura' else 'Altro' end "
+                    "where Tipo = 'Acconto'"));
+    });
+    return op.riuscita();
+}
+
+}  // namespace archive

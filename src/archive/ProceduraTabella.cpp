@@ -1,0 +1,115 @@
+// Creating or completing one table from its definition.
+#include "archive/ProceduraTabella.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcTabelle, "ondaris.archive.tabelle", QtInfoMsg)
+
+namespace archive {
+namespace {
+
+// What the archive already holds, or a state of old rows the schema keeps:
+// the step is skipped and the table stays as it is.
+bool GiaPresente(int numero)
+{
+    switch (numero) {
+    case db::err::TableExists:
+    case db::err::FieldExists:
+    case db::err::IndexExists:
+    case db::err::PrimaryExists:   // a second primary index
+    case db::err::DuplicateKey:    // a unique index over repeated values
+    case db::err::PrimaryNull:     // a primary index over missing values
+        return true;
+    default:
+        return false;
+    }
+}
+
+class Passi {
+public:
+    Passi(const DefinizioneTabella& t, EsitoTabella& esito) : t_(t), esito_(esito) {}
+
+    template <typename F>
+    void operator()(const char* oggetto, bool indice, F&& passo)
+    {
+        try {
+            passo();
+        } catch (const db::DbError& e) {
+            // An index naming a field the table lacks (an old table without
+            // Indice) is left out like one that exists.
+            const bool atteso = GiaPresente(e.number()) || (indice && e.number() == db::err::ItemNotFound);
+            const QString riga = QStringLiteral("%1.%2: %3 %4")
+                                     .arg(QLatin1String(t_.nome), QLatin1String(oggetto))
+                                     .arg(e.number())
+                                     .arg(e.description());
+            if (atteso) {
+                qCDebug(lcTabelle).noquote() << "skipped" << riga;
+            } else {
+                qCWarning(lcTabelle).noquote() << "failed" << riga;
+                esito_.passiFalliti << riga;
+            }
+        } catch (const std::exception& e) {
+            const QString riga = QStringLiteral("%1.%2: %3")
+                                     .arg(QLatin1String(t_.nome), QLatin1String(oggetto), QString::fromLocal8Bit(e.what()));
+            qCWarning(lcTabelle).noquote() << "failed" << riga;
+            esito_.passiFalliti << riga;
+        }
+    }
+
+private:
+    const DefinizioneTabella& t_;
+    EsitoTabella& esito_;
+};
+
+}  // namespace
+
+EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
+{
+    EsitoTabella esito;
+    Passi passo(t, esito);
+    const QString nome = QString::fromLatin1(t.nome);
+
+    // One transaction per table: a table is brought to its schema as a whole
+    // or left as it was, and the many field appends cost one write.
+    bool inTransazione = false;
+    passo("(inizio)", false, [&] {
+        d.BeginTrans();
+        inTransazione = true;
+    });
+
+    const DefinizioneCampo& primo = t.campi.front();
+    passo(primo.nome, false, [&] { d.CreateTable(nome, ComeFieldDef(primo)); });
+    for (const DefinizioneCampo& c : t.campi.subspan(1))
+        passo(c.nome, false, [&] { d.AppendField(nome, ComeFieldDef(c)); });
+    for (const DefinizioneIndice& i : t.indici)
+        passo(i.nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(i)); });
+
+    if (inTransazione) {
+        bool confermata = false;
+        passo("(conferma)", false, [&] {
+            d.CommitTrans();
+            confermata = true;
+        });
+        if (!confermata) {
+            try {
+                d.Rollback();
+            } catch (const std::exception&) {
+            }
+        }
+    }
+    return esito;
+}
+
+EsitoTabella EseguiProceduraTabella(const DefinizioneTabella& t, const QString& percorso,
+                                    db::OpenMode modo, const QString& password)
+{
+    db::Database d = db::Database::Open(percorso, modo, password);
+    EsitoTabella esito = CreaOCompletaTabella(d, t);
+    try {
+        d.Close();
+    } catch (const std::exception&) {
+    }
+    return esito;
+}
+
+}  // namespace archive

@@ -1,0 +1,30 @@
+#pragma once
+// The table procedure, one for every table: creates the table with its first
+// field, or completes an existing one with the fields it lacks (appended at its
+// end, in the listed order) and the indexes it lacks. What exists is never
+// changed: a field keeps its type and size, an index its fields and flags.
+
+#include "archive/Schema.h"
+
+#include <QStringList>
+
+namespace archive {
+
+struct EsitoTabella {
+    // Steps skipped for a reason other than what the archive already holds
+    // (a lock, a refusal of the engine): "Tabella.Campo: numero descrizione".
+    QStringList passiFalliti;
+    bool ok() const { return passiFalliti.isEmpty(); }
+};
+
+// On an open database. Never throws.
+EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t);
+
+// The whole procedure: opens the archive at percorso, creates or completes the
+// table and closes the archive. A failure to open throws the engine's error
+// (db::DbError) to the caller, which decides; nothing is changed then.
+EsitoTabella EseguiProceduraTabella(const DefinizioneTabella& t, const QString& percorso,
+                                    db::OpenMode modo = db::OpenMode::Shared,
+                                    const QString& password = {});
+
+}  // namespace archive

@@ -1,0 +1,18 @@
+#pragma once
+// The version check: compares the version recorded in the archive with the
+// program's, upgrades an older archive (and one without a recorded version)
+// and flags one written by a newer program.
+
+#include <QString>
+
+namespace archive {
+
+// The program's version.
+inline const QString VersioneProgramma = QStringLiteral("6.3.6");
+
+// Reads PercorsoDatabase; writes VersioneDatabase, AggiornamentoEseguito,
+// DatabasePiuRecente and MessaggioErroreDatabase; may run the creation and
+// upgrade and show one message box.
+void ControllaVersioneDatabase(const QString& versioneProgramma);
+
+}  // namespace archive

@@ -1,0 +1,35 @@
+#pragma once
+// The archive file itself: special folders, the opening check, the held
+// read-only connection and the in-use check.
+
+#include <QString>
+
+class QWidget;
+
+namespace db {
+class Database;
+}
+
+namespace core {
+
+// "CartellaDocumenti", "CartellaProgrammi" or "Desktop" (exactly): the
+// folder's full path without a trailing separator, "" when the system gives
+// none. Any other name raises error 13.
+QString PercorsoCartellaSpeciale(QWidget* finestra, const QString& nome);
+
+// "" when the archive at `percorso` can be opened, else the message.
+QString VerificaAperturaArchivio(const QString& percorso);
+
+// The read-only connection held while the main window is open; failures
+// are ignored.
+void ApriConnessioneArchivio();
+void ChiudiConnessioneArchivio();
+db::Database& ConnessioneArchivio();
+
+// Whether a file exists (files and folders; wildcards in the last part).
+bool EsisteFile(const QString& percorso);
+// -999 missing, -1 held open by some handle (in use), 0 free.
+int StatoFile(const QString& percorso);
+bool FileInUso(const QString& percorso);
+
+}  // namespace core

@@ -1,0 +1,150 @@
+#include "core/Errori.h"
+
+#include "core/Globali.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+namespace core {
+
+namespace dettaglio {
+UltimoErrore ultimoErrore;
+Operazione* operazioneCorrente = nullptr;
+}  // namespace dettaglio
+
+using dettaglio::operazioneCorrente;
+using dettaglio::ultimoErrore;
+
+namespace {
+
+AmbienteErrori& ambiente()
+{
+    static AmbienteErrori a = AmbienteErroriPredefinito();
+    return a;
+}
+
+int pauseInCorso = 0;
+
+bool erroreOccupato(int n) { return n == 3260 || n == 3051 || n == 3356 || n == 91; }
+
+template <class F>
+void senzaErrori(const F& f)
+{
+    try {
+        if (f)
+            f();
+    } catch (...) {
+    }
+}
+
+struct PausaGuard {
+    PausaGuard() { ++pauseInCorso; }
+    ~PausaGuard() { --pauseInCorso; }
+};
+
+}  // namespace
+
+const AmbienteErrori& AmbienteErroriCorrente() { return ambiente(); }
+
+void ImpostaAmbienteErrori(AmbienteErrori a)
+{
+    AmbienteErrori base = AmbienteErroriPredefinito();
+    if (!a.eseguiMessaggi)
+        a.eseguiMessaggi = base.eseguiMessaggi;
+    if (!a.mostraAttendere)
+        a.mostraAttendere = base.mostraAttendere;
+    if (!a.attendi)
+        a.attendi = base.attendi;
+    if (!a.chiediRipetizione)
+        a.chiediRipetizione = base.chiediRipetizione;
+    if (!a.avvisaInterruzione)
+        a.avvisaInterruzione = base.avvisaInterruzione;
+    if (!a.avvisaAnnullamento)
+        a.avvisaAnnullamento = base.avvisaAnnullamento;
+    ambiente() = std::move(a);
+}
+
+bool RipetizioneInCorso() { return pauseInCorso > 0; }
+
+const UltimoErrore& UltimoErroreSaltato() { return ultimoErrore; }
+
+QString MessaggioOperazioneAnnullata(const QString& descrizione)
+{
+    return QStringLiteral("Attenzione, operazione non eseguita: nessun dato è stato registrato.\r\n(")
+           + descrizione + QLatin1Char(')');
+}
+
+QString MessaggioOperazioneInterrotta()
+{
+    return QStringLiteral("Attenzione, troppi errori consecutivi sull'archivio: l'operazione è stata interrotta.");
+}
+
+bool GestioneErrore(int numero, const QString& descrizione)
+{
+    const AmbienteErrori& a = ambiente();
+    ++ContatoreErrori;
+    if (ContatoreErrori >= LimiteRipetizioni) {
+        if (ContatoreErrori > LimiteUscitaErrori) {
+            // A caller that keeps failing: end its operation instead of running on.
+            ContatoreErrori = 0;
+            senzaErrori(a.avvisaInterruzione);
+            if (operazioneCorrente)
+                throw OperazioneInterrotta();
+        }
+        return false;
+    }
+    if (erroreOccupato(numero)) {
+        PausaGuard pausa;
+        senzaErrori(a.eseguiMessaggi);
+        senzaErrori(a.mostraAttendere);
+        try {
+            if (a.attendi)
+                a.attendi(PausaRipetizione);
+        } catch (...) {
+        }
+        return true;
+    }
+    if (AbilitaDiagnosticaErrori) {
+        bool ripeti = false;
+        try {
+            if (a.chiediRipetizione)
+                ripeti = a.chiediRipetizione(numero, descrizione);
+        } catch (...) {
+            ripeti = false;
+        }
+        return ripeti;
+    }
+    ContatoreErrori = 0;
+    return false;
+}
+
+void Attendi(double secondi)
+{
+    QElapsedTimer t;
+    t.start();
+    const qint64 limite = static_cast<qint64>(secondi * 1000.0);
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (t.elapsed() <= limite)
+            QThread::usleep(200);
+    } while (t.elapsed() <= limite);
+}
+
+bool Esegui(const std::function<void()>& istruzione)
+{
+    for (;;) {
+        try {
+            istruzione();
+            ContatoreErrori = 0;
+            return true;
+        } catch (const db::DbError& e) {
+            if (!GestioneErrore(e.number(), e.description())) {
+                ultimoErrore = {e.number(), e.description()};
+                return false;
+            }
+        }
+    }
+}
+
+}  // namespace core

@@ -1,0 +1,131 @@
+#pragma once
+// The error routine of every archive operation, its pause and the two ways
+// of calling it:
+//
+//   Esegui([&] { rs.MoveNext(); });         // one statement: retried while
+//                                            // GestioneErrore answers true,
+//                                            // skipped when it answers false
+//
+//   bool ok = Operazione::Esegui([&](Operazione& op) {
+//       db::Recordset rs;
+//       op.Leggi([&] { rs = op.Db().OpenRecordset(sql, {codice}); });
+//       op.Scrivi([&] { rs.AddNew(); });     // a write that the routine skips
+//       op.Scrivi([&] { rs.SetField("Descrizione", testo); });
+//       op.Scrivi([&] { rs.Update(); });     // rolls everything back, tells
+//   });                                      // the user and leaves the body
+//   if (ok) MostraMessaggio("Conferma", "Operazione Effettuata!", 600, 0);
+
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace core {
+
+// What the routine needs of the program around it. The program's own
+// behaviour is the default; tests put fakes in its place.
+struct AmbienteErrori {
+    std::function<void()> eseguiMessaggi;      // let the pending window messages run once
+    std::function<void()> mostraAttendere;     // restart the notice's close timer, show it when hidden
+    std::function<void(double)> attendi;       // the pause of a busy retry
+    std::function<bool(int, const QString&)> chiediRipetizione;  // the diagnostic question: OK = true
+    std::function<void()> avvisaInterruzione;  // the message of the way out of a failing run
+    std::function<void(const QString&)> avvisaAnnullamento;  // an operation was rolled back
+};
+AmbienteErrori AmbienteErroriPredefinito();
+void ImpostaAmbienteErrori(AmbienteErrori ambiente);
+const AmbienteErrori& AmbienteErroriCorrente();
+
+// Thrown by GestioneErrore once ContatoreErrori passes LimiteUscitaErrori:
+// the operation under way ends (its message has been shown).
+class OperazioneInterrotta : public std::exception {
+public:
+    const char* what() const noexcept override { return "operazione interrotta"; }
+};
+
+constexpr int LimiteRipetizioni = 100;
+constexpr int LimiteUscitaErrori = 10000;
+constexpr double PausaRipetizione = 0.03;
+
+// True: execute the failing statement again; false: go on without it.
+bool GestioneErrore(int numero, const QString& descrizione);
+
+// True while a busy retry is pausing (and pumping window messages).
+bool RipetizioneInCorso();
+
+// Pauses for the given seconds while the window messages run (at least once).
+void Attendi(double secondi);
+
+// Runs one statement under the error routine: repeated while the routine
+// answers true. Returns whether it completed; false when it was skipped.
+// A statement that completes puts ContatoreErrori back to 0.
+bool Esegui(const std::function<void()>& istruzione);
+
+// A borrowed or owned connection to the archive at PercorsoDatabase.
+class Archivio {
+public:
+    Archivio();
+    ~Archivio();
+    Archivio(Archivio&&) noexcept;
+    Archivio& operator=(Archivio&&) noexcept;
+    db::Database& operator*() const { return *db_; }
+    db::Database* operator->() const { return db_; }
+    // Opens the archive at PercorsoDatabase (shared) under the error routine,
+    // or lends the connection of the operation under way on that path.
+    static Archivio Apri();
+    // Closes an owned connection (a borrowed one stays open).
+    void Chiudi();
+
+private:
+    std::unique_ptr<db::Database> proprio_;
+    db::Database* db_ = nullptr;
+};
+
+// One operation on the archive inside one transaction: everything it writes
+// is stored, or nothing is.
+class Operazione {
+public:
+    // Opens the archive at PercorsoDatabase, begins a transaction and runs
+    // the body; commits when the body returns. A write skipped by the error
+    // routine, an archive that cannot be opened or a commit that fails roll
+    // back and show the engine's description. Returns whether it was stored.
+    // Called inside another operation on the same archive it joins it (and a
+    // failure ends the outer one). An operation asked for while a busy retry
+    // pumps the window messages is refused (false, nothing shown).
+    static bool Esegui(const std::function<void(Operazione&)>& corpo);
+
+    db::Database& Db() { return *db_; }
+    // A statement that writes (AddNew, Edit, Update, Delete, SetField of a
+    // pending row): retried as the routine answers; a skip ends the operation.
+    void Scrivi(const std::function<void()>& istruzione);
+    // A statement that reads: retried as the routine answers; a skip goes on.
+    bool Leggi(const std::function<void()>& istruzione);
+    // Ends the operation without storing anything and without a message
+    // (a refusal the caller has reported itself).
+    [[noreturn]] void Annulla();
+
+    // The operation under way (innermost), or nullptr.
+    static Operazione* Corrente();
+
+private:
+    Operazione() = default;
+    db::Database* db_ = nullptr;
+    QString percorso_;
+    Operazione* esterna_ = nullptr;
+};
+
+// The texts of the two messages.
+QString MessaggioOperazioneAnnullata(const QString& descrizione);
+QString MessaggioOperazioneInterrotta();
+
+// The last statement skipped by Esegui: its error number and description.
+struct UltimoErrore {
+    int numero = 0;
+    QString descrizione;
+};
+const UltimoErrore& UltimoErroreSaltato();
+
+}  // namespace core

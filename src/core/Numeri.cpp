@@ -1,0 +1,432 @@
+#include "core/Numeri.h"
+
+#include "platform/db/Database.h"
+
+#include <QStringList>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace core {
+
+namespace {
+
+const std::array<const char*, 12> kMesi = {"gennaio", "febbraio", "marzo",     "aprile",
+                                           "maggio",  "giugno",   "luglio",    "agosto",
+                                           "settembre", "ottobre", "novembre", "dicembre"};
+
+bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+
+bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+// "1234,5" (digits and at most one comma, no sign) as a double; 0 when it
+// holds no digit or does not fit a double.
+double valoreDiCifre(const QString& cifre)
+{
+    QByteArray a = cifre.toLatin1();
+    a.replace(',', '.');
+    bool anyDigit = false;
+    for (char c : a)
+        anyDigit = anyDigit || (c >= '0' && c <= '9');
+    if (!anyDigit)
+        return 0;
+    const double v = std::strtod(a.constData(), nullptr);
+    return std::isfinite(v) ? v : 0;
+}
+
+// Steps 4 and 5 of the reader: keep the digits and the first comma, let each
+// "-" flip the sign, drop everything else.
+double regolaDeiCaratteri(const QString& testo)
+{
+    QString kept;
+    bool comma = false;
+    double segno = 1;
+    for (QChar c : testo) {
+        if (isDigit(c)) {
+            kept.append(c);
+        } else if (c == QLatin1Char(',')) {
+            if (!comma) {
+                kept.append(c);
+                comma = true;
+            }
+        } else if (c == QLatin1Char('-')) {
+            segno = -segno;
+        }
+    }
+    if (kept.isEmpty() || kept == QLatin1String(","))
+        return 0;
+    return valoreDiCifre(kept) * segno;
+}
+
+bool numericoNelTipo(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The value kept to 15 significant digits, as the value's own text shows it.
+double quindiciCifre(double v)
+{
+    if (!std::isfinite(v))
+        return v;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", v);
+    return std::strtod(buf, nullptr);
+}
+
+// Adds one unit to the last digit of a string of decimal digits.
+QString incrementa(QString cifre)
+{
+    int i = cifre.size() - 1;
+    while (i >= 0) {
+        if (cifre[i] == QLatin1Char('9')) {
+            cifre[i] = QLatin1Char('0');
+            --i;
+        } else {
+            cifre[i] = QChar(cifre[i].unicode() + 1);
+            return cifre;
+        }
+    }
+    return QLatin1Char('1') + cifre;
+}
+
+}  // namespace
+
+bool TestoNumerico(const QString& testo, double* valore)
+{
+    int i = 0;
+    const int n = testo.size();
+    while (i < n && isBlank(testo[i]))
+        ++i;
+    int fine = n;
+    while (fine > i && isBlank(testo[fine - 1]))
+        --fine;
+    double segno = 1;
+    if (i < fine && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+'))) {
+        if (testo[i] == QLatin1Char('-'))
+            segno = -1;
+        ++i;
+    }
+    QString cifre;
+    bool anyDigit = false;
+    // Integer part: digits, grouping dots only between digits.
+    while (i < fine) {
+        const QChar c = testo[i];
+        if (isDigit(c)) {
+            cifre.append(c);
+            anyDigit = true;
+            ++i;
+        } else if (c == QLatin1Char('.') && anyDigit && i + 1 < fine && isDigit(testo[i + 1])) {
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (i < fine && testo[i] == QLatin1Char(',')) {
+        cifre.append(QLatin1Char(','));
+        ++i;
+        while (i < fine && isDigit(testo[i])) {
+            cifre.append(testo[i]);
+            anyDigit = true;
+            ++i;
+        }
+    }
+    if (i != fine || !anyDigit)
+        return false;
+    if (valore)
+        *valore = segno * valoreDiCifre(cifre);
+    return true;
+}
+
+double NumeroDaTesto(const QVariant& valore)
+{
+    if (!valore.isValid() || valore.isNull())
+        return 0;
+    if (numericoNelTipo(valore)) {
+        const double v = valore.toDouble();
+        return std::isfinite(v) ? v : 0;
+    }
+    if (valore.typeId() == QMetaType::Bool)
+        return valore.toBool() ? -1 : 0;
+    const QString testo = valore.toString();
+    if (testo.isEmpty())
+        return 0;
+    double v = 0;
+    if (TestoNumerico(testo, &v))
+        return v;
+    return regolaDeiCaratteri(testo);
+}
+
+double Val(const QString& testo)
+{
+    int i = 0;
+    const int n = testo.size();
+    auto spazio = [&](int k) {
+        const QChar c = testo[k];
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    };
+    while (i < n && spazio(i))
+        ++i;
+    double segno = 1;
+    if (i < n && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+'))) {
+        if (testo[i] == QLatin1Char('-'))
+            segno = -1;
+        ++i;
+    }
+    QString cifre;
+    bool punto = false;
+    for (; i < n; ++i) {
+        const QChar c = testo[i];
+        if (isDigit(c))
+            cifre.append(c);
+        else if (c == QLatin1Char('.') && !punto) {
+            cifre.append(QLatin1Char(','));
+            punto = true;
+        } else if (!spazio(i))
+            break;
+    }
+    return segno * valoreDiCifre(cifre);
+}
+
+QString TestoNumero(double valore)
+{
+    if (!std::isfinite(valore))
+        return QString();
+    QString t = FormattaConDecimali(valore, 15);
+    t.remove(QLatin1Char('.'));
+    // At most 15 significant digits come from the pattern; drop the trailing zeros.
+    if (t.contains(QLatin1Char(','))) {
+        while (t.endsWith(QLatin1Char('0')))
+            t.chop(1);
+        if (t.endsWith(QLatin1Char(',')))
+            t.chop(1);
+    }
+    if (t == QLatin1String("-0"))
+        t = QStringLiteral("0");
+    return t;
+}
+
+double Arrotonda(double valore, int decimali)
+{
+    const double p = std::pow(10.0, decimali);
+    return std::floor(valore * p + 0.51) / p;
+}
+
+QString FormattaConDecimali(double valore, int decimali)
+{
+    if (!std::isfinite(valore))
+        return QString();
+    if (decimali < 0)
+        decimali = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(valore));
+    // buf: d.dddddddddddddde[+-]XX
+    QString cifre;
+    const char* p = buf;
+    for (; *p && *p != 'e'; ++p)
+        if (*p >= '0' && *p <= '9')
+            cifre.append(QLatin1Char(*p));
+    const int esponente = *p == 'e' ? std::atoi(p + 1) : 0;
+    const int posVirgola = esponente + 1;  // digits before the decimal point
+    QString intera;
+    QString frazione;
+    if (posVirgola <= 0) {
+        intera = QStringLiteral("0");
+        frazione = QString(-posVirgola, QLatin1Char('0')) + cifre;
+    } else if (posVirgola >= cifre.size()) {
+        intera = cifre + QString(posVirgola - cifre.size(), QLatin1Char('0'));
+    } else {
+        intera = cifre.left(posVirgola);
+        frazione = cifre.mid(posVirgola);
+    }
+    // Halves away from zero on the decimal digits.
+    if (frazione.size() > decimali) {
+        const bool suPiu = frazione[decimali] >= QLatin1Char('5');
+        frazione.truncate(decimali);
+        if (suPiu) {
+            const QString tutto = incrementa(intera + frazione);
+            intera = tutto.left(tutto.size() - decimali);
+            frazione = tutto.right(decimali);
+        }
+    }
+    frazione = frazione.leftJustified(decimali, QLatin1Char('0'));
+    int primo = 0;
+    while (primo < intera.size() - 1 && intera[primo] == QLatin1Char('0'))
+        ++primo;
+    intera = intera.mid(primo);
+    if (intera.isEmpty())
+        intera = QStringLiteral("0");
+    bool zero = true;
+    for (QChar c : intera + frazione)
+        zero = zero && c == QLatin1Char('0');
+    QString gruppi;
+    for (int k = 0; k < intera.size(); ++k) {
+        if (k > 0 && (intera.size() - k) % 3 == 0)
+            gruppi.append(QLatin1Char('.'));
+        gruppi.append(intera[k]);
+    }
+    QString out;
+    if (valore < 0 && !zero)
+        out.append(QLatin1Char('-'));
+    out.append(gruppi);
+    if (decimali > 0) {
+        out.append(QLatin1Char(','));
+        out.append(frazione);
+    }
+    return out;
+}
+
+QString FormattaNumero(const QVariant& valore, int decimali)
+{
+    if (!valore.isValid() || valore.isNull())
+        throw db::DbError(db::err::InvalidUseOfNull, db::errorDescription(db::err::InvalidUseOfNull));
+    double x;
+    if (numericoNelTipo(valore))
+        x = quindiciCifre(valore.toDouble());
+    else if (valore.typeId() == QMetaType::Bool)
+        x = valore.toBool() ? -1 : 0;
+    else
+        x = regolaDeiCaratteri(valore.toString());
+    const double r = Arrotonda(x, decimali);
+    return FormattaConDecimali(r, decimali >= 0 && decimali <= 9 ? decimali : 10);
+}
+
+QString FormattaDecimali(double valore, int decimali)
+{
+    if (decimali < 0 || decimali > 8)
+        return QString();
+    return FormattaConDecimali(valore, decimali);
+}
+
+QString FormattaImporto(double valore) { return FormattaConDecimali(valore, 2); }
+
+QString RaddoppiaApici(const QString& testo)
+{
+    QString out = testo;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return out;
+}
+
+QDate DataDaTesto(const QString& testo)
+{
+    const QString t = testo.trimmed();
+    if (t.isEmpty())
+        return {};
+    QStringList parti;
+    QString corrente;
+    QChar separatore;
+    for (QChar c : t) {
+        if (isDigit(c)) {
+            corrente.append(c);
+        } else if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+            if (separatore.isNull())
+                separatore = c;
+            else if (c != separatore)
+                return {};
+            if (corrente.isEmpty())
+                return {};
+            parti.append(corrente);
+            corrente.clear();
+        } else {
+            return {};
+        }
+    }
+    if (corrente.isEmpty())
+        return {};
+    parti.append(corrente);
+    if (parti.size() != 3)
+        return {};
+    int giorno, mese, anno;
+    QString testoAnno;
+    if (parti[0].size() == 4) {  // year first: yyyy/MM/dd
+        testoAnno = parti[0];
+        mese = parti[1].toInt();
+        giorno = parti[2].toInt();
+        if (parti[1].size() > 2 || parti[2].size() > 2)
+            return {};
+    } else {
+        if (parti[0].size() > 2 || parti[1].size() > 2 || parti[2].size() > 4)
+            return {};
+        giorno = parti[0].toInt();
+        mese = parti[1].toInt();
+        testoAnno = parti[2];
+    }
+    anno = testoAnno.toInt();
+    if (testoAnno.size() <= 2)
+        anno += anno < 30 ? 2000 : 1900;
+    else if (anno < 100)
+        return {};
+    const QDate d(anno, mese, giorno);
+    return d.isValid() ? d : QDate();
+}
+
+bool EData(const QString& testo) { return DataDaTesto(testo).isValid(); }
+
+QString TestoData(const QDate& data)
+{
+    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+}
+
+EsitoData CompletaData(const QString& testo)
+{
+    if (testo.isEmpty())
+        return {QString(), true};
+    QString t = testo;
+    if (!EData(t) && (t.size() == 6 || t.size() == 8)) {
+        bool cifre = true;
+        for (QChar c : t)
+            cifre = cifre && isDigit(c);
+        if (cifre) {
+            // Digit placeholders: the number without leading zeros, a slash
+            // before the last two and four (or four and six) digits.
+            const QString s = QString::number(t.toLongLong());
+            const int primaBarra = t.size() == 6 ? 4 : 6;
+            const int secondaBarra = t.size() == 6 ? 2 : 4;
+            QString out;
+            for (int k = 0; k < s.size(); ++k) {
+                const int daDestra = s.size() - k;
+                if (k > 0 && (daDestra == primaBarra || daDestra == secondaBarra))
+                    out.append(QLatin1Char('/'));
+                out.append(s[k]);
+            }
+            t = out;
+        }
+    }
+    const QDate d = DataDaTesto(t);
+    if (d.isValid())
+        return {TestoData(d), true};
+    return {t, false};
+}
+
+int NumeroMese(const QString& nome)
+{
+    const QString n = nome.toLower();
+    for (int i = 0; i < 12; ++i)
+        if (n == QLatin1String(kMesi[i]))
+            return i + 1;
+    return 0;
+}
+
+QString NomeMese(int numero)
+{
+    if (numero < 1 || numero > 12)
+        return QString();
+    return QString::fromLatin1(kMesi[numero - 1]);
+}
+
+}  // namespace core

@@ -1,0 +1,26 @@
+#pragma once
+// Whether a place is free for a period.
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+namespace core {
+
+// True when another open booking holds the place (type code and number) on
+// at least one day from dataDal to dataAl, both included. The rows of
+// booking `indicePrenotazioneEsclusa` are left out (0 leaves none out).
+bool PostoOccupatoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codiceArticolo,
+                             const QString& numero, const QDate& dataDal, const QDate& dataAl);
+
+// True when both place-periods name the same place (codes and numbers
+// compared exactly) and their periods meet: dal1 = dal2, or dal2 lies from
+// dal1 to al1, or dal1 lies after dal2 and on or before al2.
+bool PeriodiSovrapposti(const QString& codice1, const QString& numero1, const QDateTime& dal1,
+                        const QDateTime& al1, const QString& codice2, const QString& numero2,
+                        const QDateTime& dal2, const QDateTime& al2);
+bool PeriodiSovrapposti(const QString& codice1, const QString& numero1, const QDate& dal1,
+                        const QDate& al1, const QString& codice2, const QString& numero2,
+                        const QDate& dal2, const QDate& al2);
+
+}  // namespace core

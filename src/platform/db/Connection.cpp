@@ -1,0 +1,532 @@
+// The connection: one SQLite handle with its statement cache and the
+// catalogue of table definitions; SQLite results mapped to engine errors.
+#include "platform/db/Internal.h"
+
+#include <QRegularExpression>
+
+namespace db::detail {
+
+namespace {
+constexpr int kStatementCacheSize = 256;
+constexpr int kPlanCacheSize = 512;
+
+// "len:Tab.Campo" -> "Tab.Campo"
+QString constraintTarget(const QString& msg, const QString& prefix)
+{
+    const int at = msg.indexOf(prefix);
+    return at < 0 ? QString() : msg.mid(at + prefix.size()).trimmed();
+}
+}  // namespace
+
+DbError sqliteError(sqlite3* db, int rc)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    auto make = [](int number, const QString& detail) {
+        QString d = errorDescription(number);
+        if (!detail.isEmpty())
+            d += QStringLiteral(" (") + detail + QLatin1Char(')');
+        return DbError(number, d);
+    };
+    switch (ext & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return make(err::Locked, {});
+    case SQLITE_CONSTRAINT:
+        switch (ext) {
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return make(err::DuplicateKey, constraintTarget(msg, QStringLiteral("failed:")));
+        case SQLITE_CONSTRAINT_CHECK: {
+            const QString name = constraintTarget(msg, QStringLiteral("failed:"));
+            if (name.startsWith(QLatin1String("len:")))
+                return make(err::FieldTooSmall, QStringLiteral("campo ") + name.mid(4));
+            if (name.startsWith(QLatin1String("zl:")))
+                return make(err::ZeroLength, QStringLiteral("campo ") + name.mid(3));
+            return make(err::Generic, msg);
+        }
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return make(err::NullNotAllowed, QStringLiteral("campo ") + constraintTarget(msg, QStringLiteral("failed:")));
+        case SQLITE_CONSTRAINT_DATATYPE:
+            return make(err::TypeMismatch, msg);
+        default:
+            return make(err::Generic, msg);
+        }
+    case SQLITE_NOTADB:
+        return make(err::WrongPassword, {});
+    case SQLITE_CORRUPT:
+        return make(err::Corrupt, {});
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return make(err::CannotOpen, {});
+    case SQLITE_READONLY:
+        return make(err::NotUpdatable, {});
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+        return make(err::DiskError, msg);
+    case SQLITE_RANGE:
+        return make(err::ParameterCount, {});
+    case SQLITE_ERROR:
+        if (msg.startsWith(QLatin1String("no such table")))
+            return make(err::TableNotFound, constraintTarget(msg, QStringLiteral("table:")));
+        if (msg.startsWith(QLatin1String("no such column")))
+            return make(err::ParameterCount, msg);
+        if (msg.startsWith(QLatin1String("no such function")))
+            return make(err::UndefinedFunction, constraintTarget(msg, QStringLiteral("function:")));
+        if (msg.contains(QLatin1String("already exists")) && msg.startsWith(QLatin1String("table")))
+            return make(err::TableExists, msg);
+        if (msg.contains(QLatin1String("already exists")) && msg.startsWith(QLatin1String("index")))
+            return make(err::IndexExists, msg);
+        if (msg.startsWith(QLatin1String("duplicate column name")))
+            return make(err::FieldExists, msg);
+        return make(err::SyntaxError, msg);
+    default:
+        return make(err::Generic, msg);
+    }
+}
+
+void raiseSqlite(sqlite3* db, int rc) { throw sqliteError(db, rc); }
+
+// ---- statements -----------------------------------------------------------
+
+Stmt::~Stmt()
+{
+    if (!s_)
+        return;
+    if (!node_) {
+        sqlite3_finalize(s_);
+    } else {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+        --node_->users;
+    }
+}
+
+void Stmt::bind(const Params& params, int first, bool exact)
+{
+    const int count = sqlite3_bind_parameter_count(s_);
+    if (exact ? params.size() != count - first + 1 : params.size() > count - first + 1)
+        raise(err::ParameterCount, QStringLiteral("attesi %1, dati %2").arg(count - first + 1).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i)
+        bindValue(s_, first + i, params[i]);
+}
+
+bool Stmt::step()
+{
+    const int rc = sqlite3_step(s_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    raiseSqlite(c_->db, rc);
+}
+
+int Stmt::run()
+{
+    while (step()) {
+    }
+    return sqlite3_changes(c_->db);
+}
+
+}  // namespace db::detail
+
+namespace db {
+
+using namespace detail;
+
+// ---- connection -----------------------------------------------------------
+
+Connection::~Connection() { close(); }
+
+void Connection::ensureOpen() const
+{
+    if (!db)
+        raise(err::ObjectNotSet);
+}
+
+void Connection::finalizeAll()
+{
+    for (CachedStmt& c : lru_)
+        sqlite3_finalize(c.stmt);
+    lru_.clear();
+    stmts_.clear();
+    if (schemaStmt_) {
+        sqlite3_finalize(schemaStmt_);
+        schemaStmt_ = nullptr;
+    }
+}
+
+void Connection::close()
+{
+    if (db) {
+        finalizeAll();
+        sqlite3_close_v2(db);
+        db = nullptr;
+    }
+    tables_.clear();
+    plans_.clear();
+    rewritten_.clear();
+    transDepth = 0;
+    lock.reset();
+}
+
+Stmt Connection::prepare(const QString& sql)
+{
+    ensureOpen();
+    auto it = stmts_.find(sql);
+    if (it != stmts_.end()) {
+        auto node = it.value();
+        if (node != lru_.begin())
+            lru_.splice(lru_.begin(), lru_, node);
+        if (node->users == 0)
+            return Stmt(this, node->stmt, &*node);
+    }
+    sqlite3_stmt* s = nullptr;
+    const char* tail = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, &tail);
+    if (rc != SQLITE_OK) {
+        const DbError e = sqliteError(db, rc);
+        sqlite3_finalize(s);
+        throw e;
+    }
+    if (!s)  // blank text or only a comment
+        raise(err::SyntaxError, QStringLiteral("istruzione vuota"));
+    if (it != stmts_.end())  // the cached one is in use: a private copy
+        return Stmt(this, s, nullptr);
+    lru_.push_front(CachedStmt{sql, s, {}, false, 0});
+    stmts_.insert(sql, lru_.begin());
+    if (int(lru_.size()) > kStatementCacheSize) {
+        // Drop the least recently used statement that nobody holds.
+        for (auto back = std::prev(lru_.end()); back != lru_.begin(); --back) {
+            if (back->users == 0) {
+                stmts_.remove(back->sql);
+                sqlite3_finalize(back->stmt);
+                lru_.erase(back);
+                break;
+            }
+        }
+    }
+    return Stmt(this, s, &lru_.front());
+}
+
+std::shared_ptr<const QueryMeta> Connection::meta(const Stmt& st, bool rowKey)
+{
+    CachedStmt* node = st.node();
+    if (node && node->meta && node->metaRowKey == rowKey)
+        return node->meta;
+    sqlite3_stmt* s = st.get();
+    auto m = std::make_shared<QueryMeta>();
+    const int n = sqlite3_column_count(s);
+    m->hasRowKey = rowKey && n > 0 && ciEqual(QString::fromUtf8(sqlite3_column_name(s, 0)), u"__rid");
+    for (int i = m->hasRowKey ? 1 : 0; i < n; ++i) {
+        ColumnMeta c;
+        c.name = QString::fromUtf8(sqlite3_column_name(s, i));
+        const char* tab = sqlite3_column_table_name(s, i);
+        const char* org = sqlite3_column_origin_name(s, i);
+        if (tab && org) {
+            c.originTable = QString::fromUtf8(tab);
+            c.originName = QString::fromUtf8(org);
+            if (auto t = table(c.originTable)) {
+                const int f = t->fieldIndex(c.originName);
+                if (f >= 0)
+                    c.type = int(t->fields[size_t(f)].type);
+            }
+        }
+        m->names.add(c.name);
+        m->cols.push_back(std::move(c));
+    }
+    if (node) {  // held by `st`, so never evicted meanwhile
+        node->meta = m;
+        node->metaRowKey = rowKey;
+    }
+    return m;
+}
+
+std::shared_ptr<const Plan> Connection::plan(const QString& sql)
+{
+    auto it = plans_.constFind(sql);
+    if (it != plans_.constEnd())
+        return it.value();
+    auto p = std::make_shared<const Plan>(analyseSelect(sql));
+    if (plans_.size() >= kPlanCacheSize)
+        plans_.clear();
+    plans_.insert(sql, p);
+    return p;
+}
+
+QString Connection::functionsRewritten(const QString& sql)
+{
+    auto it = rewritten_.constFind(sql);
+    if (it != rewritten_.constEnd())
+        return it.value();
+    QString r = rewriteFunctions(sql);
+    if (rewritten_.size() >= kPlanCacheSize)
+        rewritten_.clear();
+    rewritten_.insert(sql, r);
+    return r;
+}
+
+void Connection::checkSchema()
+{
+    ensureOpen();
+    if (!schemaStmt_) {
+        if (sqlite3_prepare_v3(db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaStmt_, nullptr)
+            != SQLITE_OK)
+            raiseSqlite(db, sqlite3_errcode(db));
+    }
+    const int rc = sqlite3_step(schemaStmt_);
+    if (rc != SQLITE_ROW) {
+        const DbError e = sqliteError(db, rc);
+        sqlite3_reset(schemaStmt_);
+        throw e;
+    }
+    const int v = sqlite3_column_int(schemaStmt_, 0);
+    sqlite3_reset(schemaStmt_);
+    if (v != schemaVersion_) {
+        flushCaches();
+        schemaVersion_ = v;
+    }
+}
+
+void Connection::flushCaches()
+{
+    tables_.clear();
+    for (CachedStmt& c : lru_)
+        c.meta.reset();
+}
+
+void Connection::exec(const QString& sql)
+{
+    prepare(sql).run();
+}
+
+void Connection::savepoint(const char* name) { exec(QStringLiteral("SAVEPOINT ") + QLatin1String(name)); }
+void Connection::release(const char* name) { exec(QStringLiteral("RELEASE ") + QLatin1String(name)); }
+void Connection::rollbackTo(const char* name)
+{
+    exec(QStringLiteral("ROLLBACK TO ") + QLatin1String(name));
+    exec(QStringLiteral("RELEASE ") + QLatin1String(name));
+}
+
+// ---- catalogue ------------------------------------------------------------
+
+void Connection::ensureCatalogue()
+{
+    if (hasCatalogue)
+        return;
+    exec(QStringLiteral("CREATE TABLE IF NOT EXISTS ondaris_sys_meta(key TEXT PRIMARY KEY, value ANY) STRICT"));
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS ondaris_sys_fields(tbl TEXT NOT NULL COLLATE NOCASE, pos INTEGER NOT NULL, "
+        "name TEXT NOT NULL COLLATE NOCASE, type TEXT NOT NULL, size INTEGER NOT NULL, zl INTEGER NOT NULL, "
+        "PRIMARY KEY(tbl, name)) STRICT"));
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS ondaris_sys_indexes(tbl TEXT NOT NULL COLLATE NOCASE, pos INTEGER NOT NULL, "
+        "name TEXT NOT NULL COLLATE NOCASE, fields TEXT NOT NULL, is_primary INTEGER NOT NULL, "
+        "is_unique INTEGER NOT NULL, sqlname TEXT NOT NULL, PRIMARY KEY(tbl, name)) STRICT"));
+    exec(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS ondaris_sys_seq(tbl TEXT NOT NULL COLLATE NOCASE, "
+        "fld TEXT NOT NULL COLLATE NOCASE, seq INTEGER NOT NULL, PRIMARY KEY(tbl, fld)) STRICT"));
+    hasCatalogue = true;
+}
+
+std::shared_ptr<TableInfo> Connection::table(const QString& name)
+{
+    const QString key = name.toLower();
+    auto it = tables_.constFind(key);
+    if (it != tables_.constEnd())
+        return it.value();
+    auto t = loadTable(name);
+    if (t)
+        tables_.insert(key, t);
+    return t;
+}
+
+static FieldType typeFromDecl(const QString& decl)
+{
+    const QString d = decl.toUpper();
+    if (d.contains(QLatin1String("INT")))
+        return FieldType::Long;
+    if (d.contains(QLatin1String("REAL")) || d.contains(QLatin1String("FLOA")) || d.contains(QLatin1String("DOUB")))
+        return FieldType::Double;
+    if (d.contains(QLatin1String("BLOB")))
+        return FieldType::Binary;
+    if (d.contains(QLatin1String("DATE")) || d.contains(QLatin1String("TIME")))
+        return FieldType::Date;
+    if (d.contains(QLatin1String("BOOL")))
+        return FieldType::Boolean;
+    return FieldType::Memo;
+}
+
+std::shared_ptr<TableInfo> Connection::loadTable(const QString& name)
+{
+    QString actual;
+    {
+        Stmt s = prepare(QStringLiteral(
+            "SELECT name FROM sqlite_schema WHERE type = 'table' AND name = ?1 COLLATE NOCASE"));
+        s.bind({name});
+        if (!s.step())
+            return nullptr;
+        actual = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    }
+    if (actual.startsWith(QLatin1String("ondaris_sys_"), Qt::CaseInsensitive)
+        || actual.startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive))
+        return nullptr;
+    auto t = std::make_shared<TableInfo>();
+    t->name = actual;
+    t->quoted = quoteId(actual);
+
+    struct CatField {
+        FieldDef def;
+        bool found = false;
+    };
+    QHash<QString, FieldDef> catalogue;
+    if (hasCatalogue) {
+        Stmt s = prepare(QStringLiteral("SELECT name, type, size, zl FROM ondaris_sys_fields WHERE tbl = ?1"));
+        s.bind({actual});
+        while (s.step()) {
+            FieldDef f;
+            f.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+            bool ok = false;
+            f.type = fieldTypeFromName(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1))), &ok);
+            f.size = sqlite3_column_int(s.get(), 2);
+            f.allowZeroLength = sqlite3_column_int(s.get(), 3) != 0;
+            catalogue.insert(f.name.toLower(), f);
+        }
+        t->catalogued = !catalogue.isEmpty();
+    }
+    {
+        Stmt s = prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?1) ORDER BY cid"));
+        s.bind({actual});
+        while (s.step()) {
+            const QString col = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+            auto c = catalogue.constFind(col.toLower());
+            FieldDef f;
+            if (c != catalogue.constEnd()) {
+                f = c.value();
+                f.name = col;
+            } else {
+                f.name = col;
+                f.type = typeFromDecl(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1))));
+                f.allowZeroLength = true;
+            }
+            t->fieldNames.add(f.name);
+            t->quotedFields.push_back(quoteId(f.name));
+            if (f.type == FieldType::AutoLong)
+                t->autoFields.push_back(int(t->fields.size()));
+            t->fields.push_back(f);
+        }
+    }
+    if (t->catalogued) {
+        Stmt s = prepare(QStringLiteral(
+            "SELECT name, fields, is_primary, is_unique, sqlname FROM ondaris_sys_indexes WHERE tbl = ?1 ORDER BY pos"));
+        s.bind({actual});
+        while (s.step()) {
+            IndexDef ix;
+            ix.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+            ix.fields = splitFieldList(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1))));
+            ix.primary = sqlite3_column_int(s.get(), 2) != 0;
+            ix.unique = sqlite3_column_int(s.get(), 3) != 0;
+            t->sqlIndexNames.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4))));
+            t->indexes.push_back(ix);
+        }
+    } else {
+        // A table made outside the layer: its SQLite indexes as they are.
+        std::vector<std::pair<QString, bool>> list;
+        {
+            Stmt s = prepare(QStringLiteral("SELECT name, \"unique\", origin FROM pragma_index_list(?1) ORDER BY seq"));
+            s.bind({actual});
+            while (s.step())
+                list.emplace_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))),
+                                  sqlite3_column_int(s.get(), 1) != 0);
+        }
+        for (const auto& [ixName, unique] : list) {
+            IndexDef ix;
+            ix.name = ixName;
+            ix.unique = unique;
+            Stmt s = prepare(QStringLiteral("SELECT name FROM pragma_index_info(?1) ORDER BY seqno"));
+            s.bind({ixName});
+            while (s.step())
+                ix.fields << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+            t->sqlIndexNames.push_back(ixName);
+            t->indexes.push_back(ix);
+        }
+    }
+    for (const IndexDef& ix : t->indexes) {
+        if (!ix.primary)
+            continue;
+        for (const QString& f : ix.fields) {
+            const int i = t->fieldIndex(f);
+            if (i >= 0)
+                t->primaryFields.push_back(i);
+        }
+    }
+    return t;
+}
+
+}  // namespace db
+
+namespace db::detail {
+
+// ---- table info -----------------------------------------------------------
+
+int TableInfo::indexIndex(QStringView name) const
+{
+    for (size_t i = 0; i < indexes.size(); ++i) {
+        if (ciEqual(indexes[i].name, name))
+            return int(i);
+    }
+    return -1;
+}
+
+QString TableInfo::insertSql(const QByteArray& mask) const
+{
+    auto it = insertSql_.constFind(mask);
+    if (it != insertSql_.constEnd())
+        return it.value();
+    QString cols, vals;
+    for (int i = 0; i < mask.size(); ++i) {
+        if (mask[i] != '1')
+            continue;
+        if (!cols.isEmpty()) {
+            cols += QLatin1Char(',');
+            vals += QLatin1Char(',');
+        }
+        cols += quotedFields[size_t(i)];
+        vals += QLatin1Char('?');
+    }
+    const QString sql = cols.isEmpty()
+                            ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted)
+                            : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted, cols, vals);
+    insertSql_.insert(mask, sql);
+    return sql;
+}
+
+QString TableInfo::updateSql(const QByteArray& mask) const
+{
+    auto it = updateSql_.constFind(mask);
+    if (it != updateSql_.constEnd())
+        return it.value();
+    QString sets;
+    for (int i = 0; i < mask.size(); ++i) {
+        if (mask[i] != '1')
+            continue;
+        if (!sets.isEmpty())
+            sets += QLatin1Char(',');
+        sets += quotedFields[size_t(i)] + QLatin1String("=?");
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoted, sets);
+    updateSql_.insert(mask, sql);
+    return sql;
+}
+
+TableDef toTableDef(const TableInfo& t)
+{
+    TableDef d;
+    d.name = t.name;
+    d.fields = t.fields;
+    d.indexes = t.indexes;
+    return d;
+}
+
+}  // namespace db::detail

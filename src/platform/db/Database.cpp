@@ -1,0 +1,600 @@
+// Databases: create, open, close, SQL statements, definitions, transactions
+// and compaction.
+#include "platform/db/Internal.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <sodium.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace db {
+
+using namespace detail;
+
+// ---- definitions helpers --------------------------------------------------
+
+QStringList splitFieldList(const QString& list)
+{
+    QStringList out;
+    for (const QString& part : list.split(QLatin1Char(';'))) {
+        const QString p = part.trimmed();
+        if (!p.isEmpty())
+            out << p;
+    }
+    return out;
+}
+
+const FieldDef* TableDef::field(const QString& n) const
+{
+    for (const FieldDef& f : fields) {
+        if (ciEqual(f.name, n))
+            return &f;
+    }
+    return nullptr;
+}
+
+const IndexDef* TableDef::index(const QString& n) const
+{
+    for (const IndexDef& i : indexes) {
+        if (ciEqual(i.name, n))
+            return &i;
+    }
+    return nullptr;
+}
+
+// ---- passwords ------------------------------------------------------------
+
+namespace detail {
+
+static void sodiumReady()
+{
+    static const bool ok = sodium_init() >= 0;
+    if (!ok)
+        raise(err::Generic, QStringLiteral("libsodium"));
+}
+
+QString hashPassword(const QString& password)
+{
+    sodiumReady();
+    const QByteArray p = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_str(out, p.constData(), quint64(p.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
+        != 0)
+        raise(err::Generic, QStringLiteral("memoria insufficiente per la password"));
+    return QString::fromLatin1(out);
+}
+
+bool verifyPassword(const QString& hash, const QString& password)
+{
+    sodiumReady();
+    const QByteArray h = hash.toLatin1();
+    const QByteArray p = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), quint64(p.size())) == 0;
+}
+
+}  // namespace detail
+
+// ---- opening --------------------------------------------------------------
+
+namespace {
+
+// 3044 when the folder is missing, 3024 when the file is.
+void checkPath(const QString& path, bool mustExist)
+{
+    if (path.trimmed().isEmpty())
+        raise(err::InvalidPath);
+    const QFileInfo fi(path);
+    const QFileInfo dir(fi.absolutePath());
+    if (!dir.exists() || !dir.isDir())
+        raise(err::InvalidPath, path);
+    if (mustExist) {
+        if (!fi.exists())
+            raise(err::FileNotFound, path);
+        if (fi.isDir())
+            raise(err::CannotOpen, path);
+    }
+}
+
+void setup(Connection& c)
+{
+    sqlite3_extended_result_codes(c.db, 1);
+    sqlite3_busy_timeout(c.db, 0);
+    registerFunctions(c.db);
+    c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    if (c.mode == OpenMode::Exclusive)
+        c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
+}
+
+std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool creating)
+{
+    auto c = std::make_shared<Connection>();
+    c->path = path;
+    c->mode = mode;
+    c->lock = LockFile::acquire(path, mode == OpenMode::Exclusive);
+    const int flags = (mode == OpenMode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
+                      | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    const QByteArray p = QFile::encodeName(path);
+    const int rc = sqlite3_open_v2(p.constData(), &c->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const DbError e = sqliteError(c->db, rc);
+        c->close();
+        throw e;
+    }
+    try {
+        setup(*c);
+        // The first read tells whether the file is a database at all.
+        Stmt s = c->prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'ondaris_sys_fields'"));
+        s.step();
+        c->hasCatalogue = sqlite3_column_int(s.get(), 0) > 0;
+        if (!creating && mode != OpenMode::ReadOnly) {
+            // Never WAL: the archive may sit on a network folder.
+            Stmt j = c->prepare(QStringLiteral("PRAGMA journal_mode"));
+            if (j.step() && QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(j.get(), 0))) != "delete") {
+                Stmt d = c->prepare(QStringLiteral("PRAGMA journal_mode=DELETE"));
+                d.run();
+            }
+        }
+    } catch (...) {
+        c->close();
+        throw;
+    }
+    return c;
+}
+
+QString storedPassword(Connection& c)
+{
+    if (!c.hasCatalogue)
+        return {};
+    Stmt s = c.prepare(QStringLiteral("SELECT value FROM ondaris_sys_meta WHERE key = 'password'"));
+    if (!s.step())
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+}
+
+}  // namespace
+
+Database::Database() = default;
+Database::~Database() = default;
+Database::Database(Database&&) noexcept = default;
+Database& Database::operator=(Database&&) noexcept = default;
+Database::Database(std::shared_ptr<Connection> c) : conn_(std::move(c)) {}
+
+Database Database::Create(const QString& path, const QString& password)
+{
+    checkPath(path, false);
+    if (QFileInfo::exists(path))
+        raise(err::DatabaseExists, path);
+    {
+        // Claim the name first, so two programs cannot both create it.
+        const QByteArray p = QFile::encodeName(path);
+        const int fd = ::open(p.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST)
+                raise(err::DatabaseExists, path);
+            raise(err::CannotOpen, path);
+        }
+        ::close(fd);
+    }
+    std::shared_ptr<Connection> c;
+    try {
+        c = connect(path, OpenMode::Shared, true);
+        c->exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        c->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        c->ensureCatalogue();
+        c->exec(QStringLiteral("INSERT INTO ondaris_sys_meta(key, value) VALUES ('format', 1)"));
+        if (!password.isEmpty()) {
+            Stmt s = c->prepare(QStringLiteral("INSERT INTO ondaris_sys_meta(key, value) VALUES ('password', ?1)"));
+            s.bind({hashPassword(password)});
+            s.run();
+        }
+        c->exec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        if (c)
+            c->close();
+        QFile::remove(path);
+        QFile::remove(path + QLatin1String("-journal"));
+        throw;
+    }
+    return Database(c);
+}
+
+Database Database::Open(const QString& path, OpenMode mode, const QString& password)
+{
+    checkPath(path, true);
+    auto c = connect(path, mode, false);
+    try {
+        const QString hash = storedPassword(*c);
+        if (!hash.isEmpty() && (password.isEmpty() || !verifyPassword(hash, password)))
+            raise(err::WrongPassword);
+    } catch (...) {
+        c->close();
+        throw;
+    }
+    return Database(c);
+}
+
+bool Database::IsOpen() const { return conn_ && conn_->db; }
+
+QString Database::Name() const { return conn_ ? conn_->path : QString(); }
+
+void Database::Close()
+{
+    if (conn_)
+        conn_->close();
+    conn_.reset();
+}
+
+sqlite3* Database::handle() const { return conn_ ? conn_->db : nullptr; }
+
+static Connection& live(const std::shared_ptr<Connection>& c)
+{
+    if (!c || !c->db)
+        raise(err::ObjectNotSet);
+    return *c;
+}
+
+// ---- statements -----------------------------------------------------------
+
+int Database::Execute(const QString& sql, const Params& params)
+{
+    Connection& c = live(conn_);
+    const QString text = c.functionsRewritten(sql);
+    int changed = 0;
+    if (params.isEmpty() && hasSeveralStatements(text)) {
+        // A script: its statements run one after the other.
+        const sqlite3_int64 before = sqlite3_total_changes64(c.db);
+        const int rc = sqlite3_exec(c.db, text.toUtf8().constData(), nullptr, nullptr, nullptr);
+        c.flushCaches();
+        if (rc != SQLITE_OK)
+            raiseSqlite(c.db, rc);
+        return int(sqlite3_total_changes64(c.db) - before);
+    }
+    {
+        Stmt s = c.prepare(text);
+        s.bind(params);
+        changed = s.run();
+        if (sqlite3_stmt_readonly(s.get()))
+            changed = 0;
+    }
+    if (isSchemaStatement(text))
+        c.flushCaches();
+    return changed;
+}
+
+// ---- definitions ----------------------------------------------------------
+
+bool Database::TableExists(const QString& table) const
+{
+    Connection& c = live(conn_);
+    return bool(c.table(table));
+}
+
+QStringList Database::TableNames() const
+{
+    Connection& c = live(conn_);
+    QStringList names;
+    Stmt s = c.prepare(QStringLiteral(
+        "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\' "
+        "AND name NOT LIKE 'ondaris\\_sys\\_%' ESCAPE '\\' ORDER BY rowid"));
+    while (s.step())
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
+    return names;
+}
+
+TableDef Database::GetTableDef(const QString& table) const
+{
+    Connection& c = live(conn_);
+    c.checkSchema();
+    auto t = c.table(table);
+    if (!t)
+        raise(err::ItemNotFound, table);
+    return toTableDef(*t);
+}
+
+namespace {
+
+QString columnDefinition(const QString& table, const FieldDef& f)
+{
+    const QString q = quoteId(f.name);
+    QString def = q;
+    auto check = [&](const QString& kind, const QString& expr) {
+        def += QStringLiteral(" CONSTRAINT %1 CHECK(%2)").arg(quoteId(kind + QLatin1Char(':') + table + QLatin1Char('.') + f.name), expr);
+    };
+    switch (f.type) {
+    case FieldType::Long:
+    case FieldType::AutoLong:
+    case FieldType::Integer:
+        def += QLatin1String(" INTEGER");
+        break;
+    case FieldType::Double:
+        def += QLatin1String(" REAL");
+        break;
+    case FieldType::Date:
+        def += QLatin1String(" TEXT");
+        break;
+    case FieldType::Text:
+        def += QLatin1String(" TEXT COLLATE NOCASE");
+        check(QStringLiteral("len"), QStringLiteral("length(%1)<=%2").arg(q).arg(f.size > 0 ? f.size : 50));
+        if (!f.allowZeroLength)
+            check(QStringLiteral("zl"), q + QLatin1String("<>''"));
+        break;
+    case FieldType::Memo:
+        def += QLatin1String(" TEXT COLLATE NOCASE");
+        if (!f.allowZeroLength)
+            check(QStringLiteral("zl"), q + QLatin1String("<>''"));
+        break;
+    case FieldType::Boolean:
+        def += QLatin1String(" INTEGER NOT NULL DEFAULT 0");
+        break;
+    case FieldType::Binary:
+        def += QLatin1String(" BLOB");
+        break;
+    }
+    return def;
+}
+
+// The counter of an auto-increment field and the triggers that keep it for SQL inserts.
+void addCounter(Connection& c, const QString& table, const QString& field, bool numberRows)
+{
+    const QString tq = quoteId(table), fq = quoteId(field);
+    const QString where = QStringLiteral("tbl = %1 AND fld = %2").arg(quoteText(table), quoteText(field));
+    {
+        Stmt s = c.prepare(QStringLiteral("INSERT OR REPLACE INTO ondaris_sys_seq(tbl, fld, seq) VALUES (?1, ?2, 0)"));
+        s.bind({table, field});
+        s.run();
+    }
+    const QString tag = table + QLatin1Char('.') + field;
+    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
+                          "UPDATE ondaris_sys_seq SET seq = seq + 1 WHERE %4; "
+                          "UPDATE %2 SET %3 = (SELECT seq FROM ondaris_sys_seq WHERE %4) WHERE rowid = NEW.rowid; END")
+               .arg(quoteId(QStringLiteral("ai:") + tag), tq, fq, where));
+    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NOT NULL BEGIN "
+                          "UPDATE ondaris_sys_seq SET seq = NEW.%3 WHERE %4 AND seq < NEW.%3; END")
+               .arg(quoteId(QStringLiteral("ax:") + tag), tq, fq, where));
+    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2 FOR EACH ROW WHEN NEW.%3 IS NOT NULL BEGIN "
+                          "UPDATE ondaris_sys_seq SET seq = NEW.%3 WHERE %4 AND seq < NEW.%3; END")
+               .arg(quoteId(QStringLiteral("au:") + tag), tq, fq, where));
+    if (numberRows) {
+        c.exec(QStringLiteral("UPDATE %1 SET %2 = s.n FROM (SELECT rowid AS r, row_number() OVER (ORDER BY rowid) AS n "
+                              "FROM %1) AS s WHERE %1.rowid = s.r")
+                   .arg(tq, fq));
+    }
+}
+
+void catalogueField(Connection& c, const QString& table, int pos, const FieldDef& f)
+{
+    Stmt s = c.prepare(QStringLiteral(
+        "INSERT INTO ondaris_sys_fields(tbl, pos, name, type, size, zl) VALUES (?1, ?2, ?3, ?4, ?5, ?6)"));
+    const bool text = f.type == FieldType::Text || f.type == FieldType::Memo;
+    const int size = f.type == FieldType::Text ? (f.size > 0 ? f.size : 50) : 0;
+    s.bind({table, pos, f.name, fieldTypeName(f.type), size, text && f.allowZeroLength ? 1 : 0});
+    s.run();
+}
+
+// Runs a definition change in a savepoint: all of it or nothing.
+template <typename F>
+void inSavepoint(Connection& c, F&& f)
+{
+    c.savepoint("ond_def");
+    try {
+        f();
+        c.release("ond_def");
+    } catch (...) {
+        try {
+            c.rollbackTo("ond_def");
+        } catch (...) {
+        }
+        c.flushCaches();
+        throw;
+    }
+    c.flushCaches();
+}
+
+void checkName(const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        raise(err::NoFields);
+}
+
+}  // namespace
+
+void Database::CreateTable(const QString& table, const FieldDef& first)
+{
+    Connection& c = live(conn_);
+    c.checkSchema();
+    checkName(table);
+    checkName(first.name);
+    if (c.table(table) || table.startsWith(QLatin1String("ondaris_sys_"), Qt::CaseInsensitive))
+        raise(err::TableExists, table);
+    inSavepoint(c, [&] {
+        c.ensureCatalogue();
+        for (const char* cat : {"ondaris_sys_fields", "ondaris_sys_indexes"}) {
+            Stmt s = c.prepare(QStringLiteral("DELETE FROM %1 WHERE tbl = ?1").arg(QLatin1String(cat)));
+            s.bind({table});
+            s.run();
+        }
+        {
+            Stmt s = c.prepare(QStringLiteral("DELETE FROM ondaris_sys_seq WHERE tbl = ?1"));
+            s.bind({table});
+            s.run();
+        }
+        c.exec(QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(quoteId(table), columnDefinition(table, first)));
+        catalogueField(c, table, 0, first);
+        if (first.type == FieldType::AutoLong)
+            addCounter(c, table, first.name, false);
+    });
+}
+
+void Database::AppendField(const QString& table, const FieldDef& field)
+{
+    Connection& c = live(conn_);
+    c.checkSchema();
+    checkName(field.name);
+    auto t = c.table(table);
+    if (!t)
+        raise(err::ItemNotFound, table);
+    if (t->fieldIndex(field.name) >= 0)
+        raise(err::FieldExists, field.name);
+    const int pos = int(t->fields.size());
+    const QString name = t->name;
+    const bool hadCatalogue = t->catalogued;
+    const std::vector<FieldDef> existing = t->fields;
+    inSavepoint(c, [&] {
+        c.ensureCatalogue();
+        if (!hadCatalogue) {  // a table made outside the layer: record what it has
+            for (size_t i = 0; i < existing.size(); ++i)
+                catalogueField(c, name, int(i), existing[i]);
+        }
+        c.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2").arg(quoteId(name), columnDefinition(name, field)));
+        catalogueField(c, name, pos, field);
+        if (field.type == FieldType::AutoLong)
+            addCounter(c, name, field.name, true);
+    });
+}
+
+void Database::AppendIndex(const QString& table, const IndexDef& index)
+{
+    Connection& c = live(conn_);
+    c.checkSchema();
+    checkName(index.name);
+    auto t = c.table(table);
+    if (!t)
+        raise(err::ItemNotFound, table);
+    if (t->indexIndex(index.name) >= 0)
+        raise(err::IndexExists, index.name);
+    if (index.fields.isEmpty())
+        raise(err::NoFields, index.name);
+    QStringList cols;
+    for (const QString& f : index.fields) {
+        const int i = t->fieldIndex(f);
+        if (i < 0)
+            raise(err::ItemNotFound, f);
+        cols << t->quotedFields[size_t(i)];
+    }
+    if (index.primary) {
+        for (const IndexDef& ix : t->indexes) {
+            if (ix.primary)
+                raise(err::PrimaryExists, ix.name);
+        }
+        Stmt s = c.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
+                               .arg(t->quoted, cols.join(QLatin1String(" IS NULL OR ")) + QLatin1String(" IS NULL")));
+        if (s.step())
+            raise(err::PrimaryNull, index.name);
+    }
+    const QString name = t->name;
+    const QString sqlName = QStringLiteral("idx:") + name + QLatin1Char('.') + index.name;
+    const bool hadCatalogue = t->catalogued;
+    const std::vector<FieldDef> existing = t->fields;
+    const int pos = int(t->indexes.size());
+    inSavepoint(c, [&] {
+        c.ensureCatalogue();
+        if (!hadCatalogue) {
+            for (size_t i = 0; i < existing.size(); ++i)
+                catalogueField(c, name, int(i), existing[i]);
+        }
+        c.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
+                   .arg(index.primary || index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(sqlName),
+                        quoteId(name), cols.join(QLatin1Char(','))));
+        Stmt s = c.prepare(QStringLiteral(
+            "INSERT INTO ondaris_sys_indexes(tbl, pos, name, fields, is_primary, is_unique, sqlname) "
+            "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)"));
+        s.bind({name, pos, index.name, index.fields.join(QLatin1Char(';')), index.primary ? 1 : 0,
+                index.unique ? 1 : 0, sqlName});
+        s.run();
+    });
+}
+
+// ---- transactions ---------------------------------------------------------
+
+void Database::BeginTrans()
+{
+    Connection& c = live(conn_);
+    if (c.transDepth == 0)
+        c.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        c.exec(QStringLiteral("SAVEPOINT ond_t%1").arg(c.transDepth));
+    ++c.transDepth;
+}
+
+void Database::CommitTrans()
+{
+    Connection& c = live(conn_);
+    if (c.transDepth == 0)
+        raise(err::NoTransaction);
+    if (c.transDepth == 1)
+        c.exec(QStringLiteral("COMMIT"));  // busy: the transaction stays open for a retry
+    else
+        c.exec(QStringLiteral("RELEASE ond_t%1").arg(c.transDepth - 1));
+    --c.transDepth;
+}
+
+void Database::Rollback()
+{
+    Connection& c = live(conn_);
+    if (c.transDepth == 0)
+        raise(err::NoTransaction);
+    --c.transDepth;
+    if (c.transDepth == 0) {
+        if (!sqlite3_get_autocommit(c.db))
+            c.exec(QStringLiteral("ROLLBACK"));
+    } else {
+        c.exec(QStringLiteral("ROLLBACK TO ond_t%1").arg(c.transDepth));
+        c.exec(QStringLiteral("RELEASE ond_t%1").arg(c.transDepth));
+    }
+    c.flushCaches();
+}
+
+bool Database::InTransaction() const { return conn_ && conn_->db && conn_->transDepth > 0; }
+
+Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    try {
+        db_.Rollback();
+    } catch (...) {
+    }
+}
+
+void Transaction::Commit()
+{
+    db_.CommitTrans();
+    done_ = true;
+}
+
+// ---- compaction -----------------------------------------------------------
+
+void Database::CompactDatabase(const QString& src, const QString& dst, const QString& password)
+{
+    checkPath(src, true);
+    checkPath(dst, false);
+    if (QFileInfo::exists(dst))
+        raise(err::DatabaseExists, dst);
+    if (QFileInfo(src).canonicalFilePath() == QFileInfo(dst).absoluteFilePath())
+        raise(err::DatabaseExists, dst);
+    Database db;
+    try {
+        db = Open(src, OpenMode::Exclusive, password);
+    } catch (const DbError& e) {
+        if (e.number() == err::FileInUse || e.number() == err::ExclusiveElsewhere || e.number() == err::Locked)
+            raise(err::CompactInUse, src);
+        throw;
+    }
+    Stmt s = db.conn_->prepare(QStringLiteral("VACUUM INTO ?1"));
+    s.bind({QFileInfo(dst).absoluteFilePath()});
+    try {
+        s.run();
+    } catch (...) {
+        QFile::remove(dst);
+        throw;
+    }
+}
+
+}  // namespace db

@@ -1,0 +1,261 @@
+#pragma once
+// Internals of the database layer: the connection with its caches, the
+// catalogue of definitions, statements, value conversions and SQL text tools.
+
+#include "platform/db/Database.h"
+
+#include <sqlite3.h>
+
+#include <QHash>
+
+#include <list>
+#include <memory>
+#include <vector>
+
+namespace db {
+class Connection;
+}
+
+namespace db::detail {
+
+using db::Connection;
+class LockFile;
+
+// ---- errors -------------------------------------------------------------
+[[noreturn]] void raise(int number, const QString& detail = {});
+// The error of the last failed call on the handle, as an engine error.
+DbError sqliteError(sqlite3* db, int rc);
+[[noreturn]] void raiseSqlite(sqlite3* db, int rc);
+
+// ---- names --------------------------------------------------------------
+QString quoteId(const QString& name);      // "name" with doubled quotes
+QString quoteText(const QString& text);    // 'text' with doubled apostrophes
+uint ciHash(QStringView s);                // hash ignoring letter case
+bool ciEqual(QStringView a, QStringView b);
+
+// Case-insensitive lookup of a small list of names.
+class NameIndex {
+public:
+    void add(const QString& name);
+    int find(QStringView name) const;  // -1 when missing
+    // The same, remembering the last names asked: callers ask with the same
+    // string objects (literals) row after row.
+    int find(const QString& name) const;
+    int size() const { return int(names_.size()); }
+    const QString& name(int i) const { return names_[size_t(i)]; }
+
+private:
+    std::vector<QString> names_;
+    std::vector<uint> hashes_;
+    struct Memo {
+        QString key;  // a shared copy: its buffer stays ours while remembered
+        int index;
+    };
+    mutable Memo memo_[8];
+    mutable int memoNext_ = 0;
+};
+
+// ---- dates and numbers --------------------------------------------------
+QDate zeroDay();  // 1899-12-30, the day of time-only values
+// "yyyy-MM-dd HH:mm:ss"
+QString isoText(const QDate& d, const QTime& t);
+QString isoText(const QDateTime& dt);
+// The stored form "yyyy-MM-dd[ HH:mm[:ss]]" from UTF-8 bytes.
+bool parseIso(const char* s, int n, QDate* d, QTime* t);
+// A date typed or stored as text: ISO, "d/M/yyyy" (also "-" or "." between the
+// parts, two-digit years 00-29 -> 20xx, 30-99 -> 19xx) with an optional time,
+// or a time alone "H:mm[:ss]" (on 1899-12-30). Blanks around are ignored.
+bool parseDateText(QStringView s, QDate* d, QTime* t);
+// The day number of the classic engine (days since 1899-12-30, time as fraction).
+QDateTime fromSerial(double serial);
+// A number written as text: "1,5", "1.5", "1.234,5", "-3"; false when it is not one.
+bool parseNumberText(QStringView s, double* out);
+// Formats with a decimal comma, no grouping, up to 15 significant digits.
+QString numberText(double v);
+
+// ---- the catalogue ------------------------------------------------------
+struct TableInfo {
+    QString name;    // as created
+    QString quoted;  // "name"
+    bool catalogued = false;
+    std::vector<FieldDef> fields;  // in column order
+    std::vector<QString> quotedFields;
+    std::vector<IndexDef> indexes;
+    std::vector<QString> sqlIndexNames;  // SQLite names, parallel to indexes
+    NameIndex fieldNames;
+    std::vector<int> autoFields;
+    std::vector<int> primaryFields;
+
+    int fieldIndex(QStringView name) const { return fieldNames.find(name); }
+    int indexIndex(QStringView name) const;
+    // Statement texts by the set of columns written ('1' per written column).
+    QString insertSql(const QByteArray& mask) const;
+    QString updateSql(const QByteArray& mask) const;
+
+private:
+    mutable QHash<QByteArray, QString> insertSql_;
+    mutable QHash<QByteArray, QString> updateSql_;
+};
+
+TableDef toTableDef(const TableInfo& t);
+
+// ---- result columns -----------------------------------------------------
+struct ColumnMeta {
+    QString name;
+    int type = -1;       // FieldType of the origin column, -1 for a computed column
+    QString originTable; // empty for a computed column
+    QString originName;
+};
+
+struct QueryMeta {
+    std::vector<ColumnMeta> cols;  // visible columns (the row key excluded)
+    NameIndex names;
+    bool hasRowKey = false;        // column 0 is the base table's rowid
+};
+
+// ---- SQL text -----------------------------------------------------------
+struct Plan {
+    QString execSql;     // what runs (rewritten functions, row key injected)
+    QString origSql;     // the rewritten text without the row key
+    bool updatable = false;
+    QString baseTable;   // as written in the FROM clause (unquoted)
+    QString rowKeyExpr;  // alias or table as written, for "<x>.rowid"
+    QString fromClause;  // "FROM <table> [alias]"
+};
+
+// Renames the calls the SQLite grammar reserves (isnull(, left(, right().
+QString rewriteFunctions(const QString& sql);
+// Analyses a SELECT for updatability and injects the row key.
+Plan analyseSelect(const QString& sql);
+bool isSchemaStatement(const QString& sql);  // CREATE / ALTER / DROP
+bool hasSeveralStatements(const QString& sql);
+
+// ---- values -------------------------------------------------------------
+void bindValue(sqlite3_stmt* s, int index, const Value& v);
+// Reads column i as the layer's value for a field of the given type (-1 untyped).
+Value readColumn(sqlite3_stmt* s, int i, int type);
+// Converts a value to the kind a field of this type stores (13/6/3162).
+Value toFieldValue(FieldType type, const Value& v, const QString& fieldName);
+FieldType fieldTypeFromName(const QString& s, bool* ok);
+QString fieldTypeName(FieldType t);
+
+// ---- statements ---------------------------------------------------------
+
+struct CachedStmt {
+    QString sql;
+    sqlite3_stmt* stmt = nullptr;
+    std::shared_ptr<const QueryMeta> meta;
+    bool metaRowKey = false;
+    int users = 0;
+    int lastRows = 0;  // rows of the last run, to size the next one
+};
+
+// A prepared statement taken from the connection's cache (node set) or private
+// to its user (node null, finalized on release); a cached one is reset.
+class Stmt {
+public:
+    Stmt(Connection* c, sqlite3_stmt* s, CachedStmt* node) : c_(c), s_(s), node_(node)
+    {
+        if (node_)
+            ++node_->users;
+    }
+    ~Stmt();
+    Stmt(Stmt&& o) noexcept : c_(o.c_), s_(o.s_), node_(o.node_) { o.s_ = nullptr; o.node_ = nullptr; }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+
+    sqlite3_stmt* get() const { return s_; }
+    CachedStmt* node() const { return node_; }
+    // Binds params from index `first` (1-based); 3061 when the count differs
+    // (checked when `exact`).
+    void bind(const Params& params, int first = 1, bool exact = true);
+    bool step();  // true with a row, false when done; raises on failure
+    int run();    // steps to the end; the rows changed
+
+private:
+    Connection* c_;
+    sqlite3_stmt* s_;
+    CachedStmt* node_;
+};
+
+// ---- the lock file beside the archive -----------------------------------
+class LockFile {
+public:
+    // Takes the shared (or exclusive) lock on byte 0 and a record slot with the
+    // computer name. Raises 3356 (shared refused) or 3045 (exclusive refused).
+    static std::unique_ptr<LockFile> acquire(const QString& archive, bool exclusive);
+    ~LockFile();
+
+private:
+    int fd_ = -1;
+};
+
+QString lockPath(const QString& archive);
+
+// ---- SQL functions ------------------------------------------------------
+void registerFunctions(sqlite3* db);
+
+// ---- passwords ----------------------------------------------------------
+QString hashPassword(const QString& password);
+bool verifyPassword(const QString& hash, const QString& password);
+
+}  // namespace db::detail
+
+namespace db {
+
+using detail::CachedStmt;
+using detail::LockFile;
+using detail::Plan;
+using detail::QueryMeta;
+using detail::Stmt;
+using detail::TableInfo;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    sqlite3* db = nullptr;
+    QString path;
+    OpenMode mode = OpenMode::Shared;
+    int transDepth = 0;
+    bool hasCatalogue = false;
+    std::unique_ptr<LockFile> lock;
+
+    void ensureOpen() const;  // 91 when closed
+    void close();
+
+    Stmt prepare(const QString& sql);
+    // The result columns of a statement (after its first step), cached with it.
+    std::shared_ptr<const QueryMeta> meta(const Stmt& s, bool rowKey);
+    std::shared_ptr<const Plan> plan(const QString& sql);
+    QString functionsRewritten(const QString& sql);
+
+    // Flushes the caches when the schema changed (by anyone).
+    void checkSchema();
+    void flushCaches();
+
+    std::shared_ptr<TableInfo> table(const QString& name);  // nullptr when missing
+    void ensureCatalogue();
+
+    void exec(const QString& sql);  // no parameters, no rows
+    void savepoint(const char* name);
+    void release(const char* name);
+    void rollbackTo(const char* name);
+
+private:
+    std::list<CachedStmt> lru_;
+    QHash<QString, std::list<CachedStmt>::iterator> stmts_;
+    QHash<QString, std::shared_ptr<const Plan>> plans_;
+    QHash<QString, QString> rewritten_;
+    QHash<QString, std::shared_ptr<TableInfo>> tables_;  // by lower-case name
+    int schemaVersion_ = -1;
+    sqlite3_stmt* schemaStmt_ = nullptr;
+
+    std::shared_ptr<TableInfo> loadTable(const QString& name);
+    void finalizeAll();
+};
+
+}  // namespace db

@@ -1,0 +1,153 @@
+// The creation run: its steps listed in the hidden window, the choice of the
+// migrations, the default paths and the user-log archive.
+#include "Ambiente.h"
+
+#include "archive/F_CreazioneDB.h"
+
+#include <QFile>
+#include <QLineEdit>
+#include <QTableWidget>
+
+namespace prova {
+namespace {
+
+using archive::PercorsoDatabase;
+
+class Creazione : public ArchivioDiProva {};
+
+TEST_F(Creazione, StepsAreListedNumberedInTheHiddenWindow)
+{
+    archive::F_CreazioneDB f;
+    ASSERT_TRUE(f.CreaDB_Click());
+    EXPECT_FALSE(f.isVisible());
+
+    QStringList attese;
+    int n = 0;
+    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
+        attese << QStringLiteral("n.%1 %2").arg(++n).arg(S(t.rigaAvanzamento));
+    // "COMANDO ESEGUITO" is not listed; the user-log table follows with the next number.
+    attese << S("n.30 Controllo Tabella Log Utenti Effettuato");
+    EXPECT_EQ(f.RigheElencate(), attese);
+    EXPECT_EQ(attese[0], S("n.1 Controllo Tabella Configurazioni Effettuato"));
+    EXPECT_EQ(attese[27], S("n.28 Controllo Tabella Listino Ingressi Effettuato"));
+    EXPECT_EQ(f.Contatore(), 30);
+    EXPECT_EQ(f.Help->rowCount(), 31);
+    EXPECT_EQ(f.TopRow(), 31 - 15);
+    EXPECT_EQ(f.riga->text(), S("Controllo Tabella Log Utenti Effettuato"));
+}
+
+TEST_F(Creazione, ProgressGridKeepsTheLatestLinesInView)
+{
+    archive::F_CreazioneDB f;
+    EXPECT_EQ(f.Help->columnWidth(0), f.riga->width());
+    for (int i = 1; i <= 14; ++i)
+        f.riga->setText(QStringLiteral("passo %1").arg(i));
+    EXPECT_EQ(f.Help->rowCount(), 15);
+    EXPECT_EQ(f.TopRow(), 0);
+    f.riga->setText(S("passo 15"));
+    EXPECT_EQ(f.TopRow(), 1);
+    f.riga->setText(S("COMANDO ESEGUITO"));
+    EXPECT_EQ(f.Contatore(), 15);
+    EXPECT_EQ(f.Help->item(15, 0)->text(), S("n.15 passo 15"));
+}
+
+TEST(MigrazioniScelte, FromThePreviousVersionByItsDigits)
+{
+    const QList<QPair<const char*, QStringList>> casi = {
+        {"6.3.6", {}},
+        {"6.3.5", {}},
+        {"3.1.6", {S("3.1.6")}},
+        {"3.1.5", {S("3.1.5"), S("3.1.6")}},
+        {"2.4.6", {S("2.4.6"), S("3.1.5"), S("3.1.6")}},
+        {"1.2.4", {S("1.2.4"), S("2.4.6"), S("3.1.5"), S("3.1.6")}},
+        {"", {S("1.2.4"), S("2.4.6"), S("3.1.5"), S("3.1.6")}},
+    };
+    for (const auto& [versione, attese] : casi)
+        EXPECT_EQ(archive::MigrazioniDaEseguire(S(versione)), attese) << versione;
+}
+
+TEST_F(Creazione, MigrationsFollowTheVersionRecordedInTheArchive)
+{
+    // A new archive runs them all: the register defaults are written.
+    ASSERT_TRUE(Crea());
+    EXPECT_EQ(Valore(S("select ValoreStringa from Variabili where NomeVar = 'MisuratoreFiscale_SDP'")).toString(), S("NESSUNO"));
+
+    // Once stamped with the program's version, another run in the same
+    // session leaves what the user set since then.
+    {
+        db::Database d = Apri();
+        d.Execute(S("insert into TabellaVersione (Versione) values ('6.3.6')"));
+        d.Execute(S("update Variabili set ValoreStringa = 'VIRGOLA' where NomeVar = 'MisuratoreFiscale_SDP'"));
+    }
+    ASSERT_TRUE(Crea());
+    EXPECT_EQ(Valore(S("select ValoreStringa from Variabili where NomeVar = 'MisuratoreFiscale_SDP'")).toString(), S("VIRGOLA"));
+
+    // An archive at 3.1.5 runs "3.1.5" again.
+    {
+        db::Database d = Apri();
+        d.Execute(S("update TabellaVersione set Versione = '3.1.5'"));
+    }
+    ASSERT_TRUE(Crea());
+    EXPECT_EQ(Valore(S("select ValoreStringa from Variabili where NomeVar = 'MisuratoreFiscale_SDP'")).toString(), S("NESSUNO"));
+}
+
+TEST_F(Creazione, MissingFolderFallsBackToTheDefaultPath)
+{
+    PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
+    EXPECT_TRUE(Crea());
+    EXPECT_EQ(PercorsoDatabase, PercorsoPredefinito());
+    ASSERT_TRUE(QFile::exists(PercorsoPredefinito()));
+    EXPECT_EQ(Apri().TableNames().size(), 29);
+    EXPECT_FALSE(QFile::exists(Cartella() + S("/non")));
+}
+
+TEST_F(Creazione, DefaultPathNotValidEndsTheRunWithoutSuccess)
+{
+    // The documents folder is a file: neither path can hold the archive.
+    QFile::remove(PercorsoPredefinito());
+    QDir(Cartella()).rename(S("Documents"), S("Documenti"));
+    QFile f(Cartella() + S("/Documents"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
+
+    archive::F_CreazioneDB w;
+    EXPECT_FALSE(w.CreaDB_Click());
+    EXPECT_FALSE(w.PassiFalliti().isEmpty());
+    // The run still ends: the table procedures were each given up once.
+    EXPECT_EQ(w.Contatore(), 1);  // TabellaDocumenti alone reports its line
+}
+
+TEST_F(Creazione, ExistingUserLogArchiveIsCompletedNotReplaced)
+{
+    QDir().mkpath(QFileInfo(PercorsoLogPredefinito()).absolutePath());
+    {
+        db::Database log = db::Database::Create(PercorsoLogPredefinito(), archive::PasswordArchivioLog());
+        log.CreateTable(S("TabellaLogUtenti"), {S("Indice"), db::FieldType::AutoLong, 0, false});
+        log.AppendField(S("TabellaLogUtenti"), {S("Data"), db::FieldType::Date, 0, false});
+        AggiungiRiga(log, S("TabellaLogUtenti"), {{S("Data"), QDateTime(QDate(2020, 1, 2), QTime(0, 0))}});
+    }
+    ASSERT_TRUE(Crea());
+    db::Database log = db::Database::Open(PercorsoLogPredefinito(), db::OpenMode::Exclusive, archive::PasswordArchivioLog());
+    EXPECT_EQ(log.GetTableDef(S("TabellaLogUtenti")).fields.size(), size_t(5));
+    EXPECT_NE(log.GetTableDef(S("TabellaLogUtenti")).index(S("PrimaryKey")), nullptr);
+    db::Recordset rs = log.OpenRecordset(S("select * from TabellaLogUtenti"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs[S("Data")].toDateTime().date(), QDate(2020, 1, 2));
+}
+
+TEST_F(Creazione, UserLogArchiveHeldElsewhereIsLeftAloneAndReported)
+{
+    archive::F_CreazioneDB prima;
+    ASSERT_TRUE(prima.CreaDB_Click());
+    db::Database viewer = db::Database::Open(PercorsoLogPredefinito(), db::OpenMode::Exclusive, archive::PasswordArchivioLog());
+
+    archive::F_CreazioneDB f;
+    EXPECT_FALSE(f.CreaDB_Click());
+    EXPECT_EQ(f.Contatore(), 29);  // no line for the user-log table
+    EXPECT_EQ(f.PassiFalliti().size(), 1);
+    EXPECT_TRUE(messaggi.isEmpty());
+}
+
+}  // namespace
+}  // namespace prova

@@ -1,0 +1,145 @@
+// The data migrations of the upgrade.
+#include "Ambiente.h"
+
+#include "archive/F_AllineamentoInCorso.h"
+
+#include <QApplication>
+#include <QLabel>
+
+namespace prova {
+namespace {
+
+class Migrazioni : public ArchivioDiProva {
+protected:
+    void SetUp() override
+    {
+        ArchivioDiProva::SetUp();
+        ArchivioNuovo();
+        d = Apri();
+    }
+    QString Variabile(const char* nome)
+    {
+        return Valore(S("select ValoreStringa from Variabili where NomeVar = ?"), {S(nome)}).toString();
+    }
+    db::Database d;
+};
+
+// The notice window open at this moment, or nullptr.
+archive::F_AllineamentoInCorso* Avviso()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<archive::F_AllineamentoInCorso*>(w); f && f->isVisible())
+            return f;
+    return nullptr;
+}
+
+TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
+{
+    for (int n : {3, 1, 2})
+        AggiungiRiga(d, S("TabellaPrenotazioniSpiaggia"), {{S("NumeroPrenotazione"), n}});
+    QList<int> salvate;
+    QList<bool> silenziose;
+    QString testoAvviso;
+    archive::RegistraRisalvaPrenotazione([&](int indice) {
+        salvate << indice;
+        silenziose << archive::RegistrazioneSilenziosa;
+        if (archive::F_AllineamentoInCorso* f = Avviso())
+            testoAvviso = f->windowTitle() + S("|") + f->Label1->text();
+    });
+
+    EXPECT_TRUE(archive::RiallineaPrenotazioni());
+    EXPECT_EQ(salvate, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(silenziose, (QList<bool>{true, true, true}));
+    EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso..."));
+    EXPECT_FALSE(archive::RegistrazioneSilenziosa);
+    EXPECT_EQ(Avviso(), nullptr);
+}
+
+TEST_F(Migrazioni, NoBookingsNoSave)
+{
+    bool chiamata = false;
+    archive::RegistraRisalvaPrenotazione([&](int) { chiamata = true; });
+    EXPECT_TRUE(archive::RiallineaPrenotazioni());
+    EXPECT_FALSE(chiamata);
+    EXPECT_FALSE(archive::RegistrazioneSilenziosa);
+
+    // Bookings but no booking save to drive: the step does not complete.
+    archive::RegistraRisalvaPrenotazione({});
+    AggiungiRiga(d, S("TabellaPrenotazioniSpiaggia"), {{S("NumeroPrenotazione"), 1}});
+    EXPECT_FALSE(archive::RiallineaPrenotazioni());
+}
+
+TEST_F(Migrazioni, AttachedCustomersBecomeNamesOfTheBookings)
+{
+    const auto link = [&](int prenotazione, QVariant ragSociale, int intestatario, QVariantMap extra = {}) {
+        extra[S("IndicePrenotazioneAssociata")] = prenotazione;
+        extra[S("RagSociale")] = ragSociale;
+        extra[S("ClienteIntestatario")] = intestatario;
+        AggiungiRiga(d, S("TabellaAnagraficheAssociatePrenotazioniSpiaggia"), extra);
+    };
+    link(5, S("Rossi"), 0, {{S("Cellulare"), S("333 1")}, {S("Telefono"), S("")}, {S("Fax"), S("0544 2")}});
+    link(7, S("Bianchi"), 1, {{S("Telefono"), S("0544 3")}});
+    link(9, S("   "), 1);
+    link(9, QVariant(), 1);
+
+    EXPECT_TRUE(archive::ConvertiAnagraficheInNominativiAggiuntivi());
+    db::Recordset rs = d.OpenRecordset(S("select * from TabellaNominativiAggiuntivi order by NumeroRiga"));
+    QStringList righe;
+    for (; !rs.Eof(); rs.MoveNext())
+        righe << QStringLiteral("%1|%2|%3|%4|[%5]")
+                     .arg(rs[S("NumeroRiga")].toInt())
+                     .arg(rs[S("IndicePrenotazioneAssociata")].toInt())
+                     .arg(rs[S("Tipo")].toString(), rs[S("Nominativo")].toString(), rs[S("RecapitoTel")].toString());
+    EXPECT_EQ(righe, (QStringList{S("1|7|INTESTATARIO|Bianchi|[0544 3]"),
+                                  S("2|5|NOMINATIVO AGGIUNTIVO|Rossi|[333 1  0544 2]")}));
+
+    // Once the table holds a row, nothing more is added.
+    link(11, S("Verdi"), 1);
+    EXPECT_TRUE(archive::ConvertiAnagraficheInNominativiAggiuntivi());
+    EXPECT_EQ(Conta(S("select * from TabellaNominativiAggiuntivi")), 2);
+}
+
+TEST_F(Migrazioni, RegisterDefaultsOverwriteTheirTenKeysOnly)
+{
+    archive::ScriviVariabileStringa(S("MisuratoreFiscale_SDP"), S("VIRGOLA"));
+    archive::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_5"), S("8"));
+    EXPECT_TRUE(archive::ImpostaRepartiMisuratoreFiscale());
+    EXPECT_EQ(Variabile("MisuratoreFiscale_SDP"), S("NESSUNO"));
+    EXPECT_EQ(Variabile("MisuratoreFiscale_SDQ"), S("PUNTO"));
+    EXPECT_EQ(Variabile("MisuratoreFiscale_IvaRep_0"), S("21"));
+    EXPECT_EQ(Variabile("MisuratoreFiscale_Rep_3"), S("4"));
+    EXPECT_EQ(Variabile("MisuratoreFiscale_Rep_5"), S("8"));
+    EXPECT_EQ(Conta(S("select * from Variabili")), 11);
+}
+
+TEST_F(Migrazioni, DepositsGetDescriptionAndPaymentType)
+{
+    const auto acconto = [&](const char* nome, QVariant descrizione, QVariant fattura, const char* tipo = "Acconto") {
+        AggiungiRiga(d, S("TabellaMovimentiSpiaggia"),
+                     {{S("Tipo"), S(tipo)}, {S("Descrizione"), descrizione}, {S("EseguitaFatturaRicevuta"), fattura},
+                      {S("TipoPagamento"), S("Contanti")}, {S("Numero"), S(nome)}});
+    };
+    acconto("vuota", S(""), 1);
+    acconto("mancante", QVariant(), 0);
+    acconto("scritta", S("Caparra"), QVariant());
+    acconto("articolo", S(""), 1, "Attrezzature");
+
+    EXPECT_TRUE(archive::AggiornaAccontiMovimentiSpiaggia());
+    const QList<std::tuple<const char*, QVariant, const char*>> attese = {
+        {"vuota", S("Acconto"), "Ricevuta/Fattura"},
+        {"mancante", QVariant(), "Altro"},
+        {"scritta", S("Caparra"), "Altro"},
+        {"articolo", S(""), "Contanti"},
+    };
+    for (const auto& [nome, descrizione, tipo] : attese) {
+        db::Recordset rs = d.OpenRecordset(S("select * from TabellaMovimentiSpiaggia where Numero = ?"), {S(nome)});
+        ASSERT_FALSE(rs.Eof());
+        EXPECT_EQ(db::isNull(rs[S("Descrizione")]), db::isNull(descrizione)) << nome;
+        if (!db::isNull(descrizione))
+            EXPECT_EQ(rs[S("Descrizione")].toString(), descrizione.toString()) << nome;
+        EXPECT_EQ(rs[S("TipoPagamento")].toString(), S(tipo)) << nome;
+    }
+}
+
+}  // namespace
+}  // namespace prova

@@ -1,0 +1,120 @@
+// The named-value store and the settings loaded into program-wide values.
+#include "ArchivioProva.h"
+
+#include "core/AliquoteIva.h"
+#include "core/Configurazioni.h"
+#include "core/Variabili.h"
+
+using namespace core;
+
+using Variabili = prova::Archivio;
+
+TEST_F(Variabili, MissingKeysReadAsDefaultsAndAddNoRow)
+{
+    EXPECT_FALSE(LeggiVariabileBoolean(QStringLiteral("Mai")));
+    EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Mai")), QString());
+    EXPECT_EQ(LeggiVariabileNumerica(QStringLiteral("Mai")), 0);
+    EXPECT_EQ(conta(QStringLiteral("SELECT * FROM Variabili")), 0);
+}
+
+TEST_F(Variabili, KeysIgnoreLetterCaseAndKeepOneRow)
+{
+    ASSERT_TRUE(ScriviVariabileBoolean(QStringLiteral("F_Spiaggia_mVisualizzaNumeri"), true));
+    EXPECT_TRUE(LeggiVariabileBoolean(QStringLiteral("f_spiaggia_mvisualizzanumeri")));
+    ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("Doc_Righe"), 3));
+    ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("DOC_righe"), 7.5));
+    EXPECT_EQ(LeggiVariabileNumerica(QStringLiteral("doc_RIGHE")), 7.5);
+    EXPECT_EQ(conta(QStringLiteral("SELECT * FROM Variabili")), 2);
+    // The row takes the spelling of the last write.
+    EXPECT_EQ(conta(QStringLiteral("SELECT * FROM Variabili WHERE NomeVar = 'DOC_righe'")), 1);
+}
+
+TEST_F(Variabili, TextValuesAndKindsAndRefusedKeys)
+{
+    const QString lungo(200, QLatin1Char('a'));
+    ASSERT_TRUE(ScriviVariabileStringa(QStringLiteral("Testo"), lungo));
+    EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Testo")), lungo);
+    ASSERT_TRUE(ScriviVariabileStringa(QStringLiteral("Vuoto"), QString()));
+    EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Vuoto")), QString());
+    // A yes/no key read as a number: the Null number goes through the error routine.
+    ASSERT_TRUE(ScriviVariabileBoolean(QStringLiteral("Si"), true));
+    EXPECT_EQ(LeggiVariabileNumerica(QStringLiteral("Si")), 0);
+    EXPECT_TRUE(registro.annullamenti.isEmpty());
+
+    // Refused writes store nothing and are reported.
+    const QString chiave52(52, QLatin1Char('k'));
+    EXPECT_FALSE(ScriviVariabileStringa(chiave52, QStringLiteral("x")));
+    EXPECT_EQ(LeggiVariabileStringa(chiave52), QString());
+    EXPECT_FALSE(ScriviVariabileStringa(QStringLiteral("Testo"), QString(201, QLatin1Char('b'))));
+    EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Testo")), lungo);
+    EXPECT_EQ(registro.annullamenti.size(), 2);
+    EXPECT_TRUE(registro.annullamenti[0].startsWith(QStringLiteral("Attenzione")));
+}
+
+using Impostazioni = prova::Archivio;
+
+TEST_F(Impostazioni, ANullRowLoadsTheDefaults)
+{
+    sql(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup) VALUES (NULL)"));
+    CaricaConfigurazioni();
+    EXPECT_EQ(RigheSpiaggia, 0);
+    EXPECT_EQ(ColonneSpiaggia, 0);
+    EXPECT_EQ(NumeroBackupDaMantenere, 0);
+    EXPECT_EQ(IvaSpiaggia, 0);
+    EXPECT_EQ(GiorniPreavviso, 1);
+    EXPECT_EQ(StagionaleDal, QStringLiteral("01/06"));
+    EXPECT_EQ(StagionaleAl, QStringLiteral("15/09"));
+    EXPECT_EQ(DimensionePos, QStringLiteral("60 mm"));
+    EXPECT_EQ(PercorsoBackup, QStringLiteral("c:\\BackupOndaris\\"));
+    EXPECT_EQ(PercorsoBackupAutomatico, QStringLiteral("c:\\BackupOndaris\\"));
+    EXPECT_TRUE(NomePersonalizzazione.isEmpty() && ListinoProposto.isEmpty() && PercorsoImmagineSfondo.isEmpty());
+    EXPECT_FALSE(AbilitaDiagnosticaErrori || ProponiPagatoInFatturaRicevuta || PrenotazioneVeloce ||
+                 AbilitaGestioneLettoreChiaviElettroniche || StampaPosSenzaAnteprima);
+    EXPECT_TRUE(UtilizzaContrattoA4);
+    EXPECT_FALSE(UtilizzaContrattoA5);
+
+    LeggiAliquoteIva();
+    EXPECT_EQ(AliquoteIva, (std::array<double, 9>{0, 20, 10, 4, 21, 23, 0, 0, 0}));
+}
+
+TEST_F(Impostazioni, StoredValuesAndTheirRules)
+{
+    sql(QStringLiteral("INSERT INTO Configurazioni (StagionaleDal, PercorsoBackup, DimensionePos, UtilizzaContrattoA4, "
+                       "UtilizzaContrattoA5, PrenotazioneVeloce, AbilitaDiagnosticaErrori, RigheSpiaggia, ValIva2, ValIva6, "
+                       "prnDocs, prnPdf) VALUES ('', '', '', 0, 1, 2, 2, 40, 0, 5.5, 'Laser', NULL)"));
+    ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("F_ArticoliProposti_AbilitaInserimentoAutomatico"), 1));
+    CaricaConfigurazioni();
+    EXPECT_EQ(StagionaleDal, QStringLiteral("01/06"));  // an empty text takes the default
+    EXPECT_EQ(PercorsoBackup, QString());               // here only Null does
+    EXPECT_EQ(DimensionePos, QString());
+    EXPECT_FALSE(UtilizzaContrattoA4);
+    EXPECT_TRUE(UtilizzaContrattoA5);
+    EXPECT_FALSE(PrenotazioneVeloce);                   // 2 is not 1
+    EXPECT_TRUE(AbilitaDiagnosticaErrori);              // anything but 0
+    EXPECT_EQ(RigheSpiaggia, 40);
+    EXPECT_TRUE(InserimentoAutomaticoProposti);
+    EXPECT_FALSE(InserimentoAutomaticoPropostiGV);
+
+    CaricaNomiStampanti();
+    EXPECT_EQ(NomeStampanteDocumenti, QStringLiteral("Laser"));
+    EXPECT_EQ(NomeStampantePdf, QString());
+
+    LeggiAliquoteIva();
+    EXPECT_EQ(AliquoteIva[2], 0);
+    EXPECT_EQ(AliquoteIva[6], 5.5);
+    EXPECT_EQ(AliquoteIva[1], 20);
+}
+
+TEST_F(Impostazioni, WithoutARowTheValuesKeepWhatTheyHeld)
+{
+    ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("F_ArticoliProposti_AbilitaInserimentoAutomaticoGV"), 1));
+    NomeStampanteDocumenti = QStringLiteral("Prima");
+    CaricaConfigurazioni();
+    CaricaNomiStampanti();
+    LeggiAliquoteIva();
+    EXPECT_EQ(StagionaleDal, QString());
+    EXPECT_EQ(GiorniPreavviso, 0);
+    EXPECT_TRUE(InserimentoAutomaticoPropostiGV);
+    EXPECT_EQ(NomeStampanteDocumenti, QStringLiteral("Prima"));
+    EXPECT_EQ(AliquoteIva, (std::array<double, 9>{}));
+}
