@@ -1,7 +1,7 @@
 #include "beach/config/ArchivioConfigurazione.h"
 
 #include "core/Errori.h"
-#include "core/Finestre.h"
+#include "platform/ui/Dialogs.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 
@@ -56,7 +56,7 @@ bool Guardia(const QString& sql, const db::Params& parametri, const QString& mes
         a.Chiudi();
     }
     if (presente)
-        core::MessaggioErrore(messaggio);
+        ui::MsgBox(messaggio, ui::vbCritical);
     return presente;
 }
 

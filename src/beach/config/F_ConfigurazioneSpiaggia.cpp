@@ -105,7 +105,7 @@ F_ConfigurazioneSpiaggia::F_ConfigurazioneSpiaggia() : Form(QStringLiteral("F_Co
     Command15->Click = [this] { Command15_Click(); };
     Fine->Click = [this] {
         core::RidisegnaSpiaggia = true;
-        Unload(this);
+        ui::Unload(this);
     };
     Command1->Click = [this] { Command1_Click(); };
     Command2->Click = [this] { PercorsoImmagineSfondo->SetText(QString()); };

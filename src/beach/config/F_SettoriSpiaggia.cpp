@@ -55,7 +55,7 @@ F_SettoriSpiaggia::F_SettoriSpiaggia() : Form(QStringLiteral("F_SettoriSpiaggia"
     Command2->Click = [this] { Command2_Click(); };
     SelezionaColore->Click = [this] { SelezionaColore_Click(); };
     Command15->Click = [this] { Command15_Click(); };
-    Fine->Click = [this] { Unload(this); };
+    Fine->Click = [this] { ui::Unload(this); };
     RigheArt->Click = [this] { RigheArt_Click(); };
     RigheArt->SelChange = [this] { RigheArt_Click(); };
     CodiceSettore->KeyPress = [this, esc](int& k) {

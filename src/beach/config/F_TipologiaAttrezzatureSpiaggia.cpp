@@ -52,7 +52,7 @@ F_TipologiaAttrezzatureSpiaggia::F_TipologiaAttrezzatureSpiaggia() : Form(QStrin
     };
     Command2->Click = [this] { Command2_Click(); };
     Command15->Click = [this] { Command15_Click(); };
-    Fine->Click = [this] { Unload(this); };
+    Fine->Click = [this] { ui::Unload(this); };
     RigheArt->Click = [this] { RigheArt_Click(); };
     RigheArt->SelChange = [this] { RigheArt_Click(); };
     for (TextBox* box : {CodiceAttrezzatura, Attrezzatura})

@@ -2,7 +2,6 @@
 
 #include "beach/config/StrutturaSpiaggia.h"
 #include "core/Globali.h"
-#include "core/Messaggi.h"
 #include "core/Numeri.h"
 #include "platform/ui/Form.h"
 
@@ -15,9 +14,23 @@ void CentraFinestra(ui::Form& finestra)
     finestra.CenterOnScreen(-200);
 }
 
+namespace {
+std::function<void()>& Conferma()
+{
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void ImpostaConferma(std::function<void()> conferma)
+{
+    Conferma() = std::move(conferma);
+}
+
 void ConfermaOperazione()
 {
-    core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
+    if (Conferma())
+        Conferma()();
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 // What the beach configuration windows share: placement, the confirmation of
 // a completed operation, and the row highlight of their lists.
 
@@ -13,6 +14,8 @@ namespace beach::config {
 void CentraFinestra(ui::Form& finestra);
 // "Operazione Effettuata!" in the message window that closes by itself.
 void ConfermaOperazione();
+// Replaces the confirmation (tests record it); an empty function restores it.
+void ImpostaConferma(std::function<void()> conferma);
 
 // The click on a list row: the row highlighted before gets the window
 // background again, this one &HFFC0C0, in every column but `esclusa` (-1:
