@@ -310,14 +310,22 @@ int main(int argc, char** argv)
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nRatios (layer / raw sqlite3, target <= 1.5):\n");
+    // The median of repetitions when asked for (--benchmark_repetitions), else the one run.
+    auto timeOf = [&](const std::string& prefix) {
+        for (const auto& [name, t] : reporter.times) {
+            if (name.rfind(prefix, 0) == 0 && name.find("_median") != std::string::npos)
+                return t;
+        }
+        for (const auto& [name, t] : reporter.times) {
+            if (name.rfind(prefix, 0) == 0 && name.find('_', prefix.size()) == std::string::npos)
+                return t;
+        }
+        return 0.0;
+    };
     for (const char* name : {"Insert", "Read", "Find", "FindKey"}) {
-        const std::string layer = std::string(name) + "_Layer", raw = std::string(name) + "_Raw";
-        auto l = std::find_if(reporter.times.begin(), reporter.times.end(),
-                              [&](const auto& p) { return p.first.rfind(layer, 0) == 0; });
-        auto r = std::find_if(reporter.times.begin(), reporter.times.end(),
-                              [&](const auto& p) { return p.first.rfind(raw, 0) == 0; });
-        if (l != reporter.times.end() && r != reporter.times.end() && r->second > 0)
-            std::printf("  %-8s %.2f\n", name, l->second / r->second);
+        const double l = timeOf(std::string(name) + "_Layer"), r = timeOf(std::string(name) + "_Raw");
+        if (l > 0 && r > 0)
+            std::printf("  %-8s %.2f\n", name, l / r);
     }
     fx().d.Close();
     benchmark::Shutdown();

@@ -520,6 +520,17 @@ QString TableInfo::updateSql(const QByteArray& mask) const
     return sql;
 }
 
+QString TableInfo::counterSql(int j) const
+{
+    auto it = counterSql_.constFind(j);
+    if (it != counterSql_.constEnd())
+        return it.value();
+    const QString sql = QStringLiteral("UPDATE ondaris_sys_seq SET seq = seq + 1 WHERE tbl = %1 AND fld = %2 RETURNING seq")
+                            .arg(quoteText(name), quoteText(fields[size_t(j)].name));
+    counterSql_.insert(j, sql);
+    return sql;
+}
+
 TableDef toTableDef(const TableInfo& t)
 {
     TableDef d;

@@ -91,8 +91,11 @@ struct TableInfo {
     // Statement texts by the set of columns written ('1' per written column).
     QString insertSql(const QByteArray& mask) const;
     QString updateSql(const QByteArray& mask) const;
+    // Takes the next number of the counter of field j.
+    QString counterSql(int j) const;
 
 private:
+    mutable QHash<int, QString> counterSql_;
     mutable QHash<QByteArray, QString> insertSql_;
     mutable QHash<QByteArray, QString> updateSql_;
 };

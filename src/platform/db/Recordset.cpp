@@ -315,9 +315,7 @@ struct Recordset::Impl {
     {
         const QString& field = base->fields[size_t(j)].name;
         {
-            Stmt s = conn->prepare(QStringLiteral(
-                "UPDATE ondaris_sys_seq SET seq = seq + 1 WHERE tbl = ?1 AND fld = ?2 RETURNING seq"));
-            s.bind({base->name, field});
+            Stmt s = conn->prepare(base->counterSql(j));
             if (s.step()) {
                 const qint64 v = sqlite3_column_int64(s.get(), 0);
                 while (s.step()) {
@@ -711,8 +709,8 @@ void Recordset::AddNew()
     d.cancelEdit();
     const size_t nf = d.base->fields.size();
     d.buf.assign(nf, Value());
-    d.mask = QByteArray(int(nf), '0');
-    d.chunked = QByteArray(int(nf), '0');
+    d.mask.fill('0', qsizetype(nf));
+    d.chunked.fill('0', qsizetype(nf));
     for (size_t j = 0; j < nf; ++j) {
         if (d.base->fields[j].type == FieldType::Boolean)
             d.buf[j] = false;
@@ -733,8 +731,8 @@ void Recordset::Edit()
     d.requireCurrent();
     const size_t nf = d.base->fields.size();
     d.buf.assign(nf, Value());
-    d.mask = QByteArray(int(nf), '0');
-    d.chunked = QByteArray(int(nf), '0');
+    d.mask.fill('0', qsizetype(nf));
+    d.chunked.fill('0', qsizetype(nf));
     d.edit = Impl::Editing;
 }
 

@@ -707,6 +707,11 @@ Value toFieldValue(FieldType type, const Value& v, const QString& fieldName)
         case FieldType::Double:
             return Value(toDouble(v));
         case FieldType::Date: {
+            if (v.typeId() == QMetaType::QDateTime) {
+                const QDateTime dt = v.toDateTime();
+                if (dt.isValid() && dt.time().msec() == 0)
+                    return v;  // already what is stored
+            }
             const QDateTime dt = toDate(v);
             const QTime t = dt.time();
             return Value(QDateTime(dt.date(), QTime(t.hour(), t.minute(), t.second())));

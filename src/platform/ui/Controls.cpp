@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/Clock.h"
 #include "platform/ui/Form.h"
 
 #include <QApplication>
@@ -1581,7 +1582,7 @@ DatePicker::DatePicker(QWidget* parent)
 {
     setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
     setCalendarPopup(true);
-    setDate(QDate::currentDate());
+    setDate(Clock::Today());
     QObject::connect(this, &QDateEdit::dateChanged, this, [this] {
         if (!inCode_)
             fireChange();

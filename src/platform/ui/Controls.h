@@ -60,25 +60,25 @@ struct Twips {
 // (designated initialisers): {.in = Frame1, .font = "Arial", .size = 9, .bold = true, .back = 0xE0E0E0}
 struct Look {
     QWidget* in = nullptr;      // container (Frame, PictureBox, SSTab page); default the window
-    QString font;               // empty: the default font
+    QString font = {};          // empty: the default font
     double size = 0;            // points; 0: default
     bool bold = false;
     bool italic = false;
     bool underline = false;
-    std::optional<int> back;    // BackColor
-    std::optional<int> fore;    // ForeColor
+    std::optional<int> back = {};  // BackColor
+    std::optional<int> fore = {};  // ForeColor
     int align = -1;             // Alignment: vbLeftJustify, vbRightJustify, vbCenter
     int border = -1;            // BorderStyle: 0 none, 1 fixed single
     int backStyle = -1;         // vbTransparent / vbOpaque (labels, shapes)
     int style = -1;             // ComboBox style, Shape kind, ScrollBars of a multi-line box
     bool locked = false;
     int maxLength = 0;
-    QString password;           // PasswordChar
+    QString password = {};      // PasswordChar
     bool wordWrap = false;
     bool autoSize = false;
     bool stretch = false;
-    QString picture;            // a picture file
-    QString tip;                // ToolTipText
+    QString picture = {};       // a picture file
+    QString tip = {};           // ToolTipText
     bool visible = true;
     bool enabled = true;
     bool tabStop = true;
@@ -120,9 +120,9 @@ public:
     void SetEnabled(bool v);
 
     int BackColor() const { return back_; }
-    void SetBackColor(int color);
+    virtual void SetBackColor(int color);
     int ForeColor() const { return fore_; }
-    void SetForeColor(int color);
+    virtual void SetForeColor(int color);
 
     QString FontName() const;
     double FontSize() const;

@@ -72,22 +72,36 @@ private:
     FlexGrid* g_;
 };
 
-// Paints the focus rectangle on the grid's own current cell.
+// Paints a cell: its colour, its text in one line cut at the cell's edges, and
+// the focus rectangle on the grid's own current cell. Plainer and much
+// quicker than the styled item painting.
 class FlexGridDelegate : public QStyledItemDelegate {
 public:
     explicit FlexGridDelegate(FlexGrid* g) : QStyledItemDelegate(g), g_(g) {}
     void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
-        QStyleOptionViewItem o(option);
-        o.state &= ~(QStyle::State_HasFocus | QStyle::State_Selected | QStyle::State_MouseOver);
-        QStyledItemDelegate::paint(p, o, index);
-        if (g_->focusRect_ && g_->hasFocus() && index.row() + g_->hr() == g_->row_ &&
-            index.column() + g_->hc() == g_->col_) {
+        const int r = index.row() + g_->hr(), c = index.column() + g_->hc();
+        if (!g_->valid(r, c))
+            return;
+        const QRect rect = option.rect;
+        p->fillRect(rect, g_->data(r, c, Qt::BackgroundRole).value<QBrush>());
+        const FlexGrid::Cell& x = g_->cell(r, c);
+        if (!x.text.isEmpty()) {
             p->save();
-            QPen pen(Qt::black, g_->focusRect_ == 2 ? 2 : 1, Qt::DotLine);
-            p->setPen(pen);
+            if (x.bold || x.size > 0)
+                p->setFont(g_->data(r, c, Qt::FontRole).value<QFont>());
+            else
+                p->setFont(option.font);
+            p->setPen(g_->data(r, c, Qt::ForegroundRole).value<QBrush>().color());
+            const Qt::Alignment a = g_->data(r, c, Qt::TextAlignmentRole).value<Qt::Alignment>();
+            p->drawText(rect.adjusted(2, 0, -2, 0), int(a) | Qt::TextSingleLine, x.text);
+            p->restore();
+        }
+        if (g_->focusRect_ && g_->hasFocus() && r == g_->row_ && c == g_->col_) {
+            p->save();
+            p->setPen(QPen(Qt::black, g_->focusRect_ == 2 ? 2 : 1, Qt::DotLine));
             p->setBrush(Qt::NoBrush);
-            p->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            p->drawRect(rect.adjusted(0, 0, -1, -1));
             p->restore();
         }
     }
@@ -166,7 +180,7 @@ FlexGrid::FlexGrid(QWidget* parent, int rows, int cols)
         if (!syncing_ && s + hr() < rows_)
             rowHeight_[s + hr()] = twips(n);
     });
-    resize(std::max(0, rows), std::max(0, cols));
+    setDimensions(std::max(0, rows), std::max(0, cols));
     row_ = rowSel_ = std::min(fixedRows_, std::max(0, rows_ - 1));
     col_ = colSel_ = std::min(fixedCols_, std::max(0, cols_ - 1));
 }
@@ -175,7 +189,7 @@ FlexGrid::~FlexGrid() = default;
 
 // ---- dimensions ------------------------------------------------------------------
 
-void FlexGrid::resize(int rows, int cols)
+void FlexGrid::setDimensions(int rows, int cols)
 {
     if (rows == rows_ && cols == cols_)
         return;
@@ -195,10 +209,10 @@ void FlexGrid::resize(int rows, int cols)
         fixedRows_ = rows_;
     if (fixedCols_ > cols_)
         fixedCols_ = cols_;
-    reset();
+    rebuild();
 }
 
-void FlexGrid::reset()
+void FlexGrid::rebuild()
 {
     model_->resetAll();
     applySizes();
@@ -276,13 +290,13 @@ void FlexGrid::applyRow(int r)
 void FlexGrid::SetRows(int n)
 {
     n = std::max(n, fixedRows_);
-    resize(n, cols_);
+    setDimensions(n, cols_);
 }
 
 void FlexGrid::SetCols(int n)
 {
     n = std::max(n, fixedCols_);
-    resize(rows_, n);
+    setDimensions(rows_, n);
 }
 
 void FlexGrid::SetFixedRows(int n)
@@ -291,7 +305,7 @@ void FlexGrid::SetFixedRows(int n)
     if (n == fixedRows_)
         return;
     fixedRows_ = n;
-    reset();
+    rebuild();
     if (row_ < fixedRows_ && fixedRows_ < rows_)
         moveCurrent(fixedRows_, std::max(col_, fixedCols_ < cols_ ? fixedCols_ : col_), false, false);
 }
@@ -302,7 +316,7 @@ void FlexGrid::SetFixedCols(int n)
     if (n == fixedCols_)
         return;
     fixedCols_ = n;
-    reset();
+    rebuild();
     if (col_ < fixedCols_ && fixedCols_ < cols_)
         moveCurrent(std::max(row_, fixedRows_ < rows_ ? fixedRows_ : row_), fixedCols_, false, false);
 }
@@ -480,13 +494,7 @@ void FlexGrid::AddItem(const QString& item, int index)
         model_->endInsert();
         applyRow(index);
     } else {
-        reset();
-    }
-    if (row_ >= index && rows_ > 1 && row_ + 1 < rows_ && index <= row_) {
-        // The current cell stays on the same row of data.
-        ++row_;
-        if (rowSel_ >= index)
-            ++rowSel_;
+        rebuild();
     }
     repaintCells();
 }
@@ -507,20 +515,18 @@ bool FlexGrid::RemoveItem(int index)
     if (inModel)
         model_->endRemove();
     else
-        reset();
-    if (row_ > index || row_ >= rows_) {
-        const int r = std::max(0, row_ - 1);
-        if (r != row_) {
-            if (LeaveCell)
-                LeaveCell();
-            row_ = r;
-            if (EnterCell)
-                EnterCell();
-            if (RowColChange)
-                RowColChange();
-        }
+        rebuild();
+    // Row and RowSel are positions: they stay, inside the grid.
+    if (row_ >= rows_) {
+        if (LeaveCell)
+            LeaveCell();
+        row_ = rows_ - 1;
+        if (EnterCell)
+            EnterCell();
+        if (RowColChange)
+            RowColChange();
     }
-    rowSel_ = std::clamp(rowSel_ > index ? rowSel_ - 1 : rowSel_, 0, std::max(0, rows_ - 1));
+    rowSel_ = std::min(rowSel_, rows_ - 1);
     repaintCells();
     return true;
 }
@@ -568,9 +574,33 @@ void FlexGrid::SetScrollBars(int v)
     setVerticalScrollBarPolicy(v & 2 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
 }
 
-void FlexGrid::SetGridBackColor(int c)
+void FlexGrid::SetBackColor(int color)
 {
-    back_ = c;
+    Control::SetBackColor(color);
+    repaintCells();
+}
+
+void FlexGrid::SetForeColor(int color)
+{
+    Control::SetForeColor(color);
+    repaintCells();
+}
+
+void FlexGrid::applyLook(const Look& look)
+{
+    Control::applyLook(look);
+    SetBackColorBkg(backBkg_);
+}
+
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    ControlOf::focusInEvent(e);
+    repaintCells();
+}
+
+void FlexGrid::focusOutEvent(QFocusEvent* e)
+{
+    ControlOf::focusOutEvent(e);
     repaintCells();
 }
 void FlexGrid::SetBackColorFixed(int c)
@@ -811,7 +841,7 @@ QVariant FlexGrid::data(int r, int c, int role) const
         else if (selected(r, c))
             color = backSel_;
         else
-            color = x.back ? x.back : back_;
+            color = x.back ? x.back : BackColor();
         return QBrush(vbColor(color));
     }
     case Qt::ForegroundRole: {
@@ -821,7 +851,7 @@ QVariant FlexGrid::data(int r, int c, int role) const
         else if (selected(r, c))
             color = foreSel_;
         else
-            color = x.fore ? x.fore : (ForeColor() == vbWindowText ? fore_ : ForeColor());
+            color = x.fore ? x.fore : ForeColor();
         return QBrush(vbColor(color));
     }
     case Qt::FontRole:

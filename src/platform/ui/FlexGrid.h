@@ -119,8 +119,10 @@ public:
     int ScrollBars() const { return scrollBars_; }
     void SetScrollBars(int v);  // 0 none, 1 horizontal, 2 vertical, 3 both
 
-    int GridBackColor() const { return back_; }  // the toolkit's BackColor
-    void SetGridBackColor(int c);
+    // BackColor / ForeColor (of the cells that have no colour of their own) come from Control.
+    void SetBackColor(int color) override;
+    void SetForeColor(int color) override;
+    void applyLook(const Look& look) override;
     int BackColorFixed() const { return backFixed_; }
     void SetBackColorFixed(int c);
     int ForeColorFixed() const { return foreFixed_; }
@@ -149,6 +151,8 @@ protected:
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
     bool viewportEvent(QEvent* e) override;
 
@@ -170,8 +174,8 @@ private:
     bool selected(int r, int c) const;
     template <class F>
     void forTargets(F&& f);
-    void resize(int rows, int cols);
-    void reset();
+    void setDimensions(int rows, int cols);
+    void rebuild();
     void applySizes();
     void applyColumn(int c);
     void applyRow(int r);
@@ -202,8 +206,6 @@ private:
     bool allowBigSelection_ = true;
     int userResizing_ = flexResizeNone;
     int scrollBars_ = 3;
-    int back_ = vbWindowBackground;
-    int fore_ = vbWindowText;
     int backFixed_ = vbButtonFace;
     int foreFixed_ = vbButtonText;
     int backSel_ = vbHighlight;

@@ -45,7 +45,7 @@ void MenuItem::SetChecked(bool v)
 QMenu* MenuItem::ensureMenu()
 {
     if (!menu_) {
-        menu_ = new QMenu(caption_);
+        menu_ = new QMenu(caption_, qobject_cast<QWidget*>(action_->parent()));
         menu_->setObjectName(name_ + QStringLiteral("_menu"));
         action_->setMenu(menu_);
         // A title's Click comes as its menu opens, so its entries can be set first.
@@ -83,18 +83,17 @@ Form::~Form()
         activeForm = nullptr;
     Forms::forget(this);
     Forms::untrack(this);
-    // The controls go with the client widget; menus are ours.
+    // The controls go with the client widget, before the members they use.
     delete client_;
     client_ = nullptr;
-    for (auto& m : menus_)
-        if (m->menu() && !m->menu()->parent())
-            delete m->menu();
 }
 
 bool Form::Load()
 {
     if (loaded_ || loading_)
         return true;
+    if (gone_)
+        return false;
     loading_ = true;
     loaded_ = true;
     Form_Load();
@@ -145,8 +144,10 @@ bool Form::Unload(int mode)
     if (activeForm == this)
         activeForm = nullptr;
     Forms::forget(this);
-    if (owned_)
+    if (owned_) {
+        gone_ = true;
         deleteLater();
+    }
     return true;
 }
 
@@ -461,6 +462,7 @@ T* Form::adopt(T* c, const QString& name, const Twips& at, const Look& look, int
     const QRect r = pxRect(at.left, at.top, at.width, at.height);
     c->setGeometry(r.translated(-o));
     c->applyLook(look);
+    c->setVisible(look.visible);  // also when added to a window already shown
     if (index >= 0) {
         auto& arr = ArrayOf<T>(name);
         arr.add(index, c);

@@ -118,6 +118,7 @@ public:
     void SetMousePointer(int p);
     void Refresh() { repaint(); }
     Control* ActiveControl() const;
+    void FocusNext(bool forward = true) { focusNextPrevChild(forward); }  // as Tab / Shift+Tab
     QWidget* client() const { return client_; }
     bool IsActive() const;  // the program's active window
 
@@ -216,6 +217,7 @@ private:
     bool loading_ = false;
     bool unloading_ = false;
     bool owned_ = false;
+    bool gone_ = false;  // unloaded: a window of the registry is not loaded again
     bool keyPreview_ = false;
     bool showInTaskbar_ = true;
     bool minButton_ = true;

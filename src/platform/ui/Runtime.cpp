@@ -85,14 +85,16 @@ void FlushFocusEvents()
 {
     if (flushing)
         return;
-    flushing = true;
+    struct Guard {
+        Guard() { flushing = true; }
+        ~Guard() { flushing = false; }
+    } guard;
     while (!pendingFocus.empty()) {
         PendingFocus p = std::move(pendingFocus.front());
         pendingFocus.pop_front();
         if (p.target && p.handler)
             p.handler();
     }
-    flushing = false;
 }
 
 QString DisplayText(const QString& text)

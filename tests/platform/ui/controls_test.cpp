@@ -1,0 +1,481 @@
+// Controls: the toolkit's event semantics (Change and Click on code writes,
+// replaced and discarded keys, deferred focus events), combos and lists,
+// option groups, frames, menus, tabs, timers and control arrays.
+#include "support/ui_input.h"
+#include "platform/ui/Ui.h"
+#include "support/ui_dialogs.h"
+
+#include <QCalendarWidget>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+class F_Controlli : public Form {
+public:
+    F_Controlli() : Form("F_Controlli")
+    {
+        SetSize(9000, 6000);
+        Text1 = AddTextBox("Text1", {120, 120, 1500, 315});
+        Command1 = AddButton("Command1", {1800, 120, 1200, 375}, "Registra");
+        Check1 = AddCheckBox("Check1", {120, 600, 1500, 255}, "Saldato");
+        Combo1 = AddComboBox("Combo1", {120, 960, 2000, 315});
+        Combo2 = AddComboBox("Combo2", {2400, 960, 2000, 315}, {}, {.style = vbComboDropdownList});
+        Frame1 = AddFrame("Frame1", {120, 1440, 3000, 1200}, "Contratto");
+        Option1 = AddOptionButton("Option1", {120, 240, 1200, 255}, "A4", {.in = Frame1});
+        Option2 = AddOptionButton("Option2", {120, 600, 1200, 255}, "A5", {.in = Frame1});
+        List1 = AddListBox("List1", {3300, 1440, 2000, 1200});
+        Label1 = AddLabel("Label1", {660, 210, 3015, 735}, "", {.in = Frame1, .font = "Arial", .size = 9, .bold = true, .back = 0xC8D0D4, .align = vbCenter});
+    }
+    TextBox* Text1;
+    CommandButton* Command1;
+    CheckBox* Check1;
+    ComboBox* Combo1;
+    ComboBox* Combo2;
+    Frame* Frame1;
+    OptionButton* Option1;
+    OptionButton* Option2;
+    ListBox* List1;
+    Label* Label1;
+};
+
+struct ControlsTest : ::testing::Test {
+    void SetUp() override
+    {
+        f = &Forms::get<F_Controlli>();
+        f->Show();
+        QApplication::setActiveWindow(f);
+        DoEvents();
+    }
+    void TearDown() override { Forms::UnloadAll(); }
+    F_Controlli* f = nullptr;
+    QStringList log;
+};
+}  // namespace
+
+TEST_F(ControlsTest, NamedControlsAtTheirTwipGeometry)
+{
+    EXPECT_EQ(f->Ctl<TextBox>("text1"), f->Text1);  // names ignore case
+    EXPECT_EQ(f->Ctl<CommandButton>("Text1"), nullptr);  // another kind
+    EXPECT_EQ(f->Text1->objectName(), "Text1");
+    EXPECT_EQ(f->Label1->parentWidget(), f->Frame1);
+    EXPECT_DOUBLE_EQ(f->Label1->Left(), 660);
+    EXPECT_DOUBLE_EQ(f->Label1->Top(), 210);
+    EXPECT_DOUBLE_EQ(f->Label1->Width(), 3015);
+    EXPECT_DOUBLE_EQ(f->Label1->Height(), 735);
+    EXPECT_EQ(f->Label1->geometry(), QRect(44, 14, 201, 49));
+    EXPECT_EQ(f->Label1->BackColor(), 0xC8D0D4);
+    EXPECT_EQ(f->Label1->palette().color(QPalette::Window), QColor(0xD4, 0xD0, 0xC8));
+    EXPECT_TRUE(f->Label1->FontBold());
+    EXPECT_EQ(f->Label1->FontName(), "Liberation Sans");
+    EXPECT_DOUBLE_EQ(f->Label1->FontSize(), 9);
+    f->Label1->Move(30, 45, 150);
+    EXPECT_DOUBLE_EQ(f->Label1->Left(), 30);
+    EXPECT_DOUBLE_EQ(f->Label1->Width(), 150);
+    EXPECT_DOUBLE_EQ(f->Label1->Height(), 735);
+    // A caption keeps its CR; the label shows it as a line break.
+    f->Label1->SetCaption("Saldata\rRiga 2 && fine");
+    EXPECT_EQ(f->Label1->Caption(), "Saldata\rRiga 2 && fine");
+    EXPECT_EQ(f->Label1->text(), "Saldata\nRiga 2 & fine");
+}
+
+TEST_F(ControlsTest, ChangeAndClickAlsoOnCodeWrites)
+{
+    int changes = 0, clicks = 0;
+    f->Text1->Change = [&] { ++changes; };
+    f->Text1->SetText("abc");
+    f->Text1->SetText("abc");  // no change, no event
+    test::type(f->Text1, "d");
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(f->Text1->Text(), "abcd");
+
+    f->Check1->Click = [&] { ++clicks; };
+    f->Check1->SetValue(vbChecked);
+    f->Check1->SetValue(vbChecked);
+    EXPECT_EQ(clicks, 1);
+    f->Check1->SetValue(vbGrayed);
+    EXPECT_EQ(f->Check1->Value(), vbGrayed);
+    f->Check1->SetValue(7);  // not a value of a check box: unticked
+    EXPECT_EQ(f->Check1->Value(), vbUnchecked);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(ControlsTest, CheckBoxMouseUpComesAfterTheValueChanged)
+{
+    QStringList seen;
+    f->Check1->Click = [&] { seen << QString("Click %1").arg(f->Check1->Value()); };
+    f->Check1->MouseUp = [&](int b, int, double, double) { seen << QString("MouseUp %1 %2").arg(b).arg(f->Check1->Value()); };
+    test::click(f->Check1, QPoint(6, 8));
+    EXPECT_EQ(seen, QStringList({"Click 1", "MouseUp 1 1"}));
+    // The keyboard toggles it too, without MouseUp.
+    seen.clear();
+    test::key(f->Check1, Qt::Key_Space, " ");
+    EXPECT_EQ(seen, QStringList({"Click 0"}));
+}
+
+TEST_F(ControlsTest, KeysReplacedDiscardedOrStopped)
+{
+    QList<int> downs;
+    f->Text1->KeyDown = [&](int& k, int shift) { downs << k << shift; };
+    f->Text1->KeyPress = [&](int& a) {
+        if (a == '.')
+            a = ',';  // the decimal point typed as a comma
+        else if (a < '0' || a > '9')
+            if (a != 8 && a != ',')
+                a = 0;  // digits only
+    };
+    test::type(f->Text1, "12.5x");
+    EXPECT_EQ(f->Text1->Text(), "12,5");
+    test::key(f->Text1, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(f->Text1->Text(), "12,");
+    EXPECT_EQ(downs.mid(0, 2), QList<int>({49, 0}));
+    EXPECT_TRUE(downs.contains(vbKeyBack));
+    downs.clear();
+    test::key(f->Text1, Qt::Key_F8, {}, Qt::ShiftModifier);
+    EXPECT_EQ(downs, QList<int>({vbKeyF8, vbShiftMask}));
+
+    // KeyCode 0 in KeyDown stops the key's own handling: the list stays put.
+    f->Combo2->AddItem("uno");
+    f->Combo2->AddItem("due");
+    f->Combo2->SetListIndex(0);
+    f->Combo2->KeyDown = [](int& k, int) { if (k == vbKeyDown) k = 0; };
+    test::key(f->Combo2, Qt::Key_Down);
+    EXPECT_EQ(f->Combo2->ListIndex(), 0);
+    f->Combo2->KeyDown = nullptr;
+    int clicks = 0;
+    f->Combo2->Click = [&] { ++clicks; };
+    test::key(f->Combo2, Qt::Key_Down);
+    EXPECT_EQ(f->Combo2->ListIndex(), 1);
+    EXPECT_EQ(clicks, 1);  // a choice with the arrow keys is a Click
+}
+
+TEST_F(ControlsTest, FocusEventsRunAfterTheMoveAndBeforeTheNextHandler)
+{
+    f->Text1->SetFocus();
+    DoEvents();
+    f->Text1->GotFocus = [&] { log << "Text1.GotFocus"; };
+    f->Text1->LostFocus = [&] { log << "Text1.LostFocus"; };
+    f->Command1->GotFocus = [&] { log << "Command1.GotFocus"; };
+    f->Command1->Click = [&] { log << "Command1.Click"; };
+    // The button takes the focus as it is pressed; its Click finds the box's LostFocus done.
+    f->Command1->setFocus(Qt::MouseFocusReason);
+    EXPECT_TRUE(log.isEmpty());  // queued, not yet run
+    test::click(f->Command1);
+    EXPECT_EQ(log, QStringList({"Text1.LostFocus", "Command1.GotFocus", "Command1.Click"}));
+
+    // A handler that moves the focus finishes before the focus events run.
+    log.clear();
+    f->Command1->Click = [&] {
+        f->Text1->SetFocus();
+        log << "Click done";
+    };
+    f->Command1->click();
+    EXPECT_EQ(log, QStringList({"Click done"}));
+    DoEvents();
+    EXPECT_EQ(log, QStringList({"Click done", "Text1.GotFocus"}));
+}
+
+TEST_F(ControlsTest, ComboBoxListAndText)
+{
+    ComboBox* c = f->Combo1;
+    int clicks = 0, changes = 0;
+    c->Click = [&] { ++clicks; };
+    c->Change = [&] { ++changes; };
+    c->AddItem("Rossi");
+    c->AddItem("Bianchi", 0);  // at the top
+    c->SetItemData(c->NewIndex(), 42);
+    EXPECT_EQ(c->ListIndex(), -1);  // adding chooses nothing
+    EXPECT_EQ(c->Text(), "");
+    EXPECT_EQ(c->ListCount(), 2);
+    EXPECT_EQ(c->List(0), "Bianchi");
+    EXPECT_EQ(c->ItemData(0), 42);
+    c->SetListIndex(1);
+    EXPECT_EQ(c->Text(), "Rossi");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(changes, 0);  // a choice is a Click, not a Change
+    c->SetText("Verdi");  // a text not in the list
+    EXPECT_EQ(c->ListIndex(), -1);
+    EXPECT_EQ(changes, 1);
+    c->SetListIndex(0);
+    test::type(c, "x");  // typing leaves the list without a chosen item
+    EXPECT_EQ(c->Text(), "Bianchix");
+    EXPECT_EQ(c->ListIndex(), -1);
+    EXPECT_EQ(changes, 2);
+    c->KeyPress = [](int& a) { a = 0; };  // a list-only box made by discarding keys
+    test::type(c, "yz");
+    EXPECT_EQ(c->Text(), "Bianchix");
+    c->SetListIndex(1);
+    c->RemoveItem(1);
+    EXPECT_EQ(c->ListIndex(), -1);
+    c->Clear();
+    EXPECT_EQ(c->ListCount(), 0);
+    EXPECT_EQ(c->Text(), "");
+
+    ComboBox* l = f->Combo2;
+    l->AddItem("Gennaio");
+    l->AddItem("Febbraio");
+    l->SetText("febbraio");
+    EXPECT_EQ(l->ListIndex(), 1);
+    l->SetText("Marzo");
+    EXPECT_EQ(l->ListIndex(), -1);
+    EXPECT_EQ(l->Text(), "");
+}
+
+TEST_F(ControlsTest, ListBoxClickOnChoice)
+{
+    int clicks = 0;
+    f->List1->Click = [&] { ++clicks; };
+    f->List1->AddItem("Roma");
+    f->List1->AddItem("Milano", 0);
+    EXPECT_EQ(f->List1->ListIndex(), -1);
+    f->List1->SetListIndex(1);
+    EXPECT_EQ(f->List1->Text(), "Roma");
+    EXPECT_EQ(clicks, 1);
+    f->List1->RemoveItem(1);
+    EXPECT_EQ(f->List1->ListIndex(), -1);
+    EXPECT_EQ(f->List1->ListCount(), 1);
+}
+
+TEST_F(ControlsTest, OptionGroupsAndFrames)
+{
+    int clicks = 0;
+    f->Option1->Click = [&] { ++clicks; };
+    f->Option1->SetValue(true);
+    EXPECT_EQ(clicks, 1);
+    f->Option2->SetValue(true);
+    EXPECT_FALSE(f->Option1->Value());  // one group per container
+    f->Option2->SetValue(false);         // a group may be left with none chosen
+    EXPECT_FALSE(f->Option1->Value());
+    EXPECT_FALSE(f->Option2->Value());
+
+    f->Frame1->SetEnabled(false);
+    EXPECT_FALSE(f->Option1->isEnabled());  // a disabled frame disables what it holds
+    EXPECT_TRUE(f->Option1->Enabled());     // their own setting stays
+    f->Frame1->SetEnabled(true);
+    EXPECT_TRUE(f->Option1->isEnabled());
+    f->Hide();
+    EXPECT_TRUE(f->Option1->Visible());  // visible as far as the window's steps are concerned
+}
+
+TEST_F(ControlsTest, MultiLineBoxUsesCrLf)
+{
+    TextArea* a = f->AddTextArea("Note", {120, 3000, 3000, 900}, "", {.maxLength = 8});
+    a->SetText("ab\ncd");
+    EXPECT_EQ(a->Text(), "ab\r\ncd");
+    a->SetSelStart(4);
+    a->SetSelLength(2);
+    EXPECT_EQ(a->SelText(), "cd");
+    a->SetText("abc\r\ndefghij");  // 12 characters counted as the toolkit counts them
+    EXPECT_EQ(a->Text(), "abc\r\ndef");
+}
+
+TEST_F(ControlsTest, TimerFiresWhileEnabledWithAnInterval)
+{
+    Timer* t = f->AddTimer("Timer1", 10);
+    int ticks = 0;
+    t->Tick = [&] {
+        if (++ticks == 3)
+            t->SetEnabled(false);  // a one-shot after three
+    };
+    auto wait = [](int ms) {
+        QEventLoop l;
+        QTimer::singleShot(ms, &l, &QEventLoop::quit);
+        l.exec();
+    };
+    wait(150);
+    EXPECT_EQ(ticks, 3);
+    EXPECT_FALSE(t->Running());
+    t->SetEnabled(true);
+    t->SetInterval(0);  // interval 0 stops it as well
+    EXPECT_FALSE(t->Running());
+    t->SetInterval(10);
+    EXPECT_TRUE(t->Running());
+    EXPECT_EQ(f->TimerNamed("timer1"), t);
+    f->Unload();  // an unloaded window's timers stop
+    EXPECT_FALSE(t->Running());
+}
+
+TEST_F(ControlsTest, MenusByName)
+{
+    f->AddMenu("mArchivio", "&Archivio");
+    f->AddMenu("mApri", "&Apri", "mArchivio");
+    f->AddMenu("mSep1", "-", "mArchivio");
+    f->AddMenu("mVisualizza", "Visualizza disponibilità", "mArchivio");
+    f->AddMenu("mRefresh", "Refresh");
+    int opened = 0, clicks = 0;
+    f->Menu("mArchivio")->Click = [&] { ++opened; };
+    f->Menu("MAPRI")->Click = [&] { ++clicks; };
+    f->Menu("mApri")->action()->trigger();
+    EXPECT_EQ(clicks, 1);
+    emit f->Menu("mArchivio")->menu()->aboutToShow();  // a title's Click as its menu opens
+    EXPECT_EQ(opened, 1);
+    MenuItem* v = f->Menu("mVisualizza");
+    EXPECT_FALSE(v->Checked());
+    v->SetChecked(true);
+    EXPECT_TRUE(v->Checked());
+    v->SetEnabled(false);
+    EXPECT_FALSE(v->action()->isEnabled());
+    f->Menu("mApri")->SetVisible(false);
+    EXPECT_FALSE(f->Menu("mApri")->Visible());
+    EXPECT_TRUE(f->Menu("mSep1")->action()->isSeparator());
+    f->Menu("mRefresh")->SetCaption("        (Refresh: 0,5 s)");
+    EXPECT_EQ(f->Menu("mRefresh")->action()->text(), "        (Refresh: 0,5 s)");
+    EXPECT_EQ(f->Menu("mNessuno"), nullptr);
+}
+
+TEST_F(ControlsTest, ControlArrayWithOneHandlerAndRunTimeElements)
+{
+    for (int i = 1; i <= 42; ++i)
+        f->AddButton("giorno", {240 + ((i - 1) % 7) * 390.0, 3000 + ((i - 1) / 7) * 300.0, 400, 310}, QString::number(i), {.size = 8.25}, i);
+    auto& giorno = f->ArrayOf<CommandButton>("giorno");
+    QList<int> clicked;
+    giorno.Click = [&](int Index) { clicked << Index; };
+    EXPECT_EQ(giorno.Count(), 42);
+    EXPECT_EQ(giorno.LBound(), 1);
+    EXPECT_EQ(giorno.UBound(), 42);
+    giorno(9)->click();
+    test::click(giorno(38));
+    EXPECT_EQ(clicked, QList<int>({9, 38}));
+    EXPECT_EQ(giorno(38)->Index(), 38);
+    EXPECT_DOUBLE_EQ(giorno(9)->Left(), 240 + 390);
+
+    // Elements created at run time copy the first one and start hidden.
+    auto& img = f->ArrayOf<Image>("Immagine");
+    f->AddImage("Immagine", {0, 0, 450, 450}, {.stretch = true}, 0);
+    Image* n = img.Load(5);
+    ASSERT_NE(n, nullptr);
+    EXPECT_FALSE(n->Visible());
+    EXPECT_TRUE(n->Stretch());
+    EXPECT_DOUBLE_EQ(n->Width(), 450);
+    EXPECT_EQ(img.Count(), 2);
+    img.Unload(5);
+    EXPECT_FALSE(img.Exists(5));
+}
+
+TEST_F(ControlsTest, TabStripAndTabbedPanel)
+{
+    TabStrip* t = f->AddTabStrip("TabArticoli", {120, 3000, 7065, 375}, {"Posto 1", "Posto 2"});
+    QList<int> clicks;
+    t->Click = [&] { clicks << t->Selected(); };
+    EXPECT_EQ(t->TabCount(), 2);
+    EXPECT_TRUE(clicks.isEmpty());  // adding tabs selects without a Click
+    t->SetSelected(2);
+    t->SetSelected(2);  // from code: a Click even when already selected
+    t->setCurrentIndex(0);  // the user's choice
+    EXPECT_EQ(clicks, QList<int>({2, 2, 1}));
+    t->SetHighLighted(2, true);
+    EXPECT_TRUE(t->HighLighted(2));
+    EXPECT_EQ(t->Selected(), 1);
+    EXPECT_EQ(t->AddTab("  + "), 3);
+
+    SSTab* s = f->AddSSTab("SSTab1", {120, 3500, 6000, 2000}, {"Generale", "Gestione Utenti"});
+    TextBox* onTab = f->AddTextBox("Utente", {240, 600, 1500, 315}, {}, {.in = s->Page(1)});
+    EXPECT_DOUBLE_EQ(onTab->Top(), 600);  // in the panel's coordinates
+    QList<int> prev;
+    s->TabClick = [&](int PreviousTab) { prev << PreviousTab; };
+    EXPECT_EQ(s->Tab(), 0);
+    EXPECT_FALSE(s->Page(1)->isVisibleTo(s));
+    s->SetTab(1);
+    s->SetTab(1);
+    EXPECT_EQ(prev, QList<int>({0}));
+    EXPECT_TRUE(s->Page(1)->isVisibleTo(s));
+    EXPECT_EQ(s->TabCaption(1), "Gestione Utenti");
+}
+
+TEST_F(ControlsTest, DatePickerChangeFromTheUserOnlyAndCloseUp)
+{
+    DatePicker* d = f->AddDatePicker("Dal", {120, 3000, 1500, 315});
+    int changes = 0, closeUps = 0;
+    d->Change = [&] { ++changes; };
+    d->CloseUp = [&] { ++closeUps; };
+    d->SetValue(QDate(2024, 6, 1));  // from code: no Change
+    EXPECT_EQ(d->Text(), "01/06/2024");
+    EXPECT_EQ(changes, 0);
+    d->stepBy(1);  // the user steps the day
+    EXPECT_EQ(changes, 1);
+    QWidget* popup = d->calendarWidget()->window();
+    popup->show();
+    popup->hide();  // the drop-down closes, with or without a day picked
+    DoEvents();
+    EXPECT_EQ(closeUps, 1);
+}
+
+TEST_F(ControlsTest, PicturesKeepTheirPictureWhenALoadFails)
+{
+    const QString dir = QDir::tempPath() + "/ondaris_ui_pictures";
+    QDir().mkpath(dir);
+    QImage red(14, 14, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(dir + "/punto.png"));
+    Image* img = f->AddImage("Image1", {0, 0, 850, 850}, {.stretch = true});
+    EXPECT_TRUE(img->LoadPicture(dir + "/punto.png"));
+    EXPECT_FALSE(img->LoadPicture(dir + "/manca.bmp"));
+    EXPECT_TRUE(img->HasPicture());  // the previous picture stays
+    EXPECT_EQ(img->Picture().size(), QSize(14, 14));
+    EXPECT_TRUE(img->SavePicture(dir + "/copia.bmp"));
+    EXPECT_EQ(QImage(dir + "/copia.bmp").size(), QSize(14, 14));
+    PictureBox* dot = f->AddPictureBox("Punto", {0, 0, 15, 15}, {.border = 0, .autoSize = true, .picture = dir + "/punto.png"});
+    EXPECT_EQ(dot->size(), QSize(14, 14));  // at its own size
+
+    FileListBox* files = f->AddFileListBox("File", {0, 0, 2000, 2000});
+    QFile(dir + "/.nascosto").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(files->SetPath(dir));
+    EXPECT_EQ(files->List(0), "copia.bmp");  // by name, the hidden file left out
+    EXPECT_EQ(files->ListCount(), 2);
+    files->SetPattern("*.bmp");
+    EXPECT_EQ(files->ListCount(), 1);
+    EXPECT_EQ(files->List(0), "copia.bmp");
+    EXPECT_FALSE(files->SetPath(dir + "/nessuna"));
+    EXPECT_EQ(files->ListCount(), 0);
+    QDir(dir).removeRecursively();
+}
+
+TEST_F(ControlsTest, EnterAndEscPressDefaultAndCancelButtons)
+{
+    CommandButton* Ok = f->AddButton("Ok", {0, 0, 900, 300}, "OK");
+    CommandButton* Annulla = f->AddButton("Annulla", {1000, 0, 900, 300}, "Annulla");
+    Ok->SetDefault(true);
+    Annulla->SetCancel(true);
+    QStringList seen;
+    Ok->Click = [&] { seen << "Ok"; };
+    Annulla->Click = [&] { seen << "Annulla"; };
+    f->Text1->KeyPress = [&](int& a) { seen << QString("KeyPress %1").arg(a); };
+    test::key(f->Text1, Qt::Key_Return, "\r");
+    test::key(f->Text1, Qt::Key_Escape);
+    EXPECT_EQ(seen, QStringList({"KeyPress 13", "Ok", "KeyPress 27", "Annulla"}));
+    // A key discarded in KeyPress goes no further.
+    seen.clear();
+    f->Text1->KeyPress = [](int& a) { a = 0; };
+    test::key(f->Text1, Qt::Key_Return, "\r");
+    EXPECT_TRUE(seen.isEmpty());
+}
+
+namespace {
+class F_SiChiude : public Form {
+public:
+    F_SiChiude() : Form("F_SiChiude") {}
+    int loads = 0;
+    int keys = 0;
+
+protected:
+    void Form_Load() override
+    {
+        ++loads;
+        Unload();  // closes itself while loading
+    }
+};
+}  // namespace
+
+TEST_F(ControlsTest, AWindowUnloadedWhileLoadingIsNotLoadedAgain)
+{
+    F_SiChiude& w = Forms::get<F_SiChiude>();
+    EXPECT_FALSE(Forms::IsLoaded<F_SiChiude>());
+    w.Show();
+    EXPECT_EQ(w.loads, 1);
+    EXPECT_FALSE(w.isVisible());
+}

@@ -1,0 +1,319 @@
+// The flexible grid: its vocabulary, cell colours read back exactly and drawn
+// with the palette, row insertion and removal, the order of its events, and
+// the time to fill and repaint 200 x 200 cells.
+#include "support/ui_input.h"
+#include "platform/ui/Ui.h"
+#include "support/ui_dialogs.h"
+
+#include <QElapsedTimer>
+#include <QHeaderView>
+#include <QImage>
+#include <cstdio>
+#include <gtest/gtest.h>
+
+using namespace ui;
+
+namespace {
+class F_Griglia : public Form {
+public:
+    F_Griglia() : Form("F_Griglia")
+    {
+        SetBorderStyle(vbBSNone);
+        SetSize(12000, 8000);
+        Griglia = AddFlexGrid("Griglia", {0, 0, 11000, 7000}, 10, 6);
+    }
+    FlexGrid* Griglia;
+};
+
+struct GridTest : ::testing::Test {
+    void SetUp() override
+    {
+        f = &Forms::get<F_Griglia>();
+        g = f->Griglia;
+        f->Show();
+        QApplication::setActiveWindow(f);
+        DoEvents();
+    }
+    void TearDown() override { Forms::UnloadAll(); }
+    // Mouse on the cell (r, c), as the user does it.
+    QWidget* target(int r, int c, QPoint& at) const
+    {
+        const QPoint p = g->cellRect(r, c).center();
+        QWidget* w = r < g->FixedRows() && c >= g->FixedCols() ? g->horizontalHeader()->viewport()
+                     : c < g->FixedCols() && r >= g->FixedRows() ? g->verticalHeader()->viewport()
+                                                                 : g->viewport();
+        at = w->mapFrom(g, p);
+        return w;
+    }
+    void press(int r, int c)
+    {
+        QPoint at;
+        QWidget* w = target(r, c, at);
+        test::press(w, at);
+    }
+    void dragTo(int r, int c)
+    {
+        QPoint at;
+        QWidget* w = target(r, c, at);
+        test::drag(w, at);
+    }
+    void release(int r, int c)
+    {
+        QPoint at;
+        QWidget* w = target(r, c, at);
+        test::release(w, at);
+    }
+    QColor drawn(int r, int c)
+    {
+        const QImage img = g->grab().toImage();
+        const QRect rc = g->cellRect(r, c);
+        return img.pixelColor(rc.left() + 3, rc.top() + 3);
+    }
+    void record()
+    {
+        g->LeaveCell = [this] { log << QString("LeaveCell %1,%2").arg(g->Row()).arg(g->Col()); };
+        g->EnterCell = [this] { log << QString("EnterCell %1,%2").arg(g->Row()).arg(g->Col()); };
+        g->RowColChange = [this] { log << "RowColChange"; };
+        g->SelChange = [this] { log << QString("SelChange %1,%2").arg(g->RowSel()).arg(g->ColSel()); };
+        g->MouseDown = [this](int b, int, double, double) { log << QString("MouseDown %1 at %2,%3").arg(b).arg(g->Row()).arg(g->Col()); };
+        g->MouseUp = [this](int, int, double, double) { log << "MouseUp"; };
+        g->Click = [this] { log << "Click"; };
+        g->DblClick = [this] { log << "DblClick"; };
+    }
+    F_Griglia* f = nullptr;
+    FlexGrid* g = nullptr;
+    QStringList log;
+};
+}  // namespace
+
+TEST_F(GridTest, CellsColoursAndSizesReadBackExactly)
+{
+    EXPECT_EQ(g->Rows(), 10);
+    EXPECT_EQ(g->Cols(), 6);
+    EXPECT_EQ(g->FixedRows(), 1);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), 1);
+    g->SetFixedCols(0);
+    g->SetTextMatrix(0, 2, "Numero");
+    g->SetTextMatrix(3, 2, "12A");
+    EXPECT_EQ(g->TextMatrix(3, 2), "12A");
+    g->SetRow(3);
+    g->SetCol(2);
+    EXPECT_EQ(g->Text(), "12A");
+    g->SetText("7");
+    EXPECT_EQ(g->TextMatrix(3, 2), "7");
+
+    // Colours keep their number: the window background, 0 and a painted colour.
+    EXPECT_EQ(g->CellBackColor(), 0);  // never painted
+    g->SetCellBackColor(vbWindowBackground);
+    EXPECT_EQ(g->CellBackColor(), vbWindowBackground);
+    EXPECT_EQ(g->CellBackColor(), colorValue(-2147483643LL));
+    g->SetCellBackColorAt(4, 2, 0);
+    g->SetCellBackColorAt(5, 2, 0xFFC0C0);
+    g->SetCellBackColorAt(6, 2, RGB(224, 224, 224));
+    EXPECT_EQ(g->CellBackColorAt(4, 2), 0);
+    EXPECT_EQ(g->CellBackColorAt(5, 2), 0xFFC0C0);
+    g->SetHighLight(flexHighlightNever);
+    const QColor base = QApplication::palette().color(QPalette::Base);
+    EXPECT_EQ(drawn(3, 2), base);  // &H80000005: the palette's base
+    EXPECT_EQ(drawn(4, 2), base);  // 0: drawn like an unpainted cell
+    EXPECT_EQ(drawn(5, 2), QColor(192, 192, 255));
+    EXPECT_EQ(drawn(6, 2), QColor(224, 224, 224));
+
+    g->SetColWidth(1, 0);  // hidden, still there
+    g->SetColWidth(2, 634.5);
+    EXPECT_DOUBLE_EQ(g->ColWidth(1), 0);
+    EXPECT_DOUBLE_EQ(g->ColWidth(2), 634.5);  // the logical width, for prints
+    EXPECT_TRUE(g->isColumnHidden(1));
+    EXPECT_EQ(g->Cols(), 6);
+    g->SetRowHeight(4, 0);  // hides the row, which keeps its place
+    EXPECT_TRUE(g->isRowHidden(3));
+    EXPECT_EQ(g->TextMatrix(5, 2), "");
+    EXPECT_EQ(g->Rows(), 10);
+    g->SetRowHeight(-1, 300);
+    EXPECT_DOUBLE_EQ(g->RowHeight(4), 300);
+    EXPECT_FALSE(g->isRowHidden(3));
+
+    g->SetCellFontBold(true);
+    g->SetCellAlignment(flexAlignCenterBottom);
+    EXPECT_TRUE(g->CellFontBold());
+    EXPECT_EQ(g->CellAlignment(), flexAlignCenterBottom);
+    EXPECT_EQ(g->CellAlignmentAt(3, 3), flexAlignGeneral);
+    g->SetColAlignment(3, flexAlignRightBottom);
+    EXPECT_EQ(g->CellAlignmentAt(3, 3), flexAlignRightBottom);
+
+    // With flexFillRepeat the cell properties cover the selection.
+    g->SetRow(1);
+    g->SetCol(0);
+    g->SetRowSel(2);
+    g->SetColSel(1);
+    g->SetFillStyle(flexFillRepeat);
+    g->SetCellBackColor(0x80FFFF);
+    EXPECT_EQ(g->CellBackColorAt(2, 1), 0x80FFFF);
+    EXPECT_EQ(g->CellBackColorAt(2, 2), 0);
+}
+
+TEST_F(GridTest, RowsAddedRemovedAndCut)
+{
+    g->SetCols(3);
+    g->SetFixedCols(0);
+    g->SetRows(1);  // cut to the caption row
+    EXPECT_EQ(g->Rows(), 1);
+    EXPECT_EQ(g->Row(), 0);  // the current row is the caption row: nothing chosen
+    g->AddItem("a\tb\tc");
+    g->AddItem("x\ty", 1);  // at the top, under the captions
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(1, 0), "x");
+    EXPECT_EQ(g->TextMatrix(1, 2), "");
+    EXPECT_EQ(g->TextMatrix(2, 2), "c");
+    g->SetRow(2);
+    g->AddItem("z", 1);
+    EXPECT_EQ(g->Row(), 2);  // Row is a position: it stays
+    EXPECT_TRUE(g->RemoveItem(1));
+    EXPECT_TRUE(g->RemoveItem(1));
+    EXPECT_EQ(g->Row(), 1);  // kept inside the grid
+    EXPECT_EQ(g->TextMatrix(1, 0), "a");
+    EXPECT_FALSE(g->RemoveItem(1));  // the last row that is not fixed stays
+    EXPECT_EQ(g->Rows(), 2);
+    g->SetRows(3);
+    EXPECT_EQ(g->TextMatrix(1, 0), "a");  // growing keeps the cells
+    EXPECT_EQ(g->TextMatrix(2, 0), "");
+    g->Clear();
+    EXPECT_EQ(g->TextMatrix(1, 0), "");
+    EXPECT_EQ(g->Rows(), 3);
+}
+
+TEST_F(GridTest, MouseEventsInTheToolkitOrder)
+{
+    g->SetFixedCols(0);
+    record();
+    press(5, 4);
+    EXPECT_EQ(log, QStringList({"LeaveCell 1,1", "EnterCell 5,4", "RowColChange", "MouseDown 1 at 5,4", "SelChange 5,4"}));
+    log.clear();
+    dragTo(2, 1);
+    EXPECT_EQ(log, QStringList({"SelChange 2,1"}));
+    EXPECT_EQ(g->Row(), 5);  // the anchor stays the current cell
+    EXPECT_EQ(g->RowSel(), 2);
+    EXPECT_EQ(g->ColSel(), 1);
+    log.clear();
+    release(2, 1);
+    EXPECT_EQ(log, QStringList({"MouseUp", "Click"}));
+
+    // Moves made by code raise RowColChange but no SelChange.
+    log.clear();
+    g->SetRow(7);
+    EXPECT_EQ(log, QStringList({"LeaveCell 5,4", "EnterCell 7,4", "RowColChange"}));
+    EXPECT_EQ(g->RowSel(), 7);
+
+    // The keyboard moves as the user.
+    log.clear();
+    g->SetFocus();
+    test::key(g, Qt::Key_Up);
+    EXPECT_EQ(log, QStringList({"LeaveCell 7,4", "EnterCell 6,4", "RowColChange", "SelChange 6,4"}));
+    log.clear();
+    g->SetRow(1);
+    log.clear();
+    test::key(g, Qt::Key_Up);  // nowhere to go above the first row under the captions
+    EXPECT_TRUE(log.isEmpty());
+
+    // A double click: DblClick and MouseUp, without a second Click.
+    log.clear();
+    QPoint at;
+    QWidget* w = target(3, 3, at);
+    test::mouse(w, QEvent::MouseButtonDblClick, at);
+    test::release(w, at);
+    EXPECT_EQ(log, QStringList({"DblClick", "MouseUp"}));
+}
+
+TEST_F(GridTest, KeysAndClicksOnTheCaptionRow)
+{
+    QList<int> typed;
+    g->KeyPress = [&](int& a) { typed << a; };
+    g->SetFocus();
+    test::key(g, Qt::Key_A, "a");
+    test::key(g, Qt::Key_Return, "\r");
+    test::key(g, Qt::Key_Escape);
+    test::key(g, Qt::Key_Backspace, "\b");
+    EXPECT_EQ(typed, QList<int>({97, 13, 27, 8}));
+
+    record();
+    press(0, 3);  // a caption cell chooses its column
+    release(0, 3);
+    EXPECT_EQ(g->MouseRow(), 0);
+    EXPECT_EQ(g->MouseCol(), 3);
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->RowSel(), g->Rows() - 1);
+    EXPECT_TRUE(log.contains("Click"));
+}
+
+TEST_F(GridTest, TopRowScrollsUnderTheCaptions)
+{
+    g->SetRows(200);
+    for (int r = 1; r < 200; ++r)
+        g->SetTextMatrix(r, 1, QString::number(r));
+    int scrolls = 0;
+    g->Scroll = [&] { ++scrolls; };
+    g->SetTopRow(120);
+    EXPECT_EQ(g->TopRow(), 120);
+    EXPECT_GT(scrolls, 0);
+    EXPECT_TRUE(g->horizontalHeader()->isVisible());  // the caption row stays on top
+    g->SetTopRow(0);
+    EXPECT_EQ(g->TopRow(), 1);
+}
+
+TEST_F(GridTest, BoundToTheRowsOfAQuery)
+{
+    g->SetFixedCols(0);
+    g->Bind({"Indice", "DataDoc", "Totale", "Pagato", "Note"},
+            {{1, QDateTime(QDate(2024, 3, 5), QTime(0, 0)), 1234.5, true, QVariant()},
+             {2, QDate(2024, 12, 31), 20.0, false, QString("x")}});
+    EXPECT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->Cols(), 5);
+    EXPECT_EQ(g->TextMatrix(0, 1), "DataDoc");
+    EXPECT_EQ(g->TextMatrix(1, 1), "05/03/2024");
+    EXPECT_EQ(g->TextMatrix(1, 2), "1234,5");
+    EXPECT_EQ(g->TextMatrix(1, 3), "Vero");
+    EXPECT_EQ(g->TextMatrix(1, 4), "");
+    EXPECT_EQ(g->TextMatrix(2, 2), "20");
+    const struct {
+        QVariant v;
+        const char* text;
+    } cases[] = {
+        {QVariant(), ""},
+        {QDateTime(QDate(1899, 12, 30), QTime(9, 5)), "09:05:00"},
+        {QDateTime(QDate(2023, 1, 2), QTime(9, 5)), "02/01/2023 09:05:00"},
+        {0.1 + 0.2, "0,3"},
+        {-3.25, "-3,25"},
+        {qlonglong(123456789012), "123456789012"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayValue(c.v), c.text) << c.text;
+}
+
+TEST_F(GridTest, FillAndRepaint200x200Quickly)
+{
+    QElapsedTimer t;
+    t.start();
+    g->SetRedraw(false);
+    g->SetRows(200);
+    g->SetCols(200);
+    g->SetFixedRows(0);
+    g->SetFixedCols(0);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 200; ++c) {
+            g->SetTextMatrix(r, c, QString::number(r * 200 + c));
+            g->SetRow(r);
+            g->SetCol(c);
+            g->SetCellBackColor((r + c) % 2 ? vbWindowBackground : 0xFFC0C0);
+        }
+    const qint64 fill = t.elapsed();
+    g->SetRedraw(true);
+    g->repaint();
+    const qint64 ms = t.elapsed();
+    std::printf("[ figure   ] 200 x 200 grid filled and repainted in %lld ms (fill %lld ms)\n",
+                static_cast<long long>(ms), static_cast<long long>(fill));
+    EXPECT_LT(ms, 500);
+    EXPECT_EQ(g->TextMatrix(199, 199), "39999");
+    EXPECT_EQ(g->CellBackColorAt(199, 198), vbWindowBackground);
+}

@@ -1,0 +1,50 @@
+#pragma once
+// Input as the user gives it, sent straight to a widget.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace test {
+
+inline void mouse(QWidget* w, QEvent::Type t, QPoint p, Qt::MouseButton b = Qt::LeftButton,
+                  Qt::KeyboardModifiers m = {})
+{
+    const Qt::MouseButtons held = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(b);
+    QMouseEvent e(t, QPointF(p), QPointF(w->mapToGlobal(p)), t == QEvent::MouseMove ? Qt::NoButton : b,
+                  t == QEvent::MouseMove ? Qt::MouseButtons(b) : held, m);
+    QApplication::sendEvent(w, &e);
+}
+inline void press(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {})
+{
+    mouse(w, QEvent::MouseButtonPress, p, b, m);
+}
+inline void release(QWidget* w, QPoint p, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = {})
+{
+    mouse(w, QEvent::MouseButtonRelease, p, b, m);
+}
+inline void drag(QWidget* w, QPoint p) { mouse(w, QEvent::MouseMove, p, Qt::LeftButton); }
+inline void click(QWidget* w, QPoint p = QPoint(-1, -1))
+{
+    if (p.x() < 0)
+        p = w->rect().center();
+    press(w, p);
+    release(w, p);
+}
+inline void key(QWidget* w, Qt::Key k, const QString& text = QString(), Qt::KeyboardModifiers m = {})
+{
+    QKeyEvent down(QEvent::KeyPress, k, m, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, k, m, text);
+    QApplication::sendEvent(w, &up);
+}
+inline void type(QWidget* w, const QString& text)
+{
+    for (QChar c : text) {
+        const Qt::Key k = c.isLetter() ? Qt::Key(Qt::Key_A + (c.toUpper().unicode() - 'A'))
+                                       : Qt::Key(c.unicode());
+        key(w, k, QString(c));
+    }
+}
+
+}  // namespace test
