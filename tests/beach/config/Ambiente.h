@@ -10,6 +10,7 @@
 #include "platform/ui/Form.h"
 #include "support/ui_dialogs.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -31,15 +32,8 @@ protected:
         a.avvisaInterruzione = [] {};
         a.avvisaAnnullamento = [this](const QString& t) { annullamenti << t; };
         core::ImpostaAmbienteErrori(a);
-        db::Database d = db::Database::Create(core::PercorsoDatabase);
-        for (const archive::DefinizioneTabella& t : archive::TabelleArchivio()) {
-            const db::TableDef def = archive::ComeTableDef(t);
-            d.CreateTable(def.name, def.fields.front());
-            for (size_t i = 1; i < def.fields.size(); ++i)
-                d.AppendField(def.name, def.fields[i]);
-            for (const db::IndexDef& x : def.indexes)
-                d.AppendIndex(def.name, x);
-        }
+        ASSERT_TRUE(QFile::copy(Modello(), core::PercorsoDatabase));
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
         d.Execute(QStringLiteral("INSERT INTO Configurazioni (RigheSpiaggia, ColonneSpiaggia) VALUES (3, 4)"));
         d.Close();
         core::RigheSpiaggia = 3;
@@ -52,6 +46,27 @@ protected:
         beach::config::ImpostaConferma({});
         core::ImpostaAmbienteErrori(core::AmbienteErroriPredefinito());
         core::AzzeraValoriGlobali();
+    }
+
+    // An empty archive with every table, made once for the whole program.
+    static QString Modello()
+    {
+        static QTemporaryDir cartella;
+        static const QString percorso = [] {
+            const QString p = cartella.filePath(QStringLiteral("Modello.mdb"));
+            db::Database d = db::Database::Create(p);
+            for (const archive::DefinizioneTabella& t : archive::TabelleArchivio()) {
+                const db::TableDef def = archive::ComeTableDef(t);
+                d.CreateTable(def.name, def.fields.front());
+                for (size_t i = 1; i < def.fields.size(); ++i)
+                    d.AppendField(def.name, def.fields[i]);
+                for (const db::IndexDef& x : def.indexes)
+                    d.AppendIndex(def.name, x);
+            }
+            d.Close();
+            return p;
+        }();
+        return percorso;
     }
 
     // Statements and reads on the archive, apart from the windows.
