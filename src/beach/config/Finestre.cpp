@@ -3,6 +3,7 @@
 #include "beach/config/StrutturaSpiaggia.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Form.h"
 
 #include <cmath>
@@ -12,6 +13,15 @@ namespace beach::config {
 void CentraFinestra(ui::Form& finestra)
 {
     finestra.CenterOnScreen(-200);
+}
+
+std::unique_ptr<db::Database> ApriConnessioneFinestra()
+{
+    try {
+        return std::make_unique<db::Database>(db::Database::Open(core::PercorsoDatabase));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 namespace {

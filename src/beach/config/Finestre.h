@@ -1,7 +1,14 @@
 #pragma once
+// What the beach configuration windows share: placement, the connection held
+// while a window is open, the confirmation of a completed operation, and the
+// row highlight of their lists.
+
 #include <functional>
-// What the beach configuration windows share: placement, the confirmation of
-// a completed operation, and the row highlight of their lists.
+#include <memory>
+
+namespace db {
+class Database;
+}
 
 namespace ui {
 class FlexGrid;
@@ -12,6 +19,10 @@ namespace beach::config {
 
 // Centred across the screen, the top 200 twips above the vertical centre.
 void CentraFinestra(ui::Form& finestra);
+// The connection to the archive at PercorsoDatabase that a window holds from
+// its load to its unload, so the archive shows as in use; no operation uses
+// it. Null when the archive cannot be opened (the operations report that).
+std::unique_ptr<db::Database> ApriConnessioneFinestra();
 // "Operazione Effettuata!" in the message window that closes by itself.
 void ConfermaOperazione();
 // Replaces the confirmation (tests record it); an empty function restores it.
