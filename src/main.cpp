@@ -1,4 +1,6 @@
 // Ondaris: the program's entry point.
+#include "core/ServiziStampa.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
@@ -9,11 +11,15 @@
 
 int main(int argc, char** argv)
 {
+    // With TZ unset, glibc re-reads /etc/localtime for every local time conversion.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondaris"));
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
+    core::CollegaServiziStampa();
 
     QMainWindow w;
     w.setObjectName(QStringLiteral("F_Spiaggia"));

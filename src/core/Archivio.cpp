@@ -4,6 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
+#include "platform/system/Paths.h"
 
 namespace core {
 
@@ -16,6 +17,8 @@ db::Database& connessione()
 }
 
 }  // namespace
+
+QString FileArchivio(const QString& percorso) { return sys::MapWindowsPath(percorso); }
 
 QString PercorsoCartellaSpeciale(QWidget* finestra, const QString& nome)
 {
@@ -43,7 +46,7 @@ QString VerificaAperturaArchivio(const QString& percorso)
     if (r.status == sys::FindResult::Failed)
         return QStringLiteral("Percorso/Archivio non raggiungibile/trovato\r\n(") + r.description + QLatin1Char(')');
     try {
-        db::Database d = db::Database::Open(percorso);
+        db::Database d = db::Database::Open(FileArchivio(percorso));
         d.Close();
     } catch (const db::DbError& e) {
         return QStringLiteral("Errore apertura Archivio\r\n(") + e.description() + QLatin1Char(')');
@@ -54,7 +57,7 @@ QString VerificaAperturaArchivio(const QString& percorso)
 void ApriConnessioneArchivio()
 {
     try {
-        db::Database nuova = db::Database::Open(PercorsoDatabase, db::OpenMode::ReadOnly);
+        db::Database nuova = db::Database::Open(FileArchivio(PercorsoDatabase), db::OpenMode::ReadOnly);
         connessione() = std::move(nuova);
     } catch (...) {
     }
@@ -77,7 +80,7 @@ int StatoFile(const QString& percorso)
     if (!EsisteFile(percorso))
         return -999;
     try {
-        return db::Database::FileInUso(percorso) ? -1 : 0;
+        return db::Database::FileInUso(FileArchivio(percorso)) ? -1 : 0;
     } catch (...) {
         return -1;
     }

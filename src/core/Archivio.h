@@ -12,6 +12,10 @@ class Database;
 
 namespace core {
 
+// The local file of an archive path as the program writes it ("\" or "/"
+// separators, the Windows places of Paths.h): what the database layer opens.
+QString FileArchivio(const QString& percorso);
+
 // "CartellaDocumenti", "CartellaProgrammi" or "Desktop" (exactly): the
 // folder's full path without a trailing separator, "" when the system gives
 // none. Any other name raises error 13.

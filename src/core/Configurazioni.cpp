@@ -1,6 +1,7 @@
 #include "core/Configurazioni.h"
 
 #include "core/AliquoteIva.h"
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Variabili.h"
@@ -101,7 +102,7 @@ void CaricaNomiStampanti()
 
 void LeggiAliquoteIva()
 {
-    db::Database database = db::Database::Open(PercorsoDatabase);
+    db::Database database = db::Database::Open(FileArchivio(PercorsoDatabase));
     db::Recordset rs = database.OpenRecordset(QStringLiteral("select * from configurazioni ORDER BY indice"));
     if (rs.Eof())
         return;

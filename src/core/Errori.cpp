@@ -1,9 +1,11 @@
 #include "core/Errori.h"
 
 #include "core/Globali.h"
+#include "platform/ui/Runtime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QThread>
 
 namespace core {
@@ -38,9 +40,50 @@ void senzaErrori(const F& f)
     }
 }
 
+// While a busy retry pumps the window messages, the keyboard and the mouse
+// reach no window: a second click cannot start a second operation, nor close
+// the window whose handler is waiting.
+class BarrieraInput : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Wheel:
+        case QEvent::Shortcut:
+        case QEvent::ShortcutOverride:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+            return true;
+        case QEvent::Close:
+            return e->spontaneous();
+        default:
+            return false;
+        }
+    }
+};
+
 struct PausaGuard {
-    PausaGuard() { ++pauseInCorso; }
-    ~PausaGuard() { --pauseInCorso; }
+    BarrieraInput barriera;
+    bool installata = false;
+    PausaGuard()
+    {
+        if (++pauseInCorso == 1 && QCoreApplication::instance()) {
+            QCoreApplication::instance()->installEventFilter(&barriera);
+            installata = true;
+        }
+    }
+    ~PausaGuard()
+    {
+        if (installata && QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(&barriera);
+        --pauseInCorso;
+    }
 };
 
 }  // namespace
@@ -125,7 +168,7 @@ void Attendi(double secondi)
     t.start();
     const qint64 limite = static_cast<qint64>(secondi * 1000.0);
     do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        ui::DoEvents();
         if (t.elapsed() <= limite)
             QThread::usleep(200);
     } while (t.elapsed() <= limite);

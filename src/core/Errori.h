@@ -117,6 +117,9 @@ private:
     Operazione* esterna_ = nullptr;
 };
 
+// The diagnostic question: four lines separated by carriage returns.
+QString TestoDomandaDiagnostica(int numero, const QString& descrizione);
+
 // The texts of the two messages.
 QString MessaggioOperazioneAnnullata(const QString& descrizione);
 QString MessaggioOperazioneInterrotta();

@@ -1,5 +1,6 @@
 #include "core/Errori.h"
 
+#include "core/Archivio.h"
 #include "core/Globali.h"
 
 namespace core {
@@ -33,13 +34,13 @@ Archivio Archivio::Apri()
 {
     Archivio a;
     Operazione* op = Operazione::Corrente();
-    if (op && op->Db().IsOpen() && op->Db().Name() == PercorsoDatabase) {
+    if (op && op->Db().IsOpen() && op->Db().Name() == FileArchivio(PercorsoDatabase)) {
         a.db_ = &op->Db();
         return a;
     }
     a.proprio_ = std::make_unique<db::Database>();
     a.db_ = a.proprio_.get();
-    Esegui([&] { *a.proprio_ = db::Database::Open(PercorsoDatabase); });
+    Esegui([&] { *a.proprio_ = db::Database::Open(FileArchivio(PercorsoDatabase)); });
     return a;
 }
 
@@ -79,7 +80,7 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
     };
 
     Operazione* esterna = operazioneCorrente;
-    if (esterna && esterna->percorso_ == PercorsoDatabase) {
+    if (esterna && esterna->percorso_ == FileArchivio(PercorsoDatabase)) {
         Operazione op;
         op.db_ = esterna->db_;
         op.percorso_ = esterna->percorso_;
@@ -92,7 +93,7 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
     db::Database database;
     Operazione op;
     op.db_ = &database;
-    op.percorso_ = PercorsoDatabase;
+    op.percorso_ = FileArchivio(PercorsoDatabase);
     bool inTransazione = false;
     auto annulla = [&] {
         if (inTransazione) {
@@ -109,7 +110,7 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
     const AmbienteErrori& a = AmbienteErroriCorrente();
     try {
         Corrente c(&op);
-        if (!core::Esegui([&] { database = db::Database::Open(PercorsoDatabase); }))
+        if (!core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
             throw Abbandono{true, ultimoErrore.descrizione};
         if (!core::Esegui([&] { database.BeginTrans(); }))
             throw Abbandono{true, ultimoErrore.descrizione};

@@ -271,6 +271,7 @@ int Database::Execute(const QString& sql, const Params& params)
 bool Database::TableExists(const QString& table) const
 {
     Connection& c = live(conn_);
+    c.checkSchema();
     return bool(c.table(table));
 }
 

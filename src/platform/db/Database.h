@@ -170,7 +170,9 @@ public:
     QString Name() const;  // the path it was opened with
     void Close();          // idempotent
 
-    // SQL with ? placeholders bound in order. Returns the rows affected.
+    // SQL with ? placeholders bound in order (3061 when their count differs).
+    // Without parameters, a text of several statements runs as a script.
+    // Returns the rows affected (0 for a query).
     int Execute(const QString& sql, const Params& params = {});
     // A dynaset on SQL text: rows materialised with their keys; updatable when
     // the query reads one table without grouping, DISTINCT or joins.
@@ -184,8 +186,12 @@ public:
     QStringList TableNames() const;                  // user tables, in creation order
     TableDef GetTableDef(const QString& table) const;  // 3265 when missing
     void CreateTable(const QString& table, const FieldDef& first);    // 3010 when it exists
-    void AppendField(const QString& table, const FieldDef& field);    // 3191 when it exists
-    void AppendIndex(const QString& table, const IndexDef& index);    // 3284 / 3283 / 3022 / 3058
+    // Fields go after the existing ones (old rows: Null; Yes/No: false; a
+    // counter numbers them). 3191 when it exists, 3265 when the table is missing.
+    void AppendField(const QString& table, const FieldDef& field);
+    // 3284 name exists, 3283 second primary, 3022 unique over duplicates,
+    // 3058 primary over Nulls, 3265 a field (or the table) missing, 3264 no fields.
+    void AppendIndex(const QString& table, const IndexDef& index);
 
     // Transactions: the outermost is BEGIN IMMEDIATE (3260 when another
     // connection writes), inner ones are savepoints (an inner Rollback undoes
@@ -207,7 +213,10 @@ public:
     // The name this computer registers under (host name; ONDARIS_COMPUTERNAME overrides).
     static QString ComputerName();
 
-    sqlite3* handle() const;  // for what the layer does not cover
+    // For what the layer does not cover. Its SQL is SQLite's own: the layer's
+    // functions are there, but isnull/left/right are spelt ond_isnull,
+    // ond_left, ond_right (the layer renames them in the texts it is given).
+    sqlite3* handle() const;
 
 private:
     explicit Database(std::shared_ptr<Connection> c);

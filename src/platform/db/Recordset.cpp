@@ -46,10 +46,12 @@ struct Recordset::Impl {
     quint32 serial = 0;
 
     struct FindCache {
-        bool valid = false;
+        bool textReady = false;  // sql/checkSql/form made for `criterion`
+        bool valid = false;      // matches read for `params`
         QString criterion;
         Params params;
         int form = 0;  // 0 flags per row (read-only sets), 1 base table, 2 wrapped query
+        QString sql;
         QString checkSql;
         std::vector<char> flags;
         std::vector<qint64> match;  // sorted
@@ -177,6 +179,7 @@ struct Recordset::Impl {
         gone.clear();
         positions.clear();
         find.valid = false;
+        find.textReady = false;
         if (kind == Table) {
             Stmt s = conn->prepare(tableSql());
             if (CachedStmt* node = s.node())
@@ -380,49 +383,64 @@ void Recordset::Impl::prepareFind(const QString& criterion, const Params& cparam
         find.dirty.clear();
         return;
     }
-    find = FindCache();
-    const QString crit = QLatin1Char('(') + conn->functionsRewritten(criterion) + QLatin1Char(')');
-    if (kind == Snapshot) {
-        // One flag per row of the query, in its order.
-        Stmt s = conn->prepare(QStringLiteral("SELECT ") + crit + QLatin1String(" FROM (") + plan->origSql
-                               + QLatin1Char(')'));
-        s.bind(cparams + params);
-        while (s.step())
-            find.flags.push_back(sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int(s.get(), 0) != 0);
-        find.form = 0;
-    } else {
-        const QString key = kind == Table ? QStringLiteral("rowid") : plan->rowKeyExpr + QLatin1String(".rowid");
-        const QString from = kind == Table ? QStringLiteral("FROM ") + base->quoted : plan->fromClause;
-        const QString sql = QStringLiteral("SELECT ") + key + QLatin1Char(' ') + from + QLatin1String(" WHERE ") + crit;
-        try {
-            Stmt s = conn->prepare(sql);
-            s.bind(cparams);
-            while (s.step())
-                find.match.push_back(sqlite3_column_int64(s.get(), 0));
-            find.form = 1;
+    if (!find.textReady || find.criterion != criterion) {
+        // The statements for this criterion, kept while it is asked again.
+        find = FindCache();
+        const QString crit = QLatin1Char('(') + conn->functionsRewritten(criterion) + QLatin1Char(')');
+        if (kind == Snapshot) {
+            // One flag per row of the query, in its order.
+            find.sql = QStringLiteral("SELECT ") + crit + QLatin1String(" FROM (") + plan->origSql + QLatin1Char(')');
+            find.form = 0;
+        } else {
+            const QString key = kind == Table ? QStringLiteral("rowid") : plan->rowKeyExpr + QLatin1String(".rowid");
+            const QString from = kind == Table ? QStringLiteral("FROM ") + base->quoted : plan->fromClause;
+            find.sql = QStringLiteral("SELECT ") + key + QLatin1Char(' ') + from + QLatin1String(" WHERE ") + crit;
             find.checkSql = QStringLiteral("SELECT 1 ") + from + QLatin1String(" WHERE ") + crit + QLatin1String(" AND ")
                             + key + QLatin1String(" = ?");
-        } catch (const DbError& first) {
-            // A name of the select list (an alias): search the query itself.
-            if (kind == Table)
-                throw;
-            const QString wrapped = QStringLiteral("SELECT __rid FROM (") + plan->execSql + QLatin1String(") WHERE ") + crit;
-            try {
-                Stmt s = conn->prepare(wrapped);
-                s.bind(params + cparams);
-                find.match.clear();
-                while (s.step())
-                    find.match.push_back(sqlite3_column_int64(s.get(), 0));
-            } catch (const DbError&) {
-                throw first;
+            find.form = 1;
+            if (kind == Dynaset) {
+                try {
+                    conn->prepare(find.sql);
+                } catch (const DbError& e) {
+                    if (e.number() != err::ParameterCount && e.number() != err::SyntaxError)
+                        throw;
+                    // A name of the select list (an alias): search the query itself.
+                    const QString wrapped =
+                        QStringLiteral("SELECT __rid FROM (") + plan->execSql + QLatin1String(") WHERE ") + crit;
+                    try {
+                        conn->prepare(wrapped);
+                    } catch (const DbError&) {
+                        throw e;
+                    }
+                    find.sql = wrapped;
+                    find.checkSql = wrapped + QLatin1String(" AND __rid = ?");
+                    find.form = 2;
+                }
             }
-            find.form = 2;
-            find.checkSql = wrapped + QLatin1String(" AND __rid = ?");
         }
+        find.criterion = criterion;
+        find.textReady = true;
+    }
+    find.valid = false;
+    find.flags.clear();
+    find.match.clear();
+    find.dirty.clear();
+    Stmt s = conn->prepare(find.sql);
+    if (find.form == 0)
+        s.bind(cparams + params);
+    else if (find.form == 1)
+        s.bind(cparams);
+    else
+        s.bind(params + cparams);
+    if (find.form == 0) {
+        while (s.step())
+            find.flags.push_back(sqlite3_column_type(s.get(), 0) != SQLITE_NULL && sqlite3_column_int(s.get(), 0) != 0);
+    } else {
+        while (s.step())
+            find.match.push_back(sqlite3_column_int64(s.get(), 0));
         std::sort(find.match.begin(), find.match.end());
     }
     find.valid = true;
-    find.criterion = criterion;
     find.params = cparams;
 }
 

@@ -60,7 +60,9 @@ protected:
         a.avvisaAnnullamento = [this](const QString& t) { registro.annullamenti << t; };
         core::ImpostaAmbienteErrori(a);
         db::Database d = db::Database::Create(core::PercorsoDatabase);
+        d.BeginTrans();
         creaTabelle(d);
+        d.CommitTrans();
         d.Close();
     }
     void TearDown() override

@@ -118,3 +118,10 @@ TEST_F(Impostazioni, WithoutARowTheValuesKeepWhatTheyHeld)
     EXPECT_EQ(NomeStampanteDocumenti, QStringLiteral("Prima"));
     EXPECT_EQ(AliquoteIva, (std::array<double, 9>{}));
 }
+
+TEST_F(Variabili, AnArchivePathWrittenWithBackslashes)
+{
+    PercorsoDatabase = dir.path() + QStringLiteral("\\Archivio.mdb");
+    ASSERT_TRUE(ScriviVariabileStringa(QStringLiteral("Chiave"), QStringLiteral("valore")));
+    EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Chiave")), QStringLiteral("valore"));
+}

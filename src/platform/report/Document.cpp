@@ -1,0 +1,176 @@
+#include "platform/report/Document.h"
+
+#include <QFontMetricsF>
+#include <QPagedPaintDevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QFile>
+#include <QPen>
+
+#include <algorithm>
+#include <map>
+#include <optional>
+
+namespace report {
+
+QStringList Document::text() const
+{
+    QStringList out;
+    for (const auto& p : pages) {
+        // Top to bottom, then left to right.
+        std::vector<const PageItem*> items;
+        for (const auto& i : p.items) {
+            if (i.kind == PageItem::Kind::Text)
+                items.push_back(&i);
+        }
+        std::stable_sort(items.begin(), items.end(), [](const PageItem* a, const PageItem* b) {
+            if (a->rect.top() != b->rect.top())
+                return a->rect.top() < b->rect.top();
+            return a->rect.left() < b->rect.left();
+        });
+        for (const auto* i : items)
+            out << i->lines;
+    }
+    return out;
+}
+
+void preparePage(QPagedPaintDevice& device, const Page& page)
+{
+    const double w = page.size.width(), h = page.size.height();
+    const bool landscape = w > h;
+    const QPageSize size(QSizeF(std::min(w, h), std::max(w, h)), QPageSize::Millimeter, QString(),
+                         QPageSize::FuzzyMatch);
+    device.setPageLayout(QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
+                                     QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+}
+
+void paintPage(const Page& page, QPainter& painter)
+{
+    QPaintDevice* dev = painter.device();
+    const double sx = dev->logicalDpiX() / 25.4;
+    const double sy = dev->logicalDpiY() / 25.4;
+    auto rect = [&](const QRectF& r) {
+        return QRectF(r.left() * sx, r.top() * sy, r.width() * sx, r.height() * sy);
+    };
+    painter.save();
+    QFont current;
+    bool fontSet = false;
+    std::optional<QFontMetricsF> metrics;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const auto& it : page.items) {
+        switch (it.kind) {
+        case PageItem::Kind::Text: {
+            if (!fontSet || !(it.font == current)) {
+                current = it.font;
+                fontSet = true;
+                painter.setFont(current);
+                metrics.emplace(current, dev);
+            }
+            painter.setPen(it.color);
+            for (int i = 0; i < it.lines.size(); ++i) {
+                const QString& line = it.lines[i];
+                if (line.isEmpty())
+                    continue;
+                const double top = it.rect.top() + i * it.lineHeight;
+                double x = it.rect.left() * sx;
+                if (it.align & (Qt::AlignRight | Qt::AlignHCenter)) {
+                    const double width = metrics->horizontalAdvance(line);
+                    const double room = it.rect.width() * sx - width;
+                    x += (it.align & Qt::AlignRight) ? room : room / 2;
+                }
+                painter.drawText(QPointF(x, (top + it.ascent) * sy), line);
+            }
+            break;
+        }
+        case PageItem::Kind::Line: {
+            QPen pen(it.color);
+            pen.setWidthF(std::max(0.05, it.pen) * sx);
+            pen.setCapStyle(Qt::FlatCap);
+            painter.setPen(pen);
+            painter.drawLine(QPointF(it.rect.left() * sx, it.rect.top() * sy),
+                             QPointF(it.rect.right() * sx, it.rect.bottom() * sy));
+            break;
+        }
+        case PageItem::Kind::Box: {
+            if (it.pen > 0) {
+                QPen pen(it.color);
+                pen.setWidthF(it.pen * sx);
+                painter.setPen(pen);
+            } else {
+                painter.setPen(Qt::NoPen);
+            }
+            painter.setBrush(it.fill.isValid() ? QBrush(it.fill) : QBrush(Qt::NoBrush));
+            painter.drawRect(rect(it.rect));
+            painter.setBrush(Qt::NoBrush);
+            break;
+        }
+        case PageItem::Kind::Image:
+            if (!it.image.isNull())
+                painter.drawImage(rect(it.rect), it.image);
+            break;
+        }
+    }
+    painter.restore();
+}
+
+bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* error)
+{
+    if (doc.pages.empty()) {
+        if (error)
+            *error = QStringLiteral("La stampa non ha pagine.");
+        return false;
+    }
+    preparePage(device, doc.pages.front());
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        if (error)
+            *error = QStringLiteral("Impossibile avviare la stampa.");
+        return false;
+    }
+    for (size_t i = 0; i < doc.pages.size(); ++i) {
+        if (i > 0) {
+            preparePage(device, doc.pages[i]);
+            if (!device.newPage()) {
+                painter.end();
+                if (error)
+                    *error = QStringLiteral("Impossibile avviare una nuova pagina.");
+                return false;
+            }
+        }
+        paintPage(doc.pages[i], painter);
+    }
+    if (!painter.end()) {
+        if (error)
+            *error = QStringLiteral("La stampa non è stata completata.");
+        return false;
+    }
+    return true;
+}
+
+bool writePdf(const Document& doc, const QString& path, QString* error)
+{
+    {
+        // QPdfWriter reports no failure to open its file: try it first.
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            if (error)
+                *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, probe.errorString());
+            return false;
+        }
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(1200);
+    writer.setTitle(doc.title);
+    writer.setCreator(QStringLiteral("Ondaris"));
+    if (!paintDocument(doc, writer, error)) {
+        if (error)
+            *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, *error);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace report

@@ -1,0 +1,561 @@
+#include "platform/report/Report.h"
+
+#include "platform/db/Database.h"
+#include "platform/report/Engine.h"
+#include "platform/report/Template.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Vb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+#include <QThread>
+
+#include <mutex>
+
+namespace report {
+
+// ---------------------------------------------------------------- settings and hooks
+
+namespace {
+
+QString& folderRef()
+{
+    static QString f;
+    return f;
+}
+
+Hooks defaultHooks()
+{
+    Hooks h;
+    h.showError = [](const QString& message) {
+        ui::MsgBox(message, ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Stampa"));
+    };
+    h.choosePdfFile = [](const QString& suggested) {
+        ui::FileRequest r;
+        r.title = QStringLiteral("Salva il file PDF");
+        r.filter = QStringLiteral("File PDF (*.pdf)|*.pdf");
+        r.fileName = suggested;
+        r.defaultExt = QStringLiteral("pdf");
+        r.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNPathMustExist | ui::cdlOFNHideReadOnly;
+        const std::optional<QString> chosen = ui::Dialogs().SaveFile(r);
+        return chosen ? *chosen : QString();
+    };
+    h.previewShown = [](QPrintPreviewDialog&) {};
+    h.retryLocked = [](const db::DbError&, int attempt) {
+        // About a minute of waiting for the other computer's print, keeping the windows painted.
+        if (attempt > 2000)
+            return false;
+        QThread::msleep(30);
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return true;
+    };
+    return h;
+}
+
+bool isLock(int number)
+{
+    return number == db::err::Locked || number == db::err::CannotOpen || number == db::err::ExclusiveElsewhere;
+}
+
+struct CachedTemplate {
+    QDateTime modified;
+    qint64 size = 0;
+    std::shared_ptr<const Template> tpl;
+};
+
+std::shared_ptr<const Template> loadTemplate(const QString& path)
+{
+    static std::mutex m;
+    static QHash<QString, CachedTemplate> cache;
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        throw TemplateError(QStringLiteral("Impossibile aprire il modello di stampa \"%1\": il file non esiste.")
+                                .arg(fi.fileName()));
+    std::lock_guard<std::mutex> lock(m);
+    const auto it = cache.constFind(path);
+    if (it != cache.cend() && it->modified == fi.lastModified() && it->size == fi.size())
+        return it->tpl;
+    auto tpl = std::make_shared<const Template>(Template::load(path));
+    cache.insert(path, CachedTemplate{fi.lastModified(), fi.size(), tpl});
+    return tpl;
+}
+
+// "Name;Value;TRUE": the name up to the first semicolon, the value up to the final
+// ";TRUE" (or ";FALSE"), so that a value may itself hold semicolons.
+bool splitParameter(const QString& field, QString& name, QString& value)
+{
+    const qsizetype first = field.indexOf(QLatin1Char(';'));
+    if (first <= 0)
+        return false;
+    name = field.left(first).trimmed();
+    QString rest = field.mid(first + 1);
+    for (const char* tail : {";TRUE", ";FALSE"}) {
+        if (rest.endsWith(QLatin1String(tail), Qt::CaseInsensitive)) {
+            rest.chop(qsizetype(qstrlen(tail)));
+            break;
+        }
+    }
+    value = rest;
+    return !name.isEmpty();
+}
+
+ReportResult failure(int number, const QString& message)
+{
+    ReportResult r;
+    r.ok = false;
+    r.error = number;
+    r.message = message;
+    return r;
+}
+
+// The print's data: template read, parameters and formulas checked, rows read.
+struct Prepared {
+    std::shared_ptr<const Template> tpl;
+    ReportInput input;
+    Document doc;
+};
+
+ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& out)
+{
+    // The template, in the program folder unless a folder is given.
+    const QString name = request.reportFileName.trimmed();
+    if (name.isEmpty())
+        return failure(err::TemplateNotFound, QStringLiteral("Attenzione, non è stato indicato il modello di stampa."));
+    const QString path = QFileInfo(name).isAbsolute() ? name : QDir(templateFolder()).filePath(name);
+    try {
+        out.tpl = loadTemplate(path);
+    } catch (const TemplateError& e) {
+        return failure(err::TemplateNotFound, e.message());
+    }
+    const Template& tpl = *out.tpl;
+
+    // Parameters.
+    for (const auto& field : request.parameterFields) {
+        if (field.trimmed().isEmpty())
+            continue;
+        QString pname, pvalue;
+        if (!splitParameter(field, pname, pvalue))
+            return failure(err::UnknownParameter, QStringLiteral("Parametro di stampa non valido: \"%1\"").arg(field));
+        if (!tpl.acceptsParameter(pname))
+            return failure(err::UnknownParameter,
+                           QStringLiteral("Il modello di stampa \"%1\" non ha il parametro \"%2\".").arg(tpl.name, pname));
+        out.input.parameters.insert(pname.toLower(), pvalue);
+    }
+
+    // Selections and sort fields.
+    try {
+        out.input.selection = Formula::parse(request.selectionFormula);
+        out.input.sort = parseSortFields(request.sortFields);
+        auto addSub = [&](int pos, const SubreportRequest& s) {
+            SubreportInput in;
+            in.selection = Formula::parse(s.selectionFormula);
+            in.sort = parseSortFields(s.sortFields);
+            out.input.subreports[pos] = in;
+        };
+        for (const auto& [pos, s] : request.subreports) {
+            if (pos < 0 || pos >= int(tpl.subreports.size()))
+                return failure(err::FormulaFault,
+                               QStringLiteral("Il modello di stampa \"%1\" non ha il sottoreport numero %2.")
+                                   .arg(tpl.name)
+                                   .arg(pos + 1));
+            addSub(pos, s);
+        }
+        for (const auto& [sname, s] : request.subreportsByName) {
+            const int pos = tpl.subreportIndex(sname);
+            if (pos < 0)
+                return failure(err::FormulaFault,
+                               QStringLiteral("Il modello di stampa \"%1\" non ha il sottoreport \"%2\".").arg(tpl.name, sname));
+            addSub(pos, s);
+        }
+    } catch (const FormulaError& e) {
+        return failure(err::FormulaFault, QStringLiteral("Formula di stampa non valida: %1").arg(e.message()));
+    }
+
+    // The archive: the first data file given.
+    QString archive;
+    for (const auto& f : request.dataFiles) {
+        if (!f.trimmed().isEmpty()) {
+            archive = f.trimmed();
+            break;
+        }
+    }
+    ReportData data;
+    if (archive.isEmpty()) {
+        if (fill || !tpl.main.table.isEmpty() || !tpl.subreports.empty())
+            return failure(err::Archive, QStringLiteral("Attenzione, non è stato indicato l'archivio della stampa."));
+    } else {
+        db::Database database;
+        for (int attempt = 1;; ++attempt) {
+            try {
+                database = db::Database::Open(archive, db::OpenMode::Shared, request.password);
+                break;
+            } catch (const db::DbError& e) {
+                if (isLock(e.number()) && hooks().retryLocked && hooks().retryLocked(e, attempt))
+                    continue;
+                return failure(err::Archive,
+                               QStringLiteral("Impossibile aprire l'archivio della stampa: %1").arg(e.description()));
+            }
+        }
+        // Fill, read and leave the work table as it was: one unit, tried again whole
+        // while another computer's print holds the archive.
+        for (int attempt = 1;; ++attempt) {
+            bool filling = false;
+            try {
+                // The write lock is taken when the transaction begins, before the
+                // work table is touched: another computer's print waits here.
+                if (fill) {
+                    database.BeginTrans();
+                    filling = true;
+                    fill(database);
+                    filling = false;
+                }
+                DatabaseSource source(database);
+                data = readData(tpl, out.input, source);
+                // The lines were for this print only: the work table is left as it was.
+                if (fill)
+                    database.Rollback();
+                break;
+            } catch (const db::DbError& e) {
+                try {
+                    while (database.InTransaction())
+                        database.Rollback();
+                } catch (...) {
+                }
+                if (isLock(e.number()) && hooks().retryLocked && hooks().retryLocked(e, attempt))
+                    continue;
+                if (isLock(e.number()))
+                    return failure(err::Archive,
+                                   QStringLiteral("Attenzione, l'archivio è occupato da un altro computer: "
+                                                  "riprovare la stampa fra qualche istante."));
+                if (filling)
+                    return failure(err::Fill, QStringLiteral("Impossibile preparare la stampa: %1").arg(e.description()));
+                return failure(err::Archive, QStringLiteral("Errore nella lettura dell'archivio per la stampa: %1")
+                                                 .arg(e.description()));
+            } catch (const FormulaError& e) {
+                try {
+                    while (database.InTransaction())
+                        database.Rollback();
+                } catch (...) {
+                }
+                return failure(err::FormulaFault,
+                               QStringLiteral("Formula di stampa non valida (%1): %2").arg(tpl.name, e.message()));
+            } catch (const std::exception& e) {
+                try {
+                    while (database.InTransaction())
+                        database.Rollback();
+                } catch (...) {
+                }
+                return failure(filling ? err::Fill : err::Archive,
+                               QStringLiteral("Impossibile preparare la stampa: %1").arg(QString::fromUtf8(e.what())));
+            }
+        }
+        database.Close();
+    }
+    if (archive.isEmpty()) {
+        try {
+            MemoryDataSource none;
+            data = readData(tpl, out.input, none);
+        } catch (const std::exception& e) {
+            return failure(err::FormulaFault, QStringLiteral("Formula di stampa non valida: %1").arg(QString::fromUtf8(e.what())));
+        }
+    }
+
+    try {
+        out.doc = layout(tpl, out.input, data);
+    } catch (const FormulaError& e) {
+        return failure(err::FormulaFault,
+                       QStringLiteral("Formula di stampa non valida (%1): %2").arg(tpl.name, e.message()));
+    }
+    if (out.doc.title.isEmpty())
+        out.doc.title = request.windowTitle.isEmpty() ? QFileInfo(tpl.name).completeBaseName() : request.windowTitle;
+    ReportResult ok;
+    ok.ok = true;
+    ok.pages = out.doc.pageCount();
+    return ok;
+}
+
+ReportResult toPdf(const Document& doc, const QString& path)
+{
+    QString why;
+    if (!writePdf(doc, path, &why))
+        return failure(err::Printer, why);
+    ReportResult r;
+    r.ok = true;
+    r.outputFile = path;
+    return r;
+}
+
+ReportResult toPrinter(const Document& doc, const ReportRequest& request)
+{
+    PrintJob job = openPrintJob(request.printerName, doc.title, request.copies, request.printFileName,
+                                QFileInfo(request.reportFileName).completeBaseName());
+    if (!job.device)
+        return failure(job.error, job.message);
+    QString why;
+    if (!paintDocument(doc, *job.device, &why)) {
+        if (!job.pdfFile.isEmpty())
+            return failure(err::Printer, QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(job.pdfFile, why));
+        return failure(err::Printer, QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2")
+                                         .arg(job.printer, why)
+                                         .trimmed());
+    }
+    ReportResult r;
+    r.ok = true;
+    r.outputFile = job.pdfFile;
+    return r;
+}
+
+ReportResult toPreview(const Document& doc, const ReportRequest& request)
+{
+    auto shared = std::make_shared<Document>(doc);
+    auto* printer = new QPrinter(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setDocName(doc.title);
+    const QString name = request.printerName.trimmed();
+    if (!name.isEmpty()) {
+        const auto p = printers::find(name);
+        if (p && p->isPdf) {
+            printer->setOutputFormat(QPrinter::PdfFormat);
+        } else if (p) {
+            const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+            if (!info.isNull())
+                printer->setPrinterName(name);
+        }
+    }
+    printer->setCopyCount(std::max(1, request.copies));
+    if (!doc.pages.empty())
+        preparePage(*printer, doc.pages.front());
+    auto* dialog = new QPrintPreviewDialog(printer);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(request.windowTitle.isEmpty() ? QStringLiteral("Anteprima di stampa - %1").arg(doc.title)
+                                                         : request.windowTitle);
+    QObject::connect(dialog, &QObject::destroyed, [printer]() { delete printer; });
+    QObject::connect(dialog, &QPrintPreviewDialog::paintRequested, dialog, [shared](QPrinter* target) {
+        QString why;
+        paintDocument(*shared, *target, &why);
+    });
+    if (request.windowMaximized)
+        dialog->showMaximized();
+    else
+        dialog->show();
+    if (hooks().previewShown)
+        hooks().previewShown(*dialog);
+    ReportResult r;
+    r.ok = true;
+    r.preview = dialog;
+    return r;
+}
+
+}  // namespace
+
+QString templateFolder()
+{
+    if (!folderRef().isEmpty())
+        return folderRef();
+    return QCoreApplication::applicationDirPath();
+}
+
+void setTemplateFolder(const QString& folder)
+{
+    folderRef() = folder;
+}
+
+Hooks& hooks()
+{
+    static Hooks h = defaultHooks();
+    return h;
+}
+
+void resetHooks()
+{
+    hooks() = defaultHooks();
+}
+
+PrintJob openPrintJob(const QString& printerName, const QString& jobName, int copies, const QString& pdfFile,
+                      const QString& suggestedName)
+{
+    PrintJob job;
+    job.printer = printerName.trimmed().isEmpty() ? printers::defaultName() : printerName;
+    const auto printer = printers::find(job.printer);
+    if (!printer) {
+        job.error = err::Printer;
+        job.message = QStringLiteral("Attenzione, la stampante \"%1\" non è disponibile.").arg(job.printer);
+        return job;
+    }
+    if (printer->isPdf) {
+        QString path = pdfFile;
+        if (path.trimmed().isEmpty()) {
+            const QString base = suggestedName.isEmpty() ? QStringLiteral("Stampa") : suggestedName;
+            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            const QString suggested = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+            path = hooks().choosePdfFile ? hooks().choosePdfFile(suggested) : QString();
+        }
+        if (path.trimmed().isEmpty()) {
+            job.error = err::Cancelled;
+            return job;
+        }
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly)) {
+            job.error = err::Printer;
+            job.message = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, probe.errorString());
+            return job;
+        }
+        probe.close();
+        auto writer = std::make_unique<QPdfWriter>(path);
+        writer->setResolution(1200);
+        writer->setTitle(jobName);
+        writer->setCreator(QStringLiteral("Ondaris"));
+        job.device = std::move(writer);
+        job.pdfFile = path;
+        return job;
+    }
+    QString why;
+    job.device = printers::provider().open(*printer, jobName, std::max(1, copies), &why);
+    if (!job.device) {
+        job.error = err::Printer;
+        job.message =
+            QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2").arg(job.printer, why).trimmed();
+    }
+    return job;
+}
+
+ReportResult buildReport(const ReportRequest& request, const Fill& fill)
+{
+    Prepared p;
+    ReportResult r = prepare(request, fill, p);
+    if (r.ok)
+        r.document = std::move(p.doc);
+    return r;
+}
+
+ReportResult runReport(const ReportRequest& request, const Fill& fill, bool showErrors)
+{
+    ReportResult r;
+    try {
+        Prepared p;
+        r = prepare(request, fill, p);
+        if (r.ok) {
+            ReportResult out;
+            switch (request.destination) {
+            case Destination::Preview:
+                out = toPreview(p.doc, request);
+                break;
+            case Destination::Printer:
+                out = toPrinter(p.doc, request);
+                break;
+            case Destination::File:
+                if (request.printFileName.trimmed().isEmpty())
+                    out = failure(err::Printer, QStringLiteral("Attenzione, non è stato indicato il file PDF."));
+                else
+                    out = toPdf(p.doc, request.printFileName);
+                break;
+            }
+            out.pages = p.doc.pageCount();
+            out.document = std::move(p.doc);
+            r = std::move(out);
+        }
+    } catch (const std::exception& e) {
+        r = failure(err::Fill, QStringLiteral("Errore durante la stampa: %1").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        r = failure(err::Fill, QStringLiteral("Errore durante la stampa."));
+    }
+    if (!r.ok && showErrors && !r.message.isEmpty() && hooks().showError)
+        hooks().showError(r.message);
+    return r;
+}
+
+// ---------------------------------------------------------------- the control
+
+void ReportControl::reset()
+{
+    req_ = ReportRequest();
+    subPosition_ = -1;
+    subName_.clear();
+    last_ = ReportResult();
+}
+
+SubreportRequest& ReportControl::sub()
+{
+    if (!subName_.isEmpty())
+        return req_.subreportsByName[subName_];
+    return req_.subreports[subPosition_];
+}
+
+static void setAt(QStringList& list, int index, const QString& value)
+{
+    if (index < 0)
+        return;
+    while (list.size() <= index)
+        list << QString();
+    list[index] = value;
+}
+
+void ReportControl::setDataFiles(int index, const QString& path)
+{
+    if (subPosition_ < 0 && subName_.isEmpty())
+        setAt(req_.dataFiles, index, path);
+    else
+        setAt(sub().dataFiles, index, path);
+}
+
+void ReportControl::setParameterField(int index, const QString& field)
+{
+    setAt(req_.parameterFields, index, field);
+}
+
+QString ReportControl::parameterField(int index) const
+{
+    return index >= 0 && index < req_.parameterFields.size() ? req_.parameterFields[index] : QString();
+}
+
+void ReportControl::setSubreportToChange(int position)
+{
+    subPosition_ = position < 0 ? -1 : position;
+    subName_.clear();
+}
+
+void ReportControl::setSubreportToChange(const QString& name)
+{
+    subName_ = name.trimmed();
+    subPosition_ = -1;
+}
+
+void ReportControl::setSelectionFormula(const QString& formula)
+{
+    if (subPosition_ < 0 && subName_.isEmpty())
+        req_.selectionFormula = formula;
+    else
+        sub().selectionFormula = formula;
+}
+
+void ReportControl::setSortFields(int index, const QString& field)
+{
+    if (subPosition_ < 0 && subName_.isEmpty())
+        setAt(req_.sortFields, index, field);
+    else
+        setAt(sub().sortFields, index, field);
+}
+
+void ReportControl::setPrinter(const QString& name, const QString& driver, const QString& port)
+{
+    req_.printerName = name;
+    req_.printerDriver = driver;
+    req_.printerPort = port;
+}
+
+bool ReportControl::run(const Fill& fill)
+{
+    last_ = runReport(req_, fill, showErrors_);
+    return last_.ok;
+}
+
+}  // namespace report

@@ -1,0 +1,109 @@
+// The busy notice and the diagnostic question, with the program's own
+// environment of the error routine.
+#include "core/Attendere.h"
+#include "core/Errori.h"
+#include "core/Globali.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Runtime.h"
+
+#include <QElapsedTimer>
+#include <QPushButton>
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+void pompa(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class Notifica : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        AzzeraValoriGlobali();
+        ImpostaAmbienteErrori(AmbienteErroriPredefinito());
+    }
+    void TearDown() override
+    {
+        ui::Forms::UnloadAll();
+        ImpostaAmbienteErrori(AmbienteErroriPredefinito());
+        AzzeraValoriGlobali();
+    }
+};
+
+void premi(QWidget* w)
+{
+    const QPointF p(w->width() / 2.0, w->height() / 2.0);
+    const QPointF g = w->mapToGlobal(p);
+    QMouseEvent giu(QEvent::MouseButtonPress, p, g, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent su(QEvent::MouseButtonRelease, p, g, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &giu);
+    QCoreApplication::sendEvent(w, &su);
+}
+
+}  // namespace
+
+TEST_F(Notifica, ShowsTheCountAndClosesAfter222msWithoutRetries)
+{
+    QElapsedTimer t;
+    t.start();
+    EXPECT_TRUE(GestioneErrore(3260, QStringLiteral("bloccato")));
+    EXPECT_GE(t.elapsed(), 30);
+    Attendere* a = ui::Forms::find<Attendere>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->Visible());
+    EXPECT_EQ(a->Caption(), QStringLiteral("Avviso dal Database"));
+    EXPECT_EQ(a->Label1->Caption(), QStringLiteral("Attendere... Database Occupato"));
+    pompa(120);
+    EXPECT_EQ(a->Label1->Caption(), QStringLiteral("Attendere... Database Occupato  //1//"));
+    // Retries within 222 ms keep it up.
+    for (int i = 0; i < 4; ++i) {
+        pompa(120);
+        EXPECT_TRUE(GestioneErrore(3356, QString()));
+        ASSERT_NE(ui::Forms::find<Attendere>(), nullptr);
+    }
+    pompa(150);
+    EXPECT_NE(ui::Forms::find<Attendere>(), nullptr);
+    pompa(500);
+    EXPECT_EQ(ui::Forms::find<Attendere>(), nullptr);
+}
+
+TEST_F(Notifica, ClicksDuringABusyRetryReachNoWindow)
+{
+    QPushButton bottone(QStringLiteral("Registra"));
+    bottone.show();
+    int clic = 0;
+    QObject::connect(&bottone, &QPushButton::clicked, [&] { ++clic; });
+    AmbienteErrori a = AmbienteErroriPredefinito();
+    a.attendi = [&](double) { premi(&bottone); };
+    ImpostaAmbienteErrori(a);
+    EXPECT_TRUE(GestioneErrore(3260, QString()));
+    EXPECT_EQ(clic, 0);
+    premi(&bottone);
+    EXPECT_EQ(clic, 1);
+}
+
+TEST_F(Notifica, TheDiagnosticQuestion)
+{
+    ui::ScriptedDialogs d([](const QString& m) { ADD_FAILURE() << m.toStdString(); });
+    AbilitaDiagnosticaErrori = true;
+    const QString testo = QStringLiteral(
+        "  -- Messaggi di Errore Attivo (in Config->Utility) --  \r\r3021 Nessun record corrente.\rRipetere Stessa "
+        "Istruzione ?");
+    d.Answer(ui::vbOK, testo).Answer(ui::vbCancel, testo);
+    EXPECT_TRUE(GestioneErrore(3021, QStringLiteral("Nessun record corrente.")));
+    EXPECT_FALSE(GestioneErrore(3021, QStringLiteral("Nessun record corrente.")));
+    ASSERT_EQ(d.Requests().size(), 2u);
+    EXPECT_EQ(d.Last().icon, ui::vbCritical);
+    EXPECT_EQ(d.Last().buttons, ui::vbOKCancel);
+    EXPECT_EQ(d.Last().title, QStringLiteral("Ondaris"));
+    EXPECT_EQ(ContatoreErrori, 2);
+}
