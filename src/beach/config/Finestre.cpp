@@ -2,6 +2,7 @@
 
 #include "beach/config/StrutturaSpiaggia.h"
 #include "core/Globali.h"
+#include "core/MessaggioBox.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Form.h"
@@ -41,6 +42,8 @@ void ConfermaOperazione()
 {
     if (Conferma())
         Conferma()();
+    else
+        core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
 }
 
 namespace {

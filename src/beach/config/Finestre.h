@@ -25,7 +25,8 @@ void CentraFinestra(ui::Form& finestra);
 std::unique_ptr<db::Database> ApriConnessioneFinestra();
 // "Operazione Effettuata!" in the message window that closes by itself.
 void ConfermaOperazione();
-// Replaces the confirmation (tests record it); an empty function restores it.
+// Replaces the confirmation (tests count it); an empty function restores the
+// message window.
 void ImpostaConferma(std::function<void()> conferma);
 
 // The click on a list row: the row highlighted before gets the window

@@ -5,6 +5,7 @@
 #include "Ambiente.h"
 #include "beach/config/F_ArticoliProposti.h"
 #include "core/Archivio.h"
+#include "core/MessaggioBox.h"
 #include "core/Variabili.h"
 #include "support/ui_input.h"
 
@@ -256,6 +257,19 @@ TEST_F(Proposti, DeletionAsksConfirmsAndEndsAsDoneWhenTheRowIsGone)
     f.Command3->fireClick();
     EXPECT_EQ(conferme, 2);
     EXPECT_EQ(f.RigheArt->Rows(), 1);
+
+    // The confirmation is the message window that closes by itself.
+    ImpostaConferma({});
+    Proponi(f, "Articolo", "Lettino", QStringLiteral("1"));
+    Seleziona(f, 1);
+    dialoghi.Answer(vbYes, DomandaCancellazione);
+    f.Command3->fireClick();
+    const core::MessaggioBox* m = Forms::find<core::MessaggioBox>();
+    ASSERT_NE(m, nullptr);
+    EXPECT_TRUE(m->Visible());
+    EXPECT_EQ(m->Scritta->Text(), QStringLiteral("Operazione Effettuata!"));
+    EXPECT_EQ(m->Tempo->Text(), QStringLiteral("600"));
+    EXPECT_EQ(Righe(), 0);
 }
 
 TEST_F(Proposti, ARefusedRowIsReportedAndTheFieldsAreKept)
