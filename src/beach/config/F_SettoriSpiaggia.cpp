@@ -4,6 +4,7 @@
 #include "beach/config/Finestre.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
 namespace beach::config {
@@ -73,10 +74,18 @@ F_SettoriSpiaggia::F_SettoriSpiaggia() : Form(QStringLiteral("F_SettoriSpiaggia"
     RigheArt->KeyPress = esc;
 }
 
+F_SettoriSpiaggia::~F_SettoriSpiaggia() = default;
+
 void F_SettoriSpiaggia::Form_Load()
 {
     CentraFinestra(*this);
+    connessione_ = ApriConnessioneFinestra();
     Aggiorna_Click();
+}
+
+void F_SettoriSpiaggia::Form_Unload(int&)
+{
+    connessione_.reset();
 }
 
 void F_SettoriSpiaggia::Aggiorna_Click()

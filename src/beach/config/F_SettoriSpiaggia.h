@@ -3,11 +3,18 @@
 
 #include "platform/ui/Form.h"
 
+#include <memory>
+
+namespace db {
+class Database;
+}
+
 namespace beach::config {
 
 class F_SettoriSpiaggia : public ui::Form {
 public:
     F_SettoriSpiaggia();
+    ~F_SettoriSpiaggia() override;
 
     void Aggiorna_Click();
     void DimensionaGriglia_Click();
@@ -33,6 +40,10 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    std::unique_ptr<db::Database> connessione_;
 };
 
 }  // namespace beach::config

@@ -5,6 +5,7 @@
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QDir>
@@ -139,10 +140,18 @@ F_TipologiaArticoliSpiaggia::F_TipologiaArticoliSpiaggia() : Form(QStringLiteral
     }
 }
 
+F_TipologiaArticoliSpiaggia::~F_TipologiaArticoliSpiaggia() = default;
+
 void F_TipologiaArticoliSpiaggia::Form_Load()
 {
     CentraFinestra(*this);
+    connessione_ = ApriConnessioneFinestra();
     Aggiorna_Click();
+}
+
+void F_TipologiaArticoliSpiaggia::Form_Unload(int&)
+{
+    connessione_.reset();
 }
 
 void F_TipologiaArticoliSpiaggia::Aggiorna_Click()

@@ -4,11 +4,18 @@
 
 #include "platform/ui/Form.h"
 
+#include <memory>
+
+namespace db {
+class Database;
+}
+
 namespace beach::config {
 
 class F_TipologiaArticoliSpiaggia : public ui::Form {
 public:
     F_TipologiaArticoliSpiaggia();
+    ~F_TipologiaArticoliSpiaggia() override;
 
     void Aggiorna_Click();
     void DimensionaGriglia_Click();
@@ -48,9 +55,11 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
 
 private:
     void Anteprima(ui::TextBox* percorso, ui::PictureBox* immagine);
+    std::unique_ptr<db::Database> connessione_;
 };
 
 }  // namespace beach::config

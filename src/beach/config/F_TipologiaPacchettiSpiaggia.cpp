@@ -4,6 +4,7 @@
 #include "beach/config/Finestre.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
 namespace beach::config {
@@ -124,11 +125,19 @@ F_TipologiaPacchettiSpiaggia::F_TipologiaPacchettiSpiaggia() : Form(QStringLiter
     GrigliaArticoliAttrezzature->DblClick = [this] { GrigliaArticoliAttrezzature_DblClick(); };
 }
 
+F_TipologiaPacchettiSpiaggia::~F_TipologiaPacchettiSpiaggia() = default;
+
 void F_TipologiaPacchettiSpiaggia::Form_Load()
 {
     CentraFinestra(*this);
+    connessione_ = ApriConnessioneFinestra();
     Articoli->SetValue(true);
     Aggiorna_Click();
+}
+
+void F_TipologiaPacchettiSpiaggia::Form_Unload(int&)
+{
+    connessione_.reset();
 }
 
 // ---- packages ------------------------------------------------------------------

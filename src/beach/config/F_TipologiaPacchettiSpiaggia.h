@@ -5,13 +5,20 @@
 #include "beach/config/RegoleCatalogo.h"
 #include "platform/ui/Form.h"
 
+#include <memory>
+
 #include <vector>
+
+namespace db {
+class Database;
+}
 
 namespace beach::config {
 
 class F_TipologiaPacchettiSpiaggia : public ui::Form {
 public:
     F_TipologiaPacchettiSpiaggia();
+    ~F_TipologiaPacchettiSpiaggia() override;
 
     void Aggiorna_Click();
     void DimensionaGriglia_Click();
@@ -54,12 +61,14 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
 
 private:
     void CambiaTipo();
     void MostraComponenti();
 
     std::vector<Componente> componenti_;
+    std::unique_ptr<db::Database> connessione_;
 };
 
 }  // namespace beach::config

@@ -7,6 +7,7 @@
 #include "beach/config/F_TipologiaArticoliSpiaggia.h"
 #include "beach/config/F_TipologiaAttrezzatureSpiaggia.h"
 #include "beach/config/F_TipologiaPacchettiSpiaggia.h"
+#include "core/Archivio.h"
 
 #include <QDir>
 #include <QFile>
@@ -263,4 +264,17 @@ TEST_F(Catalogo, SectorsKeepTheirColoursUniqueAndReportADuplicateCode)
     f.Command2->fireClick();
     EXPECT_EQ(f.Settore->Text(), QStringLiteral("Sud"));
     EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaSettoriSpiaggia")), 1);
+}
+
+TEST_F(Catalogo, CatalogueWindowsHoldTheArchiveInUseWhileOpen)
+{
+    auto apriChiudi = [&](auto& f, const char* nome) {
+        EXPECT_TRUE(core::FileInUso(core::PercorsoDatabase)) << nome;
+        ui::Unload(f);
+        EXPECT_FALSE(core::FileInUso(core::PercorsoDatabase)) << nome;
+    };
+    EXPECT_FALSE(core::FileInUso(core::PercorsoDatabase));
+    apriChiudi(Forms::get<F_SettoriSpiaggia>(), "settori");
+    apriChiudi(Forms::get<F_TipologiaArticoliSpiaggia>(), "articoli");
+    apriChiudi(Forms::get<F_TipologiaPacchettiSpiaggia>(), "pacchetti");
 }
