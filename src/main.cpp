@@ -1,13 +1,13 @@
-// Ondaris: the program's entry point.
+// Ondaris: the program's entry point. The start-up window is the first window;
+// it opens the main window after a login.
 #include "core/ServiziStampa.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Runtime.h"
+#include "startup/F_AvvioSelezioneUtente.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QGuiApplication>
-#include <QMainWindow>
 #include <QTimer>
-
-#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -17,14 +17,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ondaris"));
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
+    ui::SetAppTitle(QStringLiteral("Ondaris"));
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();
 
-    QMainWindow w;
-    w.setObjectName(QStringLiteral("F_Spiaggia"));
-    w.setWindowTitle(QStringLiteral("Ondaris 6.3.6"));
-    w.show();
+    ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
+
     // Used by the start-up test: leave after the given milliseconds.
     const int quitAfter = qEnvironmentVariableIntValue("ONDARIS_QUIT_AFTER_MS");
     if (quitAfter > 0)

@@ -3,8 +3,9 @@
 
 #include "archive/Migrazioni.h"
 #include "archive/ProceduraTabella.h"
+#include "archive/Istruzioni.h"
 #include "archive/Riparazioni.h"
-#include "archive/ServiziProgramma.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Ini.h"
 
@@ -19,7 +20,20 @@ namespace {
 
 QString CartellaArchivi()
 {
-    return PercorsoCartellaSpeciale(QStringLiteral("CartellaDocumenti")) + QStringLiteral("/Archivi Ondaris");
+    return core::PercorsoCartellaSpeciale(nullptr, QStringLiteral("CartellaDocumenti")) + QStringLiteral("/Archivi Ondaris");
+}
+
+// Whether another user holds the archive for writing at this moment.
+bool ArchivioBloccato()
+{
+    try {
+        db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+        d.BeginTrans();
+        d.Rollback();
+        return false;
+    } catch (const db::DbError& e) {
+        return ErroreOccupato(e.number());
+    }
 }
 
 }  // namespace
@@ -75,19 +89,52 @@ bool CreazioneArchivio::SuArchivio(const QString& passo, const std::function<voi
                 continue;
             }
             if (e.number() == db::err::Locked) {
-                if (GestioneErrore(e.number(), e.description()))
-                    continue;
-                if (!bloccoSegnalato_) {
-                    bloccoSegnalato_ = true;
-                    MostraErrore(QStringLiteral(
-                        "Attenzione, l'archivio è bloccato da un altro utente: la creazione / aggiornamento "
-                        "dell'archivio non è stata completata. Ripetere l'operazione più tardi."));
+                bool ripeti = false;
+                try {
+                    ripeti = core::GestioneErrore(e.number(), e.description());
+                } catch (const core::OperazioneInterrotta&) {
                 }
+                if (ripeti)
+                    continue;
+                SegnalaBlocco();
             }
             Fallito(QStringLiteral("%1: %2 %3").arg(passo).arg(e.number()).arg(e.description()));
             return false;
         }
     }
+}
+
+// A lock held past the error routine's retries: the user is told once, and
+// the data steps that follow are not tried in this run.
+void CreazioneArchivio::SegnalaBlocco()
+{
+    if (bloccoSegnalato_)
+        return;
+    bloccoSegnalato_ = true;
+    ui::MsgBox(QStringLiteral("Attenzione, l'archivio è bloccato da un altro utente: la creazione / aggiornamento "
+                              "dell'archivio non è stata completata. Ripetere l'operazione più tardi."),
+               ui::vbOKOnly + ui::vbCritical);
+}
+
+void CreazioneArchivio::PassoDati(const QString& nome, const std::function<bool()>& passo)
+{
+    if (!archivioAperto_) {
+        Fallito(nome + QStringLiteral(": non eseguito, archivio non aperto"));
+        return;
+    }
+    if (bloccoSegnalato_) {
+        Fallito(nome + QStringLiteral(": non eseguito, archivio bloccato"));
+        return;
+    }
+    try {
+        if (passo())
+            return;
+    } catch (const core::OperazioneInterrotta&) {
+        // The error routine's way out of a run of failures: its message is shown.
+    }
+    Fallito(nome);
+    if (ArchivioBloccato())
+        SegnalaBlocco();
 }
 
 void CreazioneArchivio::ProcedureTabelle(db::Database& archivio)
@@ -111,14 +158,14 @@ void CreazioneArchivio::ProcedureTabelle(db::Database& archivio)
 QString CreazioneArchivio::VersioneRegistrata()
 {
     try {
-        db::Database d = db::Database::Open(PercorsoDatabase, db::OpenMode::ReadOnly);
+        db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase), db::OpenMode::ReadOnly);
         db::Recordset rs = d.OpenRecordset(QStringLiteral("select Versione from TabellaVersione order by Indice"));
         if (rs.Eof())
             return QString();
         const QVariant v = rs.Fields(0);
         return db::isNull(v) ? QString() : v.toString();
     } catch (const db::DbError&) {
-        return VersioneDatabase;
+        return core::VersioneDatabase;
     }
 }
 
@@ -136,36 +183,35 @@ bool CreazioneArchivio::Esegui()
         QStringLiteral("Creazione Archivio"),
         [&] {
             try {
-                archivio = db::Database::Create(PercorsoDatabase);
+                archivio = db::Database::Create(core::FileArchivio(core::PercorsoDatabase));
             } catch (const db::DbError& e) {
                 if (e.number() != db::err::DatabaseExists)
                     throw;
             }
         },
-        PercorsoDatabase, predefinito);
+        core::PercorsoDatabase, predefinito);
 
     // 2. Every table, on one connection: opened here when the archive existed.
     if (!archivio.IsOpen())
         SuArchivio(
-            QStringLiteral("Apertura Archivio"), [&] { archivio = db::Database::Open(PercorsoDatabase); },
-            PercorsoDatabase, predefinito);
+            QStringLiteral("Apertura Archivio"), [&] { archivio = db::Database::Open(core::FileArchivio(core::PercorsoDatabase)); },
+            core::PercorsoDatabase, predefinito);
     ProcedureTabelle(archivio);
+    // Without an archive the data steps have nothing to work on.
+    archivioAperto_ = archivio.IsOpen();
 
-    // 3.-6. Repairs and default rows (the system component of the original
-    // platform has nothing to install here).
-    if (!ValorizzaCampiNulli())
-        Fallito(QStringLiteral("ValorizzaCampiNulli"));
-    if (!ReimpostaIndiceClienteGenerico())
-        Fallito(QStringLiteral("ReimpostaIndiceClienteGenerico"));
-    if (!CreaArticoliSpiaggia())
-        Fallito(QStringLiteral("CreaArticoliSpiaggia"));
+    // 3.-6. Repairs and default rows. The report control's component that
+    // older installations registered here is not used by the program: nothing
+    // is installed.
+    PassoDati(QStringLiteral("ValorizzaCampiNulli"), &ValorizzaCampiNulli);
+    PassoDati(QStringLiteral("ReimpostaIndiceClienteGenerico"), &ReimpostaIndiceClienteGenerico);
+    PassoDati(QStringLiteral("CreaArticoliSpiaggia"), &CreaArticoliSpiaggia);
 
     // 7. The migrations the archive's recorded version calls for: a second run
     // on an archive already stamped with the program's version runs none.
     const QString versione = VersioneRegistrata();
     for (const QString& m : MigrazioniDaEseguire(versione))
-        if (!EseguiMigrazione(m))
-            Fallito(QStringLiteral("Migrazione %1").arg(m));
+        PassoDati(QStringLiteral("Migrazione %1").arg(m), [&] { return EseguiMigrazione(m); });
 
     // 8.
     riga_(QStringLiteral("COMANDO ESEGUITO"));
@@ -189,22 +235,22 @@ bool CreazioneArchivio::CreazioneArchivioLog()
         QStringLiteral("Creazione Archivio Log"),
         [&] {
             try {
-                db::Database d = db::Database::Create(PercorsoDatabaseLog, password);
+                db::Database d = db::Database::Create(core::FileArchivio(core::PercorsoDatabaseLog), password);
                 d.Close();
             } catch (const db::DbError& e) {
                 if (e.number() != db::err::DatabaseExists)
                     throw;
             }
         },
-        PercorsoDatabaseLog, predefinito);
+        core::PercorsoDatabaseLog, predefinito);
 
     // 2. Its table.
     EsitoTabella esito;
     const DefinizioneTabella& t = TabellaLogUtentiDef();
     if (SuArchivio(
             QString::fromLatin1(t.procedura),
-            [&] { esito = EseguiProceduraTabella(t, PercorsoDatabaseLog, db::OpenMode::Exclusive, password); },
-            PercorsoDatabaseLog, predefinito)) {
+            [&] { esito = EseguiProceduraTabella(t, core::FileArchivio(core::PercorsoDatabaseLog), db::OpenMode::Exclusive, password); },
+            core::PercorsoDatabaseLog, predefinito)) {
         for (const QString& p : esito.passiFalliti)
             Fallito(p);
         riga_(QString::fromUtf8(t.rigaAvanzamento));

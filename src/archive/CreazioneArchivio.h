@@ -30,7 +30,7 @@ public:
     // riga receives each step's progress line, and "COMANDO ESEGUITO" at the end.
     explicit CreazioneArchivio(ScriviRiga riga);
 
-    // The whole run; true when every step completed. Reads PercorsoDatabase,
+    // The whole run; true when every step completed. Reads core::PercorsoDatabase,
     // which becomes the default path when its folder is not valid.
     bool Esegui();
     // The user-log archive alone: created when missing, its table completed.
@@ -40,18 +40,21 @@ public:
     const QStringList& PassiFalliti() const { return falliti_; }
 
     // The version whose migrations this run selects: the one recorded in the
-    // archive now ("" when none), VersioneDatabase when it cannot be read.
+    // archive now ("" when none), core::VersioneDatabase when it cannot be read.
     static QString VersioneRegistrata();
 
 private:
     bool SuArchivio(const QString& passo, const std::function<void()>& istruzione, QString& percorso,
                     const QString& predefinito);
     void Fallito(const QString& passo);
+    void SegnalaBlocco();
+    void PassoDati(const QString& nome, const std::function<bool()>& passo);
     void ProcedureTabelle(db::Database& archivio);
 
     ScriviRiga riga_;
     QStringList falliti_;
     bool bloccoSegnalato_ = false;
+    bool archivioAperto_ = false;
 };
 
 }  // namespace archive

@@ -1,23 +1,23 @@
 #pragma once
 // The notice shown, without waiting, while a data migration of the upgrade runs.
 
-#include <QDialog>
-
-class QFrame;
-class QLabel;
+#include "platform/ui/Form.h"
 
 namespace archive {
 
-class F_AllineamentoInCorso : public QDialog {
+class F_AllineamentoInCorso : public ui::Form {
     Q_OBJECT
 public:
-    explicit F_AllineamentoInCorso(QWidget* parent = nullptr);
+    F_AllineamentoInCorso();
 
-    QFrame* Frame1;
-    QLabel* Label1;
+    ui::Frame* Frame1;
+    ui::Label* Label1;
+
+protected:
+    void Form_Load() override;
 };
 
-// Shows the notice (modeless), repaints it, and unloads it when it goes out of scope.
+// Shows the notice (modeless) and repaints it; unloads it when it goes out of scope.
 class AvvisoAllineamento {
 public:
     AvvisoAllineamento();
@@ -26,7 +26,7 @@ public:
     AvvisoAllineamento& operator=(const AvvisoAllineamento&) = delete;
 
 private:
-    F_AllineamentoInCorso* finestra_ = nullptr;
+    bool mostrato_ = false;
 };
 
 }  // namespace archive

@@ -3,107 +3,71 @@
 
 #include "archive/CreazioneArchivio.h"
 
-#include <QGuiApplication>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QScreen>
-#include <QTableWidget>
-
 namespace archive {
 namespace {
-
-constexpr int kTwipsPerPixel = 15;
-
-int Px(int twips)
-{
-    return twips / kTwipsPerPixel;
-}
 
 const QString kComandoEseguito = QStringLiteral("COMANDO ESEGUITO");
 
 }  // namespace
 
-F_CreazioneDB::F_CreazioneDB(QWidget* parent) : QWidget(parent)
+F_CreazioneDB::F_CreazioneDB() : Form(QStringLiteral("F_CreazioneDB"))
 {
-    setObjectName(QStringLiteral("F_CreazioneDB"));
-    setWindowTitle(QStringLiteral("CreazioneDB"));
-    resize(Px(7200), Px(5400));
+    SetCaption(QStringLiteral("CreazioneDB"));
+    SetBorderStyle(ui::vbFixedSingle);
+    SetSize(7380, 5760);
+    Label1 = AddLabel(QStringLiteral("Label1"), {120, 120, 7020, 375}, QStringLiteral("CREAZIONE ARCHIVI"),
+                      {.font = QStringLiteral("Arial"), .size = 12, .bold = true, .align = ui::vbCenter});
+    Help = AddFlexGrid(QStringLiteral("Help"), {120, 600, 7020, 3975}, 1, 1);
+    Help->SetFixedCols(0);
+    riga = AddTextBox(QStringLiteral("riga"), {120, 4740, 7020, 420}, QString(),
+                      {.font = QStringLiteral("Arial"), .size = 12, .bold = true, .align = ui::vbCenter, .enabled = false});
+    riga->Change = [this] { riga_Change(); };
+    CreaDB = AddButton(QStringLiteral("CreaDB"), {120, 5220, 1800, 375}, QStringLiteral("Creazione Archivio"),
+                       {.visible = false});
+    CreaDB->Click = [this] { CreaDB_Click(); };
+    CreazioneArchivioLog = AddButton(QStringLiteral("CreazioneArchivioLog"), {2040, 5220, 2200, 375},
+                                     QStringLiteral("Creazione Archivio Log"), {.visible = false});
+    CreazioneArchivioLog->Click = [this] { CreazioneArchivioLog_Click(); };
+}
 
-    Label1 = new QLabel(QStringLiteral("CREAZIONE ARCHIVI"), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(Px(120), Px(120), Px(6960), Px(400));
-
-    Help = new QTableWidget(1, 1, this);
-    Help->setObjectName(QStringLiteral("Help"));
-    Help->setGeometry(Px(120), Px(600), Px(6960), Px(3900));
-    Help->horizontalHeader()->hide();
-    Help->verticalHeader()->hide();
-
-    riga = new QLineEdit(this);
-    riga->setObjectName(QStringLiteral("riga"));
-    riga->setGeometry(Px(120), Px(4620), Px(6960), Px(420));
-    riga->setEnabled(false);
-    riga->setAlignment(Qt::AlignCenter);
-    QFont f(QStringLiteral("Arial"), 12);
-    f.setBold(true);
-    riga->setFont(f);
-    connect(riga, &QLineEdit::textChanged, this, &F_CreazioneDB::riga_Change);
-
-    CreaDB = new QPushButton(QStringLiteral("Creazione Archivio"), this);
-    CreaDB->setObjectName(QStringLiteral("CreaDB"));
-    CreaDB->setVisible(false);
-    CreazioneArchivioLog = new QPushButton(QStringLiteral("Creazione Archivio Log"), this);
-    CreazioneArchivioLog->setObjectName(QStringLiteral("CreazioneArchivioLog"));
-    CreazioneArchivioLog->setVisible(false);
-    connect(CreaDB, &QPushButton::clicked, this, [this] { CreaDB_Click(); });
-    connect(CreazioneArchivioLog, &QPushButton::clicked, this, [this] { CreazioneArchivioLog_Click(); });
-
-    // The load: centred, 200 twips above the middle of the screen; the log in
-    // one column as wide as riga; no step listed yet.
-    if (QScreen* s = QGuiApplication::primaryScreen()) {
-        const QRect r = s->geometry();
-        move(r.x() + (r.width() - width()) / 2, r.y() + (r.height() - height()) / 2 - Px(200));
-    }
-    Help->setColumnWidth(0, riga->width());
+void F_CreazioneDB::Form_Load()
+{
+    CenterOnScreen(-200);
+    Help->SetColWidth(0, riga->Width());
     contatore_ = 0;
 }
 
 void F_CreazioneDB::ImpostaTopRow(int r)
 {
     topRow_ = r;
-    if (QTableWidgetItem* it = Help->item(r, 0))
-        Help->scrollToItem(it, QAbstractItemView::PositionAtTop);
+    Help->SetTopRow(r);
 }
 
-void F_CreazioneDB::riga_Change(const QString& testo)
+void F_CreazioneDB::riga_Change()
 {
+    const QString testo = riga->Text();
     if (testo == kComandoEseguito)
         return;
     ++contatore_;
-    Help->insertRow(contatore_);
-    Help->setItem(contatore_, 0, new QTableWidgetItem(QStringLiteral("n.%1 %2").arg(contatore_).arg(testo)));
-    if (Help->rowCount() > 15)
-        ImpostaTopRow(Help->rowCount() - 15);
+    Help->AddItem(QStringLiteral("n.%1 %2").arg(contatore_).arg(testo), contatore_);
+    if (Help->Rows() > 15)
+        ImpostaTopRow(Help->Rows() - 15);
 }
 
 QStringList F_CreazioneDB::RigheElencate() const
 {
     QStringList r;
-    for (int i = 1; i < Help->rowCount(); ++i)
-        if (const QTableWidgetItem* it = Help->item(i, 0))
-            r << it->text();
+    for (int i = 1; i < Help->Rows(); ++i)
+        r << Help->TextMatrix(i, 0);
     return r;
 }
 
 bool F_CreazioneDB::CreaDB_Click()
 {
     CreazioneArchivio run([this](const QString& testo) {
-        riga->setText(testo);
-        if (testo == kComandoEseguito && Help->rowCount() > 9)
-            ImpostaTopRow(Help->rowCount() - 9);
+        riga->SetText(testo);
+        if (testo == kComandoEseguito && Help->Rows() > 9)
+            ImpostaTopRow(Help->Rows() - 9);
     });
     const bool ok = run.Esegui();
     falliti_ = run.PassiFalliti();
@@ -112,7 +76,7 @@ bool F_CreazioneDB::CreaDB_Click()
 
 bool F_CreazioneDB::CreazioneArchivioLog_Click()
 {
-    CreazioneArchivio run([this](const QString& testo) { riga->setText(testo); });
+    CreazioneArchivio run([this](const QString& testo) { riga->SetText(testo); });
     const bool ok = run.CreazioneArchivioLog();
     falliti_ = run.PassiFalliti();
     return ok;
@@ -120,8 +84,10 @@ bool F_CreazioneDB::CreazioneArchivioLog_Click()
 
 bool CreaDB_Click()
 {
-    F_CreazioneDB finestra;
-    return finestra.CreaDB_Click();
+    F_CreazioneDB& f = ui::Forms::get<F_CreazioneDB>();
+    const bool ok = f.CreaDB_Click();
+    ui::Forms::Unload<F_CreazioneDB>();
+    return ok;
 }
 
 }  // namespace archive

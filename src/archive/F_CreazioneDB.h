@@ -2,20 +2,16 @@
 // The hidden window of the archive's creation and upgrade: each step writes its
 // progress line into riga, whose change lists it, numbered, in the grid Help.
 
-#include <QStringList>
-#include <QWidget>
+#include "platform/ui/Form.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTableWidget;
+#include <QStringList>
 
 namespace archive {
 
-class F_CreazioneDB : public QWidget {
+class F_CreazioneDB : public ui::Form {
     Q_OBJECT
 public:
-    explicit F_CreazioneDB(QWidget* parent = nullptr);
+    F_CreazioneDB();
 
     // The creation and upgrade run; true when every step completed.
     bool CreaDB_Click();
@@ -23,20 +19,24 @@ public:
     bool CreazioneArchivioLog_Click();
 
     int Contatore() const { return contatore_; }
+    // The first row the grid was asked to show.
     int TopRow() const { return topRow_; }
     // The lines listed in Help, from row 1 on.
     QStringList RigheElencate() const;
     // What the last run did not complete.
     const QStringList& PassiFalliti() const { return falliti_; }
 
-    QLabel* Label1;
-    QTableWidget* Help;
-    QLineEdit* riga;
-    QPushButton* CreaDB;
-    QPushButton* CreazioneArchivioLog;
+    ui::Label* Label1;
+    ui::FlexGrid* Help;
+    ui::TextBox* riga;
+    ui::CommandButton* CreaDB;
+    ui::CommandButton* CreazioneArchivioLog;
+
+protected:
+    void Form_Load() override;
 
 private:
-    void riga_Change(const QString& testo);
+    void riga_Change();
     void ImpostaTopRow(int r);
 
     int contatore_ = 0;

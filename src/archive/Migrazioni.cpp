@@ -2,7 +2,9 @@
 #include "archive/Migrazioni.h"
 
 #include "archive/F_AllineamentoInCorso.h"
-#include "archive/Operazione.h"
+#include "archive/Istruzioni.h"
+#include "core/Numeri.h"
+#include "core/Variabili.h"
 
 #include <QLoggingCategory>
 
@@ -65,10 +67,10 @@ QStringList VersioniMigrazioni()
 
 QStringList MigrazioniDaEseguire(const QString& versionePrecedente)
 {
-    const double precedente = NumeroDaTesto(versionePrecedente);
+    const double precedente = core::NumeroDaTesto(versionePrecedente);
     QStringList v;
     for (const Migrazione& m : kMigrazioni)
-        if (NumeroDaTesto(S(m.versione)) >= precedente)
+        if (core::NumeroDaTesto(S(m.versione)) >= precedente)
             v << S(m.versione);
     return v;
 }
@@ -91,12 +93,12 @@ void RegistraRisalvaPrenotazione(RisalvaPrenotazione f)
 bool RiallineaPrenotazioni()
 {
     AvvisoAllineamento avviso;
-    Operazione op;
+    Istruzioni op;
     Database d;
     Recordset rs;
-    if (!op([&] { d = Database::Open(PercorsoDatabase); })
+    if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); })
         || !op([&] { rs = d.OpenRecordset(S("select Indice from TabellaPrenotazioniSpiaggia where Indice > 0 order by Indice")); })) {
-        RegistrazioneSilenziosa = false;
+        core::RegistrazioneSilenziosa = false;
         return false;
     }
     // The bookings are read first and the archive closed: the booking save
@@ -114,7 +116,7 @@ bool RiallineaPrenotazioni()
             qCWarning(lcMigrazioni) << "no booking save registered:" << indici.size() << "bookings not saved again";
             op.fallita();
         } else {
-            RegistrazioneSilenziosa = true;
+            core::RegistrazioneSilenziosa = true;
             for (int indice : indici) {
                 try {
                     risalva()(indice);
@@ -125,16 +127,16 @@ bool RiallineaPrenotazioni()
             }
         }
     }
-    RegistrazioneSilenziosa = false;
+    core::RegistrazioneSilenziosa = false;
     return op.riuscita();
 }
 
 bool ConvertiAnagraficheInNominativiAggiuntivi()
 {
     AvvisoAllineamento avviso;
-    Operazione op;
+    Istruzioni op;
     Database d;
-    if (!op([&] { d = Database::Open(PercorsoDatabase); }))
+    if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
         return false;
     Recordset nomi;
     if (!op([&] { nomi = d.OpenRecordset(S("select * from TabellaNominativiAggiuntivi")); }) || !nomi.Eof())
@@ -185,16 +187,16 @@ bool ImpostaRepartiMisuratoreFiscale()
         {"MisuratoreFiscale_SDQ", "PUNTO"},   {"MisuratoreFiscale_SDP", "NESSUNO"},
     };
     for (const auto& kv : kValori)
-        ScriviVariabileStringa(S(kv[0]), S(kv[1]));
+        core::ScriviVariabileStringa(S(kv[0]), S(kv[1]));
     return true;
 }
 
 bool AggiornaAccontiMovimentiSpiaggia()
 {
     AvvisoAllineamento avviso;
-    Operazione op;
+    Istruzioni op;
     Database d;
-    if (!op([&] { d = Database::Open(PercorsoDatabase); }))
+    if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
         return false;
     op([&] {
         d.Execute(S("update TabellaMovimentiSpiaggia set Descrizione = 'Acconto' "

@@ -27,7 +27,7 @@ bool ImpostaRepartiMisuratoreFiscale();
 bool AggiornaAccontiMovimentiSpiaggia();
 
 // The booking save that RiallineaPrenotazioni drives: given a booking's Indice,
-// loads that booking as stored and saves it (RegistrazioneSilenziosa is True
+// loads that booking as stored and saves it (core::RegistrazioneSilenziosa is True
 // meanwhile). Registered by the booking window's module; a refused booking is
 // left as stored after its own message.
 using RisalvaPrenotazione = std::function<void(int indicePrenotazione)>;

@@ -77,12 +77,26 @@ EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
         inTransazione = true;
     });
 
-    const DefinizioneCampo& primo = t.campi.front();
-    passo(primo.nome, false, [&] { d.CreateTable(nome, ComeFieldDef(primo)); });
-    for (const DefinizioneCampo& c : t.campi.subspan(1))
-        passo(c.nome, false, [&] { d.AppendField(nome, ComeFieldDef(c)); });
-    for (const DefinizioneIndice& i : t.indici)
-        passo(i.nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(i)); });
+    // A new table is made with all its fields at once; an existing one gets
+    // each field it lacks appended at its end.
+    bool esiste = true;
+    passo("(tabella)", false, [&] { esiste = d.TableExists(nome); });
+    bool creata = esiste;
+    if (!esiste) {
+        std::vector<db::FieldDef> campi;
+        for (const DefinizioneCampo& c : t.campi)
+            campi.push_back(ComeFieldDef(c));
+        passo(t.campi.front().nome, false, [&] {
+            d.CreateTable(nome, campi);
+            creata = true;
+        });
+    } else {
+        for (const DefinizioneCampo& c : t.campi.subspan(1))
+            passo(c.nome, false, [&] { d.AppendField(nome, ComeFieldDef(c)); });
+    }
+    if (creata)
+        for (const DefinizioneIndice& i : t.indici)
+            passo(i.nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(i)); });
 
     if (inTransazione) {
         bool confermata = false;

@@ -1,7 +1,7 @@
 // Repair of empty values, default rows and the generic customer link.
 #include "archive/Riparazioni.h"
 
-#include "archive/Operazione.h"
+#include "archive/Istruzioni.h"
 
 namespace archive {
 namespace {
@@ -14,10 +14,10 @@ QString S(const char* s)
     return QString::fromUtf8(s);
 }
 
-bool ApriArchivio(Operazione& op, Database& d)
+bool ApriArchivio(Istruzioni& op, Database& d)
 {
     // Without the archive no later statement can work: the step ends here.
-    return op([&] { d = Database::Open(PercorsoDatabase); });
+    return op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); });
 }
 
 void ChiudiArchivio(Database& d)
@@ -60,7 +60,7 @@ constexpr TipoPosto kTipiPosto[] = {
 };
 
 // 1. An empty entry price list gets the five default prices.
-void PrezziIngresso(Database& d, Operazione& op)
+void PrezziIngresso(Database& d, Istruzioni& op)
 {
     Recordset rs;
     if (!op([&] { rs = d.OpenRecordset(S("select * from ListinoIngresso")); }) || !rs.Eof())
@@ -78,7 +78,7 @@ void PrezziIngresso(Database& d, Operazione& op)
 
 // 7. Bookings without a holder index take it from their one attached customer,
 // or from the one marked as holder.
-void IntestatariPrenotazioni(Database& d, Operazione& op)
+void IntestatariPrenotazioni(Database& d, Istruzioni& op)
 {
     Recordset pren;
     if (!op([&] {
@@ -119,7 +119,7 @@ void IntestatariPrenotazioni(Database& d, Operazione& op)
 }
 
 // 10. Bookings without a reference year take the year of their first place.
-void AnniDiRiferimento(Database& d, Operazione& op)
+void AnniDiRiferimento(Database& d, Istruzioni& op)
 {
     Recordset pren;
     if (!op([&] {
@@ -148,7 +148,7 @@ void AnniDiRiferimento(Database& d, Operazione& op)
 
 // 5. The item rows of a booking take the state of its place rows, the last
 // place row in the order of the archive deciding.
-void StatoAttrezzature(Database& d, Operazione& op)
+void StatoAttrezzature(Database& d, Istruzioni& op)
 {
     Recordset posti;
     if (!op([&] {
@@ -172,7 +172,7 @@ void StatoAttrezzature(Database& d, Operazione& op)
 
 bool ValorizzaCampiNulli()
 {
-    Operazione op;
+    Istruzioni op;
     Database d;
     if (!ApriArchivio(op, d))
         return false;
@@ -232,7 +232,7 @@ bool ValorizzaCampiNulli()
 
 bool ReimpostaIndiceClienteGenerico()
 {
-    Operazione op;
+    Istruzioni op;
     Database d;
     if (!ApriArchivio(op, d))
         return false;
@@ -257,7 +257,7 @@ bool ReimpostaIndiceClienteGenerico()
 
 bool CreaArticoliSpiaggia()
 {
-    Operazione op;
+    Istruzioni op;
     Database d;
     if (!ApriArchivio(op, d))
         return false;

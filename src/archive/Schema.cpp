@@ -138,6 +138,10 @@ constexpr DefinizioneCampo kTabellaAnagraficheCampi[] = {
 constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"SecondaryKey", "CodiceAnagrafica", false, true},
+    // The searches as you type read the cards in the order of these fields.
+    {"RagSocialeInd", "RagSociale", false, false},
+    {"CognomeInd", "Cognome", false, false},
+    {"NomeInd", "Nome", false, false},
 };
 
 // TabellaNominativiAggiuntivi

@@ -2,7 +2,9 @@
 #include "archive/VersioneArchivio.h"
 
 #include "archive/F_CreazioneDB.h"
-#include "archive/Operazione.h"
+#include "archive/Istruzioni.h"
+#include "core/Numeri.h"
+#include "platform/ui/Dialogs.h"
 
 namespace archive {
 namespace {
@@ -20,11 +22,11 @@ Esito Istruzione(const std::function<void()>& f)
             return Esito::Fatto;
         } catch (const db::DbError& e) {
             if (e.number() == db::err::TableNotFound) {
-                MessaggioErroreDatabase = QStringLiteral("DATABASE NON COMPATIBILE\r\n") + e.description();
+                core::MessaggioErroreDatabase = QStringLiteral("DATABASE NON COMPATIBILE\r\n") + e.description();
                 return Esito::Interrotto;
             }
-            MessaggioErroreDatabase = QStringLiteral("PROBLEMI COMPATIBILITA' DATABASE\r\n") + e.description();
-            if (!GestioneErrore(e.number(), e.description()))
+            core::MessaggioErroreDatabase = QStringLiteral("PROBLEMI COMPATIBILITA' DATABASE\r\n") + e.description();
+            if (!core::GestioneErrore(e.number(), e.description()))
                 return Esito::Interrotto;
         }
     }
@@ -34,7 +36,7 @@ Esito Istruzione(const std::function<void()>& f)
 Esito RegistraVersione(const QString& versione)
 {
     return Istruzione([&] {
-        db::Database d = db::Database::Open(PercorsoDatabase);
+        db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
         db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from TabellaVersione order by Indice"));
         ScriviRiga(rs, rs.Eof(), [&] { rs.SetField(QStringLiteral("Versione"), versione); });
         d.Close();
@@ -45,13 +47,13 @@ Esito RegistraVersione(const QString& versione)
 
 void ControllaVersioneDatabase(const QString& versioneProgramma)
 {
-    MessaggioErroreDatabase.clear();
-    DatabasePiuRecente = false;
+    core::MessaggioErroreDatabase.clear();
+    core::DatabasePiuRecente = false;
 
     bool trovata = false;
     QString versione;
     if (Istruzione([&] {
-            db::Database d = db::Database::Open(PercorsoDatabase);
+            db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
             db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from TabellaVersione order by Indice"));
             trovata = !rs.Eof();
             if (trovata) {
@@ -63,26 +65,27 @@ void ControllaVersioneDatabase(const QString& versioneProgramma)
         return;
 
     if (!trovata) {
-        // A new archive: completed, then stamped; VersioneDatabase keeps its value.
+        // A new archive: completed, then stamped; core::VersioneDatabase keeps its value.
         CreaDB_Click();
         if (RegistraVersione(versioneProgramma) == Esito::Interrotto)
             return;
     } else {
-        VersioneDatabase = versione;
-        const double programma = NumeroDaTesto(versioneProgramma);
-        const double archivio = NumeroDaTesto(versione);
+        core::VersioneDatabase = versione;
+        const double programma = core::NumeroDaTesto(versioneProgramma);
+        const double archivio = core::NumeroDaTesto(versione);
         if (programma > archivio) {
             CreaDB_Click();
             if (RegistraVersione(versioneProgramma) == Esito::Interrotto)
                 return;
-            AggiornamentoEseguito = true;
+            core::AggiornamentoEseguito = true;
         } else if (programma < archivio) {
-            MostraErrore(QStringLiteral("Attenzione, la versione del database è più aggiornata rispetto a quella del "
-                                        "programma!\r\nEseguire l'aggiornamento del programma"));
-            DatabasePiuRecente = true;
+            ui::MsgBox(QStringLiteral("Attenzione, la versione del database è più aggiornata rispetto a quella del "
+                                      "programma!\r\nEseguire l'aggiornamento del programma"),
+                       ui::vbOKOnly + ui::vbCritical);
+            core::DatabasePiuRecente = true;
         }
     }
-    MessaggioErroreDatabase.clear();
+    core::MessaggioErroreDatabase.clear();
 }
 
 }  // namespace archive

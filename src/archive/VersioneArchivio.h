@@ -7,11 +7,8 @@
 
 namespace archive {
 
-// The program's version.
-inline const QString VersioneProgramma = QStringLiteral("6.3.6");
-
-// Reads PercorsoDatabase; writes VersioneDatabase, AggiornamentoEseguito,
-// DatabasePiuRecente and MessaggioErroreDatabase; may run the creation and
+// Reads core::PercorsoDatabase; writes core::VersioneDatabase, core::AggiornamentoEseguito,
+// core::DatabasePiuRecente and core::MessaggioErroreDatabase; may run the creation and
 // upgrade and show one message box.
 void ControllaVersioneDatabase(const QString& versioneProgramma);
 

@@ -20,6 +20,7 @@ void AzzeraValoriGlobali()
     MessaggioErroreDatabase.clear();
     RegistrazioneSilenziosa = false;
     UtenteCorrente.clear();
+    UtenteAmministratore = false;
     AccessoCompleto = false;
     PermessoAnagrafiche = false;
     PermessoListini = false;

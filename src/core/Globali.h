@@ -44,8 +44,10 @@ inline bool DatabasePiuRecente = false;
 inline QString MessaggioErroreDatabase;
 inline bool RegistrazioneSilenziosa = false;
 
-// Current user and rights.
+// Current user and rights. UtenteAmministratore: the login was made as the
+// reserved administrator, who passes every rights check.
 inline QString UtenteCorrente;
+inline bool UtenteAmministratore = false;
 inline bool AccessoCompleto = false;
 inline bool PermessoAnagrafiche = false;
 inline bool PermessoListini = false;

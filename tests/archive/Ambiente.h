@@ -8,9 +8,13 @@
 #include "archive/F_CreazioneDB.h"
 #include "archive/Migrazioni.h"
 #include "archive/Schema.h"
-#include "archive/ServiziProgramma.h"
+#include "core/Archivio.h"
+#include "core/Globali.h"
+#include "core/Variabili.h"
 #include "platform/db/Database.h"
 #include "platform/system/Folders.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,20 +40,17 @@ protected:
         QDir(tmp_.path()).mkpath(S("archivio"));
         ASSERT_EQ(sys::DocumentsFolder(), tmp_.path() + S("/Documents"));
 
-        archive::PercorsoDatabase = Percorso();
-        archive::PercorsoDatabaseLog.clear();
-        archive::VersioneDatabase.clear();
-        archive::AggiornamentoEseguito = false;
-        archive::DatabasePiuRecente = false;
-        archive::MessaggioErroreDatabase.clear();
-        archive::RegistrazioneSilenziosa = false;
+        core::AzzeraValoriGlobali();
+        core::PercorsoDatabase = Percorso();
         archive::RegistraRisalvaPrenotazione({});
-        archive::ImpostaMostraErrore([this](const QString& t) { messaggi << t; });
+        dialoghi = std::make_unique<ui::ScriptedDialogs>([this](const QString& m) { fallimentiDialoghi << m; });
     }
 
     void TearDown() override
     {
-        archive::ImpostaMostraErrore({});
+        dialoghi.reset();
+        EXPECT_TRUE(fallimentiDialoghi.isEmpty()) << fallimentiDialoghi.join(QLatin1Char('\n')).toStdString();
+        ui::Forms::UnloadAll();
         archive::RegistraRisalvaPrenotazione({});
         sys::SetHomeRoot(QString());
     }
@@ -60,7 +61,7 @@ protected:
     QString PercorsoLogPredefinito() const { return tmp_.path() + S("/Documents/Archivi Ondaris/ArchivioLogUtenti.mdb"); }
     QString PercorsoPredefinito() const { return tmp_.path() + S("/Documents/Archivi Ondaris/Archivio.mdb"); }
 
-    db::Database Apri() const { return db::Database::Open(archive::PercorsoDatabase); }
+    db::Database Apri() const { return db::Database::Open(core::FileArchivio(core::PercorsoDatabase)); }
 
     // Runs the creation and upgrade as the callers do.
     bool Crea() { return archive::CreaDB_Click(); }
@@ -71,12 +72,12 @@ protected:
     {
         static QTemporaryDir modello;
         const QString file = modello.path() + S("/Archivio.mdb");
-        QFile::remove(archive::PercorsoDatabase);
+        QFile::remove(core::PercorsoDatabase);
         if (!QFile::exists(file)) {
             ASSERT_TRUE(Crea());
-            ASSERT_TRUE(QFile::copy(archive::PercorsoDatabase, file));
+            ASSERT_TRUE(QFile::copy(core::PercorsoDatabase, file));
         } else {
-            ASSERT_TRUE(QFile::copy(file, archive::PercorsoDatabase));
+            ASSERT_TRUE(QFile::copy(file, core::PercorsoDatabase));
         }
     }
 
@@ -97,7 +98,9 @@ protected:
         return rs.Eof() ? QVariant() : rs.Fields(0);
     }
 
-    QStringList messaggi;
+    // Message boxes are answered from this script; one nobody scripted fails the test.
+    std::unique_ptr<ui::ScriptedDialogs> dialoghi;
+    QStringList fallimentiDialoghi;
 
 private:
     QTemporaryDir tmp_;

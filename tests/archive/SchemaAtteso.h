@@ -39,7 +39,8 @@ TabellaAnagrafiche
   f Indirizzo:Text250z Cap:Text250z Comune:Text250z Provincia:Text250z Piva:Text250z
   f CodiceFiscale:Text250z Cellulare:Text250z Telefono:Text250z Fax:Text250z Email:Text250z Web:Text250z
   f Note:Memoz TipoDocumento:Text250z NumeroDocumento:Text250z DataDocumento:Date
-  i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U
+  i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U RagSocialeInd(RagSociale) CognomeInd(Cognome)
+  i NomeInd(Nome)
 TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
   f RecapitoTel:Text250z Tipo:Text250z

@@ -5,19 +5,19 @@
 #include "archive/F_CreazioneDB.h"
 
 #include <QFile>
-#include <QLineEdit>
-#include <QTableWidget>
+#include <QElapsedTimer>
 
 namespace prova {
 namespace {
 
-using archive::PercorsoDatabase;
+using core::PercorsoDatabase;
 
 class Creazione : public ArchivioDiProva {};
 
 TEST_F(Creazione, StepsAreListedNumberedInTheHiddenWindow)
 {
     archive::F_CreazioneDB f;
+    f.Load();
     ASSERT_TRUE(f.CreaDB_Click());
     EXPECT_FALSE(f.isVisible());
 
@@ -31,24 +31,25 @@ TEST_F(Creazione, StepsAreListedNumberedInTheHiddenWindow)
     EXPECT_EQ(attese[0], S("n.1 Controllo Tabella Configurazioni Effettuato"));
     EXPECT_EQ(attese[27], S("n.28 Controllo Tabella Listino Ingressi Effettuato"));
     EXPECT_EQ(f.Contatore(), 30);
-    EXPECT_EQ(f.Help->rowCount(), 31);
+    EXPECT_EQ(f.Help->Rows(), 31);
     EXPECT_EQ(f.TopRow(), 31 - 15);
-    EXPECT_EQ(f.riga->text(), S("Controllo Tabella Log Utenti Effettuato"));
+    EXPECT_EQ(f.riga->Text(), S("Controllo Tabella Log Utenti Effettuato"));
 }
 
 TEST_F(Creazione, ProgressGridKeepsTheLatestLinesInView)
 {
     archive::F_CreazioneDB f;
-    EXPECT_EQ(f.Help->columnWidth(0), f.riga->width());
+    f.Load();
+    EXPECT_EQ(f.Help->ColWidth(0), f.riga->Width());
     for (int i = 1; i <= 14; ++i)
-        f.riga->setText(QStringLiteral("passo %1").arg(i));
-    EXPECT_EQ(f.Help->rowCount(), 15);
+        f.riga->SetText(QStringLiteral("passo %1").arg(i));
+    EXPECT_EQ(f.Help->Rows(), 15);
     EXPECT_EQ(f.TopRow(), 0);
-    f.riga->setText(S("passo 15"));
+    f.riga->SetText(S("passo 15"));
     EXPECT_EQ(f.TopRow(), 1);
-    f.riga->setText(S("COMANDO ESEGUITO"));
+    f.riga->SetText(S("COMANDO ESEGUITO"));
     EXPECT_EQ(f.Contatore(), 15);
-    EXPECT_EQ(f.Help->item(15, 0)->text(), S("n.15 passo 15"));
+    EXPECT_EQ(f.Help->TextMatrix(15, 0), S("n.15 passo 15"));
 }
 
 TEST(MigrazioniScelte, FromThePreviousVersionByItsDigits)
@@ -93,9 +94,9 @@ TEST_F(Creazione, MigrationsFollowTheVersionRecordedInTheArchive)
 
 TEST_F(Creazione, MissingFolderFallsBackToTheDefaultPath)
 {
-    PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
+    core::PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
     EXPECT_TRUE(Crea());
-    EXPECT_EQ(PercorsoDatabase, PercorsoPredefinito());
+    EXPECT_EQ(core::PercorsoDatabase, PercorsoPredefinito());
     ASSERT_TRUE(QFile::exists(PercorsoPredefinito()));
     EXPECT_EQ(Apri().TableNames().size(), 29);
     EXPECT_FALSE(QFile::exists(Cartella() + S("/non")));
@@ -109,9 +110,10 @@ TEST_F(Creazione, DefaultPathNotValidEndsTheRunWithoutSuccess)
     QFile f(Cartella() + S("/Documents"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
+    core::PercorsoDatabase = Cartella() + S("/non/esiste/Archivio.mdb");
 
     archive::F_CreazioneDB w;
+    w.Load();
     EXPECT_FALSE(w.CreaDB_Click());
     EXPECT_FALSE(w.PassiFalliti().isEmpty());
     // The run still ends: the table procedures were each given up once.
@@ -138,15 +140,45 @@ TEST_F(Creazione, ExistingUserLogArchiveIsCompletedNotReplaced)
 
 TEST_F(Creazione, UserLogArchiveHeldElsewhereIsLeftAloneAndReported)
 {
-    archive::F_CreazioneDB prima;
-    ASSERT_TRUE(prima.CreaDB_Click());
+    ASSERT_TRUE(Crea());
     db::Database viewer = db::Database::Open(PercorsoLogPredefinito(), db::OpenMode::Exclusive, archive::PasswordArchivioLog());
 
     archive::F_CreazioneDB f;
+    f.Load();
     EXPECT_FALSE(f.CreaDB_Click());
     EXPECT_EQ(f.Contatore(), 29);  // no line for the user-log table
     EXPECT_EQ(f.PassiFalliti().size(), 1);
-    EXPECT_TRUE(messaggi.isEmpty());
+}
+
+}  // namespace
+}  // namespace prova
+
+namespace prova {
+namespace {
+
+TEST_F(Creazione, PersistentLockEndsTheRunWithOneMessage)
+{
+    ArchivioNuovo();
+    db::Database altro = Apri();
+    altro.BeginTrans();
+    altro.Execute(S("update ListinoIngresso set Prezzo = 6 where Descrizione = 'Intera Giornata'"));
+
+    dialoghi->Answer(ui::vbOK);
+    QElapsedTimer t;
+    t.start();
+    archive::F_CreazioneDB f;
+    f.Load();
+    EXPECT_FALSE(f.CreaDB_Click());
+    EXPECT_LT(t.elapsed(), 15000);
+    ASSERT_EQ(dialoghi->Requests().size(), size_t(1));
+    EXPECT_TRUE(dialoghi->Last().text.startsWith(S("Attenzione, l'archivio è bloccato")));
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+    // The user-log archive is another file: it is still brought to its schema.
+    EXPECT_EQ(f.RigheElencate().last(), S("n.30 Controllo Tabella Log Utenti Effettuato"));
+
+    altro.Rollback();
+    EXPECT_TRUE(Crea());
+    EXPECT_EQ(dialoghi->Requests().size(), size_t(1));
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 
-#include <QApplication>
-#include <QLabel>
 
 namespace prova {
 namespace {
@@ -27,10 +25,8 @@ protected:
 // The notice window open at this moment, or nullptr.
 archive::F_AllineamentoInCorso* Avviso()
 {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<archive::F_AllineamentoInCorso*>(w); f && f->isVisible())
-            return f;
-    return nullptr;
+    archive::F_AllineamentoInCorso* f = ui::Forms::find<archive::F_AllineamentoInCorso>();
+    return f && f->Visible() ? f : nullptr;
 }
 
 TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
@@ -42,16 +38,20 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
     QString testoAvviso;
     archive::RegistraRisalvaPrenotazione([&](int indice) {
         salvate << indice;
-        silenziose << archive::RegistrazioneSilenziosa;
+        silenziose << core::RegistrazioneSilenziosa;
         if (archive::F_AllineamentoInCorso* f = Avviso())
-            testoAvviso = f->windowTitle() + S("|") + f->Label1->text();
+            testoAvviso = QStringLiteral("%1|%2|%3|%4|%5")
+                              .arg(f->Caption(), f->Label1->Caption())
+                              .arg(f->Label1->FontSize())
+                              .arg(f->Label1->FontBold())
+                              .arg(f->Label1->ForeColor() == ui::vbBlue);
     });
 
     EXPECT_TRUE(archive::RiallineaPrenotazioni());
     EXPECT_EQ(salvate, (QList<int>{1, 2, 3}));
     EXPECT_EQ(silenziose, (QList<bool>{true, true, true}));
-    EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso..."));
-    EXPECT_FALSE(archive::RegistrazioneSilenziosa);
+    EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso...|18|1|1"));
+    EXPECT_FALSE(core::RegistrazioneSilenziosa);
     EXPECT_EQ(Avviso(), nullptr);
 }
 
@@ -61,7 +61,7 @@ TEST_F(Migrazioni, NoBookingsNoSave)
     archive::RegistraRisalvaPrenotazione([&](int) { chiamata = true; });
     EXPECT_TRUE(archive::RiallineaPrenotazioni());
     EXPECT_FALSE(chiamata);
-    EXPECT_FALSE(archive::RegistrazioneSilenziosa);
+    EXPECT_FALSE(core::RegistrazioneSilenziosa);
 
     // Bookings but no booking save to drive: the step does not complete.
     archive::RegistraRisalvaPrenotazione({});
@@ -101,8 +101,8 @@ TEST_F(Migrazioni, AttachedCustomersBecomeNamesOfTheBookings)
 
 TEST_F(Migrazioni, RegisterDefaultsOverwriteTheirTenKeysOnly)
 {
-    archive::ScriviVariabileStringa(S("MisuratoreFiscale_SDP"), S("VIRGOLA"));
-    archive::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_5"), S("8"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_SDP"), S("VIRGOLA"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_5"), S("8"));
     EXPECT_TRUE(archive::ImpostaRepartiMisuratoreFiscale());
     EXPECT_EQ(Variabile("MisuratoreFiscale_SDP"), S("NESSUNO"));
     EXPECT_EQ(Variabile("MisuratoreFiscale_SDQ"), S("PUNTO"));

@@ -7,7 +7,7 @@
 namespace prova {
 namespace {
 
-using archive::PercorsoDatabase;
+using core::PercorsoDatabase;
 
 class Schema : public ArchivioDiProva {};
 
@@ -36,7 +36,7 @@ TEST_F(Schema, NewArchiveGetsEveryTableAsDefined)
         EXPECT_EQ(d.GetTableDef(S(tabella)).fields.size(), size_t(campi)) << tabella;
 
     // The user-log archive, with its password, in the documents folder.
-    EXPECT_EQ(archive::PercorsoDatabaseLog, PercorsoLogPredefinito());
+    EXPECT_EQ(core::PercorsoDatabaseLog, PercorsoLogPredefinito());
     db::Database log = db::Database::Open(PercorsoLogPredefinito(), db::OpenMode::Exclusive, archive::PasswordArchivioLog());
     EXPECT_EQ(log.TableNames(), QStringList{S("TabellaLogUtenti")});
     const QStringList diff = Differenze(log.GetTableDef(S("TabellaLogUtenti")), attese[29]);
@@ -102,7 +102,7 @@ TEST_F(Schema, SecondRunAddsNothing)
 TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
 {
     {
-        db::Database d = db::Database::Create(PercorsoDatabase);
+        db::Database d = db::Database::Create(core::PercorsoDatabase);
         CreaTabellaParziale(d, "Configurazioni", 60, true);
         AggiungiRiga(d, S("Configurazioni"), {{S("RagSociale"), S("Lido Azzurro")}, {S("ValIva4"), 22.0}});
 
@@ -114,6 +114,10 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
                 if (S(f.nome) == S(c))
                     d.AppendField(S("TabellaUtenti"), archive::ComeFieldDef(f));
         AggiungiRiga(d, S("TabellaUtenti"), {{S("Utente"), S("Mario")}, {S("Planning"), 1}});
+
+        // Receipts stored before they told what they belong to.
+        CreaTabellaParziale(d, "TabellaScontriniEmessi", 11, true);
+        AggiungiRiga(d, S("TabellaScontriniEmessi"), {{S("Descrizione"), S("Ombrellone 12")}});
 
         // A document type stored narrower than today's.
         d.CreateTable(S("Testate"), {S("DataDoc"), db::FieldType::Date, 0, false});
@@ -140,6 +144,10 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
     EXPECT_EQ(Valore(S("select Planning from TabellaUtenti")).toInt(), 1);
     EXPECT_TRUE(db::isNull(Valore(S("select Statistiche from TabellaUtenti"))));
 
+    const db::TableDef scontrini = d.GetTableDef(S("TabellaScontriniEmessi"));
+    EXPECT_EQ(scontrini.fields.back().name, S("TipoScontrino"));
+    EXPECT_EQ(Valore(S("select TipoScontrino from TabellaScontriniEmessi")).toString(), S("PrenotazioneSpiaggia"));
+
     const db::TableDef testate = d.GetTableDef(S("Testate"));
     ASSERT_NE(testate.field(S("TipoDoc")), nullptr);
     EXPECT_EQ(testate.field(S("TipoDoc"))->size, 20);
@@ -150,7 +158,7 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
 TEST_F(Schema, IndexesTheRowsRefuseAreLeftOutQuietly)
 {
     {
-        db::Database d = db::Database::Create(PercorsoDatabase);
+        db::Database d = db::Database::Create(core::PercorsoDatabase);
         // Two cards with one code: no unique index on the code can be made.
         CreaTabellaParziale(d, "TabellaAnagrafiche", 20);
         AggiungiRiga(d, S("TabellaAnagrafiche"), {{S("CodiceAnagrafica"), S("7")}, {S("RagSociale"), S("Rossi")}});

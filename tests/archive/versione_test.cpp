@@ -33,28 +33,27 @@ TEST_F(Versione, OlderArchivesAreUpgradedAndStamped)
     const Caso casi[] = {{"6.3.6", false, false}, {"6.3.5", true, false}, {"3.1.6", true, false}, {"3.1.5", true, true}};
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.archivio);
-        AggiornamentoEseguito = false;
+        core::AggiornamentoEseguito = false;
         ArchivioAllaVersione(c.archivio);
         ControllaVersioneDatabase(S("6.3.6"));
-        EXPECT_EQ(VersioneDatabase, S(c.archivio));
-        EXPECT_EQ(AggiornamentoEseguito, c.aggiornato);
-        EXPECT_FALSE(DatabasePiuRecente);
-        EXPECT_TRUE(MessaggioErroreDatabase.isEmpty());
+        EXPECT_EQ(core::VersioneDatabase, S(c.archivio));
+        EXPECT_EQ(core::AggiornamentoEseguito, c.aggiornato);
+        EXPECT_FALSE(core::DatabasePiuRecente);
+        EXPECT_TRUE(core::MessaggioErroreDatabase.isEmpty());
         EXPECT_EQ(Registrata(), S("6.3.6"));
         EXPECT_EQ(MigrazioniEseguite(), c.migrazioni);
         EXPECT_EQ(Conta(S("select * from TabellaVersione")), 1);
     }
-    EXPECT_TRUE(messaggi.isEmpty());
 }
 
 TEST_F(Versione, ArchiveWithoutVersionIsCompletedAndStamped)
 {
     ArchivioAllaVersione("-");
-    VersioneDatabase = S("");
+    core::VersioneDatabase = S("");
     ControllaVersioneDatabase(S("6.3.6"));
     EXPECT_EQ(Registrata(), S("6.3.6"));
-    EXPECT_FALSE(AggiornamentoEseguito);
-    EXPECT_TRUE(VersioneDatabase.isEmpty());
+    EXPECT_FALSE(core::AggiornamentoEseguito);
+    EXPECT_TRUE(core::VersioneDatabase.isEmpty());
     EXPECT_TRUE(MigrazioniEseguite());
 }
 
@@ -62,30 +61,32 @@ TEST_F(Versione, NewerArchiveIsRefusedAndLeftAsItIs)
 {
     for (const char* v : {"7.0.0", "6.3.10"}) {
         SCOPED_TRACE(v);
-        messaggi.clear();
+        const QString testo = S("Attenzione, la versione del database è più aggiornata rispetto a quella del "
+                                "programma!\r\nEseguire l'aggiornamento del programma");
+        dialoghi->Answer(ui::vbOK, testo);
         ArchivioAllaVersione(v);
         ControllaVersioneDatabase(S("6.4.0"));
-        EXPECT_TRUE(DatabasePiuRecente);
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+        EXPECT_EQ(dialoghi->Last().buttons, ui::vbOKOnly);
+        EXPECT_TRUE(core::DatabasePiuRecente);
         EXPECT_EQ(Registrata(), S(v));
         EXPECT_FALSE(MigrazioniEseguite());
-        EXPECT_EQ(messaggi, QStringList{S("Attenzione, la versione del database è più aggiornata rispetto a quella del "
-                                          "programma!\r\nEseguire l'aggiornamento del programma")});
     }
     // The next check starts by clearing the flag.
     QFile::remove(Percorso());
     ArchivioAllaVersione("6.4.0");
     ControllaVersioneDatabase(S("6.4.0"));
-    EXPECT_FALSE(DatabasePiuRecente);
+    EXPECT_FALSE(core::DatabasePiuRecente);
 }
 
 TEST_F(Versione, ArchiveWithoutVersionTableIsNotCompatible)
 {
     {
-        db::Database d = db::Database::Create(PercorsoDatabase);
+        db::Database d = db::Database::Create(core::PercorsoDatabase);
         d.CreateTable(S("Altro"), {S("Indice"), db::FieldType::AutoLong, 0, false});
     }
     ControllaVersioneDatabase(S("6.3.6"));
-    EXPECT_TRUE(MessaggioErroreDatabase.startsWith(S("DATABASE NON COMPATIBILE\r\n")));
+    EXPECT_TRUE(core::MessaggioErroreDatabase.startsWith(S("DATABASE NON COMPATIBILE\r\n")));
     EXPECT_EQ(Apri().TableNames(), QStringList{S("Altro")});
 }
 

@@ -406,10 +406,22 @@ void checkName(const QString& name)
 
 void Database::CreateTable(const QString& table, const FieldDef& first)
 {
+    CreateTable(table, std::vector<FieldDef>{first});
+}
+
+void Database::CreateTable(const QString& table, const std::vector<FieldDef>& fields)
+{
     Connection& c = live(conn_);
     c.checkSchema();
     checkName(table);
-    checkName(first.name);
+    if (fields.empty())
+        raise(err::NoFields, table);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        checkName(fields[i].name);
+        for (size_t j = 0; j < i; ++j)
+            if (fields[j].name.compare(fields[i].name, Qt::CaseInsensitive) == 0)
+                raise(err::FieldExists, fields[i].name);
+    }
     if (c.table(table) || table.startsWith(QLatin1String("ondaris_sys_"), Qt::CaseInsensitive))
         raise(err::TableExists, table);
     inSavepoint(c, [&] {
@@ -424,10 +436,15 @@ void Database::CreateTable(const QString& table, const FieldDef& first)
             s.bind({table});
             s.run();
         }
-        c.exec(QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(quoteId(table), columnDefinition(table, first)));
-        catalogueField(c, table, 0, first);
-        if (first.type == FieldType::AutoLong)
-            addCounter(c, table, first.name, false);
+        QStringList columns;
+        for (const FieldDef& f : fields)
+            columns << columnDefinition(table, f);
+        c.exec(QStringLiteral("CREATE TABLE %1 (%2) STRICT").arg(quoteId(table), columns.join(QLatin1String(", "))));
+        for (size_t i = 0; i < fields.size(); ++i) {
+            catalogueField(c, table, int(i), fields[i]);
+            if (fields[i].type == FieldType::AutoLong)
+                addCounter(c, table, fields[i].name, false);
+        }
     });
 }
 

@@ -186,6 +186,10 @@ public:
     QStringList TableNames() const;                  // user tables, in creation order
     TableDef GetTableDef(const QString& table) const;  // 3265 when missing
     void CreateTable(const QString& table, const FieldDef& first);    // 3010 when it exists
+    // A new table with all its fields at once, in order: the same definition as
+    // CreateTable with the first and AppendField with each other, in one
+    // statement (3010 when it exists, 3191 when a name repeats).
+    void CreateTable(const QString& table, const std::vector<FieldDef>& fields);
     // Fields go after the existing ones (old rows: Null; Yes/No: false; a
     // counter numbers them). 3191 when it exists, 3265 when the table is missing.
     void AppendField(const QString& table, const FieldDef& field);

@@ -3,6 +3,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Form.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDir>
@@ -912,7 +913,27 @@ ComboBox::ComboBox(QWidget* parent, int style)
             fireChange();
         });
     }
-    QObject::connect(this, &QComboBox::activated, this, [this](int) { fireClick(); });
+    QObject::connect(this, &QComboBox::activated, this, [this](int) {
+        if (!noChoice_)
+            fireClick();
+    });
+}
+
+void ComboBox::focusOutEvent(QFocusEvent* e)
+{
+    const bool before = noChoice_;
+    noChoice_ = true;
+    ControlOf<QComboBox>::focusOutEvent(e);
+    noChoice_ = before;
+}
+
+void ComboBox::keyPressEvent(QKeyEvent* e)
+{
+    const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !view()->isVisible();
+    const bool before = noChoice_;
+    noChoice_ = noChoice_ || enter;
+    ControlOf<QComboBox>::keyPressEvent(e);
+    noChoice_ = before;
 }
 
 void ComboBox::keepIndex(int before, const QString& text)

@@ -398,12 +398,19 @@ public:
     void showPopup() override;
     void applyLook(const Look& look) override;
 
+protected:
+    // Leaving the box, or Enter, chooses nothing: Qt's own choice of the item
+    // matching the text raises no Click.
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     void keepIndex(int before, const QString& text);
     int style_;
     int newIndex_ = -1;
     bool sorted_ = false;
     bool locked_ = false;
+    bool noChoice_ = false;
 };
 
 class ListBox : public ControlOf<QListWidget> {

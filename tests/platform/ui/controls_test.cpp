@@ -180,6 +180,25 @@ TEST_F(ControlsTest, FocusEventsRunAfterTheMoveAndBeforeTheNextHandler)
     EXPECT_EQ(log, QStringList({"Click done", "Text1.GotFocus"}));
 }
 
+TEST_F(ControlsTest, LeavingAComboOrPressingEnterChoosesNothing)
+{
+    ComboBox* c = f->Combo1;
+    c->AddItem("2025");
+    c->AddItem("2026");
+    int clicks = 0;
+    c->Click = [&] { ++clicks; };
+    c->SetText("2026");  // a text of the list, written by code
+    c->SetFocus();
+    DoEvents();
+    test::key(c, Qt::Key_Return, "\r");
+    f->Text1->SetFocus();
+    DoEvents();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(c->Text(), "2026");
+    c->SetListIndex(0);  // a choice still is a Click
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlsTest, ComboBoxListAndText)
 {
     ComboBox* c = f->Combo1;

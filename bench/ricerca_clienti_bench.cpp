@@ -1,0 +1,125 @@
+// Search as you type on an archive of 20,000 customers: the query alone, and
+// a whole keystroke in the surname box of the quick-entry block (query, the
+// list and the index list refilled).
+#include "archive/ProceduraTabella.h"
+#include "archive/Schema.h"
+#include "core/Errori.h"
+#include "core/Globali.h"
+#include "customers/BloccoCliente.h"
+#include "customers/ProposteClienti.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Ui.h"
+
+#include <QApplication>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int NumeroClienti = 20000;
+
+const char* const kCognomi[] = {"Rossi",   "Russo",   "Ferrari", "Esposito", "Bianchi", "Romano",  "Colombo",
+                                "Ricci",   "Marino",  "Greco",   "Bruno",    "Gallo",   "Conti",   "De Luca",
+                                "Mancini", "Costa",   "Giordano", "Rizzo",   "Lombardi", "Moretti", "D'Angelo",
+                                "Barbieri", "Fontana", "Santoro", "Mariani", "Rinaldi", "Caruso",  "Ferrara"};
+const char* const kNomi[] = {"Mario", "Luca", "Giulia", "Anna", "Marco", "Sara", "Paolo", "Laura", "Andrea", "Chiara"};
+
+QTemporaryDir* cartella = nullptr;
+
+void PreparaArchivio()
+{
+    cartella = new QTemporaryDir();
+    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
+    db::Database d = db::Database::Create(core::PercorsoDatabase);
+    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
+        archive::CreaOCompletaTabella(d, t);
+    QRandomGenerator caso(42);
+    d.BeginTrans();
+    for (int i = 1; i <= NumeroClienti; ++i) {
+        const QString cognome = QString::fromUtf8(kCognomi[caso.bounded(int(std::size(kCognomi)))])
+                                + (i % 3 ? QString() : QStringLiteral(" %1").arg(caso.bounded(500)));
+        const QString nome = QString::fromUtf8(kNomi[caso.bounded(int(std::size(kNomi)))]);
+        d.Execute(QStringLiteral("INSERT INTO TabellaAnagrafiche (CodiceAnagrafica, RagSociale, Cognome, Nome)"
+                                 " VALUES (?, ?, ?, ?)"),
+                  {QString::number(i), cognome + QLatin1Char(' ') + nome + QStringLiteral(" %1").arg(i), cognome, nome});
+    }
+    d.CommitTrans();
+    d.Close();
+}
+
+const QString kTesti[] = {QString(), QStringLiteral("R"), QStringLiteral("Ro"), QStringLiteral("Ros"),
+                          QStringLiteral("Ross"), QStringLiteral("Rossi"), QStringLiteral("D'A"), QStringLiteral("Zz")};
+
+void BM_ProposteCognome(benchmark::State& state)
+{
+    const QString testo = kTesti[state.range(0)];
+    for (auto _ : state) {
+        const customers::Proposte p =
+            customers::CercaProposte(customers::CampoRicerca::Cognome, customers::VoceNome::NomeCognome, testo);
+        benchmark::DoNotOptimize(p.voci.size());
+    }
+    state.SetLabel(testo.isEmpty() ? std::string("(vuoto)") : testo.toStdString());
+}
+BENCHMARK(BM_ProposteCognome)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
+
+// A host window with the block, as the booking window carries it.
+class F_Banco : public ui::Form {
+public:
+    F_Banco() : Form(QStringLiteral("F_Banco"))
+    {
+        SetSize(9000, 6000);
+        Indirizzo = AddTextBox(QStringLiteral("Indirizzo"), {120, 1560, 6000, 315});
+        Piva = AddTextBox(QStringLiteral("Piva"), {120, 2320, 2000, 315});
+        customers::DisposizioneBlocco d;
+        d.codiceAnagrafica = customers::PostoControllo{{120, 120, 1500, 315}, {}};
+        d.ragSociale = {{120, 500, 6000, 315}, {}};
+        d.cognome = customers::PostoControllo{{120, 880, 3000, 315}, {}};
+        d.nome = customers::PostoControllo{{3240, 880, 3000, 315}, {}};
+        d.cap = {{120, 1940, 900, 315}, {}};
+        d.citta = {{1140, 1940, 3000, 315}, {}};
+        d.provincia = {{4260, 1940, 600, 315}, {}};
+        d.capV = {{120, 1620, 900, 315}, {}};
+        d.cittaV = {{1140, 1620, 3000, 315}, {}};
+        d.provinciaV = {{4260, 1620, 600, 315}, {}};
+        d.cittaVL = {{1140, 500, 3000, 1100}, {}};
+        blocco = std::make_unique<customers::BloccoCliente>(
+            *this, customers::ProfiloBlocco::Di(customers::OspiteBlocco::SchedaCliente), d,
+            customers::CampiOspite{Indirizzo, Piva, Indirizzo});
+    }
+    ui::TextBox* Indirizzo;
+    ui::TextBox* Piva;
+    std::unique_ptr<customers::BloccoCliente> blocco;
+};
+
+void BM_TastoCognome(benchmark::State& state)
+{
+    F_Banco f;
+    f.Show();
+    ui::ComboBox* cognome = f.blocco->Cognome();
+    int i = 0;
+    for (auto _ : state) {
+        // One keystroke: the text grows by a letter (or starts again).
+        const QString testo = kTesti[1 + (i++ % 5)];
+        cognome->SetText(testo);
+        benchmark::DoNotOptimize(cognome->ListCount());
+    }
+}
+BENCHMARK(BM_TastoCognome)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    PreparaArchivio();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete cartella;
+    return 0;
+}

@@ -1,0 +1,81 @@
+#include "core/StampaGenerica.h"
+
+#include "core/Globali.h"
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
+
+namespace core {
+
+int CaratteriColonna(int larghezzaTwips) { return larghezzaTwips > 0 ? larghezzaTwips / TwipsPerCarattere : 0; }
+
+QString SeparatoreStampa() { return QString(LunghezzaSeparatoreStampa, QLatin1Char('-')); }
+
+QString CellaStampa(const QString& testo, int caratteri, bool destra)
+{
+    const QString t = testo.left(LunghezzaCellaStampa);
+    QString cella;
+    if (destra)
+        cella = t.size() >= caratteri ? t.right(caratteri) : QString(caratteri - t.size(), QLatin1Char(' ')) + t;
+    else
+        cella = t.size() >= caratteri ? t.left(caratteri) : t + QString(caratteri - t.size(), QLatin1Char(' '));
+    return cella + QLatin1Char('|');
+}
+
+QString RigaStampa(const QStringList& celle, const std::vector<ColonnaStampa>& colonne, bool titolo)
+{
+    QString riga;
+    for (int i = 0; i < static_cast<int>(colonne.size()); ++i) {
+        const ColonnaStampa& c = colonne[static_cast<size_t>(i)];
+        if (c.caratteri <= 0)
+            continue;
+        if (titolo && !c.titoloFisso.isEmpty()) {
+            riga += c.titoloFisso;
+            continue;
+        }
+        riga += CellaStampa(i < celle.size() ? celle[i] : QString(), c.caratteri, c.destra);
+    }
+    return riga;
+}
+
+QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std::vector<ColonnaStampa>& colonne)
+{
+    QStringList linee;
+    for (size_t r = 0; r < righe.size(); ++r) {
+        linee << RigaStampa(righe[r], colonne, r == 0);
+        if (r == 0)
+            linee << SeparatoreStampa();
+    }
+    linee << SeparatoreStampa();
+    return linee;
+}
+
+void ScriviRigheStampa(db::Database& d, const QStringList& righe)
+{
+    d.Execute(QStringLiteral("DELETE FROM Stampa"));
+    for (const QString& riga : righe)
+        d.Execute(QStringLiteral("INSERT INTO Stampa (Descrizione) VALUES (?)"), {riga});
+}
+
+bool ImpostaStampante(report::ReportControl& rep, bool pdf)
+{
+    const Stampante* s = nullptr;
+    if (pdf)
+        s = &StampantePdf;
+    else if (StampanteDocumentiPresente)
+        s = &StampanteDocumenti;
+    if (s && !s->IsNull())
+        rep.setPrinter(s->DeviceName, s->DriverName, s->Port);
+    rep.setDestination(pdf ? report::Destination::Printer : report::Destination::Preview);
+    return pdf;
+}
+
+bool StampaGenerica(report::ReportControl& rep, const QString& modello, const QStringList& righe, bool pdf)
+{
+    rep.setDataFiles(0, PercorsoDatabase);
+    ImpostaStampante(rep, pdf);
+    rep.setReportFileName(modello);
+    rep.setDataFiles(0, PercorsoDatabase);
+    return rep.run([&](db::Database& d) { ScriviRigheStampa(d, righe); });
+}
+
+}  // namespace core

@@ -1,0 +1,93 @@
+#include "customers/ElencoClienti.h"
+
+#include "core/Errori.h"
+
+namespace customers {
+
+QStringList VociOrdinamento()
+{
+    return {QStringLiteral("Codice"), QStringLiteral("Ragione Sociale"), QStringLiteral("Comune"),
+            QStringLiteral("Provincia")};
+}
+
+QString CondizioniElenco(const QString& provincia, const QString& comune, QVariantList& parametri)
+{
+    QString where = QStringLiteral(" WHERE Indice > 0");
+    if (!provincia.isEmpty()) {
+        where += QStringLiteral(" AND Provincia = ?");
+        parametri << provincia;
+    }
+    if (!comune.isEmpty()) {
+        where += QStringLiteral(" AND Comune = ?");
+        parametri << comune;
+    }
+    return where;
+}
+
+QueryElenco QueryListaClienti(const QString& provincia, const QString& comune, const QString& ordinamento,
+                              bool decrescente)
+{
+    QueryElenco q;
+    q.sql = QStringLiteral("SELECT Indice, CodiceAnagrafica, RagSociale, Indirizzo, Cap, Comune, Provincia,"
+                           " Telefono, Cellulare, Email FROM TabellaAnagrafiche")
+            + CondizioniElenco(provincia, comune, q.parametri);
+    const QString verso = decrescente ? QStringLiteral(" DESC") : QString();
+    QString ordine;
+    if (ordinamento == QLatin1String("Codice"))
+        ordine = QStringLiteral("val(CodiceAnagrafica)") + verso + QStringLiteral(", CodiceAnagrafica") + verso;
+    else if (ordinamento == QLatin1String("Comune"))
+        ordine = QStringLiteral("Comune") + verso;
+    else if (ordinamento == QLatin1String("Provincia"))
+        ordine = QStringLiteral("Provincia") + verso;
+    else
+        ordine = QStringLiteral("RagSociale") + verso;
+    q.sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(", Indice");
+    return q;
+}
+
+QueryElenco QueryConteggioClienti(const QString& provincia, const QString& comune)
+{
+    QueryElenco q;
+    q.sql = QStringLiteral("SELECT Count(*) FROM TabellaAnagrafiche") + CondizioniElenco(provincia, comune, q.parametri);
+    return q;
+}
+
+QStringList VociFiltro(const QVariantList& valoriDecrescenti)
+{
+    QStringList voci;
+    if (valoriDecrescenti.isEmpty())
+        return voci;
+    for (const QVariant& v : valoriDecrescenti) {
+        if (v.isNull() || v.toString().isEmpty())
+            continue;
+        voci.prepend(v.toString());
+    }
+    while (voci.size() < 7)
+        voci << QString();
+    return voci;
+}
+
+QStringList LeggiVociFiltro(const QString& colonna)
+{
+    QVariantList valori;
+    core::Archivio a = core::Archivio::Apri();
+    db::Recordset rs;
+    if (core::Esegui([&] {
+            rs = a->OpenRecordset(QStringLiteral("SELECT DISTINCT %1 FROM TabellaAnagrafiche ORDER BY %1 DESC").arg(colonna));
+        })) {
+        bool fine = true;
+        core::Esegui([&] { fine = rs.Eof(); });
+        while (!fine) {
+            core::Esegui([&] { valori << rs.Fields(0); });
+            if (!core::Esegui([&] { rs.MoveNext(); }))
+                break;
+            if (!core::Esegui([&] { fine = rs.Eof(); }))
+                break;
+        }
+    }
+    core::Esegui([&] { rs.Close(); });
+    a.Chiudi();
+    return VociFiltro(valori);
+}
+
+}  // namespace customers

@@ -1,0 +1,177 @@
+#include "customers/Schede.h"
+
+#include "core/Errori.h"
+
+#include <functional>
+
+namespace customers {
+
+namespace {
+
+// Runs a query under the error routine and hands its open recordset to
+// `leggi`, when it could be opened; closes everything afterwards.
+void ConQuery(const QString& sql, const db::Params& parametri, const std::function<void(db::Recordset&)>& leggi)
+{
+    core::Archivio a = core::Archivio::Apri();
+    db::Recordset rs;
+    if (core::Esegui([&] { rs = a->OpenRecordset(sql, parametri); }))
+        leggi(rs);
+    core::Esegui([&] { rs.Close(); });
+    a.Chiudi();
+}
+
+std::optional<int> PrimoIndice(const QString& sql, const db::Params& parametri)
+{
+    std::optional<int> indice;
+    ConQuery(sql, parametri, [&](db::Recordset& rs) {
+        bool vuoto = true;
+        core::Esegui([&] { vuoto = rs.Eof(); });
+        if (!vuoto)
+            core::Esegui([&] { indice = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
+    });
+    return indice;
+}
+
+QString Testo(const db::Recordset& rs, const char* campo)
+{
+    return db::nz(rs.Fields(QString::fromLatin1(campo)), QString()).toString();
+}
+
+}  // namespace
+
+std::optional<DatiScheda> LeggiScheda(int indice)
+{
+    std::optional<DatiScheda> risultato;
+    ConQuery(QStringLiteral("SELECT * FROM TabellaAnagrafiche WHERE Indice = ?"), {indice}, [&](db::Recordset& rs) {
+        bool vuoto = true;
+        core::Esegui([&] { vuoto = rs.Eof(); });
+        if (vuoto)
+            return;
+        DatiScheda d;
+        core::Esegui([&] { d.codiceAnagrafica = Testo(rs, "CodiceAnagrafica"); });
+        core::Esegui([&] { d.ragSociale = Testo(rs, "RagSociale"); });
+        core::Esegui([&] { d.nome = Testo(rs, "Nome"); });
+        core::Esegui([&] { d.cognome = Testo(rs, "Cognome"); });
+        core::Esegui([&] { d.indirizzo = Testo(rs, "Indirizzo"); });
+        core::Esegui([&] { d.cap = Testo(rs, "Cap"); });
+        core::Esegui([&] { d.comune = Testo(rs, "Comune"); });
+        core::Esegui([&] { d.provincia = Testo(rs, "Provincia"); });
+        core::Esegui([&] { d.piva = Testo(rs, "Piva"); });
+        core::Esegui([&] { d.codiceFiscale = Testo(rs, "CodiceFiscale"); });
+        core::Esegui([&] { d.cellulare = Testo(rs, "Cellulare"); });
+        core::Esegui([&] { d.telefono = Testo(rs, "Telefono"); });
+        core::Esegui([&] { d.fax = Testo(rs, "Fax"); });
+        core::Esegui([&] { d.email = Testo(rs, "Email"); });
+        core::Esegui([&] { d.web = Testo(rs, "Web"); });
+        core::Esegui([&] { d.note = Testo(rs, "Note"); });
+        risultato = d;
+    });
+    return risultato;
+}
+
+std::optional<int> IndiceDaCodice(const QString& codice)
+{
+    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE CodiceAnagrafica = ? ORDER BY Indice"),
+                       {codice});
+}
+
+std::optional<int> SchedaConStessoNome(const QString& ragSociale, const QString& cognome, const QString& nome)
+{
+    if (ragSociale.isEmpty() && cognome.isEmpty() && nome.isEmpty())
+        return std::nullopt;
+    if (!ragSociale.isEmpty())
+        return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? ORDER BY Indice"),
+                           {ragSociale.trimmed()});
+    return PrimoIndice(
+        QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Cognome = ? AND Nome = ? ORDER BY Indice"),
+        {cognome.trimmed(), nome.trimmed()});
+}
+
+std::optional<int> IndiceDaRagioneSociale(const QString& ragSociale)
+{
+    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? ORDER BY Indice"),
+                       {ragSociale});
+}
+
+bool EsisteScheda(int indice)
+{
+    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Indice = ?"), {indice}).has_value();
+}
+
+QString RagioneSocialeComposta(const QString& cognome, const QString& nome)
+{
+    if (cognome.isEmpty())
+        return nome;
+    if (nome.isEmpty())
+        return cognome;
+    return cognome + QLatin1Char(' ') + nome;
+}
+
+std::optional<int> ScriviScheda(int indice, const DatiScheda& d)
+{
+    int scritto = 0;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        db::Recordset rs;
+        op.Scrivi([&] {
+            rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaAnagrafiche WHERE Indice = ?"), {indice});
+        });
+        bool nuovo = true;
+        op.Scrivi([&] { nuovo = rs.Eof(); });
+        if (nuovo)
+            op.Scrivi([&] { rs.AddNew(); });
+        else
+            op.Scrivi([&] { rs.Edit(); });
+        op.Scrivi([&] { scritto = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
+        const std::pair<const char*, const QString*> colonne[] = {
+            {"CodiceAnagrafica", &d.codiceAnagrafica}, {"RagSociale", &d.ragSociale},
+            {"Nome", &d.nome},                         {"Cognome", &d.cognome},
+            {"Indirizzo", &d.indirizzo},               {"Cap", &d.cap},
+            {"Comune", &d.comune},                     {"Provincia", &d.provincia},
+            {"Piva", &d.piva},                         {"CodiceFiscale", &d.codiceFiscale},
+            {"Cellulare", &d.cellulare},               {"Telefono", &d.telefono},
+            {"Fax", &d.fax},                           {"Email", &d.email},
+            {"Web", &d.web},                           {"Note", &d.note},
+        };
+        for (const auto& [nome, valore] : colonne)
+            op.Scrivi([&] { rs.SetField(QString::fromLatin1(nome), *valore); });
+        op.Scrivi([&] { rs.Update(); });
+        op.Scrivi([&] { rs.Close(); });
+    });
+    if (!ok)
+        return std::nullopt;
+    return scritto;
+}
+
+bool IndirizzoEmailAccettabile(const QString& indirizzo)
+{
+    if (!indirizzo.contains(QLatin1Char('@')))
+        return false;
+    for (const QChar c : indirizzo)
+        if (c.isSpace() || c == QLatin1Char('?') || c == QLatin1Char('&'))
+            return false;
+    return true;
+}
+
+EsitoCancellazione CancellaScheda(int indice)
+{
+    bool collegato = false;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        db::Recordset rs;
+        op.Scrivi([&] {
+            rs = op.Db().OpenRecordset(
+                QStringLiteral("SELECT IndiceCliente FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia "
+                               "WHERE IndiceCliente = ? LIMIT 1"),
+                {indice});
+        });
+        op.Scrivi([&] { collegato = !rs.Eof(); });
+        op.Scrivi([&] { rs.Close(); });
+        if (collegato)
+            op.Annulla();
+        op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaAnagrafiche WHERE Indice = ?"), {indice}); });
+    });
+    if (collegato)
+        return EsitoCancellazione::InPrenotazioni;
+    return ok ? EsitoCancellazione::Cancellata : EsitoCancellazione::NonEseguita;
+}
+
+}  // namespace customers

@@ -1,0 +1,225 @@
+#include "prices/ArchivioListino.h"
+
+#include "core/Errori.h"
+#include "core/Numeri.h"
+#include "platform/db/Database.h"
+
+namespace prices {
+
+namespace {
+
+const QString Tabella = QStringLiteral("TabellaListinoSpiaggia");
+
+struct Catalogo {
+    const char* tabella;
+    const char* nome;
+    const char* codice;
+};
+
+Catalogo catalogoDi(TipoRiga tipo)
+{
+    switch (tipo) {
+    case TipoRiga::Attrezzatura:
+        return {"TabellaTipologieAttrezzatureSpiaggia", "Attrezzatura", "CodiceAttrezzatura"};
+    case TipoRiga::Pacchetto:
+        return {"TabellaTipologiePacchettiSpiaggia", "Pacchetto", "CodicePacchetto"};
+    case TipoRiga::Articolo:
+        break;
+    }
+    return {"TabellaTipologieArticoliSpiaggia", "Articolo", "CodiceArticolo"};
+}
+
+// Runs a query and hands each row to perRiga; the whole read is repeated
+// when the error routine asks for it. False when it was given up.
+template <class F>
+bool leggi(const QString& sql, const db::Params& parametri, F&& perRiga, const std::function<void()>& daCapo = {})
+{
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return false;
+    const bool letto = core::Esegui([&] {
+        if (daCapo)
+            daCapo();
+        db::Recordset rs = a->OpenRecordset(sql, parametri);
+        while (!rs.Eof()) {
+            perRiga(rs);
+            rs.MoveNext();
+        }
+    });
+    a.Chiudi();
+    return letto;
+}
+
+QStringList leggiTesti(const QString& sql, const db::Params& parametri = {})
+{
+    QStringList out;
+    leggi(
+        sql, parametri, [&](db::Recordset& rs) { out << rs.Fields(0).toString(); }, [&] { out.clear(); });
+    return out;
+}
+
+QString condizioniFiltro(const FiltroListino& f, db::Params& p)
+{
+    QString w = QStringLiteral("Indice > 0 AND year(Dal) = ? AND year(Al) = ?");
+    p << f.anno << f.anno;
+    auto aggiungi = [&](const QString& valore, const char* campo) {
+        if (valore.isEmpty())
+            return;
+        w += QStringLiteral(" AND %1 = ?").arg(QLatin1String(campo));
+        p << valore;
+    };
+    aggiungi(f.listino, "Listino");
+    aggiungi(f.descrizione, "Descrizione");
+    aggiungi(f.settore, "Settore");
+    aggiungi(TipoDaRicerca(f.tipoRicerca), "Tipo");
+    return w;
+}
+
+QString testoGiornoMese(const QVariant& v)
+{
+    if (db::isNull(v))
+        return QString();
+    return db::toDate(v).date().toString(QStringLiteral("dd/MM"));
+}
+
+}  // namespace
+
+QStringList NomiCatalogo(TipoRiga tipo)
+{
+    const Catalogo c = catalogoDi(tipo);
+    return leggiTesti(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1").arg(QLatin1String(c.nome), QLatin1String(c.tabella)));
+}
+
+QString CodiceDaNome(TipoRiga tipo, const QString& nome)
+{
+    if (nome.isEmpty())
+        return QString();
+    const Catalogo c = catalogoDi(tipo);
+    const QStringList codici = leggiTesti(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(QLatin1String(c.codice), QLatin1String(c.tabella), QLatin1String(c.nome)),
+        {nome});
+    return codici.isEmpty() ? QString() : codici.first();
+}
+
+QStringList NumeriListino()
+{
+    return leggiTesti(QStringLiteral("SELECT DISTINCT Listino FROM TabellaListinoSpiaggia ORDER BY Listino"));
+}
+
+QStringList NomiSettori()
+{
+    return leggiTesti(QStringLiteral("SELECT Settore FROM TabellaSettoriSpiaggia ORDER BY Settore"));
+}
+
+bool PeriodoInUso(const RigaListino& r)
+{
+    bool trovato = false;
+    const QString sql = QStringLiteral(
+        "SELECT Indice FROM TabellaListinoSpiaggia WHERE Codice = ? AND Descrizione = ? AND Giorni = ? "
+        "AND Listino = ? AND Settore = ? AND Indice <> ? AND Tipo = ? AND ("
+        "(datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?)) OR "
+        "(datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?)) OR "
+        "(datevalue(Dal) >= datevalue(?) AND datevalue(Al) <= datevalue(?)))");
+    leggi(
+        sql,
+        {r.codice, r.descrizione, r.giorni, r.listino, r.settore, r.indice, r.tipo, r.dal, r.dal, r.al, r.al, r.dal,
+         r.al},
+        [&](db::Recordset&) { trovato = true; }, [&] { trovato = false; });
+    return trovato;
+}
+
+bool EsisteRiga(int indice)
+{
+    bool trovata = false;
+    leggi(
+        QStringLiteral("SELECT Indice FROM TabellaListinoSpiaggia WHERE Indice = ?"), {indice},
+        [&](db::Recordset&) { trovata = true; }, [&] { trovata = false; });
+    return trovata;
+}
+
+std::optional<int> SalvaRiga(const RigaListino& r)
+{
+    int indice = 0;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        db::Recordset rs;
+        op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaListinoSpiaggia WHERE Indice = ?"),
+                                                   {r.indice}); });
+        op.Scrivi([&] {
+            if (rs.EditMode())
+                rs.CancelUpdate();
+            if (rs.Eof())
+                rs.AddNew();
+            else
+                rs.Edit();
+            rs.SetField(QStringLiteral("Listino"), r.listino);
+            rs.SetField(QStringLiteral("Codice"), r.codice.left(LunghezzaCodice));
+            rs.SetField(QStringLiteral("Descrizione"), r.descrizione);
+            rs.SetField(QStringLiteral("Dal"), r.dal);
+            rs.SetField(QStringLiteral("Al"), r.al);
+            rs.SetField(QStringLiteral("Prezzo"), r.prezzo);
+            rs.SetField(QStringLiteral("Iva"), r.iva);
+            rs.SetField(QStringLiteral("Giorni"), r.giorni);
+            rs.SetField(QStringLiteral("Settore"), r.settore);
+            rs.SetField(QStringLiteral("Tipo"), r.tipo);
+            indice = db::toLong(rs.Fields(QStringLiteral("Indice")));
+            rs.Update();
+        });
+    });
+    if (!ok)
+        return std::nullopt;
+    return indice;
+}
+
+bool CancellaRiga(int indice)
+{
+    return core::Operazione::Esegui([&](core::Operazione& op) {
+        op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaListinoSpiaggia WHERE Indice = ?"), {indice}); });
+    });
+}
+
+std::vector<QStringList> RigheGriglia(const FiltroListino& f)
+{
+    db::Params p;
+    const QString sql =
+        QStringLiteral("SELECT Indice, Listino, Codice, Descrizione, Dal, Al, Settore, Prezzo, Iva, Giorni, Tipo "
+                       "FROM TabellaListinoSpiaggia WHERE ")
+        + condizioniFiltro(f, p) + QStringLiteral(" ORDER BY Listino, Descrizione, Dal, Settore, val(Giorni)");
+    std::vector<QStringList> righe;
+    leggi(
+        sql, p,
+        [&](db::Recordset& rs) {
+            QString dal = testoGiornoMese(rs.Fields(4));
+            QString al = testoGiornoMese(rs.Fields(5));
+            if (dal == QLatin1String("01/01"))
+                dal.clear();
+            if (al == QLatin1String("31/12"))
+                al.clear();
+            const QVariant prezzo = rs.Fields(7);
+            const QVariant iva = rs.Fields(8);
+            righe.push_back({rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString(),
+                             rs.Fields(3).toString(), dal, al, rs.Fields(6).toString(),
+                             db::isNull(prezzo) ? QString() : TestoPrezzo(prezzo.toDouble()),
+                             db::isNull(iva) ? QString() : core::TestoNumero(iva.toDouble()), rs.Fields(9).toString(),
+                             rs.Fields(10).toString()});
+        },
+        [&] { righe.clear(); });
+    return righe;
+}
+
+std::optional<int> ModificaIva(const FiltroListino& f, double da, double a)
+{
+    int modificate = 0;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        db::Params p{a};
+        const QString sql = QStringLiteral("UPDATE TabellaListinoSpiaggia SET Iva = ? WHERE ") + condizioniFiltro(f, p)
+                            + QStringLiteral(" AND Iva = ?");
+        p << da;
+        op.Scrivi([&] { modificate = op.Db().Execute(sql, p); });
+    });
+    if (!ok)
+        return std::nullopt;
+    return modificate;
+}
+
+}  // namespace prices

@@ -1,0 +1,83 @@
+#pragma once
+// The beach price rows in the archive, one at a time: the choice lists of the
+// editor (catalogue names and codes, list numbers, sectors), the period check
+// against the other rows of the same item, the save of a row, the rows of the
+// grid for a reference year and the search fields, the deletion of a row and
+// the change of the VAT rate of the rows searched.
+//
+// Every function opens the archive at PercorsoDatabase itself and answers
+// database errors through the core's error routine; a write either completes
+// or leaves the archive as it was.
+
+#include "prices/RegoleListino.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+namespace prices {
+
+// One row of TabellaListinoSpiaggia.
+struct RigaListino {
+    int indice = 0;
+    QString listino;
+    QString codice;
+    QString descrizione;
+    QDate dal;
+    QDate al;
+    double prezzo = 0;
+    double iva = 0;
+    QString giorni;
+    QString settore;
+    QString tipo;  // "Articolo", "Attrezzatura" or "Pacchetto"
+};
+
+// The names of the type's catalogue, in ascending order.
+QStringList NomiCatalogo(TipoRiga tipo);
+// The code of the first catalogue row of the type with that name; "" when none.
+QString CodiceDaNome(TipoRiga tipo, const QString& nome);
+// The distinct list numbers of every year, in ascending text order.
+QStringList NumeriListino();
+// The sector names, in ascending order.
+QStringList NomiSettori();
+
+// Whether another row (Indice other than `indice`) of the same item, list,
+// sector, day count and type has a period that meets da..a (both days
+// included): it holds da or a, or lies within them.
+bool PeriodoInUso(const RigaListino& riga);
+
+// Whether a row with that Indice is stored.
+bool EsisteRiga(int indice);
+
+// Stores the row: updates the row with riga.indice when it is stored, else
+// adds a new one. The Indice of the stored row, or nothing when the archive
+// refused (the user has been told).
+std::optional<int> SalvaRiga(const RigaListino& riga);
+
+// Deletes the row with that Indice (none stored is no failure). False only
+// when the archive refused.
+bool CancellaRiga(int indice);
+
+// The reference year and the search fields of the grid.
+struct FiltroListino {
+    int anno = 0;
+    QString listino;
+    QString descrizione;
+    QString settore;
+    QString tipoRicerca;  // "Articoli", "Attrezzature", "Pacchetti"; any other text: every type
+};
+
+// The grid's cells of each row, columns 0 to 10: Indice, Listino, Codice,
+// Descrizione, Dal "dd/MM" (empty for 01/01), Al "dd/MM" (empty for 31/12),
+// Settore, Prezzo "0,00", Iva, Giorni, Tipo; ordered by list number, name,
+// first day, sector and the value of the day count ("Stag." first).
+std::vector<QStringList> RigheGriglia(const FiltroListino& filtro);
+
+// Gives the rows of the filter whose Iva is `da` the rate `a`. The number of
+// rows changed, or nothing when the archive refused.
+std::optional<int> ModificaIva(const FiltroListino& filtro, double da, double a);
+
+}  // namespace prices

@@ -1,0 +1,17 @@
+#pragma once
+// Opening the price list windows from the menus and buttons of other windows.
+
+namespace prices {
+
+class F_ListinoSpiaggia;
+class F_ListinoIngresso;
+
+// The beach price list window, modeless, with nothing handed over; when it is
+// already open it is only brought to the front. Returns the window.
+F_ListinoSpiaggia& MostraListinoSpiaggia();
+
+// The entry price list window, modal: returns when the operator closes it.
+// The caller reads ListinoIngresso again afterwards.
+void MostraListinoIngresso();
+
+}  // namespace prices

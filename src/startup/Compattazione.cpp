@@ -1,0 +1,87 @@
+#include "startup/Compattazione.h"
+
+#include "platform/db/Database.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace startup {
+namespace {
+
+void RimuoviCopia(const QString& copia)
+{
+    QFile::remove(copia);
+    QFile::remove(copia + QStringLiteral(".lck"));
+    QFile::remove(copia + QStringLiteral("-journal"));
+}
+
+// The copy opens, passes the engine's own check and holds the same tables.
+void ControllaCopia(const QString& copia, const QStringList& tabelle)
+{
+    db::Database c = db::Database::Open(copia, db::OpenMode::Exclusive);
+    db::Recordset rs = c.OpenRecordset(QStringLiteral("PRAGMA integrity_check"));
+    const QString esito = rs.Eof() ? QString() : db::toText(rs.Fields(0));
+    rs.Close();
+    if (esito != QLatin1String("ok"))
+        throw db::DbError(db::err::Corrupt, db::errorDescription(db::err::Corrupt));
+    if (c.TableNames() != tabelle)
+        throw db::DbError(db::err::Corrupt, db::errorDescription(db::err::Corrupt));
+    c.Close();
+}
+
+}  // namespace
+
+EsitoCompattazione CompattaArchivio(const QString& percorso)
+{
+    EsitoCompattazione esito;
+    const QFileInfo fi(percorso);
+    const QString copia = QDir(fi.absolutePath()).filePath(NomeCopiaCompattata);
+    db::Database archivio;
+    bool tenuto = false;  // the archive is ours alone, and so is the copy's name
+    try {
+        if (!fi.exists())
+            throw db::DbError(db::err::FileNotFound, db::errorDescription(db::err::FileNotFound));
+        if (fi.fileName().compare(NomeCopiaCompattata, Qt::CaseInsensitive) == 0)
+            throw db::DbError(db::err::DatabaseExists, db::errorDescription(db::err::DatabaseExists));
+        try {
+            archivio = db::Database::Open(percorso, db::OpenMode::Exclusive);
+        } catch (const db::DbError& e) {
+            if (e.number() == db::err::FileInUse || e.number() == db::err::ExclusiveElsewhere ||
+                e.number() == db::err::Locked)
+                throw db::DbError(db::err::CompactInUse, db::errorDescription(db::err::CompactInUse));
+            throw;
+        }
+        tenuto = true;
+        // A copy left by an interrupted compaction is not ours to keep.
+        RimuoviCopia(copia);
+        const QStringList tabelle = archivio.TableNames();
+        archivio.Execute(QStringLiteral("VACUUM INTO ?"), {copia});
+        ControllaCopia(copia, tabelle);
+        if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
+            throw db::DbError(db::err::DiskError, QString::fromLocal8Bit(std::strerror(errno)));
+        QFile::remove(copia + QStringLiteral(".lck"));
+        archivio.Close();
+    } catch (const db::DbError& e) {
+        esito.numero = e.number();
+        esito.descrizione = e.description();
+    } catch (const std::exception& e) {
+        esito.numero = db::err::Generic;
+        esito.descrizione = QString::fromLocal8Bit(e.what());
+    }
+    if (!esito.riuscita()) {
+        try {
+            archivio.Close();
+        } catch (...) {
+        }
+        if (tenuto)
+            RimuoviCopia(copia);
+    }
+    return esito;
+}
+
+}  // namespace startup

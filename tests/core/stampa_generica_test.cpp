@@ -1,0 +1,56 @@
+// The lines of the generic list print.
+#include "core/StampaGenerica.h"
+
+#include <gtest/gtest.h>
+
+using namespace core;
+
+namespace {
+
+// The customer list's columns: every column left-aligned, widths on screen.
+std::vector<ColonnaStampa> colonneClienti()
+{
+    std::vector<ColonnaStampa> c;
+    for (int w : {0, 800, 2500, 2500, 700, 2000, 400, 1500, 1500, 3000})
+        c.push_back({CaratteriColonna(w), false, {}});
+    return c;
+}
+
+}  // namespace
+
+TEST(StampaGenerica, CustomerListRowIsNineCellsAndNineBars)
+{
+    const QStringList celle = {"7", "1", "Bagno Azzurro di Mario Rossi e figli", "Via Roma 1", "47921", "Rimini", "RN",
+                               "0541 123456", "333 1234567", "una.casella.molto.lunga@esempio.it"};
+    const QString riga = RigaStampa(celle, colonneClienti(), false);
+    EXPECT_EQ(riga.size(), 146);
+    EXPECT_EQ(riga,
+              QStringLiteral("1      |Bagno Azzurro di Mario |Via Roma 1             |47921 |Rimini             |RN |"
+                             "0541 123456   |333 1234567   |una.casella.molto.lunga@esem|"));
+}
+
+TEST(StampaGenerica, CellsCutToBufferAlignedAndPadded)
+{
+    const QString lungo(150, QLatin1Char('x'));
+    EXPECT_EQ(CellaStampa(lungo, 120, false), QString(100, QLatin1Char('x')) + QString(20, QLatin1Char(' ')) + "|");
+    EXPECT_EQ(CellaStampa("Stag.", 8, true), "   Stag.|");
+    EXPECT_EQ(CellaStampa("12345,678", 5, true), "5,678|");
+    EXPECT_EQ(CellaStampa("ab", 4, false), "ab  |");
+    EXPECT_EQ(CaratteriColonna(11000), 104);
+    EXPECT_EQ(CaratteriColonna(0), 0);
+}
+
+TEST(StampaGenerica, TitleRowUsesFixedPiecesAndGridGetsSeparators)
+{
+    std::vector<ColonnaStampa> colonne = {{0, false, {}}, {5, false, "List.|"}, {5, false, {}}, {13, true, {}}};
+    const std::vector<QStringList> righe = {{"", "Listino", "Cod.", "Prezzo"}, {"3", "1", "OMB", "12,50"}};
+    const QStringList linee = RigheGrigliaStampa(righe, colonne);
+    ASSERT_EQ(linee.size(), 4);
+    EXPECT_EQ(linee[0], "List.|Cod. |       Prezzo|");
+    EXPECT_EQ(linee[1], SeparatoreStampa());
+    EXPECT_EQ(linee[2], "1    |OMB  |        12,50|");
+    EXPECT_EQ(linee[3], SeparatoreStampa());
+    EXPECT_EQ(SeparatoreStampa().size(), 141);
+    // No row at all: the closing separator alone.
+    EXPECT_EQ(RigheGrigliaStampa({}, colonne), QStringList{SeparatoreStampa()});
+}

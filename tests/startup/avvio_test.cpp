@@ -1,0 +1,356 @@
+// The start-up window driven headless: path resolution, creation of a
+// missing archive, the users list and the login's checks in their order.
+#include "Ambiente.h"
+
+#include "beach/main/F_Spiaggia.h"
+#include "platform/system/Ini.h"
+
+using namespace prova;
+using startup::F_AvvioSelezioneUtente;
+
+namespace {
+
+const QString Archivio = S("Archivio.mdb");
+
+class Accesso : public Avvio {
+protected:
+    // Chooses the entry of the list as the user does, types the password and presses "Accedi »".
+    void Accedi(F_AvvioSelezioneUtente& f, int voce, const QString& password)
+    {
+        f.Utente->SetListIndex(voce);
+        f.Password->SetText(password);
+        f.Accedi->fireClick();
+    }
+    bool Entrato() const
+    {
+        return ui::Forms::IsLoaded<beach::main::F_Spiaggia>() && !ui::Forms::IsLoaded<F_AvvioSelezioneUtente>();
+    }
+};
+
+}  // namespace
+
+TEST_F(Accesso, WithoutPercorsoTxtTheDefaultArchiveIsCreatedAndTheAdministratorLogsIn)
+{
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_TRUE(QFile::exists(Predefinito()));
+    EXPECT_EQ(core::PercorsoDatabase, Predefinito());
+    EXPECT_EQ(f.PercorsoDataBase->Text(), Predefinito());
+    EXPECT_EQ(core::PercorsoImmaginiSpiaggia, tmp.filePath(S("home/Documents/Archivi Ondaris/Immagini Spiaggia/")));
+    EXPECT_EQ(core::PercorsoArchivioCodici, Programma("ArchivioCodici.mdb"));
+    EXPECT_EQ(f.Caption(), S(" Ondaris Ver.6.3.6"));
+    EXPECT_EQ(f.Width(), 7800);
+    EXPECT_EQ(f.Height(), 3900);
+    EXPECT_EQ(f.link->Caption(), core::SitoWeb);
+    // The updater's hand-off file in the shared folder.
+    const QString inf = S("c:\\CVShared\\Programma.inf");
+    EXPECT_EQ(sys::GetPrivateProfileString(S("Programma"), S("Versione"), QString(), inf), S("6.3.6"));
+    EXPECT_EQ(sys::GetPrivateProfileString(S("Programma"), S("Percorso"), QString(), inf), sys::ProgramFolder());
+
+    // A new, empty archive: the administrator alone, without a password.
+    EXPECT_EQ(f.Utente->Text(), startup::NomeAmministratore);
+    EXPECT_FALSE(f.Utente->Enabled());
+    EXPECT_EQ(f.Utente->ListCount(), 0);
+    EXPECT_FALSE(f.Password->Enabled());
+    EXPECT_EQ(f.Password->BackColor(), 0xC0C0C0);
+    EXPECT_TRUE(f.Impostazioni->Visible());
+    EXPECT_TRUE(f.AggiornamentoOnLine->Visible());
+    EXPECT_FALSE(f.ErroreAvvio->Visible());
+    EXPECT_FALSE(f.AvvioInCorso->Visible());
+    EXPECT_TRUE(f.Accedi->Enabled());
+
+    f.Accedi->fireClick();
+    EXPECT_TRUE(Entrato());
+    EXPECT_EQ(core::UtenteCorrente, startup::NomeAmministratore);
+    EXPECT_TRUE(core::UtenteAmministratore);
+    EXPECT_TRUE(core::AccessoCompleto);
+}
+
+TEST_F(Accesso, PercorsoTxtBlankNamedUnreachableOrWithAComma)
+{
+    // A blank first line is the default archive.
+    ArchivioNuovo(Predefinito());
+    ASSERT_TRUE(sys::WriteTextLine(Programma("Percorso.txt"), S("   ")));
+    {
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_EQ(f.PercorsoDataBase->Text(), Predefinito());
+        EXPECT_TRUE(f.Accedi->Enabled());
+        ui::Forms::UnloadAll();
+    }
+    // A path whose first field ends at the comma.
+    const QString altro = tmp.filePath(S("rete/Archivio.mdb"));
+    ArchivioNuovo(altro);
+    ASSERT_TRUE(sys::WriteTextLine(Programma("Percorso.txt"), altro + S(",copia")));
+    {
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_EQ(f.PercorsoDataBase->Text(), altro);
+        EXPECT_EQ(core::PercorsoImmaginiSpiaggia, tmp.filePath(S("rete/Immagini Spiaggia/")));
+        EXPECT_TRUE(f.Accedi->Enabled());
+        ui::Forms::UnloadAll();
+    }
+
+    const QString inizio = S("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI \r\n"
+                             "(Controllare il percorso dell'archivio e verificare che sia raggiungibile) \r\n\r\nERRORE: ");
+    const QString rotto = tmp.filePath(S("rete/Rotto.mdb"));
+    QFile r(rotto);
+    ASSERT_TRUE(r.open(QIODevice::WriteOnly));
+    r.write(QByteArray(4096, 'x'));
+    r.close();
+    struct Caso {
+        QString percorso;
+        QString motivo;
+    } casi[] = {
+        {tmp.filePath(S("rete/Manca.mdb")), S("Archivio non trovato")},
+        {rotto, S("Errore apertura Archivio\r\n(") + db::errorDescription(db::err::WrongPassword) + S(")")},
+    };
+    for (const Caso& c : casi) {
+        ASSERT_TRUE(sys::WriteTextLine(Programma("Percorso.txt"), c.percorso));
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_TRUE(f.ErroreAvvio->Visible());
+        EXPECT_EQ(f.ErroreAvvio->Text(), inizio + c.motivo);
+        EXPECT_EQ(f.PercorsoDataBase->Text(), c.percorso);
+        EXPECT_FALSE(f.Accedi->Enabled());
+        EXPECT_EQ(f.Height(), 6300);
+        EXPECT_TRUE(f.Command5->Visible());
+        // The login is not prepared: the archive tools stay at hand.
+        EXPECT_EQ(f.Utente->ListCount(), 0);
+        EXPECT_TRUE(f.Impostazioni->Visible());
+        EXPECT_TRUE(f.AggiornamentoOnLine->Visible());
+        EXPECT_FALSE(QFile::exists(tmp.filePath(S("rete/Manca.mdb"))));
+        ui::Forms::UnloadAll();
+    }
+
+    // "Crea Archivio" on the missing one: created there, and the login is offered on it.
+    ASSERT_TRUE(sys::WriteTextLine(Programma("Percorso.txt"), casi[0].percorso));
+    Avvia().Command5->fireClick();
+    F_AvvioSelezioneUtente& f = ui::Forms::get<F_AvvioSelezioneUtente>();
+    EXPECT_TRUE(QFile::exists(casi[0].percorso));
+    EXPECT_FALSE(f.ErroreAvvio->Visible());
+    EXPECT_EQ(f.PercorsoDataBase->Text(), casi[0].percorso);
+    EXPECT_TRUE(f.Accedi->Enabled());
+    EXPECT_EQ(f.Height(), 3900);
+}
+
+TEST_F(Accesso, TheUsersListAdministratorFirstOthersDescendingLastUserBroughtBack)
+{
+    ArchivioNuovo(Predefinito());
+    for (const char* n : {"Bruno", "Anna", "Carla", "amministratore", ""})
+        Utente(Predefinito(), S(n), QString());
+    struct Caso {
+        const char* utenteTxt;
+        const char* scelto;
+    } casi[] = {{nullptr, "Amministratore"}, {"Carla", "Carla"}, {"Bruno,Rossi", "Bruno"}, {"Dario", "Amministratore"}};
+    for (const Caso& c : casi) {
+        QFile::remove(Programma("Utente.txt"));
+        if (c.utenteTxt) {
+            ASSERT_TRUE(sys::WriteTextLine(Programma("Utente.txt"), S(c.utenteTxt)));
+        }
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_EQ(Voci(f.Utente), (QStringList{S("Amministratore"), S("Carla"), S("Bruno"), S("Anna"), QString(), QString(), QString()}));
+        EXPECT_TRUE(f.Utente->Enabled());
+        EXPECT_EQ(f.Utente->Text(), S(c.scelto)) << c.utenteTxt;
+        ui::Forms::UnloadAll();
+    }
+
+    // Nine users: no empty entry. A choice is recorded in Utente.txt.
+    for (const char* n : {"Elio", "Fabio", "Gino", "Ivo", "Luca", "Mara"})
+        Utente(Predefinito(), S(n), QString());
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_EQ(f.Utente->ListCount(), 10);
+    EXPECT_FALSE(Voci(f.Utente).contains(QString()));
+    f.Utente->SetListIndex(3);
+    EXPECT_EQ(sys::ReadFirstField(Programma("Utente.txt")), S("Ivo"));
+    // Typed characters are discarded: a user is chosen only from the list.
+    f.Utente->setFocus();
+    test::type(f.Utente, S("Zeno"));
+    EXPECT_EQ(f.Utente->Text(), S("Ivo"));
+}
+
+TEST_F(Accesso, TheChecksRunInOrderEachWithItsMessage)
+{
+    ArchivioNuovo(Predefinito());
+    Utente(Predefinito(), S("Bruno"), startup::CifraPassword(S("Bruno123")));
+    Utente(Predefinito(), S("Carla"), startup::CifraPassword(S("Carla123")), {S("NonAttivo"), S("Anagrafiche")});
+    F_AvvioSelezioneUtente& f = Avvia();
+    ASSERT_EQ(Voci(f.Utente).mid(0, 3), (QStringList{S("Amministratore"), S("Carla"), S("Bruno")}));
+
+    dialoghi->Answer(ui::vbOK, S("Selezionare un utente!"));
+    Accedi(f, 4, QString());
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+
+    // Inactive comes before the password is looked at.
+    dialoghi->Answer(ui::vbOK, S("Attenzione, Utente non attivo"));
+    Accedi(f, 1, S("sbagliata"));
+    dialoghi->Answer(ui::vbOK, S("Attenzione, Utente non attivo"));
+    Accedi(f, 1, S("Carla123"));
+    EXPECT_FALSE(core::PermessoAnagrafiche);
+
+    dialoghi->Answer(ui::vbOK, S("Password errata!"));
+    Accedi(f, 2, S("bruno123"));
+    EXPECT_EQ(f.Password->SelStart(), 0);
+    EXPECT_EQ(f.Password->SelLength(), 8);
+    EXPECT_TRUE(core::UtenteCorrente.isEmpty());
+
+    // Five other computers hold the archive: refused; with four the login goes on.
+    std::vector<db::Database> altri;
+    for (const char* pc : {"PC-UNO", "PC-DUE", "PC-TRE", "PC-QUATTRO", "PC-CINQUE"}) {
+        Computer c(pc);
+        altri.push_back(db::Database::Open(Predefinito(), db::OpenMode::ReadOnly));
+    }
+    dialoghi->Answer(ui::vbOK, S("Attenzione non è possibile collegarsi con più di 5 utenti contemporaneamente!"));
+    Accedi(f, 2, S("Bruno123"));
+    EXPECT_FALSE(Entrato());
+    altri.pop_back();
+    Accedi(f, 2, S("Bruno123"));
+    EXPECT_TRUE(Entrato());
+    EXPECT_EQ(core::UtenteCorrente, S("Bruno"));
+    EXPECT_FALSE(core::UtenteAmministratore);
+}
+
+TEST_F(Accesso, AnArchiveNewerThanTheProgramIsRefusedFirst)
+{
+    ArchivioNuovo(Predefinito());
+    Sql(Predefinito(), S("update TabellaVersione set Versione = '7.0.0'"));
+    const QString messaggio = S("Attenzione, la versione del database è più aggiornata rispetto a quella del programma!\r\n"
+                                "Eseguire l'aggiornamento del programma");
+    dialoghi->Answer(ui::vbOK, messaggio);  // the version check's own message
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_EQ(f.Utente->Text(), startup::NomeAmministratore);
+    dialoghi->Answer(ui::vbOK, messaggio);
+    f.Utente->SetText(QString());
+    f.Accedi->fireClick();
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+    EXPECT_FALSE(ui::Forms::IsLoaded<beach::main::F_Spiaggia>());
+}
+
+TEST_F(Accesso, FullAccessWithAndWithoutThePrivacyPassword)
+{
+    ArchivioNuovo(Predefinito());
+    Utente(Predefinito(), S("Bruno"), startup::CifraPassword(S("Bruno123")));
+    Utente(Predefinito(), S("Anna"), startup::CifraPassword(S("Privacy1")));
+    Utente(Predefinito(), S("Dora"), QString());
+    PasswordConfigurazioni(Predefinito(), S("Password"), startup::CifraPassword(S("Admin123")));
+    struct Caso {
+        bool privacy;
+        int voce;  // 0 Amministratore, 1 Dora, 2 Bruno, 3 Anna
+        const char* password;
+        bool entra;
+        bool completo;
+    } casi[] = {
+        {false, 0, "Admin123", true, true},
+        {false, 2, "Bruno123", true, true},
+        {false, 1, "", true, true},
+        {true, 0, "Admin123", true, false},
+        {true, 0, "Privacy1", true, true},   // the privacy password stands for his own
+        {true, 2, "Bruno123", true, false},
+        {true, 2, "Privacy1", false, true},  // not his password: refused
+        {true, 3, "Privacy1", true, true},   // his own password is the privacy one
+        {true, 1, "", true, false},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(testing::Message() << c.voce << " " << c.password << " " << c.privacy);
+        PasswordConfigurazioni(Predefinito(), S("PasswordPrivacy"), c.privacy ? startup::CifraPassword(S("Privacy1")) : QString());
+        core::AccessoCompleto = !c.completo;
+        // The privacy password is read at activation: the second activation sees the change.
+        Avvia();
+        ui::Forms::UnloadAll();
+        F_AvvioSelezioneUtente& f = Avvia();
+        if (!c.entra)
+            dialoghi->Answer(ui::vbOK, S("Password errata!"));
+        Accedi(f, c.voce, S(c.password));
+        EXPECT_EQ(Entrato(), c.entra);
+        EXPECT_EQ(core::AccessoCompleto, c.completo);
+        ui::Forms::UnloadAll();
+    }
+}
+
+TEST_F(Accesso, AdministratorsButtonsAppearWhenTheTypedPasswordMatches)
+{
+    ArchivioNuovo(Predefinito());
+    Utente(Predefinito(), S("Bruno"), QString());
+    PasswordConfigurazioni(Predefinito(), S("Password"), startup::CifraPassword(S("Admin123")));
+    PasswordConfigurazioni(Predefinito(), S("PasswordPrivacy"), startup::CifraPassword(S("Privacy1")));
+    startup::PasswordPrivacyCorrente = startup::CifraPassword(S("Privacy1"));
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_EQ(f.Utente->Text(), startup::NomeAmministratore);
+    EXPECT_TRUE(f.Password->Enabled());
+    for (const auto& [testo, visibili] : {std::pair{"", false}, {"Admin12", false}, {"Admin123", true}, {"Privacy", false},
+                                          {"Privacy1", true}, {"admin123", false}}) {
+        f.Password->SetText(S(testo));
+        EXPECT_EQ(f.Impostazioni->Visible(), visibili) << testo;
+        EXPECT_EQ(f.AggiornamentoOnLine->Visible(), visibili) << testo;
+    }
+    // Another user without a password: Enter in the user box logs in at once.
+    f.Utente->SetListIndex(1);
+    EXPECT_FALSE(f.Impostazioni->Visible());
+    EXPECT_FALSE(f.Password->Enabled());
+    test::key(f.Utente, Qt::Key_Return, S("\r"));
+    EXPECT_TRUE(Entrato());
+    EXPECT_EQ(core::UtenteCorrente, S("Bruno"));
+}
+
+TEST_F(Accesso, TypedTextOfAnOlderArchiveStillLogsIn)
+{
+    ArchivioNuovo(Predefinito());
+    Utente(Predefinito(), S("Bruno"), S("Sole1"));
+    PasswordConfigurazioni(Predefinito(), S("Password"), S("Admin1"));
+    const QString hash = startup::CifraPassword(S("Luna1"));
+    Utente(Predefinito(), S("Carla"), hash);
+    F_AvvioSelezioneUtente& f = Avvia();
+    // A stored hash typed as it stands is no way in.
+    dialoghi->Answer(ui::vbOK, S("Password errata!"));
+    Accedi(f, 1, hash);
+    Accedi(f, 2, S("Sole1"));
+    ASSERT_TRUE(Entrato());
+    ui::Forms::UnloadAll();
+    Accedi(Avvia(), 0, S("Admin1"));
+    EXPECT_TRUE(Entrato());
+}
+
+TEST_F(Accesso, RightsOfTheUserAreLoadedAndNothingIsLeftFromTheLastOne)
+{
+    ArchivioNuovo(Predefinito());
+    Utente(Predefinito(), S("Bruno"), QString(),
+           {S("Anagrafiche"), S("Planning"), S("DocumentiSoloLettura"), S("StampaSituazionePrenotazioni")});
+    Utente(Predefinito(), S("Anna"), QString());
+    Sql(Predefinito(), S("update TabellaUtenti set Listini = null, Documenti = 2 where Utente = 'Anna'"));
+    Accedi(Avvia(), 1, QString());
+    ASSERT_TRUE(Entrato());
+    EXPECT_TRUE(core::PermessoAnagrafiche);
+    EXPECT_TRUE(core::PermessoPlanning);
+    EXPECT_TRUE(core::DocumentiSoloLettura);
+    EXPECT_TRUE(core::PermessoStampaSituazionePrenotazioni);
+    for (bool v : {core::PermessoListini, core::PermessoPrenotazioni, core::PermessoDocumenti,
+                   core::PermessoStoricoPrenotazioni, core::PermessoStatistiche, core::AnagraficheSoloLettura,
+                   core::ListiniSoloLettura, core::PrenotazioniSoloLettura})
+        EXPECT_FALSE(v);
+
+    // Back to the start-up window through the main window; the last user is shown.
+    ui::Forms::get<beach::main::F_Spiaggia>().mDisconnetti->fireClick();
+    F_AvvioSelezioneUtente& f = ui::Forms::get<F_AvvioSelezioneUtente>();
+    EXPECT_FALSE(ui::Forms::IsLoaded<beach::main::F_Spiaggia>());
+    EXPECT_EQ(f.Utente->Text(), S("Bruno"));
+    Accedi(f, 2, QString());
+    ASSERT_TRUE(Entrato());
+    EXPECT_EQ(core::UtenteCorrente, S("Anna"));
+    EXPECT_FALSE(core::PermessoAnagrafiche);
+    EXPECT_FALSE(core::PermessoListini);
+    EXPECT_FALSE(core::PermessoDocumenti);  // 2 is not granted
+    EXPECT_FALSE(core::PermessoPlanning);
+
+    ui::Forms::get<beach::main::F_Spiaggia>().Fine->fireClick();
+    EXPECT_EQ(fine->Calls(), 1);
+}
+
+TEST_F(Accesso, AnArchiveUpgradedAtThisStartSaysSo)
+{
+    ArchivioNuovo(Predefinito());
+    Sql(Predefinito(), S("update TabellaVersione set Versione = '6.3.5'"));
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_TRUE(f.EseguitoAggiornamento->Visible());
+    EXPECT_EQ(f.EseguitoAggiornamento->Caption(), S(" ESEGUITO AGGIORNAMENTO ALLA VERSIONE: 6.3.6 "));
+    EXPECT_FALSE(core::AggiornamentoEseguito);
+    EXPECT_EQ(Valore(Predefinito(), S("select Versione from TabellaVersione")), S("6.3.6"));
+    EXPECT_TRUE(f.Accedi->Enabled());
+    ui::Forms::UnloadAll();
+    EXPECT_FALSE(Avvia().EseguitoAggiornamento->Visible());
+}

@@ -1,0 +1,145 @@
+// The archive section of the start-up window, the update launcher, the ways
+// out of the window and the information window.
+#include "Ambiente.h"
+
+#include "platform/system/Paths.h"
+#include "startup/Info.h"
+
+using namespace prova;
+using startup::F_AvvioSelezioneUtente;
+
+namespace {
+
+class Strumenti : public Avvio {
+protected:
+    void SetUp() override
+    {
+        Avvio::SetUp();
+        ArchivioNuovo(Predefinito());
+    }
+};
+
+}  // namespace
+
+TEST_F(Strumenti, ChoosingAnArchiveOrTheDefaultOneRewritesPercorsoTxtAndReloads)
+{
+    F_AvvioSelezioneUtente* f = &Avvia();
+    dialoghi->CancelFile();
+    f->Command2->fireClick();
+    const ui::DialogRecord& r = dialoghi->Last();
+    EXPECT_EQ(r.title, S("Find Source File"));
+    EXPECT_EQ(r.filter, S("dBase Files (*.mdb)|*.mdb"));
+    EXPECT_EQ(r.defaultText, S("Archivio.mdb"));
+    EXPECT_EQ(r.flags, 2052);
+    EXPECT_FALSE(QFile::exists(Programma("Percorso.txt")));
+    EXPECT_EQ(ui::Forms::find<F_AvvioSelezioneUtente>(), f);
+
+    const QString altro = tmp.filePath(S("rete/Stagione.mdb"));
+    ArchivioNuovo(altro);
+    dialoghi->ChooseFile(altro);
+    f->Command2->fireClick();
+    EXPECT_EQ(sys::ReadFirstLine(Programma("Percorso.txt")), altro);
+    f = &ui::Forms::get<F_AvvioSelezioneUtente>();
+    EXPECT_EQ(f->PercorsoDataBase->Text(), altro);
+    EXPECT_EQ(core::PercorsoDatabase, altro);
+    EXPECT_TRUE(f->Accedi->Enabled());
+
+    QFile::remove(Predefinito());
+    f->Command3->fireClick();
+    f = &ui::Forms::get<F_AvvioSelezioneUtente>();
+    EXPECT_EQ(sys::ReadFirstLine(Programma("Percorso.txt")), Predefinito());
+    EXPECT_EQ(f->PercorsoDataBase->Text(), Predefinito());
+    EXPECT_TRUE(QFile::exists(Predefinito()));  // created by the reload
+    EXPECT_TRUE(f->Accedi->Enabled());
+}
+
+TEST_F(Strumenti, CompactionAsksForTheWordAndRefusesAnArchiveInUse)
+{
+    Utente(Predefinito(), S("Bruno"), QString());
+    F_AvvioSelezioneUtente& f = Avvia();
+    const QString parola = S("PER EFFETTUARE L'OPERAZIONE DIGITARE: confermo");
+    const QString domanda = S("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE");
+    for (const char* altra : {"Confermo", "CONFERMO", "confermo "}) {
+        dialoghi->Type(S(altra), parola);
+        f.Command4->fireClick();
+    }
+    dialoghi->Type(S("confermo"), parola).Answer(ui::vbNo, domanda);
+    f.Command4->fireClick();
+    EXPECT_EQ(dialoghi->Last().icon, 0);
+    EXPECT_EQ(dialoghi->Last().buttons, ui::vbYesNo);
+
+    {
+        db::Database altro = db::Database::Open(Predefinito(), db::OpenMode::ReadOnly);
+        dialoghi->Type(S("confermo"), parola)
+            .Answer(ui::vbYes, domanda)
+            .Answer(ui::vbOK, S("Attenzione, il DataBase risulta occupato!\r\nChiudere la finestra delle configurazioni e "
+                                "ritentare l'operazione."));
+        f.Command4->fireClick();
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+    }
+
+    dialoghi->Type(S("confermo"), parola).Answer(ui::vbYes, domanda).Answer(ui::vbOK, S("Ottimizzazione conclusa"));
+    f.Command4->fireClick();
+    EXPECT_EQ(dialoghi->Last().icon, 0);
+    EXPECT_EQ(ui::Forms::find<F_AvvioSelezioneUtente>(), &f);  // not reloaded
+    EXPECT_EQ(Valore(Predefinito(), S("select Utente from TabellaUtenti")), S("Bruno"));
+    EXPECT_FALSE(QFile::exists(QFileInfo(Predefinito()).absolutePath() + S("/compatto.mdb")));
+}
+
+TEST_F(Strumenti, TheUpdaterStartsFromTheProgramFolderOrIsNotAvailable)
+{
+    F_AvvioSelezioneUtente& f = Avvia();
+    dialoghi->Answer(ui::vbOK, S("Funzione non disponibile"));
+    f.AggiornamentoOnLine->fireClick();
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbExclamation);
+    EXPECT_TRUE(avviatore.programmi.isEmpty());
+
+    QFile exe(Programma("Download.exe"));
+    ASSERT_TRUE(exe.open(QIODevice::WriteOnly));
+    exe.write("#!/bin/sh\n");
+    exe.close();
+    exe.setPermissions(exe.permissions() | QFile::ExeOwner);
+    QFile::remove(sys::MapWindowsPath(S("c:\\CVShared\\Programma.inf")));
+    f.AggiornamentoOnLine->fireClick();
+    EXPECT_EQ(avviatore.programmi, QStringList{Programma("Download.exe")});
+    EXPECT_EQ(avviatore.cartelle, QStringList{sys::MapWindowsPath(S("c:\\CVShared"))});
+    EXPECT_TRUE(QFile::exists(sys::MapWindowsPath(S("c:\\CVShared\\Programma.inf"))));
+    EXPECT_FALSE(QFile::exists(sys::MapWindowsPath(S("c:\\CVShared\\Downloadtmp.exe"))));
+    EXPECT_TRUE(ui::Forms::IsLoaded<F_AvvioSelezioneUtente>());
+    EXPECT_EQ(fine->Calls(), 0);
+}
+
+TEST_F(Strumenti, ArchiveSectionLinkAndTheWaysOut)
+{
+    Utente(Predefinito(), S("Bruno"), QString());
+    F_AvvioSelezioneUtente& f = Avvia();
+    f.Impostazioni->fireClick();
+    EXPECT_NEAR(f.Height(), 6200, ui::TwipsPerPixel);
+    f.Impostazioni->fireClick();
+    EXPECT_EQ(f.Height(), 3900);
+
+    f.link->fireClick();
+    EXPECT_EQ(avviatore.indirizzi, QStringList{S("http://www.ondaris.it/")});
+
+    test::key(f.Utente, Qt::Key_Escape, S("\x1b"));
+    EXPECT_EQ(fine->Calls(), 1);
+    f.Password->SetEnabled(true);
+    test::key(f.Password, Qt::Key_Escape, S("\x1b"));
+    EXPECT_EQ(fine->Calls(), 2);
+    f.Command1->fireClick();
+    EXPECT_EQ(fine->Calls(), 3);
+}
+
+TEST_F(Strumenti, TheInformationWindowIsOneAndOpensTheMakersSite)
+{
+    core::SitoWeb = startup::SitoWebProgramma;
+    startup::info& a = ui::Forms::get<startup::info>();
+    a.Show();
+    ui::Forms::get<startup::info>().Show();
+    EXPECT_EQ(&ui::Forms::get<startup::info>(), &a);
+    EXPECT_EQ(a.Caption(), S("INFO"));
+    EXPECT_EQ(a.link->Caption(), S("www.ondaris.it"));
+    EXPECT_EQ(a.link->FontName(), ui::fontFamilyFor(S("Verdana")));
+    a.link->fireClick();
+    EXPECT_EQ(avviatore.indirizzi, QStringList{S("http://www.ondaris.it/")});
+}
