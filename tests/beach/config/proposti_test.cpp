@@ -157,8 +157,17 @@ TEST_F(Proposti, SaveStoresTheProposalAndKeepsTheKindForTheNext)
     EXPECT_TRUE(f.IndiceMovimentoSelezionato->Text().isEmpty());
     EXPECT_EQ(Elenco(f.CodiceArticoloProposto), (QStringList{QStringLiteral("SDR"), QStringLiteral("TEL")}));
 
-    // The same item again, with no row selected, is a second row; both are listed.
-    Proponi(f, "Attrezzatura", "Attrezzo TEL", QStringLiteral("1"));
+    // The choices take no typing; Enter in the quantity saves. The same item
+    // again, with no row selected, is a second row; both are listed.
+    Scegli(f.ArticoloProposto, QStringLiteral("Attrezzo TEL"));
+    for (ComboBox* scelta : {f.Tipo, f.ArticoloProposto}) {
+        test::type(scelta, QStringLiteral("xy"));
+        test::key(scelta, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(f.Tipo->Text(), QStringLiteral("Attrezzatura"));
+    EXPECT_EQ(f.ArticoloProposto->Text(), QStringLiteral("Attrezzo TEL"));
+    f.Qta->SetText(QStringLiteral("1"));
+    test::key(f.Qta, Qt::Key_Return, QStringLiteral("\r"));
     EXPECT_EQ(Righe(QStringLiteral("CodiceArticoloProposto = 'TEL'")), 2);
     ASSERT_EQ(f.RigheArt->Rows(), 3);
     EXPECT_EQ(f.RigheArt->TextMatrix(1, 6), QStringLiteral("2,5"));
