@@ -74,7 +74,6 @@ bool StampaGenerica(report::ReportControl& rep, const QString& modello, const QS
     rep.setDataFiles(0, PercorsoDatabase);
     ImpostaStampante(rep, pdf);
     rep.setReportFileName(modello);
-    rep.setDataFiles(0, PercorsoDatabase);
     return rep.run([&](db::Database& d) { ScriviRigheStampa(d, righe); });
 }
 

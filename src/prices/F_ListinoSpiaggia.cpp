@@ -5,6 +5,7 @@
 #include "core/MessaggioBox.h"
 #include "core/Numeri.h"
 #include "core/SelezioneStampante.h"
+#include "core/StampaGenerica.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
 #include "prices/ListiniInteri.h"
@@ -957,7 +958,7 @@ void F_ListinoSpiaggia::Command1_Click()
     }
     const QStringList righe = RigheStampaListino(ui::Clock::Today(), AnnoRiferimento->Text(), griglia);
     const bool pdf = StampaPdf->Visible() && AbilitaStampaPdf->Value() == vbChecked;
-    StampaRighe(stampaGen_, righe, pdf);
+    core::StampaGenerica(stampaGen_, ModelloStampaListino, righe, pdf);
     core::ScriviLogUtente(QStringLiteral("Stampato Listino: ") + AnnoRiferimento->Text());
 }
 

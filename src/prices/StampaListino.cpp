@@ -84,21 +84,4 @@ QStringList RigheStampaListino(const QDate& oggi, const QString& annoRiferimento
     return righe;
 }
 
-bool StampaRighe(report::ReportControl& rep, const QStringList& righe, bool pdf)
-{
-    rep.setDataFiles(0, core::PercorsoDatabase);
-    if (pdf)
-        rep.setPrinter(core::StampantePdf.DeviceName, core::StampantePdf.DriverName, core::StampantePdf.Port);
-    else if (core::StampanteDocumentiPresente)
-        rep.setPrinter(core::StampanteDocumenti.DeviceName, core::StampanteDocumenti.DriverName,
-                       core::StampanteDocumenti.Port);
-    rep.setReportFileName(ModelloStampaListino);
-    rep.setDestination(pdf ? report::Destination::Printer : report::Destination::Preview);
-    return rep.run([&](db::Database& d) {
-        d.Execute(QStringLiteral("DELETE FROM Stampa"));
-        for (const QString& riga : righe)
-            d.Execute(QStringLiteral("INSERT INTO Stampa (Descrizione) VALUES (?)"), {riga});
-    });
-}
-
 }  // namespace prices

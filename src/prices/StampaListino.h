@@ -33,10 +33,4 @@ QString RigaStampa(const QStringList& celle, bool titoli);
 QStringList RigheStampaListino(const QDate& oggi, const QString& annoRiferimento,
                                const std::vector<QStringList>& righeGriglia);
 
-// Empties Stampa, writes the lines and runs the template: on the PDF printer
-// without preview when `pdf`, else in a preview on the documents printer
-// when one was found. True when the print went through (a failure has been
-// shown by the report engine).
-bool StampaRighe(report::ReportControl& rep, const QStringList& righe, bool pdf);
-
 }  // namespace prices

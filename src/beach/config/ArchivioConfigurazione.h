@@ -1,0 +1,106 @@
+#pragma once
+// What the beach configuration reads and writes in the archive: the stored
+// layout, the colours of the catalogue, the grid size and background path,
+// the guards that refuse deleting a code still in use, and the rows of the
+// catalogue editors. Every function opens the archive at PercorsoDatabase by
+// itself; every save runs in one transaction and stores all or nothing.
+
+#include "beach/config/RegoleCatalogo.h"
+#include "beach/config/StrutturaSpiaggia.h"
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+#include <vector>
+
+namespace beach::config {
+
+// The columns and rows of a query, as a list bound to it shows them; no
+// rows when it cannot be read.
+struct RigheQuery {
+    QStringList colonne;
+    std::vector<QVariantList> righe;
+};
+RigheQuery LeggiQuery(const QString& sql, const QVariantList& parametri = {});
+
+// ---- The layout ------------------------------------------------------------
+
+// Every stored cell, in the order of Indice.
+std::vector<CellaArchiviata> LeggiStruttura();
+// The colours of the place types and of the sectors.
+ColoriCatalogo LeggiColoriCatalogo();
+
+// The code or description of the place type, the code of the sector, that has
+// the colour; "" when none has it.
+QString CodiceArticoloDaColore(double colore);
+QString DescrizioneArticoloDaColore(double colore);
+QString CodiceSettoreDaColore(double colore);
+
+// Writes the plan of a save, and the background path, in one transaction.
+// `avanzamento` hears the number of rows written so far. False when the
+// archive refused it: nothing was changed and the error has been shown.
+bool SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& percorsoSfondo,
+                    const std::function<void(size_t fatte, size_t totale)>& avanzamento = {});
+// Deletes every stored cell.
+bool CancellaStruttura();
+// Stores the grid size in Configurazioni and in RigheSpiaggia / ColonneSpiaggia.
+bool SalvaDimensioniGriglia(int righe, int colonne);
+
+// The background picture's path of Configurazioni ("" without a row).
+QString LeggiPercorsoImmagineSfondo();
+bool SalvaPercorsoImmagineSfondo(const QString& percorso);
+
+// ---- Deletion guards ---------------------------------------------------------
+// Each answers true, after its error box, when the code is still in use; a
+// guard that cannot read the archive answers true as well.
+
+bool ArticoloPresenteInListino(const QString& codice, const QString& tipo);
+bool ArticoloPresenteTraProposti(const QString& codice, const QString& tipo);
+bool ArticoloPresenteInSpiaggia(const QString& codice);
+
+// The guards of a kind in their order ("Attrezzatura": price list, proposals;
+// "Articolo": price list, layout, proposals; "Pacchetto": price list,
+// proposals) on the typed code, and then on the stored code of the row being
+// deleted when it differs. True at the first that refuses.
+bool CodiceInUso(const QString& tipo, const QString& codiceDigitato, const QString& codiceArchiviato);
+
+// ---- Catalogue rows ----------------------------------------------------------
+
+using Campi = std::vector<std::pair<QString, QVariant>>;
+
+struct EsitoSalvataggio {
+    enum Stato { Salvato, CodiceDuplicato, Fallito };
+    Stato stato = Fallito;
+    int indice = 0;  // the row stored
+};
+
+// Whether the table has a row with that Indice (above 0).
+bool RigaEsiste(const QString& tabella, int indice);
+// One field of the row with that Indice, "" when there is none.
+QString CampoRiga(const QString& tabella, const QString& campo, int indice);
+// Edits the row with that Indice, or adds one when there is none. A code that
+// another row has gives CodiceDuplicato with nothing written and no message;
+// any other refusal has been shown and gives Fallito.
+EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& campi);
+// The first row of the table with that colour (Indice above 0) is another
+// row than `indice`: the colour belongs to somebody else.
+bool ColoreGiaUsato(const QString& tabella, double colore, int indice);
+// Deletes the row with that Indice when it exists.
+bool CancellaRiga(const QString& tabella, int indice);
+
+// ---- Packages ----------------------------------------------------------------
+
+// The components stored under the package code, by position; Qta as the list
+// shows it.
+std::vector<Componente> LeggiComponenti(const QString& codicePacchetto);
+// The package row and all its components, in one transaction: the components
+// stored under the code are replaced by the given ones.
+EsitoSalvataggio SalvaPacchetto(int indice, const QString& codice, const QString& nome,
+                                const std::vector<Componente>& componenti);
+// The package row and the components tied to it by index.
+bool CancellaPacchetto(int indice);
+
+}  // namespace beach::config

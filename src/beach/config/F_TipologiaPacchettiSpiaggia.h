@@ -1,0 +1,74 @@
+#pragma once
+// The package types and their components (place types and equipment types
+// with a quantity); the components grid is the working copy the save writes.
+
+#include "beach/config/RegoleCatalogo.h"
+#include "platform/ui/Form.h"
+
+#include <memory>
+
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace beach::config {
+
+class F_TipologiaPacchettiSpiaggia : public ui::Form {
+public:
+    F_TipologiaPacchettiSpiaggia();
+    ~F_TipologiaPacchettiSpiaggia() override;
+
+    void Aggiorna_Click();
+    void DimensionaGriglia_Click();
+    void RigheArt_Click();
+    void PulisciCampi();
+    void PulisciGriglia();
+    void Nuovo_Click();
+    void Command2_Click();
+    void Command15_Click();
+
+    // The components half.
+    void CaricaCampi_Click();
+    void CaricaCodiceDescrizione();
+    void AggiornaGrigliaArticoliAttrezzature_Click();
+    void DimensionaGrigliaArticoliAttrezzature_Click();
+    void PulisciCampiArticoliAttrezzature();
+    void PulisciGrigliaArticoliAttrezzature();
+    void Ins2_Click();
+    void GrigliaArticoliAttrezzature_DblClick();
+    const std::vector<Componente>& Componenti() const { return componenti_; }
+
+    ui::Frame* Frame1;
+    ui::Frame* Frame2;
+    ui::TextBox* CodicePacchetto;
+    ui::TextBox* Pacchetto;
+    ui::CommandButton* Command2;
+    ui::FlexGrid* RigheArt;
+    ui::TextBox* Indice;
+    ui::CommandButton* Nuovo;
+    ui::CommandButton* Command15;
+    ui::CommandButton* Fine;
+    ui::OptionButton* Articoli;
+    ui::OptionButton* Attrezzature;
+    ui::TextBox* Codice;
+    ui::ComboBox* Descrizione;
+    ui::TextBox* Qta;
+    ui::CommandButton* Ins2;
+    ui::TextBox* IndiceRiga;
+    ui::FlexGrid* GrigliaArticoliAttrezzature;
+
+protected:
+    void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void CambiaTipo();
+    void MostraComponenti();
+
+    std::vector<Componente> componenti_;
+    std::unique_ptr<db::Database> connessione_;
+};
+
+}  // namespace beach::config

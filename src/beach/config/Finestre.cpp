@@ -1,0 +1,89 @@
+#include "beach/config/Finestre.h"
+
+#include "beach/config/StrutturaSpiaggia.h"
+#include "core/Globali.h"
+#include "core/MessaggioBox.h"
+#include "core/Numeri.h"
+#include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+
+#include <cmath>
+
+namespace beach::config {
+
+void CentraFinestra(ui::Form& finestra)
+{
+    finestra.CenterOnScreen(-200);
+}
+
+std::unique_ptr<db::Database> ApriConnessioneFinestra()
+{
+    try {
+        return std::make_unique<db::Database>(db::Database::Open(core::PercorsoDatabase));
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+namespace {
+std::function<void()>& Conferma()
+{
+    static std::function<void()> f;
+    return f;
+}
+}  // namespace
+
+void ImpostaConferma(std::function<void()> conferma)
+{
+    Conferma() = std::move(conferma);
+}
+
+void ConfermaOperazione()
+{
+    if (Conferma())
+        Conferma()();
+    else
+        core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
+}
+
+namespace {
+
+void ColoraRiga(ui::FlexGrid& elenco, int riga, int colore, int esclusa)
+{
+    if (riga < elenco.FixedRows() || riga >= elenco.Rows())
+        return;
+    for (int c = 0; c < elenco.Cols(); ++c)
+        if (c != esclusa)
+            elenco.SetCellBackColorAt(riga, c, colore);
+}
+
+}  // namespace
+
+bool EvidenziaRiga(ui::FlexGrid& elenco, int esclusa)
+{
+    const int riga = elenco.Row();
+    if (riga < elenco.FixedRows() || riga >= elenco.Rows())
+        return false;
+    core::RigaSelezionata = riga;
+    ColoraRiga(elenco, core::RigaPrecedente, ui::vbWindowBackground, esclusa);
+    ColoraRiga(elenco, riga, int(ColoreRigaSelezionata), esclusa);
+    core::RigaPrecedente = core::RigaSelezionata;
+    return true;
+}
+
+void TogliEvidenziazione(ui::FlexGrid& elenco, int esclusa)
+{
+    for (int r = elenco.FixedRows(); r < elenco.Rows(); ++r)
+        ColoraRiga(elenco, r, ui::vbWindowBackground, esclusa);
+}
+
+void ColoraColonna(ui::FlexGrid& elenco, int colonna)
+{
+    for (int r = elenco.FixedRows(); r < elenco.Rows(); ++r) {
+        const int colore = int(std::llround(core::NumeroDaTesto(elenco.TextMatrix(r, colonna))));
+        elenco.SetCellBackColorAt(r, colonna, colore);
+        elenco.SetTextMatrix(r, colonna, QString());
+    }
+}
+
+}  // namespace beach::config

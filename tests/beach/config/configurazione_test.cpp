@@ -1,0 +1,234 @@
+// The layout editor driven through its controls: painting, numbering, saving
+// in both modes, repeated places, resizing and the full deletion.
+
+#include "Ambiente.h"
+#include "beach/config/F_ConfigurazioneSpiaggia.h"
+
+using namespace beach::config;
+using namespace prova;
+using namespace ui;
+
+namespace {
+
+constexpr int Rosso = 0x0000FF;
+constexpr int Blu = 0xFF0000;
+constexpr int Verde = 0x00FF00;
+
+struct Layout : Configurazione {
+    void SetUp() override
+    {
+        Configurazione::SetUp();
+        TipoArticolo("01", "Ombrellone", Rosso);
+        TipoArticolo("02", "Lettino", Blu);
+        Esegui(QStringLiteral("INSERT INTO TabellaSettoriSpiaggia (CodiceSettore, Settore, Colore) VALUES ('N', 'Nord', ?)"),
+               {double(Verde)});
+        f = &Forms::get<F_ConfigurazioneSpiaggia>();
+        f->AggiornaGrigliaSettori_Click();
+    }
+    void Pennello(const char* nome)
+    {
+        const int colonna = f->ModoCorrente() == Modo::Settori ? 1 : 2;
+        const int r = RigaCon(*f->GrigliaSettori, colonna, QString::fromUtf8(nome));
+        ASSERT_GE(r, 0) << nome;
+        f->GrigliaSettori->SetRow(r);
+        f->GrigliaSettori->Click();
+    }
+    // A click on a cell, as the grid reports it: press, selection, release, click.
+    void Clic(int r, int c)
+    {
+        FlexGrid* g = f->Griglia;
+        g->SetRow(r);
+        g->SetCol(c);
+        g->MouseDown(1, 0, 0, 0);
+        g->SelChange();
+        g->MouseUp(1, 0, 0, 0);
+        g->Click();
+    }
+    void Trascina(int r1, int c1, int r2, int c2)
+    {
+        FlexGrid* g = f->Griglia;
+        g->SetRow(r1);
+        g->SetCol(c1);
+        g->MouseDown(1, 0, 0, 0);
+        g->SetRowSel(r2);
+        g->SetColSel(c2);
+        g->MouseUp(1, 0, 0, 0);
+        g->Click();
+    }
+    void Digita(const QString& testo)
+    {
+        for (QChar ch : testo) {
+            int k = ch.unicode();
+            f->Griglia->KeyPress(k);
+        }
+    }
+    struct Riga {
+        QVariant numero, codice, colore, settore, coloreSettore;
+    };
+    Riga Cella(int x, int y)
+    {
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        db::Recordset rs = d.OpenRecordset(
+            QStringLiteral("SELECT Numero, CodiceArticolo, ColoreArticolo, CodiceSettore, ColoreSettore FROM "
+                           "TabellaStrutturaSpiaggia WHERE X = ? AND Y = ?"),
+            {x, y});
+        EXPECT_EQ(rs.RecordCount(), 1) << x << "," << y;
+        if (rs.Eof())
+            return {};
+        return {rs.Fields(0), rs.Fields(1), rs.Fields(2), rs.Fields(3), rs.Fields(4)};
+    }
+    F_ConfigurazioneSpiaggia* f = nullptr;
+};
+
+}  // namespace
+
+TEST_F(Layout, PaintedNumberedAndSavedLayoutReadsBackCellByCell)
+{
+    f->NumerazioneAutomatica->SetValue(vbChecked);
+    Pennello("Ombrellone");
+    Clic(0, 0);
+    Clic(0, 1);
+    Clic(2, 3);
+    Pennello("Lettino");
+    Clic(1, 0);
+    EXPECT_EQ(f->Griglia->TextMatrix(0, 1), QStringLiteral("2"));
+    EXPECT_EQ(f->Griglia->TextMatrix(2, 3), QStringLiteral("3"));
+    EXPECT_EQ(f->Griglia->CellBackColorAt(1, 0), Blu);
+    // Retyping a number: Backspace empties it, the keys are appended.
+    f->Griglia->SetRow(2);
+    f->Griglia->SetCol(3);
+    Digita(QStringLiteral("\b7A"));
+    EXPECT_EQ(f->Griglia->TextMatrix(2, 3), QStringLiteral("7A"));
+
+    dialoghi.Answer(vbYes, QStringLiteral("Salvare la configurazione della spiaggia?"));
+    f->Registra->fireClick();
+    EXPECT_EQ(conferme, 1);
+    EXPECT_TRUE(core::AggiornaImmagineSfondo);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 12);
+
+    const struct {
+        int x, y;
+        const char* numero;
+        const char* codice;
+        int colore;
+    } attese[] = {{0, 0, "1", "01", Rosso}, {1, 0, "2", "01", Rosso}, {3, 2, "7A", "01", Rosso}, {0, 1, "1", "02", Blu},
+                  {2, 1, "", "", int(ColoreNonDipinto)}};
+    for (const auto& a : attese) {
+        const Riga r = Cella(a.x, a.y);
+        EXPECT_EQ(r.numero.toString(), QString::fromUtf8(a.numero)) << a.x << "," << a.y;
+        EXPECT_EQ(r.codice.toString(), QString::fromUtf8(a.codice)) << a.x << "," << a.y;
+        EXPECT_EQ(r.colore.toDouble(), double(a.colore)) << a.x << "," << a.y;
+        EXPECT_TRUE(r.settore.isNull());
+    }
+
+    // Sector mode: a drag paints the rectangle; the save leaves the numbers.
+    f->Settori->SetValue(true);
+    EXPECT_FALSE(f->NumerazioneAutomatica->Visible());
+    Pennello("Nord");
+    Trascina(1, 1, 0, 0);
+    dialoghi.Answer(vbYes, QStringLiteral("Salvare la configurazione della spiaggia?"));
+    f->Registra->fireClick();
+    EXPECT_EQ(conferme, 2);
+    EXPECT_EQ(Cella(0, 0).settore.toString(), QStringLiteral("N"));
+    EXPECT_EQ(Cella(1, 1).coloreSettore.toDouble(), double(Verde));
+    EXPECT_EQ(Cella(1, 0).numero.toString(), QStringLiteral("2"));
+    EXPECT_EQ(Cella(3, 2).settore.toString(), QString());
+    EXPECT_EQ(Cella(3, 2).coloreSettore.toDouble(), 0.0);
+
+    // Back in place-type mode the grid shows what was stored.
+    f->Articoli->SetValue(true);
+    EXPECT_EQ(f->Struttura()(2, 3), (beach::config::Cella{QStringLiteral("7A"), Rosso}));
+    EXPECT_EQ(f->Griglia->CellBackColorAt(0, 1), Rosso);
+}
+
+TEST_F(Layout, RepeatedPlaceIsRefusedWithItsMessage)
+{
+    Pennello("Ombrellone");
+    Clic(0, 0);
+    Digita(QStringLiteral("5"));
+    Clic(1, 2);
+    Digita(QStringLiteral("5"));
+    Pennello("Lettino");
+    Clic(2, 2);
+    Digita(QStringLiteral("5"));  // another type may have the same number
+    dialoghi.Answer(vbYes, QStringLiteral("Salvare la configurazione della spiaggia?"))
+        .Answer(vbOK, QStringLiteral("L'articolo (Ombrellone) N° 5 è ripetuto in più di un posto!"));
+    f->Registra->fireClick();
+    EXPECT_EQ(dialoghi.Last().buttons, vbOKOnly);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia WHERE Numero = '5'")), 2);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia WHERE Numero = '5' AND CodiceArticolo = '01'")), 1);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 11);  // the refused cell is left out
+}
+
+TEST_F(Layout, UnnumberedPaintingAsksFirstAndNoLeavesEverything)
+{
+    Pennello("Ombrellone");
+    Clic(0, 0);
+    dialoghi.Answer(vbNo, QStringLiteral("ATTENZIONE! Gli articoli non sono stati numerati (nessun elemento verrà "
+                                         "memorizzato)\r\nContinuare lo stesso?"));
+    f->Registra->fireClick();
+    EXPECT_EQ(dialoghi.Last().icon, vbExclamation);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 0);
+    EXPECT_EQ(f->Griglia->CellBackColorAt(0, 0), Rosso);
+    EXPECT_EQ(conferme, 0);
+}
+
+TEST_F(Layout, ResizeRefusesSizesBelowOneAndDropsCellsBeyondAtTheNextSave)
+{
+    Esegui(QStringLiteral("INSERT INTO TabellaStrutturaSpiaggia (X, Y, Numero, CodiceArticolo, ColoreArticolo) "
+                          "VALUES (3, 2, '9', '01', ?)"),
+           {double(Rosso)});
+    f->Righe->SetText(QStringLiteral("0"));
+    dialoghi.Answer(vbOK, QStringLiteral("Attenzione, il numero di righe e di colonne deve essere almeno 1!"));
+    f->Command22->fireClick();
+    EXPECT_EQ(Valore(QStringLiteral("SELECT RigheSpiaggia FROM Configurazioni")).toInt(), 3);
+
+    f->Righe->SetText(QStringLiteral("2"));
+    f->Colonne->SetText(QStringLiteral("250"));
+    f->Colonne->SetText(NormalizzaDimensione(f->Colonne->Text()));
+    f->Command22->fireClick();
+    EXPECT_EQ(Valore(QStringLiteral("SELECT RigheSpiaggia FROM Configurazioni")).toInt(), 2);
+    EXPECT_EQ(Valore(QStringLiteral("SELECT ColonneSpiaggia FROM Configurazioni")).toInt(), 200);
+    EXPECT_EQ(f->Griglia->Rows(), 2);
+    EXPECT_EQ(f->Griglia->Cols(), 200);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 1);  // kept until a save
+
+    dialoghi.Answer(vbYes);
+    f->Registra->fireClick();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia WHERE Y >= 2")), 0);
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 400);
+}
+
+TEST_F(Layout, OnlyTheExactWordConfermoClearsTheLayout)
+{
+    Esegui(QStringLiteral("INSERT INTO TabellaStrutturaSpiaggia (X, Y, Numero, CodiceArticolo, ColoreArticolo) "
+                          "VALUES (0, 0, '1', '01', ?)"),
+           {double(Rosso)});
+    const QString avviso = QStringLiteral("ATTENZIONE! QUESTO COMANDO CANCELLERA' COMPLETAMENTE LA STRUTTURA DELLA SPIAGGIA!");
+    const QString richiesta = QStringLiteral("PER EFFETTUARE L'OPERAZIONE DI CANCELLAZIONE: confermo");
+    for (const char* parola : {"Confermo", "CONFERMO", " confermo", ""}) {
+        dialoghi.Answer(vbOK, avviso).Type(QString::fromUtf8(parola), richiesta);
+        f->Command15->fireClick();
+        EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 1) << parola;
+    }
+    dialoghi.Answer(vbCancel, avviso);
+    f->Command15->fireClick();
+    EXPECT_EQ(conferme, 0);
+
+    dialoghi.Answer(vbOK, avviso).Type(QStringLiteral("confermo"), richiesta);
+    f->Command15->fireClick();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 0);
+    EXPECT_EQ(conferme, 1);
+    EXPECT_EQ(f->Struttura()(0, 0), beach::config::Cella{});
+}
+
+TEST_F(Layout, ClosingWithEsciAsksForARedrawAndStoresTheNumberingOption)
+{
+    f->NumerazioneAutomatica->SetValue(vbChecked);
+    f->Fine->fireClick();
+    EXPECT_TRUE(core::RidisegnaSpiaggia);
+    EXPECT_EQ(Valore(QStringLiteral("SELECT ValoreNumerico FROM Variabili WHERE NomeVar = "
+                                    "'ConfigurazioneSpiaggia_NumerazioneAutomatica'"))
+                  .toDouble(),
+              1.0);
+}
