@@ -2,6 +2,12 @@
 
 #include "archive/F_CreazioneDB.h"
 #include "archive/VersioneArchivio.h"
+#include "beach/config/F_ArticoliProposti.h"
+#include "beach/config/F_ConfigurazioneSpiaggia.h"
+#include "beach/config/F_SettoriSpiaggia.h"
+#include "beach/config/F_TipologiaArticoliSpiaggia.h"
+#include "beach/config/F_TipologiaAttrezzatureSpiaggia.h"
+#include "beach/config/F_TipologiaPacchettiSpiaggia.h"
 #include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
@@ -24,12 +30,12 @@ QHash<QString, std::function<void()>> tabellaAperture()
     return {
         // "Impostazioni"
         {QStringLiteral("mConfigurazioni"), {}},
-        {QStringLiteral("mConfiguraSpiaggia"), {}},
-        {QStringLiteral("mDefinisciArticoli"), {}},
-        {QStringLiteral("mDefinisciAttrezzature"), {}},
-        {QStringLiteral("mDefinisciPacchetti"), {}},
-        {QStringLiteral("mDefinisciSettori"), {}},
-        {QStringLiteral("mArticoliAttrezzatureProposte"), {}},
+        {QStringLiteral("mConfiguraSpiaggia"), [] { ui::Forms::get<beach::config::F_ConfigurazioneSpiaggia>().Show(); }},
+        {QStringLiteral("mDefinisciArticoli"), [] { ui::Forms::get<beach::config::F_TipologiaArticoliSpiaggia>().Show(); }},
+        {QStringLiteral("mDefinisciAttrezzature"), [] { ui::Forms::get<beach::config::F_TipologiaAttrezzatureSpiaggia>().Show(); }},
+        {QStringLiteral("mDefinisciPacchetti"), [] { ui::Forms::get<beach::config::F_TipologiaPacchettiSpiaggia>().Show(); }},
+        {QStringLiteral("mDefinisciSettori"), [] { ui::Forms::get<beach::config::F_SettoriSpiaggia>().Show(); }},
+        {QStringLiteral("mArticoliAttrezzatureProposte"), [] { ui::Forms::get<beach::config::F_ArticoliProposti>().Show(); }},
         {QStringLiteral("mListino"), [] { prices::MostraListinoSpiaggia(); }},
         // "Clienti"
         {QStringLiteral("mSchedaAnagrafica"), [] { ui::Forms::get<customers::F_SchedaAnagrafica>().Show(); }},

@@ -3,6 +3,7 @@
 #include "Finestra.h"
 
 #include "beach/map/MappaSpiaggia.h"
+#include "beach/config/F_SettoriSpiaggia.h"
 #include "core/Variabili.h"
 
 #include "support/ui_input.h"
@@ -300,6 +301,9 @@ TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
     EXPECT_TRUE(f.ChiudiPrenotazioniScadute->Enabled());
     EXPECT_TRUE(f.mSchedaAnagrafica->Enabled());
     EXPECT_TRUE(f.mListino->Enabled());
+    ASSERT_TRUE(f.mDefinisciSettori->Enabled());
+    f.mDefinisciSettori->fireClick();
+    EXPECT_TRUE(ui::Forms::IsLoaded<beach::config::F_SettoriSpiaggia>());
     EXPECT_TRUE(f.mDisconnetti->Enabled());
     EXPECT_FALSE(f.Ingressi->Enabled());
 
