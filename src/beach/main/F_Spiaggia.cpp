@@ -780,6 +780,7 @@ void F_Spiaggia::ricostruisci()
     // The archive is created (or completed) and the window built again from
     // its first step, once the current load has returned.
     ricostruzione_ = true;
+    core::ChiudiConnessioneArchivio();
     const bool creato = CreazioneArchivio();
     QTimer::singleShot(0, [creato] {
         auto* f = Forms::find<F_Spiaggia>();
