@@ -781,14 +781,15 @@ void F_Spiaggia::ricostruisci()
     // its first step, once the current load has returned.
     ricostruzione_ = true;
     core::ChiudiConnessioneArchivio();
-    const bool creato = CreazioneArchivio();
-    QTimer::singleShot(0, [creato] {
+    // A creation that did not complete shows at the next load, which meets
+    // the missing table again and stops rebuilding.
+    CreazioneArchivio();
+    QTimer::singleShot(0, [] {
         auto* f = Forms::find<F_Spiaggia>();
         if (!f)
             return;
         UscitaConsentita = true;
         f->Unload();
-        (void)creato;
         Forms::get<F_Spiaggia>().Show();
     });
 }
