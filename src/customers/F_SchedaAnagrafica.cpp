@@ -336,7 +336,7 @@ void F_SchedaAnagrafica::Form_Activate()
 
 void F_SchedaAnagrafica::SettaPermessiUtente()
 {
-    if (core::UtenteCorrente == QLatin1String("Amministratore"))
+    if (core::UtenteAmministratore)
         return;
     if (core::AnagraficheSoloLettura) {
         Registra->SetEnabled(false);
@@ -501,7 +501,7 @@ void F_SchedaAnagrafica::Registra_Click()
 
 bool F_SchedaAnagrafica::VerificaModificato()
 {
-    if (core::UtenteCorrente != QLatin1String("Amministratore") && core::AnagraficheSoloLettura)
+    if (!core::UtenteAmministratore && core::AnagraficheSoloLettura)
         return true;
     if (ui::MsgBox(QStringLiteral("Salvare le modifiche apportate?"), ui::vbYesNo + ui::vbCritical) != ui::vbYes)
         return true;

@@ -31,7 +31,7 @@ constexpr int RigheVisibili = 20;
 
 bool eAmministratore()
 {
-    return core::UtenteCorrente.toUpper() == QStringLiteral("AMMINISTRATORE");
+    return core::UtenteAmministratore;
 }
 
 }  // namespace

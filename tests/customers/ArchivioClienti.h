@@ -46,6 +46,7 @@ protected:
         core::PercorsoArchivioCodici =
             QDir(qEnvironmentVariable("ONDARIS_BIN_DIR")).filePath(S("ArchivioCodici.mdb"));
         core::UtenteCorrente = S("Amministratore");
+        core::UtenteAmministratore = true;
         core::AccessoCompleto = true;
         core::PermessoStoricoPrenotazioni = true;
         core::AmbienteErrori a;

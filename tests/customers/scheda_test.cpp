@@ -200,6 +200,7 @@ TEST_F(Scheda, EnteringANameBoxKeepsAnEarlierChange)
     EXPECT_TRUE(ui::Forms::IsLoaded<F_SchedaAnagrafica>());
     // A user with read-only cards is never asked: the card closes.
     core::UtenteCorrente = S("Operatore");
+    core::UtenteAmministratore = false;
     core::AnagraficheSoloLettura = true;
     f.Fine_Click();
     EXPECT_FALSE(ui::Forms::IsLoaded<F_SchedaAnagrafica>());
@@ -256,7 +257,8 @@ TEST_F(Scheda, DeletionRefusedForACustomerOfABookingAndOtherwiseDone)
 
 TEST_F(Scheda, RightsAndFullAccessShapeTheCard)
 {
-    core::UtenteCorrente = S("amministratore");  // no exemption in another case
+    core::UtenteCorrente = S("Amministratore");  // the name alone gives no exemption
+    core::UtenteAmministratore = false;
     core::AnagraficheSoloLettura = true;
     core::PermessoStoricoPrenotazioni = false;
     F_SchedaAnagrafica& f = ApriFinestra();
@@ -266,7 +268,7 @@ TEST_F(Scheda, RightsAndFullAccessShapeTheCard)
     EXPECT_FALSE(f.Frame7->Visible());
     ui::Forms::Unload<F_SchedaAnagrafica>();
 
-    core::UtenteCorrente = S("Amministratore");
+    core::UtenteAmministratore = true;
     core::AccessoCompleto = false;
     F_SchedaAnagrafica& g = ApriFinestra();
     EXPECT_TRUE(g.Registra->Enabled());

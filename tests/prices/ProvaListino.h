@@ -36,6 +36,7 @@ protected:
         core::StagionaleAl = S("15/09");
         core::IvaSpiaggia = 10;
         core::UtenteCorrente = S("Amministratore");
+        core::UtenteAmministratore = true;
         orologio = std::make_unique<ui::FixedClock>(QDate(2026, 5, 10));
         dialoghi = std::make_unique<TestDialogs>();
     }

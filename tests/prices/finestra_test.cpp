@@ -332,6 +332,7 @@ TEST_F(Finestra, RowDeletionAndVatChange)
 TEST_F(Finestra, AReadOnlyUserCanOnlyLookAndPrint)
 {
     core::UtenteCorrente = S("Mario");
+    core::UtenteAmministratore = false;
     core::ListiniSoloLettura = true;
     F_ListinoSpiaggia& f = Apri();
     EXPECT_FALSE(f.Ins->Enabled());
@@ -346,7 +347,8 @@ TEST_F(Finestra, AReadOnlyUserCanOnlyLookAndPrint)
     EXPECT_TRUE(Righe().empty());
     f.Fine->fireClick();
 
-    core::UtenteCorrente = S("amministratore");
+    core::UtenteCorrente = S("Amministratore");
+    core::UtenteAmministratore = true;
     F_ListinoSpiaggia& g = Apri();
     EXPECT_TRUE(g.Ins->Enabled());
     EXPECT_TRUE(g.Command4->Visible());

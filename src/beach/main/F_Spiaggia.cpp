@@ -612,7 +612,8 @@ void F_Spiaggia::collega()
 
 bool F_Spiaggia::utenteAmministratore() const
 {
-    return core::UtenteCorrente.toUpper() == QStringLiteral("AMMINISTRATORE");
+    // Set by the login itself: a user row cannot pass for the administrator by its name.
+    return core::UtenteAmministratore;
 }
 
 void F_Spiaggia::apri(const QString& voce)

@@ -39,6 +39,7 @@ protected:
         ArchivioSpiaggia::SetUp();
         orologio = std::make_unique<ui::FixedClock>(D(10, 7), QTime(10, 0));
         core::UtenteCorrente = S("Amministratore");
+        core::UtenteAmministratore = true;
         core::AccessoCompleto = true;
         // The time server: a loopback port that refuses at once.
         QTcpServer s;

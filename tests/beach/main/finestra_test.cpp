@@ -256,14 +256,16 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
         return out;
     };
 
-    core::UtenteCorrente = S("AMMINISTRATORE");  // letter case aside, the administrator
+    core::UtenteCorrente = S("Amministratore");
+    core::UtenteAmministratore = true;  // the login's flag, not the name, makes the administrator
     F_Spiaggia& a = ApriFinestra();
     EXPECT_EQ(disabilitate(a), QStringList{S("mLogUtenti")});  // hidden at every activation
     beach::main::UscitaConsentita = true;
     ASSERT_TRUE(a.Unload());
     Attendi(20);
 
-    core::UtenteCorrente = S("Mario");  // every right off
+    core::UtenteCorrente = S("AMMINISTRATORE");  // a name alone gives no rights
+    core::UtenteAmministratore = false;           // every right off
     F_Spiaggia& f = ApriFinestra();
     EXPECT_EQ(disabilitate(f),
               (QStringList{"mLogUtenti", "mAggiornamentoOnLine", "mConfigurazioni", "mConfigurazioneSpiaggia",
