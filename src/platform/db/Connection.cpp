@@ -166,11 +166,29 @@ void Connection::close()
     tables_.clear();
     plans_.clear();
     rewritten_.clear();
+    counters_.clear();
+    counterIds_ = -1;
     transDepth = 0;
     lock.reset();
 }
 
-Stmt Connection::prepare(const QString& sql)
+// A statement that only reads, names no counter and ends no transaction.
+static bool leavesCounters(sqlite3_stmt* s, const QString& sql)
+{
+    if (!sqlite3_stmt_readonly(s))
+        return false;
+    if (sql.contains(QLatin1String("ondaris_sys_seq"), Qt::CaseInsensitive))
+        return false;
+    // BEGIN, COMMIT, ROLLBACK, SAVEPOINT and RELEASE count as read-only.
+    const QStringView t = QStringView(sql).trimmed();
+    for (const char* word : {"COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE", "BEGIN"}) {
+        if (t.startsWith(QLatin1String(word), Qt::CaseInsensitive))
+            return false;
+    }
+    return true;
+}
+
+Stmt Connection::prepare(const QString& sql, bool counterSafe)
 {
     ensureOpen();
     auto it = stmts_.find(sql);
@@ -178,8 +196,12 @@ Stmt Connection::prepare(const QString& sql)
         auto node = it.value();
         if (node != lru_.begin())
             lru_.splice(lru_.begin(), lru_, node);
-        if (node->users == 0)
-            return Stmt(this, node->stmt, &*node);
+        if (node->users == 0) {
+            Stmt st(this, node->stmt, &*node);
+            if (!counters_.isEmpty() && !counterSafe && !node->leavesCounters)
+                flushCounters();
+            return st;
+        }
     }
     sqlite3_stmt* s = nullptr;
     const char* tail = nullptr;
@@ -192,9 +214,14 @@ Stmt Connection::prepare(const QString& sql)
     }
     if (!s)  // blank text or only a comment
         raise(err::SyntaxError, QStringLiteral("istruzione vuota"));
-    if (it != stmts_.end())  // the cached one is in use: a private copy
-        return Stmt(this, s, nullptr);
-    lru_.push_front(CachedStmt{sql, s, {}, false, 0});
+    const bool leaves = leavesCounters(s, sql);
+    if (it != stmts_.end()) {  // the cached one is in use: a private copy
+        Stmt st(this, s, nullptr);
+        if (!counters_.isEmpty() && !counterSafe && !leaves)
+            flushCounters();
+        return st;
+    }
+    lru_.push_front(CachedStmt{sql, s, {}, false, 0, 0, leaves});
     stmts_.insert(sql, lru_.begin());
     if (int(lru_.size()) > kStatementCacheSize) {
         // Drop the least recently used statement that nobody holds.
@@ -207,7 +234,10 @@ Stmt Connection::prepare(const QString& sql)
             }
         }
     }
-    return Stmt(this, s, &lru_.front());
+    Stmt st(this, s, &lru_.front());
+    if (!counters_.isEmpty() && !counterSafe && !leaves)
+        flushCounters();
+    return st;
 }
 
 std::shared_ptr<const QueryMeta> Connection::meta(const Stmt& st, bool rowKey)
@@ -301,12 +331,83 @@ void Connection::exec(const QString& sql)
     prepare(sql).run();
 }
 
+// A savepoint starts from written counters, so rolling back to it restores them.
 void Connection::savepoint(const char* name) { exec(QStringLiteral("SAVEPOINT ") + QLatin1String(name)); }
 void Connection::release(const char* name) { exec(QStringLiteral("RELEASE ") + QLatin1String(name)); }
 void Connection::rollbackTo(const char* name)
 {
+    dropCounters();
     exec(QStringLiteral("ROLLBACK TO ") + QLatin1String(name));
     exec(QStringLiteral("RELEASE ") + QLatin1String(name));
+}
+
+// ---- counters -------------------------------------------------------------
+
+namespace {
+// How far the stored counter runs ahead of the numbers taken in memory.
+constexpr qint64 kCounterStep = 1024;
+}  // namespace
+
+bool Connection::takeCounter(const TableInfo& t, int j, qint64* value)
+{
+    if (transDepth == 0 || sqlite3_get_autocommit(db)) {
+        counters_.clear();  // a transaction that ended on its own: nothing to keep
+        return false;
+    }
+    const QString& key = t.counterKey(j);
+    auto it = counters_.find(key);
+    if (it == counters_.end()) {
+        Counter c;
+        c.table = t.name;
+        c.field = t.fields[size_t(j)].name;
+        {
+            Stmt s = prepare(QStringLiteral("SELECT seq FROM ondaris_sys_seq WHERE tbl = ?1 AND fld = ?2"), true);
+            s.bind({c.table, c.field});
+            if (!s.step())
+                return false;
+            c.next = c.stored = sqlite3_column_int64(s.get(), 0);
+        }
+        it = counters_.insert(key, c);
+    }
+    Counter& c = it.value();
+    if (c.next >= c.stored) {
+        const qint64 ahead = c.next + kCounterStep;
+        Stmt s = prepare(QStringLiteral("UPDATE ondaris_sys_seq SET seq = ?1 WHERE tbl = ?2 AND fld = ?3"), true);
+        s.bind({ahead, c.table, c.field});
+        s.run();
+        c.stored = ahead;
+    }
+    *value = ++c.next;
+    return true;
+}
+
+void Connection::flushCounters()
+{
+    if (counters_.isEmpty())
+        return;
+    const QHash<QString, Counter> pending = std::move(counters_);
+    counters_.clear();
+    if (!db || sqlite3_get_autocommit(db))
+        return;  // the transaction they belonged to is gone
+    for (const Counter& c : pending) {
+        if (c.stored == c.next)
+            continue;
+        Stmt s = prepare(QStringLiteral("UPDATE ondaris_sys_seq SET seq = ?1 WHERE tbl = ?2 AND fld = ?3"), true);
+        s.bind({c.next, c.table, c.field});
+        s.run();
+    }
+}
+
+void Connection::dropCounters() { counters_.clear(); }
+
+bool Connection::counterIds()
+{
+    if (counterIds_ < 0) {
+        Stmt s = prepare(QStringLiteral("SELECT count(*) FROM pragma_table_info('ondaris_sys_seq') WHERE name = 'id'"), true);
+        s.step();
+        counterIds_ = sqlite3_column_int(s.get(), 0) > 0 ? 1 : 0;
+    }
+    return counterIds_ == 1;
 }
 
 // ---- catalogue ------------------------------------------------------------
@@ -324,9 +425,11 @@ void Connection::ensureCatalogue()
         "CREATE TABLE IF NOT EXISTS ondaris_sys_indexes(tbl TEXT NOT NULL COLLATE NOCASE, pos INTEGER NOT NULL, "
         "name TEXT NOT NULL COLLATE NOCASE, fields TEXT NOT NULL, is_primary INTEGER NOT NULL, "
         "is_unique INTEGER NOT NULL, sqlname TEXT NOT NULL, PRIMARY KEY(tbl, name)) STRICT"));
+    // The triggers of a counter find its row by id.
     exec(QStringLiteral(
-        "CREATE TABLE IF NOT EXISTS ondaris_sys_seq(tbl TEXT NOT NULL COLLATE NOCASE, "
-        "fld TEXT NOT NULL COLLATE NOCASE, seq INTEGER NOT NULL, PRIMARY KEY(tbl, fld)) STRICT"));
+        "CREATE TABLE IF NOT EXISTS ondaris_sys_seq(id INTEGER PRIMARY KEY, tbl TEXT NOT NULL COLLATE NOCASE, "
+        "fld TEXT NOT NULL COLLATE NOCASE, seq INTEGER NOT NULL, UNIQUE(tbl, fld)) STRICT"));
+    counterIds_ = -1;
     hasCatalogue = true;
 }
 
@@ -529,6 +632,14 @@ QString TableInfo::counterSql(int j) const
                             .arg(quoteText(name), quoteText(fields[size_t(j)].name));
     counterSql_.insert(j, sql);
     return sql;
+}
+
+const QString& TableInfo::counterKey(int j) const
+{
+    auto it = counterKey_.find(j);
+    if (it == counterKey_.end())
+        it = counterKey_.insert(j, name.toLower() + QLatin1Char('\n') + fields[size_t(j)].name.toLower());
+    return it.value();
 }
 
 TableDef toTableDef(const TableInfo& t)

@@ -109,8 +109,20 @@ void setup(Connection& c)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
 
+// Before SQLite starts: no memory statistics, which would take a global lock
+// on every allocation.
+void configureSqlite()
+{
+    static const bool done = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused once SQLite runs: harmless
+        return true;
+    }();
+    (void)done;
+}
+
 std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool creating)
 {
+    configureSqlite();
     auto c = std::make_shared<Connection>();
     c->path = path;
     c->mode = mode;
@@ -229,7 +241,18 @@ void Database::Close()
     conn_.reset();
 }
 
-sqlite3* Database::handle() const { return conn_ ? conn_->db : nullptr; }
+sqlite3* Database::handle() const
+{
+    if (!conn_ || !conn_->db)
+        return nullptr;
+    // Whatever runs on the handle sees the counters as they are.
+    try {
+        conn_->flushCounters();
+    } catch (const DbError&) {
+        // The stored counters stay ahead: numbers are skipped, never reused.
+    }
+    return conn_->db;
+}
 
 static Connection& live(const std::shared_ptr<Connection>& c)
 {
@@ -247,6 +270,7 @@ int Database::Execute(const QString& sql, const Params& params)
     int changed = 0;
     if (params.isEmpty() && hasSeveralStatements(text)) {
         // A script: its statements run one after the other.
+        c.flushCounters();
         const sqlite3_int64 before = sqlite3_total_changes64(c.db);
         const int rc = sqlite3_exec(c.db, text.toUtf8().constData(), nullptr, nullptr, nullptr);
         c.flushCaches();
@@ -339,27 +363,35 @@ QString columnDefinition(const QString& table, const FieldDef& f)
     return def;
 }
 
-// The counter of an auto-increment field and the triggers that keep it for SQL inserts.
+// The counter of an auto-increment field and the triggers that keep it for SQL
+// inserts and updates: a Null takes the next number, a number above the counter
+// moves it on. The layer's own inserts carry numbers the counter has passed, so
+// their trigger only reads.
 void addCounter(Connection& c, const QString& table, const QString& field, bool numberRows)
 {
     const QString tq = quoteId(table), fq = quoteId(field);
-    const QString where = QStringLiteral("tbl = %1 AND fld = %2").arg(quoteText(table), quoteText(field));
+    QString where = QStringLiteral("tbl = %1 AND fld = %2").arg(quoteText(table), quoteText(field));
     {
         Stmt s = c.prepare(QStringLiteral("INSERT OR REPLACE INTO ondaris_sys_seq(tbl, fld, seq) VALUES (?1, ?2, 0)"));
         s.bind({table, field});
         s.run();
     }
+    if (c.counterIds()) {
+        Stmt s = c.prepare(QStringLiteral("SELECT id FROM ondaris_sys_seq WHERE tbl = ?1 AND fld = ?2"));
+        s.bind({table, field});
+        s.step();
+        where = QStringLiteral("id = %1").arg(sqlite3_column_int64(s.get(), 0));
+    }
+    const QString seq = QStringLiteral("(SELECT seq FROM ondaris_sys_seq WHERE %1)").arg(where);
     const QString tag = table + QLatin1Char('.') + field;
-    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL BEGIN "
-                          "UPDATE ondaris_sys_seq SET seq = seq + 1 WHERE %4; "
-                          "UPDATE %2 SET %3 = (SELECT seq FROM ondaris_sys_seq WHERE %4) WHERE rowid = NEW.rowid; END")
-               .arg(quoteId(QStringLiteral("ai:") + tag), tq, fq, where));
-    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NOT NULL BEGIN "
-                          "UPDATE ondaris_sys_seq SET seq = NEW.%3 WHERE %4 AND seq < NEW.%3; END")
-               .arg(quoteId(QStringLiteral("ax:") + tag), tq, fq, where));
-    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2 FOR EACH ROW WHEN NEW.%3 IS NOT NULL BEGIN "
-                          "UPDATE ondaris_sys_seq SET seq = NEW.%3 WHERE %4 AND seq < NEW.%3; END")
-               .arg(quoteId(QStringLiteral("au:") + tag), tq, fq, where));
+    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 FOR EACH ROW WHEN NEW.%3 IS NULL OR NEW.%3 > %4 BEGIN "
+                          "UPDATE ondaris_sys_seq SET seq = CASE WHEN NEW.%3 IS NULL THEN seq + 1 ELSE NEW.%3 END "
+                          "WHERE %5; "
+                          "UPDATE %2 SET %3 = %4 WHERE rowid = NEW.rowid AND NEW.%3 IS NULL; END")
+               .arg(quoteId(QStringLiteral("ai:") + tag), tq, fq, seq, where));
+    c.exec(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %3 ON %2 FOR EACH ROW WHEN NEW.%3 > %4 BEGIN "
+                          "UPDATE ondaris_sys_seq SET seq = NEW.%3 WHERE %5; END")
+               .arg(quoteId(QStringLiteral("au:") + tag), tq, fq, seq, where));
     if (numberRows) {
         c.exec(QStringLiteral("UPDATE %1 SET %2 = s.n FROM (SELECT rowid AS r, row_number() OVER (ORDER BY rowid) AS n "
                               "FROM %1) AS s WHERE %1.rowid = s.r")
@@ -557,6 +589,7 @@ void Database::Rollback()
     if (c.transDepth == 0)
         raise(err::NoTransaction);
     --c.transDepth;
+    c.dropCounters();
     if (c.transDepth == 0) {
         if (!sqlite3_get_autocommit(c.db))
             c.exec(QStringLiteral("ROLLBACK"));

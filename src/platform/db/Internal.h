@@ -93,9 +93,12 @@ struct TableInfo {
     QString updateSql(const QByteArray& mask) const;
     // Takes the next number of the counter of field j.
     QString counterSql(int j) const;
+    // The connection's name for the counter of field j ("table\nfield", lower case).
+    const QString& counterKey(int j) const;
 
 private:
     mutable QHash<int, QString> counterSql_;
+    mutable QHash<int, QString> counterKey_;
     mutable QHash<QByteArray, QString> insertSql_;
     mutable QHash<QByteArray, QString> updateSql_;
 };
@@ -151,6 +154,7 @@ struct CachedStmt {
     bool metaRowKey = false;
     int users = 0;
     int lastRows = 0;  // rows of the last run, to size the next one
+    bool leavesCounters = false;  // can neither read nor change a counter
 };
 
 // A prepared statement taken from the connection's cache (node set) or private
@@ -230,7 +234,10 @@ public:
     void ensureOpen() const;  // 91 when closed
     void close();
 
-    Stmt prepare(const QString& sql);
+    // A statement that could read or change a counter first writes back the
+    // numbers taken in memory (see takeCounter); `counterSafe` statements are
+    // the layer's own, which keep the counters right by themselves.
+    Stmt prepare(const QString& sql, bool counterSafe = false);
     // The result columns of a statement (after its first step), cached with it.
     std::shared_ptr<const QueryMeta> meta(const Stmt& s, bool rowKey);
     std::shared_ptr<const Plan> plan(const QString& sql);
@@ -248,7 +255,28 @@ public:
     void release(const char* name);
     void rollbackTo(const char* name);
 
+    // Counters inside a write transaction. The transaction holds the write
+    // lock, so numbers are taken from a copy in memory; the stored counter is
+    // moved ahead of them in steps (the triggers then leave the layer's own
+    // inserts alone) and set to the last number taken before COMMIT, before a
+    // savepoint and before any statement that could read or change it.
+    // Outside a transaction, or for a counter without its row, false.
+    bool takeCounter(const TableInfo& t, int j, qint64* value);
+    void flushCounters();  // writes the counters back and forgets the copy
+    void dropCounters();   // after a rollback: the stored values hold again
+    bool countersPending() const { return !counters_.isEmpty(); }
+    // True when ondaris_sys_seq has the id column its triggers look up by.
+    bool counterIds();
+
 private:
+    struct Counter {
+        QString table, field;
+        qint64 next = 0;     // the last number taken
+        qint64 stored = 0;   // what ondaris_sys_seq holds meanwhile
+    };
+    QHash<QString, Counter> counters_;
+    int counterIds_ = -1;
+
     std::list<CachedStmt> lru_;
     QHash<QString, std::list<CachedStmt>::iterator> stmts_;
     QHash<QString, std::shared_ptr<const Plan>> plans_;

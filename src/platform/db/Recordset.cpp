@@ -39,6 +39,7 @@ struct Recordset::Impl {
 
     EditMode edit = None;
     std::vector<Value> buf;
+    std::vector<qint64> allocated;  // AddNew: the number each counter field took
     QByteArray mask;
     QByteArray chunked;
     int lastModified = -1;
@@ -317,6 +318,9 @@ struct Recordset::Impl {
     int allocate(int j)
     {
         const QString& field = base->fields[size_t(j)].name;
+        qint64 taken = 0;
+        if (conn->takeCounter(*base, j, &taken))
+            return int(taken);
         {
             Stmt s = conn->prepare(base->counterSql(j));
             if (s.step()) {
@@ -338,6 +342,24 @@ struct Recordset::Impl {
         while (s.step()) {
         }
         return int(v);
+    }
+
+    // A counter field about to be written with a number the layer did not
+    // take (Null, or written by hand): the stored counters must be exact for
+    // the triggers to number or move on as for any SQL statement.
+    void settleCounters()
+    {
+        if (!conn->countersPending())
+            return;
+        for (int j : base->autoFields) {
+            if (mask[j] != '1')
+                continue;
+            const Value& v = buf[size_t(j)];
+            if (edit != Adding || isNull(v) || v.toLongLong() != allocated[size_t(j)]) {
+                conn->flushCounters();
+                return;
+            }
+        }
     }
 
     void checkPrimary(bool adding) const
@@ -733,8 +755,11 @@ void Recordset::AddNew()
         if (d.base->fields[j].type == FieldType::Boolean)
             d.buf[j] = false;
     }
+    d.allocated.assign(nf, 0);
     for (int j : d.base->autoFields) {
-        d.buf[size_t(j)] = d.allocate(j);
+        const int v = d.allocate(j);
+        d.buf[size_t(j)] = v;
+        d.allocated[size_t(j)] = v;
         d.mask[j] = '1';
     }
     d.edit = Impl::Adding;
@@ -763,7 +788,8 @@ void Recordset::Update()
     const TableInfo& t = *d.base;
     if (d.edit == Impl::Adding) {
         d.checkPrimary(true);
-        Stmt s = c.prepare(t.insertSql(d.mask));
+        d.settleCounters();
+        Stmt s = c.prepare(t.insertSql(d.mask), true);
         int k = 1;
         for (int j = 0; j < d.mask.size(); ++j) {
             if (d.mask[j] == '1')
@@ -792,7 +818,8 @@ void Recordset::Update()
     if (d.mask.contains('1')) {
         d.checkPrimary(false);
         const qint64 rid = d.rids[size_t(d.pos)];
-        Stmt s = c.prepare(t.updateSql(d.mask));
+        d.settleCounters();
+        Stmt s = c.prepare(t.updateSql(d.mask), true);
         int k = 1;
         for (int j = 0; j < d.mask.size(); ++j) {
             if (d.mask[j] == '1')
@@ -829,7 +856,7 @@ void Recordset::Delete()
     d.ensureRows();
     d.requireCurrent();
     const qint64 rid = d.rids[size_t(d.pos)];
-    Stmt s = d.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(d.base->quoted));
+    Stmt s = d.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(d.base->quoted), true);
     sqlite3_bind_int64(s.get(), 1, rid);
     if (s.run() == 0)
         raise(err::RecordDeleted);

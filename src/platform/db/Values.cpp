@@ -2,6 +2,7 @@
 #include "platform/db/Internal.h"
 
 #include <QLocale>
+#include <QStringEncoder>
 
 #include <cmath>
 #include <cstring>
@@ -389,6 +390,24 @@ FieldType fieldTypeFromName(const QString& s, bool* ok)
 
 // ---- binding and reading --------------------------------------------------
 
+// Text goes to SQLite as UTF-8, its own encoding, in a buffer it takes over:
+// no copy and no conversion on its side.
+static void bindText(sqlite3_stmt* s, int i, QStringView text)
+{
+    if (text.isEmpty()) {
+        sqlite3_bind_text(s, i, "", 0, SQLITE_STATIC);
+        return;
+    }
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    char* out = static_cast<char*>(sqlite3_malloc64(quint64(utf8.requiredSpace(text.size()))));
+    if (!out) {
+        sqlite3_bind_text16(s, i, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);  // reports the shortage
+        return;
+    }
+    char* end = utf8.appendToBuffer(out, text);
+    sqlite3_bind_text64(s, i, out, quint64(end - out), sqlite3_free, SQLITE_UTF8);
+}
+
 void bindValue(sqlite3_stmt* s, int i, const Value& v)
 {
     switch (v.typeId()) {
@@ -418,12 +437,9 @@ void bindValue(sqlite3_stmt* s, int i, const Value& v)
     case QMetaType::Float:
         sqlite3_bind_double(s, i, v.toDouble());
         return;
-    case QMetaType::QString: {
-        const QString* str = static_cast<const QString*>(v.constData());
-        sqlite3_bind_text16(s, i, str->isNull() ? reinterpret_cast<const ushort*>(u"") : str->utf16(), int(str->size() * 2),
-                            SQLITE_TRANSIENT);
+    case QMetaType::QString:
+        bindText(s, i, *static_cast<const QString*>(v.constData()));
         return;
-    }
     case QMetaType::QByteArray: {
         const QByteArray* b = static_cast<const QByteArray*>(v.constData());
         sqlite3_bind_blob(s, i, b->isNull() ? "" : b->constData(), int(b->size()), SQLITE_TRANSIENT);
@@ -435,8 +451,7 @@ void bindValue(sqlite3_stmt* s, int i, const Value& v)
             sqlite3_bind_null(s, i);
             return;
         }
-        const QString t = isoText(dt);
-        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        bindText(s, i, isoText(dt));
         return;
     }
     case QMetaType::QDate: {
@@ -445,8 +460,7 @@ void bindValue(sqlite3_stmt* s, int i, const Value& v)
             sqlite3_bind_null(s, i);
             return;
         }
-        const QString t = isoText(d, QTime(0, 0));
-        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        bindText(s, i, isoText(d, QTime(0, 0)));
         return;
     }
     case QMetaType::QTime: {
@@ -455,15 +469,12 @@ void bindValue(sqlite3_stmt* s, int i, const Value& v)
             sqlite3_bind_null(s, i);
             return;
         }
-        const QString t = isoText(zeroDay(), tm);
-        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+        bindText(s, i, isoText(zeroDay(), tm));
         return;
     }
-    default: {
-        const QString t = v.toString();
-        sqlite3_bind_text16(s, i, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+    default:
+        bindText(s, i, v.toString());
         return;
-    }
     }
 }
 
