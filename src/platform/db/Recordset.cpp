@@ -39,7 +39,6 @@ struct Recordset::Impl {
 
     EditMode edit = None;
     std::vector<Value> buf;
-    std::vector<qint64> allocated;  // AddNew: the number each counter field took
     QByteArray mask;
     QByteArray chunked;
     int lastModified = -1;
@@ -344,22 +343,25 @@ struct Recordset::Impl {
         return int(v);
     }
 
-    // A counter field about to be written with a number the layer did not
-    // take (Null, or written by hand): the stored counters must be exact for
-    // the triggers to number or move on as for any SQL statement.
-    void settleCounters()
+    // Before the layer's own insert or update: a counter field written with
+    // a number the layer did not take here (Null, written by hand, taken
+    // before the transaction) needs the stored counters exact, for the
+    // triggers to number or move on as for any SQL statement. True when the
+    // row's numbers all came from the copy in memory.
+    bool settleCounters()
     {
-        if (!conn->countersPending())
-            return;
+        bool covered = !base->autoFields.empty();
         for (int j : base->autoFields) {
             if (mask[j] != '1')
                 continue;
             const Value& v = buf[size_t(j)];
-            if (edit != Adding || isNull(v) || v.toLongLong() != allocated[size_t(j)]) {
+            if (edit != Adding || isNull(v) || !conn->counterCovers(*base, j, v.toLongLong())) {
                 conn->flushCounters();
-                return;
+                conn->needTriggers();
+                return false;
             }
         }
+        return covered;
     }
 
     void checkPrimary(bool adding) const
@@ -755,11 +757,8 @@ void Recordset::AddNew()
         if (d.base->fields[j].type == FieldType::Boolean)
             d.buf[j] = false;
     }
-    d.allocated.assign(nf, 0);
     for (int j : d.base->autoFields) {
-        const int v = d.allocate(j);
-        d.buf[size_t(j)] = v;
-        d.allocated[size_t(j)] = v;
+        d.buf[size_t(j)] = d.allocate(j);
         d.mask[j] = '1';
     }
     d.edit = Impl::Adding;
@@ -788,7 +787,11 @@ void Recordset::Update()
     const TableInfo& t = *d.base;
     if (d.edit == Impl::Adding) {
         d.checkPrimary(true);
-        d.settleCounters();
+        const bool covered = d.settleCounters();
+        if (t.otherTriggers)
+            c.needTriggers();
+        else if (covered)
+            c.quietInsert();
         Stmt s = c.prepare(t.insertSql(d.mask), true);
         int k = 1;
         for (int j = 0; j < d.mask.size(); ++j) {
@@ -819,6 +822,7 @@ void Recordset::Update()
         d.checkPrimary(false);
         const qint64 rid = d.rids[size_t(d.pos)];
         d.settleCounters();
+        c.needTriggers();
         Stmt s = c.prepare(t.updateSql(d.mask), true);
         int k = 1;
         for (int j = 0; j < d.mask.size(); ++j) {
@@ -856,6 +860,7 @@ void Recordset::Delete()
     d.ensureRows();
     d.requireCurrent();
     const qint64 rid = d.rids[size_t(d.pos)];
+    d.conn->needTriggers();
     Stmt s = d.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(d.base->quoted), true);
     sqlite3_bind_int64(s.get(), 1, rid);
     if (s.run() == 0)
