@@ -20,6 +20,7 @@ struct Recordset::Impl {
     std::shared_ptr<const QueryMeta> meta;
     std::shared_ptr<TableInfo> base;
     std::vector<int> colBase;  // result column -> base field, -1 for a computed one
+    bool colBaseOnce = true;   // no base field shows in two columns
     std::vector<int> types;    // result column -> FieldType, -1 untyped
     int ncols = 0;
 
@@ -144,11 +145,14 @@ struct Recordset::Impl {
         ncols = int(meta->cols.size());
         colBase.assign(size_t(ncols), -1);
         types.assign(size_t(ncols), -1);
+        colBaseOnce = true;
         for (int c = 0; c < ncols; ++c) {
             const ColumnMeta& cm = meta->cols[size_t(c)];
             types[size_t(c)] = cm.type;
             if (base && !cm.originTable.isEmpty() && ciEqual(cm.originTable, base->name))
                 colBase[size_t(c)] = base->fieldIndex(cm.originName);
+            for (int e = 0; e < c && colBase[size_t(c)] >= 0; ++e)
+                colBaseOnce = colBaseOnce && colBase[size_t(e)] != colBase[size_t(c)];
         }
     }
 
@@ -355,7 +359,9 @@ struct Recordset::Impl {
             if (mask[j] != '1')
                 continue;
             const Value& v = buf[size_t(j)];
-            if (edit != Adding || isNull(v) || !conn->counterCovers(*base, j, v.toLongLong())) {
+            // A counter field holds an int (SetField converts) or Null.
+            if (edit != Adding || v.typeId() != QMetaType::Int
+                || !conn->counterCovers(*base, j, *static_cast<const int*>(v.constData()))) {
                 conn->flushCounters();
                 conn->needTriggers();
                 return false;
@@ -803,7 +809,12 @@ void Recordset::Update()
         const int oldN = d.n();
         for (int col = 0; col < d.ncols; ++col) {
             const int j = d.colBase[size_t(col)];
-            d.vals.push_back(j >= 0 ? d.buf[size_t(j)] : Value());
+            if (j < 0)
+                d.vals.emplace_back();
+            else if (d.colBaseOnce)
+                d.vals.push_back(std::move(d.buf[size_t(j)]));  // the row is saved: the buffer is done with
+            else
+                d.vals.push_back(d.buf[size_t(j)]);
         }
         d.rids.push_back(rid);
         d.gone.push_back(0);
