@@ -237,6 +237,24 @@ TEST_F(DbTest, CountersInsideTransactionsKeepTheArchiveExact)
     }
 }
 
+// A trigger made through SQL fires for every row of a long save.
+TEST_F(DbTest, TriggersOfATableFireForEveryRowOfALongSave)
+{
+    makeArticoli();
+    d.Execute(QStringLiteral("CREATE TABLE Registro (Codice TEXT)"));
+    d.Execute(QStringLiteral(
+        "CREATE TRIGGER registra AFTER INSERT ON Articoli BEGIN INSERT INTO Registro VALUES (NEW.Codice); END"));
+    db::Transaction t(d);
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Articoli WHERE 1=0"));
+    for (int i = 0; i < 300; ++i) {
+        rs.AddNew();
+        rs.SetField(QStringLiteral("Codice"), QStringLiteral("R%1").arg(i));
+        rs.Update();
+    }
+    t.Commit();
+    EXPECT_EQ(d.OpenRecordset(QStringLiteral("SELECT * FROM Registro")).RecordCount(), 300);
+}
+
 TEST_F(DbTest, PrimaryFieldsRefuseNullAtUpdate)
 {
     d.CreateTable(QStringLiteral("Variabili"), fieldDef(QStringLiteral("NomeVar"), FieldType::Text, 50, false));
