@@ -168,6 +168,8 @@ void Connection::close()
     rewritten_.clear();
     counters_.clear();
     counterIds_ = -1;
+    quietRun_ = 0;
+    triggersOff_ = false;
     transDepth = 0;
     lock.reset();
 }
@@ -346,12 +348,14 @@ void Connection::rollbackTo(const char* name)
 namespace {
 // How far the stored counter runs ahead of the numbers taken in memory.
 constexpr qint64 kCounterStep = 1024;
+// The layer's own inserts in a row after which the triggers go off.
+constexpr int kQuietAfter = 128;
 }  // namespace
 
 bool Connection::takeCounter(const TableInfo& t, int j, qint64* value)
 {
     if (transDepth == 0 || sqlite3_get_autocommit(db)) {
-        counters_.clear();  // a transaction that ended on its own: nothing to keep
+        dropCounters();  // a transaction that ended on its own: nothing to keep
         return false;
     }
     const QString& key = t.counterKey(j);
@@ -385,6 +389,7 @@ void Connection::flushCounters()
 {
     if (counters_.isEmpty())
         return;
+    needTriggers();
     const QHash<QString, Counter> pending = std::move(counters_);
     counters_.clear();
     if (!db || sqlite3_get_autocommit(db))
@@ -398,7 +403,40 @@ void Connection::flushCounters()
     }
 }
 
-void Connection::dropCounters() { counters_.clear(); }
+void Connection::dropCounters()
+{
+    needTriggers();
+    counters_.clear();
+}
+
+bool Connection::counterCovers(const TableInfo& t, int j, qint64 v) const
+{
+    const auto it = counters_.constFind(t.counterKey(j));
+    return it != counters_.constEnd() && v <= it->next;
+}
+
+// Switching the triggers makes SQLite prepare its statements again when next
+// run, so they go off only after a long enough run.
+void Connection::quietInsert()
+{
+    if (triggersOff_ || counters_.isEmpty() || ++quietRun_ < kQuietAfter)
+        return;
+    int state = 1;
+    if (sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &state) == SQLITE_OK && state == 0)
+        triggersOff_ = true;
+}
+
+void Connection::needTriggers()
+{
+    quietRun_ = 0;
+    if (!triggersOff_)
+        return;
+    int state = 0;
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &state);
+    if (state != 1)
+        raise(err::Generic, QStringLiteral("trigger"));
+    triggersOff_ = false;
+}
 
 bool Connection::counterIds()
 {
@@ -554,6 +592,14 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& name)
             t->sqlIndexNames.push_back(ixName);
             t->indexes.push_back(ix);
         }
+    }
+    {
+        Stmt s = prepare(QStringLiteral(
+            "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE "
+            "AND substr(name, 1, 3) NOT IN ('ai:', 'ax:', 'au:')"));
+        s.bind({actual});
+        s.step();
+        t->otherTriggers = sqlite3_column_int(s.get(), 0) > 0;
     }
     for (const IndexDef& ix : t->indexes) {
         if (!ix.primary)

@@ -56,14 +56,18 @@ static void sodiumReady()
         raise(err::Generic, QStringLiteral("libsodium"));
 }
 
+// Argon2id with 2 passes over 8 MiB: about 20 ms per check on an ordinary
+// desk computer, paid at every open of a protected archive. The stored string
+// names its own parameters, so hashes made with others still verify.
+constexpr unsigned long long kPasswordOps = 2;
+constexpr size_t kPasswordMemory = size_t(8) << 20;
+
 QString hashPassword(const QString& password)
 {
     sodiumReady();
     const QByteArray p = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(out, p.constData(), quint64(p.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    if (crypto_pwhash_str(out, p.constData(), quint64(p.size()), kPasswordOps, kPasswordMemory) != 0)
         raise(err::Generic, QStringLiteral("memoria insufficiente per la password"));
     return QString::fromLatin1(out);
 }

@@ -220,6 +220,8 @@ public:
     // For what the layer does not cover. Its SQL is SQLite's own: the layer's
     // functions are there, but isnull/left/right are spelt ond_isnull,
     // ond_left, ond_right (the layer renames them in the texts it is given).
+    // Inside a transaction, counters numbered by AddNew are written back when
+    // the handle is asked for: ask again after more AddNew before using it.
     sqlite3* handle() const;
 
 private:

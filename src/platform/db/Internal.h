@@ -85,6 +85,7 @@ struct TableInfo {
     NameIndex fieldNames;
     std::vector<int> autoFields;
     std::vector<int> primaryFields;
+    bool otherTriggers = false;  // triggers besides those of its counters
 
     int fieldIndex(QStringView name) const { return fieldNames.find(name); }
     int indexIndex(QStringView name) const;
@@ -265,6 +266,14 @@ public:
     void flushCounters();  // writes the counters back and forgets the copy
     void dropCounters();   // after a rollback: the stored values hold again
     bool countersPending() const { return !counters_.isEmpty(); }
+    // True when the number v of field j came from the copy in memory: an
+    // insert carrying it leaves the stored counter as it is.
+    bool counterCovers(const TableInfo& t, int j, qint64 v) const;
+    // A long run of the layer's own inserts, all with numbers taken here,
+    // goes on with the connection's triggers off (they would only read);
+    // any other statement, the end of the run, turns them on again first.
+    void quietInsert();
+    void needTriggers();
     // True when ondaris_sys_seq has the id column its triggers look up by.
     bool counterIds();
 
@@ -276,6 +285,8 @@ private:
     };
     QHash<QString, Counter> counters_;
     int counterIds_ = -1;
+    int quietRun_ = 0;
+    bool triggersOff_ = false;
 
     std::list<CachedStmt> lru_;
     QHash<QString, std::list<CachedStmt>::iterator> stmts_;

@@ -20,6 +20,7 @@ struct Recordset::Impl {
     std::shared_ptr<const QueryMeta> meta;
     std::shared_ptr<TableInfo> base;
     std::vector<int> colBase;  // result column -> base field, -1 for a computed one
+    bool colBaseOnce = true;   // no base field shows in two columns
     std::vector<int> types;    // result column -> FieldType, -1 untyped
     int ncols = 0;
 
@@ -39,7 +40,6 @@ struct Recordset::Impl {
 
     EditMode edit = None;
     std::vector<Value> buf;
-    std::vector<qint64> allocated;  // AddNew: the number each counter field took
     QByteArray mask;
     QByteArray chunked;
     int lastModified = -1;
@@ -145,11 +145,14 @@ struct Recordset::Impl {
         ncols = int(meta->cols.size());
         colBase.assign(size_t(ncols), -1);
         types.assign(size_t(ncols), -1);
+        colBaseOnce = true;
         for (int c = 0; c < ncols; ++c) {
             const ColumnMeta& cm = meta->cols[size_t(c)];
             types[size_t(c)] = cm.type;
             if (base && !cm.originTable.isEmpty() && ciEqual(cm.originTable, base->name))
                 colBase[size_t(c)] = base->fieldIndex(cm.originName);
+            for (int e = 0; e < c && colBase[size_t(c)] >= 0; ++e)
+                colBaseOnce = colBaseOnce && colBase[size_t(e)] != colBase[size_t(c)];
         }
     }
 
@@ -344,22 +347,27 @@ struct Recordset::Impl {
         return int(v);
     }
 
-    // A counter field about to be written with a number the layer did not
-    // take (Null, or written by hand): the stored counters must be exact for
-    // the triggers to number or move on as for any SQL statement.
-    void settleCounters()
+    // Before the layer's own insert or update: a counter field written with
+    // a number the layer did not take here (Null, written by hand, taken
+    // before the transaction) needs the stored counters exact, for the
+    // triggers to number or move on as for any SQL statement. True when the
+    // row's numbers all came from the copy in memory.
+    bool settleCounters()
     {
-        if (!conn->countersPending())
-            return;
+        bool covered = !base->autoFields.empty();
         for (int j : base->autoFields) {
             if (mask[j] != '1')
                 continue;
             const Value& v = buf[size_t(j)];
-            if (edit != Adding || isNull(v) || v.toLongLong() != allocated[size_t(j)]) {
+            // A counter field holds an int (SetField converts) or Null.
+            if (edit != Adding || v.typeId() != QMetaType::Int
+                || !conn->counterCovers(*base, j, *static_cast<const int*>(v.constData()))) {
                 conn->flushCounters();
-                return;
+                conn->needTriggers();
+                return false;
             }
         }
+        return covered;
     }
 
     void checkPrimary(bool adding) const
@@ -755,11 +763,8 @@ void Recordset::AddNew()
         if (d.base->fields[j].type == FieldType::Boolean)
             d.buf[j] = false;
     }
-    d.allocated.assign(nf, 0);
     for (int j : d.base->autoFields) {
-        const int v = d.allocate(j);
-        d.buf[size_t(j)] = v;
-        d.allocated[size_t(j)] = v;
+        d.buf[size_t(j)] = d.allocate(j);
         d.mask[j] = '1';
     }
     d.edit = Impl::Adding;
@@ -788,7 +793,11 @@ void Recordset::Update()
     const TableInfo& t = *d.base;
     if (d.edit == Impl::Adding) {
         d.checkPrimary(true);
-        d.settleCounters();
+        const bool covered = d.settleCounters();
+        if (t.otherTriggers)
+            c.needTriggers();
+        else if (covered)
+            c.quietInsert();
         Stmt s = c.prepare(t.insertSql(d.mask), true);
         int k = 1;
         for (int j = 0; j < d.mask.size(); ++j) {
@@ -800,7 +809,12 @@ void Recordset::Update()
         const int oldN = d.n();
         for (int col = 0; col < d.ncols; ++col) {
             const int j = d.colBase[size_t(col)];
-            d.vals.push_back(j >= 0 ? d.buf[size_t(j)] : Value());
+            if (j < 0)
+                d.vals.emplace_back();
+            else if (d.colBaseOnce)
+                d.vals.push_back(std::move(d.buf[size_t(j)]));  // the row is saved: the buffer is done with
+            else
+                d.vals.push_back(d.buf[size_t(j)]);
         }
         d.rids.push_back(rid);
         d.gone.push_back(0);
@@ -819,6 +833,7 @@ void Recordset::Update()
         d.checkPrimary(false);
         const qint64 rid = d.rids[size_t(d.pos)];
         d.settleCounters();
+        c.needTriggers();
         Stmt s = c.prepare(t.updateSql(d.mask), true);
         int k = 1;
         for (int j = 0; j < d.mask.size(); ++j) {
@@ -856,6 +871,7 @@ void Recordset::Delete()
     d.ensureRows();
     d.requireCurrent();
     const qint64 rid = d.rids[size_t(d.pos)];
+    d.conn->needTriggers();
     Stmt s = d.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(d.base->quoted), true);
     sqlite3_bind_int64(s.get(), 1, rid);
     if (s.run() == 0)

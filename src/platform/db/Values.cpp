@@ -419,6 +419,8 @@ void bindValue(sqlite3_stmt* s, int i, const Value& v)
         sqlite3_bind_int(s, i, v.toBool() ? 1 : 0);
         return;
     case QMetaType::Int:
+        sqlite3_bind_int(s, i, *static_cast<const int*>(v.constData()));
+        return;
     case QMetaType::Short:
     case QMetaType::UShort:
     case QMetaType::Char:
@@ -434,6 +436,8 @@ void bindValue(sqlite3_stmt* s, int i, const Value& v)
         sqlite3_bind_int64(s, i, v.toLongLong());
         return;
     case QMetaType::Double:
+        sqlite3_bind_double(s, i, *static_cast<const double*>(v.constData()));
+        return;
     case QMetaType::Float:
         sqlite3_bind_double(s, i, v.toDouble());
         return;
@@ -703,6 +707,27 @@ namespace detail {
 
 Value toFieldValue(FieldType type, const Value& v, const QString& fieldName)
 {
+    // Values already of the stored kind, as most are.
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        if (type == FieldType::Long || type == FieldType::AutoLong)
+            return v;
+        break;
+    case QMetaType::Double:
+        if (type == FieldType::Double)
+            return v;
+        break;
+    case QMetaType::QString:
+        if (type == FieldType::Text || type == FieldType::Memo)
+            return v;
+        break;
+    case QMetaType::Bool:
+        if (type == FieldType::Boolean)
+            return v;
+        break;
+    default:
+        break;
+    }
     if (isNull(v)) {
         if (type == FieldType::Boolean)
             raise(err::NullNotAllowed, fieldName);

@@ -51,6 +51,14 @@ TEST_F(DbTest, PasswordIsCheckedAgainstTheStoredHash)
     EXPECT_EQ(errorOf([&] { db::Database::Open(p, OpenMode::Exclusive, QStringLiteral("Segreta")); }), err::WrongPassword);
     EXPECT_TRUE(db::Database::Open(p, OpenMode::Exclusive, QStringLiteral("segreta")).IsOpen());
     EXPECT_FALSE(db::Database::FileInUso(p));
+
+    // A hash made with heavier parameters than today's still verifies.
+    db::Database::Open(p, OpenMode::Shared, QStringLiteral("segreta"))
+        .Execute(QStringLiteral("UPDATE ondaris_sys_meta SET value = ?1 WHERE key = 'password'"),
+                 {QStringLiteral("$argon2id$v=19$m=65536,t=2,p=1$9YchPXOvwikJAO0HScnJBw$"
+                                 "xrvO9U4kaOQ3M77U4/T81LWte07fl0dxCb7fjsoNrGs")});
+    EXPECT_EQ(errorOf([&] { db::Database::Open(p, OpenMode::Shared, QStringLiteral("segreta")); }), err::WrongPassword);
+    EXPECT_TRUE(db::Database::Open(p, OpenMode::Shared, QStringLiteral("vecchia")).IsOpen());
 }
 
 TEST_F(DbTest, ModesReadOnlyAndExclusive)

@@ -155,6 +155,106 @@ TEST_F(DbTest, AddNewGivesTheCounterAtOnceAndNeverReusesIt)
     EXPECT_EQ(rs.RecordCount(), 3);
 }
 
+// Inside a transaction the numbers are taken in memory; the archive must still
+// end up as if they were taken one by one: SQL statements in between, numbers
+// written by hand, rolled-back parts and the next connection all see the
+// counter exactly. Also on a catalogue made before counters had an id.
+TEST_F(DbTest, CountersInsideTransactionsKeepTheArchiveExact)
+{
+    auto range = [](int from, int to) {
+        QList<int> r;
+        for (int i = from; i <= to; ++i)
+            r << i;
+        return r;
+    };
+    for (const bool oldCatalogue : {false, true}) {
+        SCOPED_TRACE(oldCatalogue ? "catalogue without counter ids" : "catalogue with counter ids");
+        const QString p = dir.filePath(oldCatalogue ? QStringLiteral("Vecchio.mdb") : QStringLiteral("Nuovo.mdb"));
+        db::Database a = db::Database::Create(p);
+        if (oldCatalogue) {
+            a.Execute(QStringLiteral("DROP TABLE ondaris_sys_seq"));
+            a.Execute(QStringLiteral("CREATE TABLE ondaris_sys_seq(tbl TEXT NOT NULL COLLATE NOCASE, fld TEXT NOT NULL "
+                                     "COLLATE NOCASE, seq INTEGER NOT NULL, PRIMARY KEY(tbl, fld)) STRICT"));
+        }
+        makeArticoli(a);
+        auto add = [](db::Database& on, int n, const QString& prefix) {
+            QList<int> got;
+            db::Recordset rs = on.OpenRecordset(QStringLiteral("SELECT * FROM Articoli WHERE 1=0"));
+            for (int i = 0; i < n; ++i) {
+                rs.AddNew();
+                got << db::toLong(rs[QStringLiteral("Indice")]);
+                rs.SetField(QStringLiteral("Codice"), prefix + QString::number(i));
+                rs.Update();
+            }
+            return got;
+        };
+        auto stored = [](db::Database& on) {
+            return db::toLong(on.OpenRecordset(QStringLiteral("SELECT seq FROM ondaris_sys_seq WHERE tbl = 'Articoli'"))
+                                  [QStringLiteral("seq")]);
+        };
+
+        a.BeginTrans();
+        EXPECT_EQ(add(a, 300, QStringLiteral("A")), range(1, 300));
+        EXPECT_EQ(stored(a), 300);
+        a.Execute(QStringLiteral("INSERT INTO Articoli (Codice) VALUES ('S1')"));              // takes 301
+        a.Execute(QStringLiteral("INSERT INTO Articoli (Indice, Codice) VALUES (400, 'S2')"));  // moves it on
+        EXPECT_EQ(add(a, 200, QStringLiteral("B")), range(401, 600));
+        {
+            // A number written by hand at the end of a long run moves it on too.
+            db::Recordset rs = a.OpenRecordset(QStringLiteral("SELECT * FROM Articoli WHERE 1=0"));
+            rs.AddNew();
+            rs.SetField(QStringLiteral("Indice"), 1000);
+            rs.SetField(QStringLiteral("Codice"), QStringLiteral("H1"));
+            rs.Update();
+            rs.AddNew();
+            EXPECT_EQ(rs[QStringLiteral("Indice")], QVariant(1001));
+            rs.SetField(QStringLiteral("Codice"), QStringLiteral("H2"));
+            rs.Update();
+        }
+        a.BeginTrans();
+        add(a, 200, QStringLiteral("C"));
+        a.Rollback();  // the inner part only: its numbers are given again
+        EXPECT_EQ(add(a, 1, QStringLiteral("D")), QList<int>{1002});
+        a.CommitTrans();
+        db::Recordset check = a.OpenRecordset(
+            QStringLiteral("SELECT count(*) AS n, count(DISTINCT Indice) AS k, max(Indice) AS m FROM Articoli"));
+        EXPECT_EQ(db::toLong(check[QStringLiteral("n")]), 505);
+        EXPECT_EQ(db::toLong(check[QStringLiteral("k")]), 505);  // none Null, none twice
+        EXPECT_EQ(db::toLong(check[QStringLiteral("m")]), 1002);
+
+        // Two connections in turn go on from each other's last number.
+        db::Database b = db::Database::Open(p);
+        EXPECT_EQ(stored(b), 1002);
+        b.BeginTrans();
+        EXPECT_EQ(add(b, 150, QStringLiteral("E")), range(1003, 1152));
+        b.CommitTrans();
+        a.BeginTrans();
+        EXPECT_EQ(add(a, 150, QStringLiteral("F")), range(1153, 1302));
+        a.Rollback();  // a whole transaction undone: its numbers are given again
+        EXPECT_EQ(stored(b), 1152);
+        EXPECT_EQ(add(a, 1, QStringLiteral("G")), QList<int>{1153});
+        EXPECT_EQ(add(b, 1, QStringLiteral("H")), QList<int>{1154});
+    }
+}
+
+// A trigger made through SQL fires for every row of a long save.
+TEST_F(DbTest, TriggersOfATableFireForEveryRowOfALongSave)
+{
+    makeArticoli();
+    d.Execute(QStringLiteral("CREATE TABLE Registro (Codice TEXT)"));
+    d.Execute(QStringLiteral(
+        "CREATE TRIGGER registra AFTER INSERT ON Articoli BEGIN INSERT INTO Registro VALUES (NEW.Codice); END"));
+    db::Transaction t(d);
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Articoli WHERE 1=0"));
+    for (int i = 0; i < 300; ++i) {
+        rs.AddNew();
+        rs.SetField(QStringLiteral("Codice"), QStringLiteral("R%1").arg(i));
+        rs.Update();
+    }
+    t.Commit();
+    EXPECT_EQ(d.OpenRecordset(QStringLiteral("SELECT * FROM Registro")).RecordCount(), 300);
+}
+
 TEST_F(DbTest, PrimaryFieldsRefuseNullAtUpdate)
 {
     d.CreateTable(QStringLiteral("Variabili"), fieldDef(QStringLiteral("NomeVar"), FieldType::Text, 50, false));
