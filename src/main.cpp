@@ -1,6 +1,7 @@
 // Ondaris: the program's entry point. The start-up window is the first window;
 // it opens the main window after a login.
 #include "core/ServiziStampa.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ondaris"));
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
     ui::SetAppTitle(QStringLiteral("Ondaris"));
+    ui::LoadQtTranslations();
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();

@@ -432,7 +432,7 @@ void BloccoCliente::COMUNE_Ricerca(const QString& capRic, const QString& cittaRi
             if (e.number() != db::err::Locked || tentativo >= core::LimiteRipetizioni)
                 return;
             core::MostraAttendere();
-            core::Attendi(core::PausaRipetizione);
+            core::Attendi(core::PausaOccupato(tentativo + 1));
         }
     }
     if (righe.empty())
