@@ -71,10 +71,13 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
         QStringList consentiti = {};  // placed outside on purpose
     };
     const Voce finestre[] = {
-        {"F_AvvioSelezioneUtente", Mostra<startup::F_AvvioSelezioneUtente>},
+        // The archive section lies below the window's height until "Arch." makes it taller.
+        {"F_AvvioSelezioneUtente", Mostra<startup::F_AvvioSelezioneUtente>,
+         {"Label1", "PercorsoDataBase", "Command2", "Command3", "Command4", "Command5"}},
         {"F_LogUtenti", Mostra<startup::F_LogUtenti>},
         {"info", Mostra<startup::info>},
-        {"F_Calendario", Mostra<core::F_Calendario>},
+        // The day buttons before the first and after the last day of the month are blank.
+        {"F_Calendario", Mostra<core::F_Calendario>, {"giorno"}},
         {"MessaggioBox",
          [] () -> ui::Form& {
              core::MostraMessaggio(S("Conferma"), S("Operazione Effettuata!"), 600, 0);
@@ -92,7 +95,8 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
         {"F_ArticoliProposti", Mostra<beach::config::F_ArticoliProposti>},
         {"F_SchedaAnagrafica", Mostra<customers::F_SchedaAnagrafica>},
         {"F_ElencoAnagrafiche", Mostra<customers::F_ElencoAnagrafiche>},
-        {"F_ListinoSpiaggia", Mostra<prices::F_ListinoSpiaggia>},
+        // The VAT change group waits beyond the right edge until the window widens for it.
+        {"F_ListinoSpiaggia", Mostra<prices::F_ListinoSpiaggia>, {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
         {"F_ListinoIngresso", Mostra<prices::F_ListinoIngresso>},
     };
     for (const Voce& v : finestre) {

@@ -8,7 +8,8 @@
 //     EXPECT_EQ(test::AuditWindow(f), QStringList());
 //
 // Findings read "Control: what is wrong"; a control the window places outside
-// on purpose can be named in `allowed`, with the reason in the caller.
+// or leaves blank on purpose can be named in `allowed` ("Name(3)" for one
+// element of a control array, "Name" for all), with the reason in the caller.
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
@@ -133,7 +134,8 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
         if (!dynamic_cast<ui::Control*>(w) || !w->isVisibleTo(&form))
             continue;
         const QString name = nameOf(w);
-        if (allowed.contains(name))
+        // A name alone stands for every element of its control array.
+        if (allowed.contains(name) || allowed.contains(w->objectName()))
             continue;
         QWidget* parent = w->parentWidget();
         if (parent && w->width() > 0 && w->height() > 0) {

@@ -159,14 +159,10 @@ bool Form::Unload(int mode)
 
 QSize Form::frameExtra() const
 {
-    switch (border_) {
-    case vbBSNone: return QSize(0, 0);
-    case vbFixedSingle:
-    case vbFixedDialog: return QSize(6, 25);
-    case vbFixedToolWindow: return QSize(6, 21);
-    case vbSizableToolWindow: return QSize(8, 23);
-    default: return QSize(8, 27);
-    }
+    // The window manager draws the title bar and the borders outside the
+    // window's own area, so the size a window is given is all inside: the
+    // controls laid out in it have the whole of it.
+    return QSize(0, 0);
 }
 
 double Form::Left() const { return left_.read(geometry().x()); }
