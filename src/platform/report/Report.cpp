@@ -275,8 +275,12 @@ ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& o
         return failure(err::FormulaFault,
                        QStringLiteral("Formula di stampa non valida (%1): %2").arg(tpl.name, e.message()));
     }
-    if (out.doc.title.isEmpty())
-        out.doc.title = request.windowTitle.isEmpty() ? QFileInfo(tpl.name).completeBaseName() : request.windowTitle;
+    // A title the caller gives names the print (preview, PDF file proposed)
+    // over the template's own.
+    if (!request.windowTitle.isEmpty())
+        out.doc.title = request.windowTitle;
+    else if (out.doc.title.isEmpty())
+        out.doc.title = QFileInfo(tpl.name).completeBaseName();
     ReportResult ok;
     ok.ok = true;
     ok.pages = out.doc.pageCount();
@@ -297,7 +301,8 @@ ReportResult toPdf(const Document& doc, const QString& path)
 ReportResult toPrinter(const Document& doc, const ReportRequest& request)
 {
     PrintJob job = openPrintJob(request.printerName, doc.title, request.copies, request.printFileName,
-                                QFileInfo(request.reportFileName).completeBaseName());
+                                request.windowTitle.isEmpty() ? QFileInfo(request.reportFileName).completeBaseName()
+                                                              : request.windowTitle);
     if (!job.device)
         return failure(job.error, job.message);
     QString why;

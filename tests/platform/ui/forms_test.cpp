@@ -142,9 +142,9 @@ TEST_F(FormsTest, OuterSizeInTwipsAndCentring)
     F_Prova& f = Forms::get<F_Prova>();
     EXPECT_NEAR(f.Width(), 3795, 15);
     EXPECT_NEAR(f.Height(), 1350, 15);
-    // The inside excludes the title bar and the borders of a fixed single window.
-    EXPECT_NEAR(f.ScaleWidth(), 3795 - 90, 15);
-    EXPECT_NEAR(f.ScaleHeight(), 1350 - 375, 15);
+    // The window manager's title bar and borders lie outside: the inside is the whole window.
+    EXPECT_NEAR(f.ScaleWidth(), 3795, 15);
+    EXPECT_NEAR(f.ScaleHeight(), 1350, 15);
     f.CenterOnScreen(-200);
     EXPECT_NEAR(f.Left(), (Screen::Width() - f.Width()) / 2, 15);
     EXPECT_NEAR(f.Top(), (Screen::Height() - f.Height()) / 2 - 200, 15);
