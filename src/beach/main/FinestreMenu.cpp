@@ -11,6 +11,7 @@
 #include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "documents/window/CercaDoc.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -49,7 +50,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
         // "Documenti"
         {QStringLiteral("mRicevuteFatture"), {}},
-        {QStringLiteral("mTrovaDocumento"), {}},
+        {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
         {QStringLiteral("mStatisticheDocumenti"), {}},
         {QStringLiteral("mStampaIncassi"), {}},
         // "Info"
