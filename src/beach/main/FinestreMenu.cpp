@@ -11,6 +11,7 @@
 #include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "documents/model/DocumentoNew_E.h"
 #include "documents/window/CercaDoc.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
@@ -49,7 +50,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
         {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
         // "Documenti"
-        {QStringLiteral("mRicevuteFatture"), {}},
+        {QStringLiteral("mRicevuteFatture"), [] { ui::Forms::get<documents::DocumentoNew_E>().Show(); }},
         {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
         {QStringLiteral("mStatisticheDocumenti"), {}},
         {QStringLiteral("mStampaIncassi"), {}},

@@ -20,9 +20,9 @@ struct RigaArticolo {
 };
 
 struct RicercaArticolo {
-    QString testo;        // empty: every row (no row limit)
-    QString campo;        // "Tipo" or "Descrizione"; empty: no text condition
-    QString tipo;         // the type filter; empty: every type
+    QString testo{};      // empty: every row (no row limit)
+    QString campo{};      // "Tipo" or "Descrizione"; empty: no text condition
+    QString tipo{};       // the type filter; empty: every type
     bool ovunque = false; // the text anywhere in the field
     QDate dataDoc;        // the rows whose Dal and Al both fall in this date's year
 };

@@ -124,7 +124,7 @@ CercaDoc::CercaDoc() : Form(QStringLiteral("CercaDoc"))
     CollegaData(daDataDoc);
     CollegaData(aDataDoc);
     data->DblClick = [this] {
-        Forms::get<core::F_Calendario>().Show(ui::vbModal);
+        ui::Forms::get<core::F_Calendario>().Show(ui::vbModal);
         if (!core::DataSelezionataCalendario.isEmpty()) {
             data->SetText(core::DataSelezionataCalendario);
             core::DataSelezionataCalendario.clear();
@@ -156,7 +156,7 @@ void CercaDoc::CollegaData(ui::TextBox* box)
         Aggiorna_Click();
     };
     box->DblClick = [this, box] {
-        Forms::get<core::F_Calendario>().Show(ui::vbModal);
+        ui::Forms::get<core::F_Calendario>().Show(ui::vbModal);
         if (!core::DataSelezionataCalendario.isEmpty()) {
             box->SetText(core::DataSelezionataCalendario);
             core::DataSelezionataCalendario.clear();

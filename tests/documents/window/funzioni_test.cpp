@@ -115,7 +115,7 @@ TEST(Stampe, TemplatesByDocumentType)
     EXPECT_EQ(TitoloStampaDiretta(S("Bolla"), S("3"), S("05/06/2024")), S("Bolla Nr. 3 del 05/06/2024"));
 }
 
-TEST(Ricerca, PatternCharactersTypedAreLiteralAndStarMeansAnyText)
+TEST(Modelli, PatternCharactersTypedAreLiteralAndStarMeansAnyText)
 {
     EXPECT_EQ(ModelloOvunque(S("ros")), S("%ros%"));
     EXPECT_EQ(ModelloOvunque(S("50%_a\\b")), S("%50\\%\\_a\\\\b%"));

@@ -102,7 +102,7 @@ TEST_F(Ricerca, FiltersByTypeNameAndDates)
     f.Aggiorna_Click();
     EXPECT_EQ(f.TestateFatt->Rows(), 1);
     f.daDataDoc->SetText(S("31/12/2023"));
-    f.aDataDoc->SetText(S("31/12/20"));  // not a date yet: no bound
+    f.aDataDoc->SetText(S("31/12/"));  // not a date yet: no bound
     f.Aggiorna_Click();
     EXPECT_EQ(f.TestateFatt->Rows(), 5);
     f.Command1->fireClick();

@@ -45,7 +45,8 @@ protected:
         QProcess p;
         p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
         p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
+        // The layout's spacing is the PDF reader's: blanks are compared as one.
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
     }
     prova::Testata fattura;
     RiepilogoAliquote riepilogo;
@@ -63,9 +64,9 @@ TEST_F(Stampa, InvoiceOnThePresetFormHoldsCustomerRowsSummariesAndTotals)
     EXPECT_TRUE(t.contains(S("Ombrellone stagionale")));
     EXPECT_TRUE(t.contains(S("servizio spiaggia fila 1")));
     EXPECT_TRUE(t.contains(S("Lettino esente")));
-    EXPECT_TRUE(t.contains(S("Iva.22%:     22,00")));
-    EXPECT_TRUE(t.contains(S("Imp.0%:      50,00")));
-    EXPECT_TRUE(t.contains(S("Imp.22%:    100,00")));
+    EXPECT_TRUE(t.contains(S("Iva.22%: 22,00")));
+    EXPECT_TRUE(t.contains(S("Imp.0%: 50,00")));
+    EXPECT_TRUE(t.contains(S("Imp.22%: 100,00")));
     EXPECT_TRUE(t.contains(S("172,00")));
     EXPECT_TRUE(t.contains(S("150,00")));
     EXPECT_EQ(rep.lastResult().pages, 1);
