@@ -4,7 +4,9 @@
 #include "archive/Schema.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "documents/model/DocumentoNew_E.h"
 #include "documents/window/ArticoliListino.h"
+#include "documents/window/LatoEditing.h"
 #include "documents/window/Stampe.h"
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
@@ -91,6 +93,41 @@ void BM_FatturaPdf(benchmark::State& state)
     state.counters["pagine"] = pagine;
 }
 BENCHMARK(BM_FatturaPdf)->Unit(benchmark::kMillisecond);
+
+// One keystroke in the quantity cell of a 100-row document: the key press,
+// its release and the recomputation of every row and of the totals.
+void BM_TastoInCella(benchmark::State& state)
+{
+    core::AliquoteIva = {0, 22, 10, 4, 0, 0, 0, 0, 0};
+    auto& f = ui::Forms::get<documents::DocumentoNew_E>();
+    f.Show();
+    documents::window::LatoEditing& e = f.Editing();
+    ui::FlexGrid* g = f.RigheFatt;
+    for (int r = 0; r < 100; ++r) {
+        e.AggiungiRiga_Click();
+        g->SetTextMatrix(g->Row(), documents::col::Descrizione, QStringLiteral("Riga %1").arg(r));
+        g->SetTextMatrix(g->Row(), documents::col::Qta, QStringLiteral("2"));
+        g->SetTextMatrix(g->Row(), documents::col::PrezzoIvaInclusa, QStringLiteral("12,20"));
+        g->SetTextMatrix(g->Row(), documents::col::Iva, QStringLiteral("22"));
+    }
+    e.RigheFatt_GotFocus();
+    g->SetRow(50);
+    g->SetCol(documents::col::Qta);
+    for (auto _ : state) {
+        int tasto = '3';
+        e.RigheFatt_KeyPress(tasto);
+        int codice = '3';
+        e.RigheFatt_KeyUp(codice, 0);
+        int indietro = ui::vbKeyBack;
+        e.RigheFatt_KeyPress(indietro);
+        codice = ui::vbKeyBack;
+        e.RigheFatt_KeyUp(codice, 0);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);  // two keystrokes per iteration
+    f.DocumentoModificato = false;
+    f.Unload();
+}
+BENCHMARK(BM_TastoInCella)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

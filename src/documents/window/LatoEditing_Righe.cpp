@@ -10,6 +10,8 @@
 #include "documents/window/LatoEditing.h"
 #include "platform/ui/Dialogs.h"
 
+#include <map>
+
 namespace documents::window {
 
 namespace {
@@ -328,38 +330,19 @@ void LatoEditing::RigheFatt_Click()
     OrigineListaArticoli = QStringLiteral("RigheFatt");
     w.CaricaPz1->SetCaption(kInserisci);
     w.Frame1->SetForeColor(ui::vbWindowText);
-    QString suggerimento = QStringLiteral("Corpo Documento");
-    switch (w.RigheFatt->Col()) {
-    case col::CodProdotto:
-        suggerimento = QStringLiteral("Indice: Non Modificare: E' L'indice dell'articolo che viene scaricato dal magazzino");
-        break;
-    case col::CodArt:
-        suggerimento = QStringLiteral("F12: Per Descrizione Lunga - F4: Ricerca articolo a partire dalla codice articolo immesso");
-        break;
-    case col::Descrizione:
-        suggerimento = QStringLiteral("F12: Per Descrizione Lunga - F4: Ricerca articolo a partire dalla descrizione immessa");
-        break;
-    case col::Qta:
-        suggerimento = QStringLiteral("Quantità: Usare max 0 cifre decimali.");
-        break;
-    case col::Prezzo:
-        suggerimento = QStringLiteral("Prezzo Un.: Massimo 2 cifre decimali (Per scorporare IVA cliccare due volte sul prezzo)");
-        break;
-    case col::Iva:
-        suggerimento = QStringLiteral("Iva: Inserire Escusivamente uno dei seguinti valori: 0 - 4 - 10 - 20 . ");
-        break;
-    case col::ScontoArt:
-        suggerimento = QStringLiteral("Sconto: Sconto Articolo (Massimo 2 cifre decimali)");
-        break;
-    case col::Totale:
-        suggerimento = QStringLiteral("Totale: Non Modificare: Viene Calcolato Automaticamente");
-        break;
-    case col::Matricola:
-        suggerimento = QStringLiteral("Matricola: inserire la Matricola per prodotti che lo prevedono");
-        break;
-    default:
-        break;
-    }
+    static const std::map<int, const char*> suggerimenti{
+        {col::CodProdotto, "Indice: Non Modificare: E' L'indice dell'articolo che viene scaricato dal magazzino"},
+        {col::CodArt, "F12: Per Descrizione Lunga - F4: Ricerca articolo a partire dalla codice articolo immesso"},
+        {col::Descrizione, "F12: Per Descrizione Lunga - F4: Ricerca articolo a partire dalla descrizione immessa"},
+        {col::Qta, "Quantità: Usare max 0 cifre decimali."},
+        {col::Prezzo, "Prezzo Un.: Massimo 2 cifre decimali (Per scorporare IVA cliccare due volte sul prezzo)"},
+        {col::Iva, "Iva: Inserire Escusivamente uno dei seguinti valori: 0 - 4 - 10 - 20 . "},
+        {col::ScontoArt, "Sconto: Sconto Articolo (Massimo 2 cifre decimali)"},
+        {col::Totale, "Totale: Non Modificare: Viene Calcolato Automaticamente"},
+        {col::Matricola, "Matricola: inserire la Matricola per prodotti che lo prevedono"},
+    };
+    const auto it = suggerimenti.find(w.RigheFatt->Col());
+    const QString suggerimento = it == suggerimenti.end() ? QStringLiteral("Corpo Documento") : QString::fromUtf8(it->second);
     w.Frame1->SetCaption(suggerimento);
 }
 
