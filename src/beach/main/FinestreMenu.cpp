@@ -11,6 +11,8 @@
 #include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/window/CercaDoc.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
 #include "reports/statistics/F_Statistiche.h"
@@ -50,8 +52,8 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
         {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
         // "Documenti"
-        {QStringLiteral("mRicevuteFatture"), {}},
-        {QStringLiteral("mTrovaDocumento"), {}},
+        {QStringLiteral("mRicevuteFatture"), [] { ui::Forms::get<documents::DocumentoNew_E>().Show(); }},
+        {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
         {QStringLiteral("mStatisticheDocumenti"), [] { ui::Forms::get<reports::statistics::StatisticheVendita>().Show(); }},
         {QStringLiteral("mStampaIncassi"), {}},
         // "Info"
