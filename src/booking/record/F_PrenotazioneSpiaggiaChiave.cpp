@@ -99,7 +99,7 @@ bool F_PrenotazioneSpiaggia::EsistenzaPrenotazioneConCodiceChiaveElettronica()
         if (rs.Eof())
             return;
         altra = db::toLong(rs.Fields(0));
-        numero = db::toLong(rs.Fields(1));
+        numero = static_cast<int>(core::NumeroDaTesto(rs.Fields(1)));
         const QDateTime d = db::toDate(rs.Fields(2));
         data = d.isValid() ? core::TestoData(d.date()) : QString();
     });
