@@ -37,9 +37,7 @@ void F_PrenotazioneSpiaggia::Command12_Click()
         return;
     letturaChiaveInCorso_ = false;
     CodiceSchedaElettronica->SetText(core::CodiceChiaveLetta);
-    CreditoSchedaElettronica->SetText(core::CodiceChiaveLetta.isEmpty() && core::CreditoChiaveLetto == 0
-                                          ? QString()
-                                          : core::FormattaImporto(core::CreditoChiaveLetto));
+    CreditoSchedaElettronica->SetText(core::CreditoChiaveLetto);
 }
 
 void F_PrenotazioneSpiaggia::Command9_Click()

@@ -93,11 +93,11 @@ public:
     }
     void Azzera(std::function<void()> fine) override
     {
-        credito = 0;
+        credito = S("000000,00");
         if (fine)
             fine();
     }
-    double credito = 12.5;
+    QString credito = S("000012,50");
     int letture = 0;
 
 private:
@@ -126,7 +126,7 @@ TEST_F(Prenotazioni, ChiaveStaccataDallAltraPrenotazioneSoloQuandoIlSalvataggioR
     EXPECT_TRUE(f.FrameGestioneSchedaElettronica->Visible());
     f.Command12_Click();
     EXPECT_EQ(f.CodiceSchedaElettronica->Text(), S("AB12CD34"));
-    EXPECT_EQ(f.CreditoSchedaElettronica->Text(), S("12,50"));
+    EXPECT_EQ(f.CreditoSchedaElettronica->Text(), S("000012,50"));
     EXPECT_TRUE(f.Command9->Enabled());
     // No: nothing written anywhere.
     dialoghi->Answer(vbOK, messaggio).Answer(vbNo, domanda);
@@ -155,7 +155,7 @@ TEST_F(Prenotazioni, ChiaveStaccataDallAltraPrenotazioneSoloQuandoIlSalvataggioR
     EXPECT_TRUE(f.PrenotazioneRegistrata);
     f.Command9_Click();
     EXPECT_EQ(l->letture, 2);
-    EXPECT_EQ(f.CreditoSchedaElettronica->Text(), S("0,00"));
+    EXPECT_EQ(f.CreditoSchedaElettronica->Text(), S("000000,00"));
     ImpostaLettoreChiavi(nullptr);
 }
 
