@@ -117,7 +117,7 @@ QStringList ImportiRighe(const ui::FlexGrid& g)
 {
     QStringList l;
     for (int r = 1; r < g.Rows(); ++r)
-        l << g.TextMatrix(r, col::Totale);
+        l << g.TextMatrix(r, col::Avere);
     return l;
 }
 

@@ -32,13 +32,13 @@ const std::array<Colonna, col::Numero>& Colonne()
     return c;
 }
 
-bool ColonnaColorata(int colonna) { return colonna == col::Dal || colonna == col::Al || colonna == col::Totale; }
+bool ColonnaColorata(int colonna) { return colonna == col::Dal || colonna == col::Al || colonna == col::Avere; }
 
 int ColoreCella(int colonna, bool evidenziata, int sfondo)
 {
     if (colonna == col::Dal || colonna == col::Al)
         return ColoreDate;
-    if (colonna == col::Totale)
+    if (colonna == col::Avere)
         return ColoreTotale;
     return evidenziata ? ColoreEvidenziata : sfondo;
 }
@@ -55,7 +55,7 @@ Riga RigaDaEditor(const CampiEditor& e, const PostoSelezionato& posto)
     r[col::Settore] = e.settore;
     r[col::Qta] = core::TestoNumero(beach::config::ValoreQuantita(e.qta));
     r[col::PrezzoUnitario] = core::FormattaImporto(core::NumeroDaTesto(e.prezzoUnitario));
-    r[col::Totale] = core::FormattaImporto(core::NumeroDaTesto(e.prezzo));
+    r[col::Avere] = core::FormattaImporto(core::NumeroDaTesto(e.prezzo));
     r[col::CodiceArticoloRiferimento] = posto.codice;
     r[col::NumeroArticoloRiferimento] = posto.numero;
     r[col::DalRiferimento] = posto.dal;

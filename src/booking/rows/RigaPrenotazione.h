@@ -1,13 +1,13 @@
 #pragma once
-// The row record of a booking's items, equipment and packages: the nineteen
-// columns of the booking window's rows grid, as the save, the totals, the
-// prints and the receipts read them. Rows of every booked place live in one
-// list; column IndiceTab ties a row to its place's tab.
+// The rows grid of the booking window: its nineteen columns as the save,
+// the totals, the prints and the receipts read them (rows of every booked
+// place in one list; column IndiceTab ties a row to its place's tab).
 //
 // Nothing here needs a window: the columns' captions, widths and colours,
 // the row the editor puts in and where it goes.
 
-#include <QDate>
+#include "booking/record/Prenotazione.h"
+
 #include <QString>
 
 #include <array>
@@ -15,32 +15,10 @@
 
 namespace booking::rows {
 
-namespace col {
-enum : int {
-    Indice = 0,                 // Indice of the archive row (hidden)
-    IndiceRiga = 1,             // stored position (hidden)
-    Dal = 2,
-    Al = 3,
-    TipoAttrezzatura = 4,       // "Articolo", "Attrezzatura" or "Pacchetto"
-    Listino = 5,
-    CodiceArticolo = 6,
-    Descrizione = 7,
-    Settore = 8,                // sector name used for the price (hidden)
-    Qta = 9,
-    PrezzoUnitario = 10,
-    Totale = 11,                // the row amount (Avere)
-    Iva = 12,                   // (hidden)
-    CodiceArticoloRiferimento = 13,
-    NumeroArticoloRiferimento = 14,
-    DalRiferimento = 15,
-    AlRiferimento = 16,
-    IndiceTab = 17,             // position of the place's tab, 1 to 100
-    ComponentePacchetto = 18,
-};
-constexpr int Numero = 19;
-}  // namespace col
-
-using Riga = std::array<QString, col::Numero>;
+// The row record itself is the booking record's (RigaArticolo and its
+// column numbers); `col` names the same columns here.
+namespace col = booking::colonna;
+using Riga = booking::RigaArticolo;
 
 // Caption, width (twips, 0 = hidden) and alignment (-1 = the grid's default)
 // of a column.

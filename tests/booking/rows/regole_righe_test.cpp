@@ -96,7 +96,7 @@ TEST(RigaPrenotazione, RigaDallEditorEPosizione)
     EXPECT_EQ(r[col::Dal], S("01/07/2024"));
     EXPECT_EQ(r[col::Qta], S("1,5"));
     EXPECT_EQ(r[col::PrezzoUnitario], S("12,50"));
-    EXPECT_EQ(r[col::Totale], S("18,75"));
+    EXPECT_EQ(r[col::Avere], S("18,75"));
     EXPECT_EQ(r[col::CodiceArticoloRiferimento], S("OMB"));
     EXPECT_EQ(r[col::IndiceTab], S("2"));
     EXPECT_TRUE(r[col::Indice].isEmpty() && r[col::IndiceRiga].isEmpty() && r[col::Iva].isEmpty());
