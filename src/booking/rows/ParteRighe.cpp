@@ -23,6 +23,8 @@
 #include "customers/Schede.h"
 #include "prices/Finestre.h"
 
+#include <utility>
+
 namespace booking::rows {
 
 using namespace ui;
@@ -217,7 +219,7 @@ void ParteRighe::Collega()
     auto data = [this](TextBox* t, bool primo, Control* dopo) {
         t->GotFocus = [this, t, primo] {
             if (!core::EData(t->Text())) {
-                const PostoPrenotato p = w.ArticoliPrenotati[w.TabSelezionato()];
+                const PostoPrenotato p = std::as_const(w.ArticoliPrenotati)[w.TabSelezionato()];
                 t->SetText(primo ? p.Dal : p.Al);
             }
             SelezionaTutto(t);
@@ -565,7 +567,7 @@ void ParteRighe::CaricaSettore()
         Settore->SetText(QString());
         return;
     }
-    const PostoPrenotato p = w.ArticoliPrenotati[w.TabSelezionato()];
+    const PostoPrenotato p = std::as_const(w.ArticoliPrenotati)[w.TabSelezionato()];
     Settore->SetText(SettoreSelezionato(p.CodiceArticolo, p.Numero));
 }
 
@@ -680,7 +682,7 @@ void ParteRighe::ProponiArticoli_Click()
     const int schede = w.TabArticoli->TabCount();
     for (int i = 1; i < schede; ++i) {
         w.SelezionaTab(i);
-        const PostoPrenotato posto = w.ArticoliPrenotati[i];
+        const PostoPrenotato posto = std::as_const(w.ArticoliPrenotati)[i];
         const std::vector<Proposta> proposte = LeggiProposte(posto.CodiceArticolo);
         if (proposte.empty()) {
             if (!core::InserimentoAutomaticoProposti)

@@ -11,7 +11,7 @@ using ArchivioRighe = prova::ProvaRighe;
 
 TEST_F(ArchivioRighe, SceltaDiNomiListiniESettore)
 {
-    Catalogo();
+    CatalogoEMappa();
     EXPECT_EQ(NomiDelTipo(S("Articolo")), (QStringList{S("Cabina"), S("Ombrellone")}));  // not the unbookable type
     EXPECT_EQ(NomiDelTipo(S("Attrezzatura")), (QStringList{S("Sedia"), S("Sdraio"), S("Lettino")}));
     EXPECT_EQ(NomiDelTipo(S("Pacchetto")), (QStringList{S("Famiglia")}));
@@ -35,7 +35,7 @@ TEST_F(ArchivioRighe, SceltaDiNomiListiniESettore)
 
 TEST_F(ArchivioRighe, ProposteEArticoloEsistente)
 {
-    Catalogo();
+    CatalogoEMappa();
     Aggiungi(S("TabellaArticoliProposti"), {{S("CodiceArticolo"), S("OMB")}, {S("Tipo"), S("Attrezzatura")},
                                             {S("CodiceArticoloProposto"), S("LET")},
                                             {S("ArticoloProposto"), S("Lettino")}, {S("Qta"), 2}});

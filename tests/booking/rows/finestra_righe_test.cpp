@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         ProvaRighe::SetUp();
-        Catalogo();
+        CatalogoEMappa();
         // Equipment prices of list 1, any sector; the umbrella's by sector.
         Prezzo(S("LET"), QDate(2026, 6, 1), QDate(2026, 8, 31), 5, S("1"), {}, S("Attrezzatura"));
         Prezzo(S("SDR"), QDate(2026, 6, 1), QDate(2026, 8, 31), 3, S("1"), {}, S("Attrezzatura"));
