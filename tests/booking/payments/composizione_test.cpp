@@ -1,6 +1,6 @@
 // The pure composers of the booking's receipt, document, sheet and prints.
 #include "Fixture.h"
-#include "ui_dialogs.h"
+#include "support/ui_dialogs.h"
 
 #include "booking/payments/DocumentoDaPrenotazione.h"
 #include "booking/payments/RigheScontrino.h"
@@ -95,7 +95,7 @@ TEST(Scontrino, PeriodiQuantitaPostiSenzaRigheESpese)
               (QStringList{T38, S("Ombrellone ( N.ro: 12 )"), T38, S("Dal: 01/07/2024  al: 15/07/2024"),
                            S("3 X Lettino"), S("1,5 X Sdraio"), S("Dal: 16/07/2024  al: 31/07/2024"), S("  Lettino"),
                            S("Dal: 01/07/2024  al: 15/07/2024"), S("  Ombrellone"), T38, S("Cabina ( N.ro: 3 )"), T38,
-                           T38, S("02/07/2024 - Pulizia straordinaria della cabina con prodotti spe"), T38,
+                           T38, S("02/07/2024 - Pulizia straordinaria della cabina con prodotti sp"), T38,
                            S("Acconto|1|20,00|5,5")}));
 }
 

@@ -1,6 +1,6 @@
 // The payments concern of the booking window, driven through its controls.
 #include "Finestra.h"
-#include "ui_dialogs.h"
+#include "support/ui_dialogs.h"
 
 #include "booking/payments/GrigliaVoci.h"
 #include "booking/payments/Saldo.h"
@@ -134,7 +134,7 @@ TEST_F(Pagamenti, SpeseInCimaBloccateDalSaldoESalvate)
         s.C().importo->SetText(S(imp));
         s.Registra_Click();
     };
-    scrivi("02/07/2025", "Pulizia", "12.5");
+    scrivi("02/07/2025", "Pulizia", "12,5");
     scrivi("02/07/2025", "Doccia", "2");
     EXPECT_EQ(Righe(s.C().griglia, 3), (QStringList{S("02/07/2025|Doccia|2,00"), S("02/07/2025|Pulizia|12,50")}));
     d.Answer(vbOK, S("Attenzione, valorizzare l'importo!"));

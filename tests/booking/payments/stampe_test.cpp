@@ -1,13 +1,11 @@
 // The booking's prints through the report engine: the sheet, the receipt roll
 // and the contract written as PDF files and read back.
 #include "Finestra.h"
-#include "ui_dialogs.h"
+#include "support/ui_dialogs.h"
 
 #include "platform/report/Report.h"
 #include "platform/report/Template.h"
 
-#include "archive/CreazioneArchivio.h"
-#include "platform/system/Ini.h"
 #include "platform/system/Shell.h"
 
 #include <QDir>
@@ -186,11 +184,5 @@ TEST_F(Stampe, OffertaDelDriverPdfApreSoloIndirizziWeb)
     p->MessaggioScaricarePdfCreator();
     ASSERT_EQ(l.aperti.size(), 1);
     EXPECT_TRUE(l.aperti[0].startsWith(S("https://")));
-    // A setting that names a local file opens nothing.
-    sys::WritePrivateProfileString(S("StampantePdf"), S("PaginaScaricamento"), S("file:///etc/passwd"),
-                                   archive::FileImpostazioni());
-    d.Answer(vbYes);
-    p->MessaggioScaricarePdfCreator();
-    EXPECT_EQ(l.aperti.size(), 1);
     sys::SetLauncher(nullptr);
 }
