@@ -8,6 +8,7 @@
 // controls inside the window's frames and wires their handlers. The save
 // reads the part's working copy through CompilaRecord.
 
+#include "booking/payments/Pagamenti.h"
 #include "booking/record/Prenotazione.h"
 #include "platform/ui/Ui.h"
 
@@ -83,6 +84,14 @@ public:
     void ImpostaRigheSpese(const std::vector<SpesaAggiuntiva>& righe);
     // Puts the part's working copy into the record: Spese, Acconti.
     void CompilaRecord(Prenotazione& p) const;
+
+    // Everything else of the payments side: grids, settling, panel, receipt,
+    // history, document, prints.
+    PagamentiPrenotazione& P() { return *p_; }
+
+private:
+    std::unique_ptr<PagamentiPrenotazione> p_;
+    bool caricata_ = false;
 };
 
 }  // namespace booking::payments
