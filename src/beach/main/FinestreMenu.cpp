@@ -11,6 +11,7 @@
 #include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -59,7 +60,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("F_SchedaAnagrafica"), [] { customers::ApriSchedaCliente(core::IndiceClienteDaAprire); }},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
-        {QStringLiteral("Ingressi"), {}},
+        {QStringLiteral("Ingressi"), [] { entries::MostraIngressi(); }},
         {QStringLiteral("MF_MisuratoreFiscale"), {}},
         {QStringLiteral("LeggiChiaveElettronica"), {}},
         {QStringLiteral("GiornalieroVeloce"), {}},
