@@ -5,10 +5,13 @@
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
 #include "entries/CampiIngresso.h"
+#include "entries/ElencoIngressi.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Geometry.h"
 
 #include <QStyle>
+
+#include <cmath>
 
 namespace entries {
 
@@ -61,12 +64,6 @@ void MostraIngressi()
     f.Show();
     f.raise();
     f.activateWindow();
-}
-
-std::function<void()>& F_Ingressi::MostraDocumento()
-{
-    static std::function<void()> mostra;
-    return mostra;
 }
 
 F_Ingressi::F_Ingressi() : Form(QStringLiteral("F_Ingressi"))

@@ -92,9 +92,6 @@ public:
     void TrasformaIn_Click();
     void Command17_Click();
 
-    // Shows the document window on the document handed over (wired by the
-    // document window's module; nothing happens until then).
-    static std::function<void()>& MostraDocumento();
     // The pause after the hand-over, in ms, blocking the window (the document
     // window saves the document meanwhile).
     static int& PausaDopoDocumento();
@@ -200,8 +197,7 @@ private:
     void CaricaRigaCliccata();
     void MostraData(ui::TextBox* campo);
     bool DocumentiInSolaLettura() const;
-    // Sets the hand-over values for the document window.
-    void ConsegnaDocumento(const QString& tipo, const QDate& data, int numero);
+
     // Writes the shown entry; on a number taken meanwhile asks for a new one.
     bool Salva(const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {});
 

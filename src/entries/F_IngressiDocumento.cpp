@@ -9,6 +9,7 @@
 #include "core/Numeri.h"
 #include "core/SelezioneStampante.h"
 #include "entries/CampiIngresso.h"
+#include "documents/model/Numerazione.h"
 #include "entries/RegistrazioneIngresso.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
@@ -19,23 +20,11 @@ namespace entries {
 
 using namespace ui;
 
-namespace {
-
-QString MessaggioNumeroUsato(int numero)
-{
-    return QStringLiteral("Attenzione, il numero ") + QString::number(numero)
-           + QStringLiteral(" è già utilizzato da un altro documento dell'anno: scegliere un altro numero.");
-}
-
-}  // namespace
-
 int& F_Ingressi::PausaDopoDocumento()
 {
     static int pausa = 1000;
     return pausa;
 }
-
-void F_Ingressi::ConsegnaDocumento(const QString& /*tipo*/, const QDate& /*data*/, int /*numero*/) {}
 
 void F_Ingressi::CollegaDocumento()
 {
@@ -69,7 +58,7 @@ void F_Ingressi::NewDocumento_Click()
         return;
     }
     NewNroDoc->SetText(
-        QString::number(UltimoNumeroDocumento(NewDocumento->Text(), core::DataDaTesto(NewData->Text())) + 1));
+        QString::number(documents::DammiUltimoNumeroDoc(NewDocumento->Text(), core::DataDaTesto(NewData->Text())) + 1));
 }
 
 void F_Ingressi::Command17_Click() { Forms::get<core::F_SelezioneStampante>().Show(vbModal); }
@@ -100,37 +89,31 @@ void F_Ingressi::TrasformaIn_Click()
         return;
     }
     DocumentoIngresso doc;
-    doc.tipoDoc = tipo;
-    doc.dataDoc = core::DataDaTesto(NewData->Text());
-    doc.nroDoc = numero;
+    doc.chiave = {tipo, core::DataDaTesto(NewData->Text()), numero};
     doc.pagato = core::ProponiPagatoInFatturaRicevuta;
     doc.iva = core::IvaSpiaggia;
-    // A number taken in the numbering group of the year would attach the row
-    // to another document: refused before anything is written, and checked
-    // again inside the write.
-    if (NumeroDocumentoUsato(doc.tipoDoc, doc.dataDoc, doc.nroDoc)) {
-        MsgBox(MessaggioNumeroUsato(numero), vbCritical);
+    // A number taken in the year would attach the row to another document:
+    // refused before anything is written, and checked again inside the write,
+    // which stores the entry and the document together.
+    QString motivo = NumeroDocumentoOccupato(doc.chiave);
+    if (motivo.isEmpty()) {
+        const bool salvato = Salva([&](core::Operazione& op, const DatiIngresso& e) {
+            motivo = NumeroDocumentoOccupato(doc.chiave);
+            if (!motivo.isEmpty())
+                op.Annulla();
+            if (!documents::ScriviDocumentoGenerato(ComponiDocumentoIngresso(doc, e)))
+                op.Annulla();
+        });
+        if (!salvato && motivo.isEmpty())
+            return;
+    }
+    if (!motivo.isEmpty()) {
+        MsgBox(motivo, vbCritical);
         NewNroDoc->SetFocus();
         return;
     }
-    bool usato = false;
-    const bool salvato = Salva([&](core::Operazione& op, const DatiIngresso& e) {
-        op.Scrivi([&] { usato = NumeroDocumentoUsato(op.Db(), doc.tipoDoc, doc.dataDoc, doc.nroDoc); });
-        if (usato)
-            op.Annulla();
-        op.Scrivi([&] { ScriviDocumentoIngresso(op.Db(), doc, e); });
-    });
-    if (!salvato) {
-        if (usato) {
-            MsgBox(MessaggioNumeroUsato(numero), vbCritical);
-            NewNroDoc->SetFocus();
-        }
-        return;
-    }
-    ConsegnaDocumento(doc.tipoDoc, doc.dataDoc, doc.nroDoc);
     Quantita->SetFocus();
-    if (MostraDocumento())
-        MostraDocumento()();
+    documents::MostraDocumento(doc.chiave.tipo, doc.chiave.data, doc.chiave.numero, true);
     FrameCreaDoc->SetVisible(false);
     DoEvents();
     QThread::msleep(static_cast<unsigned long>(PausaDopoDocumento()));

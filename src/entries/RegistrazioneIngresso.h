@@ -3,15 +3,11 @@
 // the fiscal receipt, and the document (one header, one row) made from the
 // entry for the document window.
 
+#include "documents/model/Consegna.h"
 #include "entries/Ingressi.h"
 
 #include <QDate>
 #include <QString>
-#include <QStringList>
-
-namespace db {
-class Database;
-}
 
 namespace entries {
 
@@ -40,27 +36,17 @@ ScontrinoIngresso ComponiScontrino(const QString& numeroIngresso, const QString&
 
 // The document made from an entry.
 struct DocumentoIngresso {
-    QString tipoDoc;
-    QDate dataDoc;
-    int nroDoc = 0;
+    documents::ChiaveDocumento chiave;
     bool pagato = false;  // marked paid on its own date
     double iva = 0;       // the VAT rate of beach items
 };
 
-// The types sharing the numbering of `tipoDoc` (TabellaDocumenti: its group
-// and every type of that group; the type alone when it has none).
-QStringList TipiNumerazione(db::Database& d, const QString& tipoDoc);
-// The highest number of the documents of the numbering group of `tipoDoc`
-// dated in the calendar year of `data`; 0 when there is none.
-int UltimoNumeroDocumento(db::Database& d, const QString& tipoDoc, const QDate& data);
-int UltimoNumeroDocumento(const QString& tipoDoc, const QDate& data);
-// Whether a document of the numbering group of `tipoDoc`, dated in the same
-// calendar year, already has the number.
-bool NumeroDocumentoUsato(db::Database& d, const QString& tipoDoc, const QDate& data, int numero);
-bool NumeroDocumentoUsato(const QString& tipoDoc, const QDate& data, int numero);
+// The header and the single row of the document made from the stored entry.
+documents::DocumentoGenerato ComponiDocumentoIngresso(const DocumentoIngresso& doc, const DatiIngresso& ingresso);
 
-// Writes the header and the row of the document made from the stored entry
-// (on the connection of the operation under way; errors are thrown).
-void ScriviDocumentoIngresso(db::Database& d, const DocumentoIngresso& doc, const DatiIngresso& ingresso);
+// Why the document's number cannot be used (the same type and number in the
+// year, or another type of its numbering group with that number); empty when
+// it can. Takes part in the operation under way.
+QString NumeroDocumentoOccupato(const documents::ChiaveDocumento& chiave);
 
 }  // namespace entries

@@ -167,17 +167,38 @@ TEST_F(Archivio, ListOfAPeriodNewestFirstWithTotals)
     EXPECT_TRUE(e.numeroIngressi.isEmpty() && e.totQuantita.isEmpty() && e.totTotale.isEmpty());
 }
 
-TEST_F(Archivio, DocumentNumbersAreCheckedInTheirGroupAndYear)
+TEST_F(Archivio, DocumentOfAnEntryAndTheNumbersItMayTake)
 {
+    DatiIngresso e = Ingresso(12, QDate(2025, 7, 3), S("Adulto  "), 8, 2.5);
+    e.indice = 40;
+    e.ragSociale = S("Rossi");
+    e.codiceFiscale = S("RSSMRA80A01H501U");
+    DocumentoIngresso doc{{S("Fattura"), QDate(2025, 7, 4), 5}, true, 22};
+    documents::DocumentoGenerato g = ComponiDocumentoIngresso(doc, e);
+    EXPECT_EQ(g.chiave, doc.chiave);
+    EXPECT_EQ(g.testata.value(S("IndiceDocumentoCollegato")), QVariant(40));
+    EXPECT_EQ(g.testata.value(S("TipoPrenotazioneRiferimento")), QVariant(S("Ingresso")));
+    EXPECT_EQ(g.testata.value(S("DataPrenotazioneRiferimento")), QVariant(QDate(2025, 7, 3)));
+    EXPECT_EQ(g.testata.value(S("NumeroPrenotazioneRiferimento")), QVariant(12));
+    EXPECT_EQ(g.testata.value(S("CodFis")), QVariant(S("RSSMRA80A01H501U")));
+    EXPECT_EQ(g.testata.value(S("Pagato")), QVariant(1));
+    EXPECT_EQ(g.testata.value(S("SaldatoInData")), QVariant(QDate(2025, 7, 4)));
+    EXPECT_EQ(g.testata.value(S("PrezziIvaInclusa")), QVariant(1));
+    ASSERT_EQ(g.righe.size(), 1u);
+    EXPECT_EQ(g.righe[0].value(S("Descrizione")), QVariant(S("Ingresso - Adulto  ")));
+    EXPECT_EQ(g.righe[0].value(S("ChiMovimenta")), QVariant(S("Fattura")));
+    EXPECT_EQ(g.righe[0].value(S("Qta")), QVariant(2.5));
+    EXPECT_EQ(g.righe[0].value(S("PrezzoIvaInclusa")), QVariant(8.0));
+    EXPECT_EQ(g.righe[0].value(S("Iva")), QVariant(22.0));
+    doc.pagato = false;
+    EXPECT_FALSE(ComponiDocumentoIngresso(doc, e).testata.contains(S("Pagato")));
+
     Gruppo(S("Ricevuta"), S("R"));
     Gruppo(S("Ricevuta Fiscale"), S("R"));
     AggiungiDocumento(S("Ricevuta Fiscale"), QDate(2025, 3, 1), 4);
     AggiungiDocumento(S("Fattura"), QDate(2025, 3, 1), 9);
-    AggiungiDocumento(S("Ricevuta"), QDate(2024, 3, 1), 20);
-    EXPECT_EQ(UltimoNumeroDocumento(S("Ricevuta"), QDate(2025, 7, 1)), 4);
-    EXPECT_EQ(UltimoNumeroDocumento(S("Fattura"), QDate(2025, 7, 1)), 9);
-    EXPECT_EQ(UltimoNumeroDocumento(S("Bolla"), QDate(2025, 7, 1)), 0);
-    EXPECT_TRUE(NumeroDocumentoUsato(S("Ricevuta"), QDate(2025, 7, 1), 4));
-    EXPECT_FALSE(NumeroDocumentoUsato(S("Ricevuta"), QDate(2025, 7, 1), 9));
-    EXPECT_FALSE(NumeroDocumentoUsato(S("Ricevuta"), QDate(2026, 7, 1), 4));
+    EXPECT_FALSE(NumeroDocumentoOccupato({S("Ricevuta"), QDate(2025, 7, 1), 4}).isEmpty());  // same group
+    EXPECT_FALSE(NumeroDocumentoOccupato({S("Fattura"), QDate(2025, 7, 1), 9}).isEmpty());   // same type
+    EXPECT_TRUE(NumeroDocumentoOccupato({S("Ricevuta"), QDate(2025, 7, 1), 9}).isEmpty());
+    EXPECT_TRUE(NumeroDocumentoOccupato({S("Ricevuta"), QDate(2026, 7, 1), 4}).isEmpty());  // another year
 }

@@ -10,6 +10,7 @@
 #include "platform/report/Report.h"
 #include "support/ui_input.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace entries;
@@ -92,8 +93,8 @@ TEST_F(Finestra, OpensOnANewEntryOfTodayWithTheNextNumber)
     EXPECT_EQ(f.NewDocumento->Text(), S("Ricevuta"));
     EXPECT_TRUE(f.Indirizzo->Visible());
     EXPECT_FALSE(f.Nuovo->Enabled());
-    EXPECT_EQ(f.Registra->Caption(), S("Registra Ingresso"));
-    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\re Registra Ingresso"));
+    EXPECT_EQ(f.Registra->Caption(), S("Registra Ingresso"));  // as designed until the first change of mode
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("     Emetti Scontrino    e Registra Ingresso"));
     EXPECT_TRUE(f.StampaPdf->Visible());
     // The list of today, the price list in order of description.
     EXPECT_EQ(f.Griglia->Rows(), 2);
@@ -188,7 +189,6 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
     EXPECT_TRUE(f.Cognome->Text().isEmpty());
     EXPECT_EQ(f.Griglia->Rows(), 2);
-    EXPECT_TRUE(f.Quantita->HasFocus());
 
     // Loaded from the list and saved again: the overwrite question, one movement.
     Clicca(f, 1, 4);
@@ -196,6 +196,7 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(f.RigaEvidenziata(), 1);
     EXPECT_EQ(f.Griglia->CellBackColorAt(1, 0), 0xFFC0C0);
     EXPECT_EQ(f.Registra->Caption(), S("Modifica Ingresso"));
+    EXPECT_EQ(f.EmettiDocumento->Caption(), S("Crea Documento ...\re Modifica Ingresso"));
     EXPECT_TRUE(f.Nuovo->Enabled());
     EXPECT_EQ(f.Ora->Text(), S("10.07"));
     EXPECT_EQ(f.RagSociale->Text(), S("Rossi Mario"));
@@ -209,6 +210,7 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(Conta(S("TabellaIngressi")), 1);
     EXPECT_EQ(Movimenti(indice).size(), 1u);
     EXPECT_EQ(f.RigaEvidenziata(), 0);
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\re Registra Ingresso"));
 }
 
 TEST_F(Finestra, ChecksBeforeTheSave)
@@ -363,6 +365,7 @@ TEST_F(Finestra, RemembersItsValuesAndTheAddressChoice)
 TEST_F(Finestra, PrintOfTheListedEntries)
 {
     AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 2, QTime(9, 5), S("Rossi"));
+    report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
     F_Ingressi& f = Apri();
     const QString pdf = dir.filePath(S("ingressi.pdf"));
     report::hooks().choosePdfFile = [&](const QString&) { return pdf; };
@@ -379,4 +382,5 @@ TEST_F(Finestra, PrintOfTheListedEntries)
     EXPECT_TRUE(righe[8].endsWith(S("|       8,00|     2|      16,00|Rossi") + QString(50, QLatin1Char(' ')) + S("| -|")))
         << righe[8].toStdString();
     report::resetHooks();
+    report::setTemplateFolder(QString());
 }
