@@ -5,6 +5,8 @@
 #include "ArchivioIngressi.h"
 
 #include "core/MessaggioBox.h"
+#include "core/Variabili.h"
+#include "till/MF_MisuratoreFiscale.h"
 #include "entries/F_Ingressi.h"
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
@@ -383,4 +385,117 @@ TEST_F(Finestra, PrintOfTheListedEntries)
         << righe[8].toStdString();
     report::resetHooks();
     report::setTemplateFolder(QString());
+}
+
+TEST_F(Finestra, ReceiptSavesTheEntryOnlyWhenPrintedOrStored)
+{
+    core::MisuratoreFiscaleCollegato = true;
+    core::IvaSpiaggia = 22;
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
+    F_Ingressi& f = Apri();
+
+    // A total that is not positive: no check of the entry, focus on the price.
+    dialoghi->Answer(ui::vbOK, S("Il totale scontrino può essere solo positivo"));
+    f.EmettiScontrino_Click();
+    Eventi();
+    EXPECT_TRUE(f.Prezzo->HasFocus());
+    EXPECT_EQ(f.UltimoPulsante(), S("EmettiScontrino"));
+
+    f.Descrizione->SetText(S("Adulto"));
+    f.Prezzo->SetText(S("8,00"));
+    f.Quantita->SetText(S("2"));
+    f.CalcolaTotale();
+    f.Piva->SetText(S("01234567890"));
+
+    // Given up: nothing stored, the fields stay.
+    QString riga;
+    dialoghi->Drive([&](QWidget* w) {
+        auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+        riga = m->Scontrino->TextMatrix(1, 2);
+        EXPECT_EQ(m->IndiceAssociato->Text(), S("1"));
+        EXPECT_EQ(m->TipoScontrino->Text(), S("Ingresso"));
+        EXPECT_EQ(m->RigaCFPIva->Text(), S("01234567890"));
+        m->esci->fireClick();
+    });
+    f.EmettiScontrino_Click();
+    EXPECT_EQ(riga, S("Ingresso - Adulto"));
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+    EXPECT_EQ(f.Totale->Text(), S("16,00"));
+
+    // An earlier outcome does not count for a window closed another way.
+    core::EsitoMisuratoreFiscale = S("STAMPA OK");
+    dialoghi->Drive([](QWidget* w) { w->hide(); });
+    f.EmettiScontrino_Click();
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+
+    // Stored without printing: the receipt under the entry's number, then the entry.
+    dialoghi->Drive([](QWidget* w) { static_cast<till::MF_MisuratoreFiscale*>(w)->RegistraScontrino->fireClick(); });
+    f.EmettiScontrino_Click();
+    Eventi();
+    ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
+    EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaIngressi")).toDouble(), 16);
+    EXPECT_EQ(Valore(S("SELECT ImportoScontrino FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO'"
+                       " AND IndicePrenotazioneAssociata = 1 AND TipoScontrino = 'Ingresso'"))
+                  .toDouble(),
+              16);
+    EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
+    EXPECT_EQ(f.Griglia->Rows(), 2);
+}
+
+TEST_F(Finestra, DocumentMadeFromTheEntry)
+{
+    core::IvaSpiaggia = 22;
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 3, 1), 4);
+    F_Ingressi& f = Apri();
+    f.Descrizione->SetText(QString());
+    f.Prezzo->SetText(S("10"));
+    f.Quantita->SetText(S("3"));
+    f.CalcolaTotale();
+
+    f.EmettiDocumento_Click();
+    ASSERT_TRUE(f.FrameCreaDoc->Visible());
+    EXPECT_EQ(f.NewData->Text(), S("03/07/2025"));
+    EXPECT_EQ(f.NewNroDoc->Text(), S("5"));
+    f.EmettiDocumento_Click();  // opens and closes in turn
+    EXPECT_FALSE(f.FrameCreaDoc->Visible());
+    f.EmettiDocumento_Click();
+
+    // The refusals, in their order; nothing is written.
+    f.NewData->SetText(S("x"));
+    f.NewDocumento_Click();
+    EXPECT_EQ(f.NewNroDoc->Text(), S("?"));
+    dialoghi->Answer(ui::vbOK, S("Data non Corretta"));
+    f.TrasformaIn_Click();
+    f.NewData->SetText(S("03/07/2025"));
+    for (const char* n : {"0", "-2", "?"}) {
+        f.NewNroDoc->SetText(S(n));
+        dialoghi->Answer(ui::vbOK, S("Numero non valido"));
+        f.TrasformaIn_Click();
+    }
+    f.NewNroDoc->SetText(S("4"));  // taken by a document of that year
+    f.TrasformaIn_Click();
+    EXPECT_TRUE(dialoghi->Last().text.startsWith(S("Attenzione, esiste già il documento Ricevuta n.ro 4")));
+    f.NewNroDoc->SetText(S("5"));
+    f.NewDocumento->SetText(S("  "));
+    dialoghi->Answer(ui::vbOK, S("Documento di arrivo non valido"));
+    f.TrasformaIn_Click();
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+    EXPECT_EQ(Conta(S("Testate")), 1);
+
+    f.NewDocumento->SetText(S("Ricevuta"));
+    f.TrasformaIn_Click();
+    Eventi();
+    ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
+    const int ingresso = Valore(S("SELECT Indice FROM TabellaIngressi")).toInt();
+    EXPECT_EQ(Valore(S("SELECT TipoPrenotazioneRiferimento FROM Testate WHERE NroDoc = 5")), QVariant(S("Ingresso")));
+    EXPECT_EQ(Valore(S("SELECT NumeroPrenotazioneRiferimento FROM Testate WHERE NroDoc = 5")), QVariant(1));
+    EXPECT_EQ(Valore(S("SELECT Descrizione FROM Righe WHERE NroDoc = 5")), QVariant(S("Ingresso")));
+    EXPECT_EQ(Valore(S("SELECT Qta FROM Righe WHERE NroDoc = 5")).toDouble(), 3);
+    EXPECT_EQ(Valore(S("SELECT Count(*) FROM Righe WHERE NroDoc = 4")), QVariant(0));  // nothing attached elsewhere
+    EXPECT_EQ(Movimenti(ingresso).size(), 1u);
+    EXPECT_FALSE(f.FrameCreaDoc->Visible());
+    EXPECT_TRUE(f.Indice->Text().isEmpty());
+    EXPECT_EQ(f.Griglia->Rows(), 2);
 }
