@@ -13,6 +13,7 @@
 #include "customers/F_SchedaAnagrafica.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/CercaDoc.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
 #include "reports/statistics/F_Statistiche.h"
@@ -66,7 +67,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("F_SchedaAnagrafica"), [] { customers::ApriSchedaCliente(core::IndiceClienteDaAprire); }},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
-        {QStringLiteral("Ingressi"), {}},
+        {QStringLiteral("Ingressi"), [] { entries::MostraIngressi(); }},
         {QStringLiteral("MF_MisuratoreFiscale"), [] { till::MostraMisuratoreFiscaleServizio(); }},
         {QStringLiteral("LeggiChiaveElettronica"), [] { beach::main::LeggiChiaveElettronica_Click(); }},
         {QStringLiteral("GiornalieroVeloce"), {}},
