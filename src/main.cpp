@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
+#include "reports/statistics/StatisticheVendita.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();
     booking::RegistraAperturePrenotazione();
+    reports::statistics::RegistraApertureStatistiche();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 
