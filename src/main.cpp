@@ -1,5 +1,6 @@
 // Ondaris: the program's entry point. The start-up window is the first window;
 // it opens the main window after a login.
+#include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv)
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();
+    booking::RegistraAperturePrenotazione();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

@@ -13,6 +13,8 @@
 #include "customers/F_SchedaAnagrafica.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
+#include "reports/statistics/F_Statistiche.h"
+#include "reports/statistics/StatisticheVendita.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
 
@@ -42,7 +44,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mCercaAnagrafica"), [] { ui::Forms::get<customers::F_ElencoAnagrafiche>().Show(); }},
         // "Prenotazioni"
         {QStringLiteral("mStoricoPrenotazioni"), {}},
-        {QStringLiteral("mStatistichePrenotazioni"), {}},
+        {QStringLiteral("mStatistichePrenotazioni"), [] { ui::Forms::get<reports::statistics::F_Statistiche>().Show(); }},
         {QStringLiteral("mPlanning"), {}},
         {QStringLiteral("mStampaSituazione"), {}},
         {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
@@ -50,7 +52,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         // "Documenti"
         {QStringLiteral("mRicevuteFatture"), {}},
         {QStringLiteral("mTrovaDocumento"), {}},
-        {QStringLiteral("mStatisticheDocumenti"), {}},
+        {QStringLiteral("mStatisticheDocumenti"), [] { ui::Forms::get<reports::statistics::StatisticheVendita>().Show(); }},
         {QStringLiteral("mStampaIncassi"), {}},
         // "Info"
         {QStringLiteral("mInfo"), [] { ui::Forms::get<startup::info>().Show(); }},

@@ -5,6 +5,7 @@
 #include "booking/record/RegolePrenotazione.h"
 #include "booking/record/ScritturaPrenotazione.h"
 #include "core/Calendario.h"
+#include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
@@ -77,36 +78,42 @@ void MostraPrenotazioneDaAprire()
 
 void RisalvaPrenotazione(int indice)
 {
-    auto letta = LeggiPrenotazione(indice);
-    if (!letta)
-        return;
-    Prenotazione& p = *letta;
-    // As the window would: the totals of what it shows, the overlap check of an
-    // open booking and the one-year check, with their messages.
-    if (p.Testata.Stato == QLatin1String("Aperto") && PostiOccupati(p.Posti, indice)) {
+    // One transaction for the reading, the checks and the writing: the archive
+    // is opened once per booking. The checks are those the window makes in
+    // silent mode, with their messages (shown once the transaction is over).
+    enum class Rifiuto { Nessuno, Sovrapposizione, Anni };
+    Rifiuto rifiuto = Rifiuto::Nessuno;
+    bool scritta = false;
+    Prenotazione p;
+    const bool riuscita = core::Operazione::Esegui([&](core::Operazione& op) {
+        auto letta = LeggiPrenotazione(indice);
+        if (!letta)
+            op.Annulla();
+        p = std::move(*letta);
+        if (p.Testata.Stato == QLatin1String("Aperto") && PostiOccupati(p.Posti, indice)) {
+            rifiuto = Rifiuto::Sovrapposizione;
+            op.Annulla();
+        }
+        const int anno = AnnoRiferimento(p.Posti);
+        if (anno == 0) {
+            rifiuto = Rifiuto::Anni;
+            op.Annulla();
+        }
+        // The totals of what the window would show.
+        p.Testata.Totale = core::NumeroDaTesto(core::FormattaImporto(TotaleCalcolato(p)));
+        if (!p.Acconti.empty())
+            p.Testata.TotaleAcconto = core::NumeroDaTesto(core::FormattaImporto(TotaleAccontiCalcolato(p)));
+        PreparaTestata(p, anno);
+        OpzioniScrittura o;
+        o.oggi = Clock::Today();
+        o.creaSchedaIntestatario = !core::GiornalieroVeloceInCorso;
+        scritta = ScriviPrenotazione(p, o) == EsitoScrittura::Registrata;
+    });
+    if (rifiuto == Rifiuto::Sovrapposizione)
         MsgBox(testi::Sovrapposizione, vbCritical);
-        return;
-    }
-    const int anno = AnnoRiferimento(p.Posti);
-    if (anno == 0) {
+    else if (rifiuto == Rifiuto::Anni)
         MsgBox(testi::AnniDifferenti, vbCritical | vbOKOnly);
-        return;
-    }
-    p.Testata.Totale = core::NumeroDaTesto(core::FormattaImporto(TotaleCalcolato(p)));
-    if (!p.Acconti.empty()) {
-        const double acconti = TotaleAccontiCalcolato(p);
-        p.Testata.TotaleAcconto = core::NumeroDaTesto(core::FormattaImporto(acconti));
-    }
-    PreparaTestata(p, anno);
-    OpzioniScrittura o;
-    o.oggi = Clock::Today();
-    o.creaSchedaIntestatario = !core::GiornalieroVeloceInCorso;
-    const EsitoScrittura esito = ScriviPrenotazione(p, o);
-    if (esito == EsitoScrittura::Sovrapposizione) {
-        MsgBox(testi::Sovrapposizione, vbCritical);
-        return;
-    }
-    if (esito != EsitoScrittura::Registrata)
+    if (!riuscita || !scritta || rifiuto != Rifiuto::Nessuno)
         return;
     core::ScriviLogUtente(S("Registrata prenotazione N°: ") + QString::number(p.Testata.NumeroPrenotazione)
                           + S(" del: ") + core::TestoData(p.Testata.DataPrenotazione));

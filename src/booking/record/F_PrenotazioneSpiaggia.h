@@ -243,6 +243,7 @@ private:
     void CostruisciPagamentiEComandi();
     void CollegaEventi();
     void MostraPostoSelezionato();
+    bool UsaLettoreChiavi(bool azzera);
     bool fuoriCaricamento_ = true;         // false while the window fills its own fields
     bool letturaChiaveInCorso_ = false;
 };

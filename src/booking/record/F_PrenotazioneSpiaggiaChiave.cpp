@@ -15,52 +15,48 @@ namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
 
-void F_PrenotazioneSpiaggia::Command12_Click()
+// A reading or a reset of the key on the reader: both key buttons stay
+// disabled until the reader window's unloading gives them back (the reset
+// only to a user who may change bookings). False when the window went away
+// meanwhile or another reading is under way.
+bool F_PrenotazioneSpiaggia::UsaLettoreChiavi(bool azzera)
 {
     if (letturaChiaveInCorso_)
-        return;
+        return false;
     letturaChiaveInCorso_ = true;
     Command12->SetEnabled(false);
     Command9->SetEnabled(false);
     ChiaveDaPrenotazione = true;
     QPointer<F_PrenotazioneSpiaggia> io(this);
-    LettoreChiaviCorrente().Leggi([io] {
-        // The reader window's unloading: the two buttons come back (the reset
-        // only for a user who may change bookings).
+    auto fine = [io] {
         ChiaveDaPrenotazione = false;
         if (!io)
             return;
         io->Command12->SetEnabled(true);
         io->Command9->SetEnabled(!io->SoloLettura());
-    });
+    };
+    if (azzera)
+        LettoreChiaviCorrente().Azzera(fine);
+    else
+        LettoreChiaviCorrente().Leggi(fine);
     if (!io)
-        return;
+        return false;
     letturaChiaveInCorso_ = false;
+    return true;
+}
+
+void F_PrenotazioneSpiaggia::Command12_Click()
+{
+    if (!UsaLettoreChiavi(false))
+        return;
     CodiceSchedaElettronica->SetText(core::CodiceChiaveLetta);
-    CreditoSchedaElettronica->SetText(core::CodiceChiaveLetta.isEmpty() && core::CreditoChiaveLetto == 0
-                                          ? QString()
-                                          : core::FormattaImporto(core::CreditoChiaveLetto));
+    CreditoSchedaElettronica->SetText(core::CreditoChiaveLetto);
 }
 
 void F_PrenotazioneSpiaggia::Command9_Click()
 {
-    if (letturaChiaveInCorso_ || SoloLettura())
+    if (SoloLettura() || !UsaLettoreChiavi(true))
         return;
-    letturaChiaveInCorso_ = true;
-    Command12->SetEnabled(false);
-    Command9->SetEnabled(false);
-    ChiaveDaPrenotazione = true;
-    QPointer<F_PrenotazioneSpiaggia> io(this);
-    LettoreChiaviCorrente().Azzera([io] {
-        ChiaveDaPrenotazione = false;
-        if (!io)
-            return;
-        io->Command12->SetEnabled(true);
-        io->Command9->SetEnabled(!io->SoloLettura());
-    });
-    if (!io)
-        return;
-    letturaChiaveInCorso_ = false;
     // The key is read again, so that its credit after the reset is shown.
     Command12_Click();
 }
@@ -99,7 +95,7 @@ bool F_PrenotazioneSpiaggia::EsistenzaPrenotazioneConCodiceChiaveElettronica()
         if (rs.Eof())
             return;
         altra = db::toLong(rs.Fields(0));
-        numero = db::toLong(rs.Fields(1));
+        numero = static_cast<int>(core::NumeroDaTesto(rs.Fields(1)));
         const QDateTime d = db::toDate(rs.Fields(2));
         data = d.isValid() ? core::TestoData(d.date()) : QString();
     });

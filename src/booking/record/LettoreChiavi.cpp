@@ -1,25 +1,41 @@
 #include "booking/record/LettoreChiavi.h"
 
-#include "core/Globali.h"
+#include "till/ChiaviElettroniche.h"
 
 namespace booking {
 
 namespace {
 
-// No reader: every reading ends at once with nothing read.
-class NessunLettore : public LettoreChiavi {
+// The reader window of the fiscal register subsystem: it unloads itself when
+// the reading ends, and its unloading gives the booking window's buttons back.
+class LettoreFinestra : public LettoreChiavi {
 public:
     void Leggi(std::function<void()> fine) override
     {
-        core::CodiceChiaveLetta.clear();
-        core::CreditoChiaveLetto = 0;
-        if (fine)
-            fine();
+        till::RiabilitaPulsantiChiavePrenotazione = fine;
+        core::ChiaveDaPrenotazione = true;
+        till::LeggiChiave();
+        Chiudi(fine);
     }
     void Azzera(std::function<void()> fine) override
     {
-        if (fine)
-            fine();
+        till::RiabilitaPulsantiChiavePrenotazione = fine;
+        core::ChiaveDaPrenotazione = true;
+        till::AzzeraChiave();
+        Chiudi(fine);
+    }
+
+private:
+    // When the window did not run its unloading (it could not be shown), the
+    // buttons come back all the same.
+    static void Chiudi(const std::function<void()>& fine)
+    {
+        till::RiabilitaPulsantiChiavePrenotazione = nullptr;
+        if (core::ChiaveDaPrenotazione) {
+            core::ChiaveDaPrenotazione = false;
+            if (fine)
+                fine();
+        }
     }
 };
 
@@ -34,7 +50,7 @@ std::unique_ptr<LettoreChiavi>& lettore()
 LettoreChiavi& LettoreChiaviCorrente()
 {
     if (!lettore())
-        lettore() = std::make_unique<NessunLettore>();
+        lettore() = std::make_unique<LettoreFinestra>();
     return *lettore();
 }
 

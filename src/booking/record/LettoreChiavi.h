@@ -4,13 +4,16 @@
 // only asks for a reading or a reset and takes what the reader left in
 // core::CodiceChiaveLetta and core::CreditoChiaveLetto.
 
+#include "core/Globali.h"
+
 #include <functional>
 #include <memory>
 
 namespace booking {
 
-// True while a reading or a reset started from the booking window is under way.
-inline bool ChiaveDaPrenotazione = false;
+// True while a reading or a reset started from the booking window is under way
+// (the key reader's own value).
+inline bool& ChiaveDaPrenotazione = core::ChiaveDaPrenotazione;
 
 class LettoreChiavi {
 public:
@@ -24,7 +27,8 @@ public:
     virtual void Azzera(std::function<void()> fine) = 0;
 };
 
-// The reader in use: the one set last, else a reader that reads nothing.
+// The reader in use: the one set last, else the key reader window of the
+// fiscal register subsystem.
 LettoreChiavi& LettoreChiaviCorrente();
 void ImpostaLettoreChiavi(std::unique_ptr<LettoreChiavi> lettore);
 

@@ -26,9 +26,23 @@ QDate DataCampo(const db::Value& v)
     return d.isValid() ? d.date() : QDate();
 }
 
-QString T(const db::Recordset& rs, const char* campo) { return db::toText(rs.Fields(S(campo))); }
-int L(const db::Recordset& rs, const char* campo) { return db::toLong(rs.Fields(S(campo))); }
-double D(const db::Recordset& rs, const char* campo) { return db::toDouble(rs.Fields(S(campo))); }
+// Empty fields read as "" and 0.
+bool Nullo(const db::Value& v) { return v.isNull() || !v.isValid(); }
+QString T(const db::Recordset& rs, const char* campo)
+{
+    const db::Value v = rs.Fields(S(campo));
+    return Nullo(v) ? QString() : db::toText(v);
+}
+int L(const db::Recordset& rs, const char* campo)
+{
+    const db::Value v = rs.Fields(S(campo));
+    return Nullo(v) ? 0 : db::toLong(v);
+}
+double D(const db::Recordset& rs, const char* campo)
+{
+    const db::Value v = rs.Fields(S(campo));
+    return Nullo(v) ? 0 : db::toDouble(v);
+}
 
 // Runs the read under the error routine; a read that is skipped gives nothing.
 template <class F>

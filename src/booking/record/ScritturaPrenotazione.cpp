@@ -135,7 +135,7 @@ void ScriviRighe(core::Operazione& op, const Prenotazione& p, const OpzioniScrit
                 {riga[CodiceArticolo]});
             for (; !c.Eof(); c.MoveNext()) {
                 codici.emplace_back(db::toText(c.Fields(0)), db::toText(c.Fields(1)));
-                qta.push_back(db::toDouble(c.Fields(2)));
+                qta.push_back(core::NumeroDaTesto(c.Fields(2)));
             }
         });
         const double qtaPacchetto = NumeroIniziale(riga[Qta]);

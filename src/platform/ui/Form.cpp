@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/Chart.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -606,6 +607,11 @@ FlexGrid* Form::AddFlexGrid(const QString& name, const Twips& at, int rows, int 
 {
     auto* c = adopt(new FlexGrid(containerOf(look), rows, cols), name, at, look, -1);
     return c;
+}
+
+Chart* Form::AddChart(const QString& name, const Twips& at, const Look& look)
+{
+    return adopt(new Chart(containerOf(look)), name, at, look, -1);
 }
 
 Timer* Form::AddTimer(const QString& name, int interval, bool enabled)
