@@ -2,6 +2,7 @@
 // it opens the main window after a login.
 #include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Ondaris"));
     QApplication::setApplicationVersion(QStringLiteral("6.3.6"));
     ui::SetAppTitle(QStringLiteral("Ondaris"));
+    ui::LoadQtTranslations();
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();

@@ -757,7 +757,7 @@ void F_Spiaggia::Form_Load()
             }
             if (e.number() == db::err::Locked && ++blocchi < core::LimiteRipetizioni) {
                 core::MostraAttendere();
-                core::Attendi(core::PausaRipetizione);
+                core::Attendi(core::PausaOccupato(blocchi));
                 continue;
             }
             if (e.number() == db::err::Locked)

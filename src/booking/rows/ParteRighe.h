@@ -34,6 +34,8 @@ public:
 
     // ---- state ---------------------------------------------------------------------
     bool RigaInModifica = false;            // a row taken out of the grid is being edited
+    int RigaSelezionataAnagrafiche = 0;     // the names grid row selected last
+    int RigaPrecedenteAnagrafiche = 0;      // the names grid row that carries the selection colour
 
     // ---- rows grid and editor (inside Frame9) ----------------------------------------
     ui::Label* LabelArticoliPrenotati;
@@ -105,6 +107,35 @@ public:
     void NascondiIndirizzo_Click();
     void DimensionaGrigliaAnagrafiche_Click();
 
+    // ---- rows grid and row editor -------------------------------------------------------
+    void RigheArt_Click();
+    void RigheArt_DblClick();
+    void Ins_Click();
+    void Command3_Click();
+    void CaricaCampi_Click();
+    void CaricaListini(const QString& tipo);
+    void Descrizione_Click();
+    void Codice_KeyPress(int& KeyAscii);
+    void CaricaPrezzoArticolo_Click();
+    void Command18_Click();                 // "Aggiorna Prezzo"
+    void Command11_Click();                 // "Listino ..."
+    void Messaggio_Change();
+    void CalcolaImporto();                  // Prezzo = Qta x PrezzoUnitario
+    // ---- discount ------------------------------------------------------------------------
+    void Abbuono_GotFocus();
+    void Abbuono_KeyUp();
+    void Abbuono_LostFocus();
+    // ---- holder and names ----------------------------------------------------------------
+    void IndiceCliente_Change();
+    void Command21_Click();
+    void Piva_LostFocus();
+    void CodiceFiscale_KeyUp();
+    void AggiungiNominativo_Click();
+    void DeselezionaAnagrafica_Click();
+    void GrigliaAnagrafiche_Click();
+    void GrigliaAnagrafiche_DblClick();
+    void ClsNominativo_Click();
+
     // The rows grid's data rows (1 to Rows - 1) as row records, and back.
     std::vector<RigaArticolo> RigheGriglia() const;
     void ImpostaRigheGriglia(const std::vector<RigaArticolo>& righe);
@@ -112,6 +143,11 @@ public:
     void CompilaRecord(Prenotazione& p) const;
     // The holder from a copy (the quick daily booking, tests).
     void ImpostaIntestatario(const CopiaIntestatario& c);
+
+private:
+    void Collega();
+    void PropostaSaldo(const QString& data, double totale);
+    int rigaSaldo_ = 0;  // the deposits row of the quick daily booking's balance, 0: none
 };
 
 }  // namespace booking::rows

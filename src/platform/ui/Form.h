@@ -204,6 +204,7 @@ private:
     T* adopt(T* c, const QString& name, const Twips& at, const Look& look, int index);
     QWidget* containerOf(const Look& look) const;
     QSize frameExtra() const;
+    KeptTwips left_, top_, width_, height_, scaleWidth_, scaleHeight_;
     void layoutClient();
     void updateFlags();
 
