@@ -46,7 +46,6 @@ constexpr int ColoreEtichettaTipo = 0x80;
 constexpr int ColoreEtichettaTipoErrato = 0xFF;
 
 class DocumentoNew_E : public ui::Form {
-    Q_OBJECT
 public:
     DocumentoNew_E();
     ~DocumentoNew_E() override;
@@ -62,6 +61,8 @@ public:
     // The grid's key handler asks CalcolaFatt to give the grid the focus once
     // (withdrawn when the grid next receives the focus).
     bool RichiestaFuocoGriglia = false;
+    // The last ModificareDoc saved the document (Yes answered and the save went through).
+    bool ModificheRegistrate = false;
     // Why the last save or deletion was refused (empty when it completed, or
     // when the archive's own refusal was already shown by the operation).
     QString UltimoRifiuto;

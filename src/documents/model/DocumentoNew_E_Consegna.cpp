@@ -79,6 +79,7 @@ void DocumentoNew_E::PrendiRichiesta()
 
 bool DocumentoNew_E::ModificareDoc()
 {
+    ModificheRegistrate = false;
     DocumentoModificato = false;
     if (NumeroFuoriGruppo)
         return true;
@@ -89,8 +90,10 @@ bool DocumentoNew_E::ModificareDoc()
     Interattivo = false;
     const bool salvato = EseguiRegistrazione();
     Interattivo = true;
-    if (salvato)
+    if (salvato) {
+        ModificheRegistrate = true;
         return true;
+    }
     // The edits stay on screen and still count as changes.
     DocumentoModificato = true;
     QString testo = QStringLiteral("Attenzione, le modifiche del documento non sono state registrate.");

@@ -222,6 +222,9 @@ QVariantMap TestataDaSalvare(const DocumentoNew_E& w)
         switch (c.tipo) {
         case Tipo::Testo: {
             QString testo = TestoControllo(w, controllo);
+            // A destination still asking to be picked from its list is no destination.
+            if (campo.startsWith(QLatin1String("BoDest")) && testo.trimmed() == QLatin1String("*** EFFETTUARE SELEZIONE ***"))
+                testo.clear();
             if (c.taglio > 0)
                 testo = testo.left(c.taglio);
             t.insert(campo, testo);

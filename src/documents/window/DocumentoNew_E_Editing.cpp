@@ -1,6 +1,6 @@
 // The editing side's procedures that the document model calls: clearing the
 // window, laying out the grids, the header look-ups run by the load, the
-// user's rights. (The first versions, kept simple; the editing side owns them.)
+// user's rights. Their work is done by the editing side (LatoEditing).
 
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -8,6 +8,7 @@
 #include "customers/BloccoCliente.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/LatoEditing.h"
+#include "platform/ui/Clock.h"
 
 #include <QDate>
 
@@ -23,16 +24,7 @@ void DocumentoNew_E::pulisci_campi()
         Pagato->SetValue(ui::vbUnchecked);
         SaldatoInData->SetText(QString());
     }
-    if (Pagato->Value() == ui::vbChecked) {
-        SaldatoInData->SetEnabled(true);
-        SaldatoInData->SetBackColor(ui::vbWhite);
-        if (!core::EData(SaldatoInData->Text()))
-            SaldatoInData->SetText(core::TestoData(QDate::currentDate()));
-    } else {
-        SaldatoInData->SetEnabled(false);
-        SaldatoInData->SetBackColor(0xC0C0C0);
-        SaldatoInData->SetText(QString());
-    }
+    editing_->Pagato_Click();
     for (ui::TextBox* t : {CodCliFor, Indirizzo, Cap, Citta, Provincia, Piva, CliForVar1, Banca, Cab, Iban, abi, Cin,
                            RifDataDoc, RifNroDoc, NumeroPrenotazioneRiferimento, DataPrenotazioneRiferimento, Agenzia,
                            txtImponibile, txtTotale, CodFis, editor, Annotazioni, NroCC})
@@ -58,6 +50,7 @@ void DocumentoNew_E::pulisci_campi()
     Messaggio->SetCaption(QString());
     for (ui::CheckBox* cb : {NonStamparePrezziDoc, StampaTotaleSuDDT, StampaPrezziSuDDT, NonStampareQuantitaDoc, StampaTotaleQta})
         cb->SetValue(ui::vbUnchecked);
+    editing_->GrigliaAttiva = false;
     RigheFatt->SetRows(1);
 }
 
@@ -66,7 +59,7 @@ void DocumentoNew_E::DimensionaGriglia_Click()
     RigheFatt->SetCols(ColonneRighe);
     static const char* titoli[ColonneRighe] = {"", "", "", "", "Ind", "CodArt", "Descrizione", "Q.ta", "", "Prezzo U.",
                                               "Iva", "%Sc.", "", "Totale", "", "", "", "", ""};
-    static const double larghezze[ColonneRighe] = {0, 0, 0, 0, 0, 900, 7900, 800, 0, 1300, 440, 600, 0, 1500, 0, 0, 0, 0, 0};
+    static const double larghezze[ColonneRighe] = {0, 0, 0, 0, 0, 0, 7900, 800, 0, 1300, 440, 600, 0, 1500, 0, 0, 0, 0, 0};
     for (int c = 0; c < ColonneRighe; ++c) {
         RigheFatt->SetTextMatrix(0, c, QString::fromUtf8(titoli[c]));
         RigheFatt->SetColWidth(c, larghezze[c]);
@@ -76,22 +69,46 @@ void DocumentoNew_E::DimensionaGriglia_Click()
         RigheFatt->SetColWidth(col::ChiMovimenta, 1600);
         RigheFatt->SetTextMatrix(0, col::ChiMovimenta, QStringLiteral("ChiMovimenta"));
     }
-    RigheFatt->SetColAlignment(col::CodArt, ui::flexAlignLeftCenter);
-    RigheFatt->SetColAlignment(col::Descrizione, ui::flexAlignLeftCenter);
+    RigheFatt->SetColAlignment(col::CodArt, ui::flexAlignLeftBottom);
+    RigheFatt->SetColAlignment(col::Descrizione, ui::flexAlignLeftBottom);
+    RigheFatt->SetColAlignment(col::TotaleIvato, ui::flexAlignGeneral);
+    for (int c = col::RigaDoc; c <= col::Matricola; ++c)
+        RigheFatt->SetFixedAlignment(c, ui::flexAlignCenterBottom);
+    RigheFatt->SetAllowUserResizing(VistaTecnica ? ui::flexResizeColumns : ui::flexResizeNone);
+    agg_descrizione->SetLeft(RigheFatt->ColWidth(col::CodArt) + 7600);
+    agg_descrizione->SetTop(RigheFatt->Top() + 50);
 }
 
 void DocumentoNew_E::DimensionaGrigliaHelp_Click()
 {
+    const int riga = helpArt->Row();
+    if (helpArt->Rows() > 0)
+        helpArt->SetRow(0);
     helpArt->SetCols(5);
+    helpArt->SetWidth(12050);
+    helpArt->SetHeight(3670);
+    helpArt->SetTop(Frame2->Top() + 150);
+    helpArt->SetLeft(Frame2->Left());
     static const char* titoli[5] = {"", "Tipo", "Descrizione", "Prezzo", "Iva"};
     static const double larghezze[5] = {0, 2000, 6000, 1200, 500};
+    static const int allineamenti[5] = {ui::flexAlignLeftCenter, ui::flexAlignLeftCenter, ui::flexAlignLeftCenter,
+                                        ui::flexAlignRightCenter, ui::flexAlignRightCenter};
     for (int c = 0; c < 5; ++c) {
         helpArt->SetTextMatrix(0, c, QString::fromUtf8(titoli[c]));
         helpArt->SetColWidth(c, larghezze[c]);
+        helpArt->SetColAlignment(c, allineamenti[c]);
     }
+    CarArtPz->SetHeight(helpArt->Height() + 100);
+    CarArtPz->SetLeft(helpArt->Left() + helpArt->Width());
+    CarArtPz->SetTop(helpArt->Top() - 100);
+    if (riga >= 0 && riga < helpArt->Rows())
+        helpArt->SetRow(riga);
 }
 
-void DocumentoNew_E::CaricaDestinazione() {}
+void DocumentoNew_E::CaricaDestinazione()
+{
+    editing_->CaricaDestinazione();
+}
 
 void DocumentoNew_E::COMUNE_NascondiProposti()
 {
@@ -107,9 +124,15 @@ void DocumentoNew_E::BoTrasportoaMezzo_Click()
     FrVettore->SetVisible(BoTrasportoaMezzo->Text() == QLatin1String("Vettore"));
 }
 
-void DocumentoNew_E::Pagamento_LostFocus() {}
+void DocumentoNew_E::Pagamento_LostFocus()
+{
+    editing_->ColoraPagamento();
+}
 
-void DocumentoNew_E::CaricaTipiArticolo() {}
+void DocumentoNew_E::CaricaTipiArticolo()
+{
+    editing_->CaricaTipiArticolo();
+}
 
 void DocumentoNew_E::SettaPermessiUtente()
 {
@@ -121,8 +144,11 @@ void DocumentoNew_E::SettaPermessiUtente()
 
 void DocumentoNew_E::RagSociale_Change()
 {
-    if (Blocco)
-        Blocco->Ricerca(customers::CampoRicerca::RagSociale);
+    if (!Blocco)
+        return;
+    if (!Blocco->InCaricamento())
+        editing_->PrimaDellaRicerca();
+    Blocco->Ricerca(customers::CampoRicerca::RagSociale);
 }
 
 void DocumentoNew_E::ChiudiBolla_Click()
