@@ -475,8 +475,8 @@ TEST_F(Finestra, DocumentMadeFromTheEntry)
         f.TrasformaIn_Click();
     }
     f.NewNroDoc->SetText(S("4"));  // taken by a document of that year
+    dialoghi->Answer(ui::vbOK, S("Attenzione, esiste già il documento Ricevuta n.ro 4 del 01/03/2025: scegliere un altro numero."));
     f.TrasformaIn_Click();
-    EXPECT_TRUE(dialoghi->Last().text.startsWith(S("Attenzione, esiste già il documento Ricevuta n.ro 4")));
     f.NewNroDoc->SetText(S("5"));
     f.NewDocumento->SetText(S("  "));
     dialoghi->Answer(ui::vbOK, S("Documento di arrivo non valido"));
