@@ -197,6 +197,7 @@ void F_Incassi::Aggiorna_Click()
     for (const MovimentoElenco& m : movimenti)
         righe.push_back({m.Indice, m.IndiceMovimentoAssociato, m.TipoMovimentoAssociato, m.Tipo, m.Data, m.Descrizione,
                          m.Uscite, m.Ingressi});
+    g.SetFixedCols(0);
     g.Bind({QStringLiteral("Indice"), QStringLiteral("IndiceMovimentoAssociato"), QStringLiteral("TipoMovimentoAssociato"),
             QStringLiteral("Tipo"), QStringLiteral("Data"), QStringLiteral("Descrizione"), QStringLiteral("Uscite"),
             QStringLiteral("Ingressi")},

@@ -30,11 +30,11 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
     const QString dal = DataCanonica(sel.Dal);
     const QString al = DataCanonica(sel.Al);
     if (!dal.isEmpty()) {
-        q += QStringLiteral(" and TabellaMovimentiSoldi.data >= datevalue( ? ) ");
+        q += QStringLiteral(" and datevalue(TabellaMovimentiSoldi.data) >= datevalue( ? ) ");
         parametri << dal;
     }
     if (!al.isEmpty()) {
-        q += QStringLiteral(" and TabellaMovimentiSoldi.data <= datevalue( ? ) ");
+        q += QStringLiteral(" and datevalue(TabellaMovimentiSoldi.data) <= datevalue( ? ) ");
         parametri << al;
     }
     if (!sel.TipoRic.isEmpty()) {
