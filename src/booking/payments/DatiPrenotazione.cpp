@@ -40,6 +40,26 @@ QString IntestazionePosto(const PostoPrenotato& posto)
     return posto.descrizione + QStringLiteral(" ( N.ro: ") + posto.numero.trimmed() + QStringLiteral(" )");
 }
 
+QStringList RighePosto(const DatiPrenotazione& dati, int i, int* righe)
+{
+    QStringList out;
+    QString ultimoPeriodo;
+    int n = 0;
+    for (const RigaArticolo& r : dati.righe) {
+        if (NumeroIniziale(r.indiceTab) != i)
+            continue;
+        const QString periodo = RigaPeriodo(r);
+        if (n == 0 || periodo != ultimoPeriodo)
+            out << periodo;
+        ultimoPeriodo = periodo;
+        out << PrefissoQuantita(r.qta) + r.descrizione;
+        ++n;
+    }
+    if (righe)
+        *righe = n;
+    return out;
+}
+
 QString Trattini38()
 {
     return QString(38, QLatin1Char('-'));

@@ -5,6 +5,7 @@
 // from this picture of the window, saved or not, never from the archive.
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <vector>
@@ -78,6 +79,11 @@ QString RigaPeriodo(const RigaArticolo& riga);
 
 // "<description> ( N.ro: <number> )".
 QString IntestazionePosto(const PostoPrenotato& posto);
+
+// The lines of the rows of tab i, in grid order: a period line whenever the
+// period changes (always before the first row), then the item line.
+// The number of item lines goes to *righe.
+QStringList RighePosto(const DatiPrenotazione& dati, int i, int* righe = nullptr);
 
 // A rule of 38 hyphens, as the receipt and the document draw it.
 QString Trattini38();

@@ -19,19 +19,9 @@ QStringList RigheDescrizioneDocumento(const DatiPrenotazione& dati, bool riepilo
                 righe << QStringLiteral(" ");
             righe << IntestazionePosto(dati.posti[static_cast<size_t>(i)]);
             righe << Trattini38();
-            QString ultimoPeriodo;
-            bool primo = true;
-            for (const RigaArticolo& r : dati.righe) {
-                if (NumeroIniziale(r.indiceTab) != i)
-                    continue;
-                const QString periodo = RigaPeriodo(r);
-                if (primo || periodo != ultimoPeriodo)
-                    righe << periodo;
-                ultimoPeriodo = periodo;
-                primo = false;
-                righe << PrefissoQuantita(r.qta) + r.descrizione;
-                scritteRighe = true;
-            }
+            int n = 0;
+            righe << RighePosto(dati, i, &n);
+            scritteRighe = scritteRighe || n > 0;
         }
         if (scritteRighe)
             righe << QStringLiteral(" ");

@@ -682,30 +682,22 @@ void PagamentiPrenotazione::AnnullaScontrinoDoc_Click()
 
 void PagamentiPrenotazione::EmettiAcconto_MouseUp()
 {
-    auto* riep = ctl<ui::CheckBox>(QStringLiteral("RiportaDettaglioAcconti"));
-    riep->SetValue(vbUnchecked);
-    riep->SetEnabled(false);
-    ctl<ui::Label>(QStringLiteral("TipoEdImportoDaEmettere"))->SetCaption(QStringLiteral("IMPORTO ACCONTO"));
-    auto* imp = ctl<ui::TextBox>(QStringLiteral("ImportoRicevutaDaEmettere"));
-    imp->SetText(QString());
-    imp->SetBackColor(vbWindowBackground);
-    imp->SetEnabled(true);
-    if (core::NumeroDaTesto(acconti_->C().indiceRiga->Text()) != 0)
-        IndiceRigaAcconto_Change();
-    auto* annulla = ctl<ui::CommandButton>(QStringLiteral("AnnullaScontrinoDoc"));
-    annulla->SetEnabled(true);
-    annulla->SetBackColor(0xC0C0FF);
-    imp->SetFocus();
-    if (!(core::NumeroDaTesto(imp->Text()) > 0)) {
-        ctl<ui::CommandButton>(QStringLiteral("EmettiDocumento"))->SetEnabled(false);
-        ctl<ui::CommandButton>(QStringLiteral("EmettiScontrino"))->SetEnabled(false);
-    }
+    preparaPannello(false);
 }
 
 void PagamentiPrenotazione::EmettiSaldo_MouseUp()
 {
-    ctl<ui::CheckBox>(QStringLiteral("RiportaDettaglioAcconti"))->SetEnabled(true);
-    ctl<ui::Label>(QStringLiteral("TipoEdImportoDaEmettere"))->SetCaption(QStringLiteral("IMPORTO SALDO"));
+    preparaPannello(true);
+}
+
+void PagamentiPrenotazione::preparaPannello(bool saldo)
+{
+    auto* riep = ctl<ui::CheckBox>(QStringLiteral("RiportaDettaglioAcconti"));
+    if (!saldo)
+        riep->SetValue(vbUnchecked);
+    riep->SetEnabled(saldo);
+    ctl<ui::Label>(QStringLiteral("TipoEdImportoDaEmettere"))
+        ->SetCaption(saldo ? QStringLiteral("IMPORTO SALDO") : QStringLiteral("IMPORTO ACCONTO"));
     auto* imp = ctl<ui::TextBox>(QStringLiteral("ImportoRicevutaDaEmettere"));
     imp->SetText(QString());
     imp->SetBackColor(vbWindowBackground);

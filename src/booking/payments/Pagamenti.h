@@ -133,6 +133,7 @@ private:
     bool permessoScontrino(bool mostra);
     void registraSaldoComeAcconto(double resto, const QString& data, const QString& descrizione, const QString& tipo);
     void dopoSaldo(double resto);
+    void preparaPannello(bool saldo);
     bool stampa(const report::ReportRequest& richiesta, const std::vector<RigaStampa2>* righe, int indice);
     int indice() const;
 

@@ -46,19 +46,10 @@ std::vector<RigaScontrino> ComponiScontrino(const DatiPrenotazione& dati, TipoEm
         righe.push_back(Descrizione(trattini));
         righe.push_back(Descrizione(IntestazionePosto(posto)));
         righe.push_back(Descrizione(trattini));
-        QString ultimoPeriodo;
-        bool primo = true;
-        for (const RigaArticolo& r : dati.righe) {
-            if (NumeroIniziale(r.indiceTab) != i)
-                continue;
-            const QString periodo = RigaPeriodo(r);
-            if (primo || periodo != ultimoPeriodo)
-                righe.push_back(Descrizione(periodo));
-            ultimoPeriodo = periodo;
-            primo = false;
-            righe.push_back(Descrizione(PrefissoQuantita(r.qta) + r.descrizione));
-            scritteRighe = true;
-        }
+        int n = 0;
+        for (const QString& l : RighePosto(dati, i, &n))
+            righe.push_back(Descrizione(l));
+        scritteRighe = scritteRighe || n > 0;
     }
     if (scritteRighe)
         righe.push_back(Descrizione(trattini));
