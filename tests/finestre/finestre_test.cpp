@@ -78,15 +78,19 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
         {"info", Mostra<startup::info>},
         // The day buttons before the first and after the last day of the month are blank.
         {"F_Calendario", Mostra<core::F_Calendario>, {"giorno"}},
+        // The box shows one look at a time; the frame's edge and the controls of the
+        // other looks lie beyond the window by design.
         {"MessaggioBox",
          [] () -> ui::Form& {
              core::MostraMessaggio(S("Conferma"), S("Operazione Effettuata!"), 600, 0);
              return ui::Forms::get<core::MessaggioBox>();
-         }},
+         },
+         {"Frame1", "Ok", "Tempo"}},
         {"Attendere", Mostra<core::Attendere>},
         {"F_SelezioneStampante", Mostra<core::F_SelezioneStampante>},
         {"F_AllineamentoInCorso", Mostra<archive::F_AllineamentoInCorso>},
-        {"F_Spiaggia", Mostra<beach::main::F_Spiaggia>},
+        // The top frame and the bottom band reach past the window's edges so that their borders do not show.
+        {"F_Spiaggia", Mostra<beach::main::F_Spiaggia>, {"quadrato", "linea", "Frame1"}},
         {"F_ConfigurazioneSpiaggia", Mostra<beach::config::F_ConfigurazioneSpiaggia>},
         {"F_SettoriSpiaggia", Mostra<beach::config::F_SettoriSpiaggia>},
         {"F_TipologiaAttrezzatureSpiaggia", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
