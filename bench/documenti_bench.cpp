@@ -1,144 +1,172 @@
-// The document window's costs that need no window: the article picker's search
-// over a price list of 5,000 rows, and a three-page invoice printed to PDF.
+// Documents on an archive of 50,000 documents (five years, four types, two
+// rows each): the totals of 200 rows, the next number of a type and year,
+// and saving and loading a document of 100 rows, plain and through the
+// document window (rows check, totals, write, reload).
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/Calcoli.h"
 #include "documents/model/DocumentoNew_E.h"
-#include "documents/window/ArticoliListino.h"
-#include "documents/window/LatoEditing.h"
-#include "documents/window/Stampe.h"
+#include "documents/model/Numerazione.h"
 #include "platform/db/Database.h"
-#include "platform/report/Report.h"
+#include "platform/ui/Ui.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-using namespace documents::window;
-
 namespace {
 
+constexpr int NumeroDocumenti = 50000;
 QTemporaryDir* cartella = nullptr;
+const char* const kTipi[] = {"Fattura", "Ricevuta", "Ricevuta Fiscale", "Bolla"};
 
 void PreparaArchivio()
 {
     cartella = new QTemporaryDir();
     core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
+    core::AliquoteIva = {0, 21, 10, 4, 22, 0, 0, 0, 0};
+    core::UtenteAmministratore = true;
     db::Database d = db::Database::Create(core::PercorsoDatabase);
     for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
         archive::CreaOCompletaTabella(d, t);
-    const char* tipi[] = {"Articolo", "Attrezzatura", "Pacchetto"};
-    const char* nomi[] = {"Lettino", "Ombrellone", "Sdraio", "Cabina", "Telo", "Pedalò", "Canoa", "Regista"};
     d.BeginTrans();
-    for (int i = 0; i < 5000; ++i) {
-        const int anno = 2020 + i % 5;
-        d.Execute(QStringLiteral("INSERT INTO TabellaListinoSpiaggia (Listino, Tipo, Descrizione, Prezzo, Iva, Dal, Al) "
-                                 "VALUES ('1', ?, ?, ?, 22, ?, ?)"),
-                  {QString::fromLatin1(tipi[i % 3]), QString::fromUtf8(nomi[i % 8]) + QStringLiteral(" %1").arg(i),
-                   5.0 + i % 40, QDate(anno, 5, 1), QDate(anno, 9, 30)});
+    int numeri[5][4] = {};
+    for (int i = 0; i < NumeroDocumenti; ++i) {
+        const int anno = i % 5;
+        const int tipo = (i / 5) % 4;
+        const int numero = ++numeri[anno][tipo];
+        const QDate data = QDate(2014 + anno, 1, 1).addDays((numero * 7) % 365);
+        const QString t = QString::fromUtf8(kTipi[tipo]);
+        d.Execute(QStringLiteral("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, Totale) VALUES (?, ?, ?, ?, ?)"),
+                  {t, data, numero, QStringLiteral("Cliente %1").arg(i % 700), 12.5});
+        for (int r = 1; r <= 2; ++r)
+            d.Execute(QStringLiteral("INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, RigaDoc, Descrizione, Qta, PrezzoIvaInclusa, Iva)"
+                                     " VALUES (?, ?, ?, ?, ?, 1, 6.25, 21)"),
+                      {t, data, numero, r, QStringLiteral("Riga %1").arg(r)});
     }
-    // A document of 150 rows: three pages.
-    d.Execute(QStringLiteral("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, imponibile, totale) "
-                             "VALUES ('Fattura', ?, 1, 'Rossi Mario', 1000, 1220)"),
-              {QDate(2024, 6, 5)});
-    for (int r = 1; r <= 150; ++r)
-        d.Execute(QStringLiteral("INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, RigaDoc, Descrizione, Qta, Prezzo, Iva, "
-                                 "Totale) VALUES ('Fattura', ?, 1, ?, ?, 1, 10, 22, 10)"),
-                  {QDate(2024, 6, 5), r, QStringLiteral("Riga numero %1 del documento").arg(r)});
     d.CommitTrans();
     d.Close();
-    core::AmbienteErrori a;
-    a.eseguiMessaggi = [] {};
-    a.mostraAttendere = [] {};
-    a.attendi = [](double) {};
-    a.chiediRipetizione = [](int, const QString&) { return false; };
-    a.avvisaInterruzione = [] {};
-    a.avvisaAnnullamento = [](const QString&) {};
-    core::ImpostaAmbienteErrori(a);
 }
 
-void BM_RicercaArticolo(benchmark::State& state)
+documents::RigheGriglia Righe(int n)
 {
-    const char* testi[] = {"", "L", "Le", "Lett", "Ombrellone 1"};
-    RicercaArticolo r{.testo = QString::fromLatin1(testi[state.range(0)]), .campo = QStringLiteral("Descrizione"),
-                      .dataDoc = QDate(2022, 7, 1)};
-    size_t righe = 0;
+    documents::RigheGriglia righe(static_cast<size_t>(n));
+    const char* iva[] = {"21", "10", "4", "0", ""};
+    for (int i = 0; i < n; ++i) {
+        documents::RigaGriglia& r = righe[static_cast<size_t>(i)];
+        r[documents::col::Descrizione] = QStringLiteral("Articolo %1").arg(i);
+        r[documents::col::Qta] = QString::number(1 + i % 4);
+        r[documents::col::PrezzoIvaInclusa] = QStringLiteral("%1,50").arg(3 + i % 50);
+        r[documents::col::Iva] = QString::fromUtf8(iva[i % 5]);
+        r[documents::col::ScontoArt] = i % 3 ? QString() : QStringLiteral("10");
+    }
+    return righe;
+}
+
+void BM_CalcolaFatt200(benchmark::State& state)
+{
+    const documents::RigheGriglia modello = Righe(200);
+    for (auto _ : state) {
+        documents::RigheGriglia righe = modello;
+        const documents::TotaliDocumento t =
+            documents::CalcolaFatt(righe, {QStringLiteral("10"), QStringLiteral("5"), QStringLiteral("1,00")}, core::AliquoteIva);
+        benchmark::DoNotOptimize(t.totale);
+    }
+}
+BENCHMARK(BM_CalcolaFatt200)->Unit(benchmark::kMillisecond);
+
+void BM_CalcolaFattFinestra200(benchmark::State& state)
+{
+    documents::DocumentoNew_E& w = ui::Forms::get<documents::DocumentoNew_E>();
+    w.ScriviRigheNellaGriglia(Righe(200));
+    w.ScontoPerc->SetText(QStringLiteral("10"));
     for (auto _ : state)
-        righe = CercaArticoli(r).size();
-    state.counters["righe"] = double(righe);
+        w.CalcolaFatt();
 }
-BENCHMARK(BM_RicercaArticolo)->DenseRange(0, 4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CalcolaFattFinestra200)->Unit(benchmark::kMillisecond);
 
-void BM_FatturaPdf(benchmark::State& state)
+void BM_ProssimoNumero(benchmark::State& state)
 {
-    RiepilogoAliquote riepilogo;
-    riepilogo.aliquote = {0, 22, 10, 4, 0, 0, 0, 0, 0};
-    riepilogo.imponibile[1] = QStringLiteral("1.000,00");
-    riepilogo.iva[1] = QStringLiteral("220,00");
-    const QString pdf = cartella->filePath(QStringLiteral("fattura.pdf"));
-    int pagine = 0;
-    for (auto _ : state) {
-        report::ReportControl rep;
-        PreparaModuloPreimpostato(rep, {QStringLiteral("Fattura"), QStringLiteral("05/06/2024"), QStringLiteral("1")},
-                                  riepilogo, ModelloPreimpostato({}, true));
-        rep.setDestination(report::Destination::File);
-        rep.setPrintFileName(pdf);
-        rep.setShowErrors(false);
-        if (!rep.run())
-            state.SkipWithError(rep.lastErrorText().toStdString().c_str());
-        pagine = rep.lastResult().pages;
-    }
-    state.counters["pagine"] = pagine;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documents::DammiUltimoNumeroDoc(QStringLiteral("Fattura"), QDate(2018, 6, 1)) + 1);
 }
-BENCHMARK(BM_FatturaPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProssimoNumero)->Unit(benchmark::kMillisecond);
 
-// One keystroke in the quantity cell of a 100-row document: the key press,
-// its release and the recomputation of every row and of the totals.
-void BM_TastoInCella(benchmark::State& state)
+documents::Salvataggio Salvataggio100()
 {
-    core::AliquoteIva = {0, 22, 10, 4, 0, 0, 0, 0, 0};
-    auto& f = ui::Forms::get<documents::DocumentoNew_E>();
-    f.Show();
-    documents::window::LatoEditing& e = f.Editing();
-    ui::FlexGrid* g = f.RigheFatt;
-    for (int r = 0; r < 100; ++r) {
-        e.AggiungiRiga_Click();
-        g->SetTextMatrix(g->Row(), documents::col::Descrizione, QStringLiteral("Riga %1").arg(r));
-        g->SetTextMatrix(g->Row(), documents::col::Qta, QStringLiteral("2"));
-        g->SetTextMatrix(g->Row(), documents::col::PrezzoIvaInclusa, QStringLiteral("12,20"));
-        g->SetTextMatrix(g->Row(), documents::col::Iva, QStringLiteral("22"));
-    }
-    e.RigheFatt_GotFocus();
-    g->SetRow(50);
-    g->SetCol(documents::col::Qta);
-    for (auto _ : state) {
-        int tasto = '3';
-        e.RigheFatt_KeyPress(tasto);
-        int codice = '3';
-        e.RigheFatt_KeyUp(codice, 0);
-        int indietro = ui::vbKeyBack;
-        e.RigheFatt_KeyPress(indietro);
-        codice = ui::vbKeyBack;
-        e.RigheFatt_KeyUp(codice, 0);
-    }
-    state.SetItemsProcessed(state.iterations() * 2);  // two keystrokes per iteration
-    f.DocumentoModificato = false;
-    f.Unload();
+    documents::Salvataggio s;
+    s.chiave = {QStringLiteral("Preventivo"), QDate(2018, 6, 1), 1};
+    s.testata = {{QStringLiteral("RagSociale"), QStringLiteral("Rossi")}, {QStringLiteral("Totale"), 100.0}};
+    for (int i = 0; i < 100; ++i)
+        s.righe.push_back({{QStringLiteral("Descrizione"), QStringLiteral("Articolo %1").arg(i)},
+                           {QStringLiteral("Qta"), 2.0},
+                           {QStringLiteral("PrezzoIvaInclusa"), 12.1},
+                           {QStringLiteral("Iva"), 21.0}});
+    return s;
 }
-BENCHMARK(BM_TastoInCella)->Unit(benchmark::kMillisecond);
+
+void BM_SalvaDocumento100(benchmark::State& state)
+{
+    documents::Salvataggio s = Salvataggio100();
+    s.atteso = documents::StatoDellaChiave(s.chiave);
+    documents::ScriviDocumento(s);
+    s.atteso.stato = documents::StatoChiave::Esistente;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documents::ScriviDocumento(s).registrato);
+}
+BENCHMARK(BM_SalvaDocumento100)->Unit(benchmark::kMillisecond);
+
+void BM_CaricaDocumento100(benchmark::State& state)
+{
+    const documents::ChiaveDocumento k{QStringLiteral("Preventivo"), QDate(2018, 6, 1), 1};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(documents::LeggiDocumento(k).righe.size());
+}
+BENCHMARK(BM_CaricaDocumento100)->Unit(benchmark::kMillisecond);
+
+void BM_RegistraFinestra100(benchmark::State& state)
+{
+    documents::DocumentoNew_E& w = ui::Forms::get<documents::DocumentoNew_E>();
+    w.TipoDoc->SetText(QStringLiteral("Preventivo"));
+    w.DataDoc->SetText(QStringLiteral("01/06/2018"));
+    w.NroDoc->SetText(QStringLiteral("1"));
+    w.Aggiorna_Click();
+    w.Interattivo = false;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(w.EseguiRegistrazione());
+    w.Interattivo = true;
+}
+BENCHMARK(BM_RegistraFinestra100)->Unit(benchmark::kMillisecond);
+
+void BM_CaricaFinestra100(benchmark::State& state)
+{
+    documents::DocumentoNew_E& w = ui::Forms::get<documents::DocumentoNew_E>();
+    w.TipoDoc->SetText(QStringLiteral("Preventivo"));
+    w.DataDoc->SetText(QStringLiteral("01/06/2018"));
+    w.NroDoc->SetText(QStringLiteral("1"));
+    for (auto _ : state) {
+        w.DocumentoModificato = false;
+        w.Aggiorna_Click();
+        benchmark::DoNotOptimize(w.RigheFatt->Rows());
+    }
+}
+BENCHMARK(BM_CaricaFinestra100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     PreparaArchivio();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ui::Forms::UnloadAll();
     delete cartella;
     return 0;
 }

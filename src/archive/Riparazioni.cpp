@@ -2,6 +2,9 @@
 #include "archive/Riparazioni.h"
 
 #include "archive/Istruzioni.h"
+#include "platform/system/Files.h"
+#include "platform/system/Folders.h"
+#include "platform/system/Paths.h"
 
 namespace archive {
 namespace {
@@ -255,8 +258,31 @@ bool ReimpostaIndiceClienteGenerico()
     return op.riuscita();
 }
 
+// The pictures of the default place types ship in the program folder; the
+// archive's picture folder gets those it lacks, so the map of a new archive
+// shows its places. Pictures already there (the user's own) are kept.
+void CopiaImmaginiPredefinite()
+{
+    if (core::PercorsoImmaginiSpiaggia.trimmed().isEmpty())
+        return;
+    const QString origine = sys::JoinPath(sys::ProgramFolder(), S("Immagini Spiaggia"));
+    const QString destinazione = sys::MapWindowsPath(core::PercorsoImmaginiSpiaggia);
+    if (!sys::FolderExists(origine))
+        return;
+    sys::MakeDir(destinazione);
+    for (const TipoPosto& t : kTipiPosto) {
+        for (const char* nome : {t.immagineLibero, t.immagineOccupato}) {
+            const QString da = sys::JoinPath(origine, S(nome));
+            const QString a = sys::JoinPath(destinazione, S(nome));
+            if (sys::FileExists(da) && !sys::FileExists(a))
+                sys::CopyFile(da, a, false);
+        }
+    }
+}
+
 bool CreaArticoliSpiaggia()
 {
+    CopiaImmaginiPredefinite();
     Istruzioni op;
     Database d;
     if (!ApriArchivio(op, d))

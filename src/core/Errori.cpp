@@ -8,6 +8,8 @@
 #include <QEvent>
 #include <QThread>
 
+#include <algorithm>
+
 namespace core {
 
 namespace dettaglio {
@@ -110,6 +112,35 @@ void ImpostaAmbienteErrori(AmbienteErrori a)
 
 bool RipetizioneInCorso() { return pauseInCorso > 0; }
 
+namespace {
+double attesaOccupato = AttesaOccupatoPredefinita;
+// The pauses rise in a straight line over the first retries, then stay at
+// their highest.
+constexpr int RipetizioniInSalita = 40;
+}  // namespace
+
+double AttesaOccupato() { return attesaOccupato; }
+
+void ImpostaAttesaOccupato(double secondi)
+{
+    attesaOccupato = std::max(secondi, PausaRipetizione * (LimiteRipetizioni - 1));
+}
+
+double PausaOccupato(int tentativo)
+{
+    const int pause = LimiteRipetizioni - 1;
+    const int n = std::clamp(tentativo, 1, pause);
+    // Sum of the ramp from PausaRipetizione to `massima` over RipetizioniInSalita
+    // pauses, then `massima` for the rest, equal to the total wait.
+    const double k = RipetizioniInSalita;
+    const double massima = (attesaOccupato - k * PausaRipetizione / 2) / (k / 2 + (pause - k));
+    if (massima <= PausaRipetizione)
+        return attesaOccupato / pause;
+    if (n > RipetizioniInSalita)
+        return massima;
+    return PausaRipetizione + (massima - PausaRipetizione) * (n - 1) / (k - 1);
+}
+
 const UltimoErrore& UltimoErroreSaltato() { return ultimoErrore; }
 
 QString MessaggioOperazioneAnnullata(const QString& descrizione)
@@ -143,7 +174,7 @@ bool GestioneErrore(int numero, const QString& descrizione)
         senzaErrori(a.mostraAttendere);
         try {
             if (a.attendi)
-                a.attendi(PausaRipetizione);
+                a.attendi(PausaOccupato(ContatoreErrori));
         } catch (...) {
         }
         return true;
@@ -164,14 +195,18 @@ bool GestioneErrore(int numero, const QString& descrizione)
 
 void Attendi(double secondi)
 {
+    // The window messages run every few milliseconds; in between the program
+    // sleeps rather than spinning.
     QElapsedTimer t;
     t.start();
     const qint64 limite = static_cast<qint64>(secondi * 1000.0);
-    do {
+    for (;;) {
         ui::DoEvents();
-        if (t.elapsed() <= limite)
-            QThread::usleep(200);
-    } while (t.elapsed() <= limite);
+        const qint64 resto = limite - t.elapsed();
+        if (resto < 0)
+            break;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(resto + 1, 10)));
+    }
 }
 
 bool Esegui(const std::function<void()>& istruzione)

@@ -50,6 +50,19 @@ constexpr int LimiteRipetizioni = 100;
 constexpr int LimiteUscitaErrori = 10000;
 constexpr double PausaRipetizione = 0.03;
 
+// A busy archive is waited for behind the notice: the pauses of the
+// LimiteRipetizioni - 1 retries of one statement start at PausaRipetizione
+// and grow, so that a short lock costs little and a long one (another
+// computer's long save or print) is waited for AttesaOccupato() seconds in
+// all before the statement gives up.
+constexpr double AttesaOccupatoPredefinita = 12.0;
+double AttesaOccupato();
+// The total wait; tests of a lasting lock shorten it. Values under the
+// retries' minimum (0.03 s each) are raised to it.
+void ImpostaAttesaOccupato(double secondiInTutto);
+// The pause before the given retry (1 = the first) of the same statement.
+double PausaOccupato(int tentativo);
+
 // True: execute the failing statement again; false: go on without it.
 bool GestioneErrore(int numero, const QString& descrizione);
 

@@ -69,7 +69,7 @@ void F_SelezioneStampante::Form_Load()
                 }
                 if (e.number() == db::err::Locked && ++blocchi < LimiteRipetizioni) {
                     MostraAttendere();
-                    Attendi(PausaRipetizione);
+                    Attendi(PausaOccupato(blocchi));
                     continue;
                 }
                 return false;

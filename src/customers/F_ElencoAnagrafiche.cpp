@@ -1,4 +1,5 @@
 #include "customers/F_ElencoAnagrafiche.h"
+#include "platform/ui/Application.h"
 
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -110,8 +111,8 @@ F_ElencoAnagrafiche::F_ElencoAnagrafiche() : Form(QStringLiteral("F_ElencoAnagra
     StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {7680, 9720, 900, 480}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = GrigioChiaro, .visible = false});
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 210, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270},
-                             {.in = StampaPdf, .border = 0, .stretch = true, .picture = QStringLiteral("pdf.png")});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270}, {.in = StampaPdf, .border = 0, .stretch = true});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
     Command6 = AddButton(QStringLiteral("Command6"), {8700, 9780, 420, 420}, QStringLiteral("S"),
                          {.font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = GrigioChiaro,
                           .tip = QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA")});

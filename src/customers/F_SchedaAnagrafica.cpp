@@ -1,4 +1,5 @@
 #include "customers/F_SchedaAnagrafica.h"
+#include "platform/ui/Application.h"
 
 #include "core/Anagrafiche.h"
 #include "core/Globali.h"
@@ -127,11 +128,9 @@ F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafi
     OpenUrl = AddButton(QStringLiteral("OpenUrl"), {9180, 3460, 360, 315}, {}, {.tip = QStringLiteral("Web")});
     Note = AddTextArea(QStringLiteral("Note"), {9840, 360, 5250, 3420}, {},
                        {.font = QStringLiteral("Arial"), .size = 9, .style = 2});
-    // Picture buttons; without their pictures they show a short caption.
-    if (!Command1->SetPicture(QStringLiteral("email.png")))
-        Command1->SetCaption(QStringLiteral("@"));
-    if (!OpenUrl->SetPicture(QStringLiteral("web.png")))
-        OpenUrl->SetCaption(QStringLiteral("www"));
+    // Picture buttons, drawn from the icon theme; their tool tips stay.
+    Command1->setIcon(ui::ThemeIcon(QStringLiteral("mail-send")));
+    OpenUrl->setIcon(ui::ThemeIcon(QStringLiteral("web-browser")));
 
     DisposizioneBlocco d;
     d.codiceAnagrafica = PostoControllo{{1440, 420, 1500, 315}, Campo(LunghezzaColonnaScheda, GialloChiaro)};
@@ -269,8 +268,8 @@ F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafi
     StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9780, 900, 480}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .visible = false});
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 210, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270},
-                             {.in = StampaPdf, .border = 0, .stretch = true, .picture = QStringLiteral("pdf.png")});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270}, {.in = StampaPdf, .border = 0, .stretch = true});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
     Picture1->Click = [this] { Picture1_Click(); };
     Command6 = AddButton(QStringLiteral("Command6"), {1080, 9780, 420, 420}, QStringLiteral("S"),
                          {.font = QStringLiteral("Arial"), .size = 9, .bold = true,

@@ -1,4 +1,5 @@
 #include "prices/F_ListinoIngresso.h"
+#include "platform/ui/Application.h"
 
 #include "core/Numeri.h"
 #include "prices/ListinoIngresso.h"
@@ -31,7 +32,7 @@ F_ListinoIngresso::F_ListinoIngresso() : Form(QStringLiteral("F_ListinoIngresso"
                         {.align = vbRightJustify, .maxLength = 12});
     Registra = AddButton(QStringLiteral("Registra"), {5340, 375, 420, 315}, QString(),
                          {.tip = QStringLiteral("INSERISCI")});
-    Registra->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));  // no picture file ships for it
+    Registra->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
     Griglia = AddFlexGrid(QStringLiteral("Griglia"), {120, 780, 5640, 3375}, 1, 4);
     Griglia->SetFixedCols(0);
     Griglia->SetHighLight(flexHighlightNever);

@@ -1,4 +1,5 @@
 #include "prices/F_ListinoSpiaggia.h"
+#include "platform/ui/Application.h"
 
 #include "core/Globali.h"
 #include "core/Ini.h"
@@ -74,7 +75,7 @@ F_ListinoSpiaggia::F_ListinoSpiaggia() : Form(QStringLiteral("F_ListinoSpiaggia"
     Iva = AddTextBox(QStringLiteral("Iva"), {10505, 900, 600, 315}, QString(), {.in = Frame4, .visible = false});
     Giorni = AddComboBox(QStringLiteral("Giorni"), {10505, 900, 885, 315}, QString(), riga);
     Ins = AddButton(QStringLiteral("Ins"), {11410, 900, 315, 315}, QString(), {.in = Frame4, .tip = QStringLiteral("INSERISCI")});
-    Ins->setIcon(style()->standardIcon(QStyle::SP_DialogApplyButton));  // no picture file ships for it
+    Ins->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
     ClsNominativo = AddButton(QStringLiteral("ClsNominativo"), {11745, 900, 285, 315}, QStringLiteral("C"), riga);
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {22, 1275, 12015, 5745}, 1, 11, riga);
     RigheArt->SetFixedCols(0);
@@ -958,6 +959,8 @@ void F_ListinoSpiaggia::Command1_Click()
     }
     const QStringList righe = RigheStampaListino(ui::Clock::Today(), AnnoRiferimento->Text(), griglia);
     const bool pdf = StampaPdf->Visible() && AbilitaStampaPdf->Value() == vbChecked;
+    // The print's name (preview caption, PDF file proposed) says what it is.
+    stampaGen_.setWindowTitle(QStringLiteral("Listino Spiaggia ") + AnnoRiferimento->Text().trimmed());
     core::StampaGenerica(stampaGen_, ModelloStampaListino, righe, pdf);
     core::ScriviLogUtente(QStringLiteral("Stampato Listino: ") + AnnoRiferimento->Text());
 }

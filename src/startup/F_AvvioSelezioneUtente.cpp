@@ -192,19 +192,24 @@ void F_AvvioSelezioneUtente::LetturaPath_Click()
     core::PercorsoDatabase = archive::PercorsoDatabasePredefinito();
     core::PercorsoArchivioCodici = sys::JoinPath(sys::ProgramFolder(), QStringLiteral("ArchivioCodici.mdb"));
 
+    // An archive that cannot be used stops the start-up with the reason.
+    auto problemaArchivio = [&](const QString& motivo) {
+        MostraErroreAvvio(QStringLiteral("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI ") + QStringLiteral("\r\n") +
+                          QStringLiteral("(Controllare il percorso dell'archivio e verificare che sia raggiungibile) ") +
+                          QStringLiteral("\r\n\r\n") + QStringLiteral("ERRORE: ") + motivo);
+        PercorsoDataBase->SetText(core::PercorsoDatabase);
+        Accedi->SetEnabled(false);
+        SetHeight(AltezzaErrore);
+        Command5->SetVisible(true);
+    };
+
     // The default archive named in Percorso.txt is the default archive: created when missing.
     const std::optional<QString> daFile = LeggiPercorsoArchivio();
     if (daFile && core::FileArchivio(*daFile) != core::FileArchivio(core::PercorsoDatabase)) {
         core::PercorsoDatabase = *daFile;
         const QString motivo = core::VerificaAperturaArchivio(core::PercorsoDatabase);
         if (!motivo.isEmpty()) {
-            MostraErroreAvvio(QStringLiteral("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI ") + QStringLiteral("\r\n") +
-                              QStringLiteral("(Controllare il percorso dell'archivio e verificare che sia raggiungibile) ") +
-                              QStringLiteral("\r\n\r\n") + QStringLiteral("ERRORE: ") + motivo);
-            PercorsoDataBase->SetText(core::PercorsoDatabase);
-            Accedi->SetEnabled(false);
-            SetHeight(AltezzaErrore);
-            Command5->SetVisible(true);
+            problemaArchivio(motivo);
             return;
         }
     }
@@ -212,16 +217,18 @@ void F_AvvioSelezioneUtente::LetturaPath_Click()
     core::PercorsoImmaginiSpiaggia =
         sys::FolderOf(core::PercorsoDatabase) + QStringLiteral("/") + QStringLiteral("Immagini Spiaggia/");
 
-    // The archive opens, or is created when it is missing; a second failure
-    // after the creation ends the resolution like any other error.
+    // The archive opens, or is created when it is missing; any other failure
+    // (a file that is not an archive, a damaged one) is told and stops here.
     for (int tentativo = 0; tentativo < 2; ++tentativo) {
         try {
             db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
             d.Close();
             break;
         } catch (const db::DbError& e) {
-            if (e.number() != db::err::FileNotFound || tentativo > 0)
+            if (e.number() != db::err::FileNotFound || tentativo > 0) {
+                problemaArchivio(QStringLiteral("Errore apertura Archivio\r\n(") + e.description() + QLatin1Char(')'));
                 return;
+            }
             CreaArchivio();
         } catch (...) {
             return;

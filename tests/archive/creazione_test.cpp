@@ -1,6 +1,7 @@
 // The creation run: its steps listed in the hidden window, the choice of the
 // migrations, the default paths and the user-log archive.
 #include "Ambiente.h"
+#include "core/Errori.h"
 
 #include "archive/F_CreazioneDB.h"
 
@@ -159,6 +160,7 @@ namespace {
 TEST_F(Creazione, PersistentLockEndsTheRunWithOneMessage)
 {
     ArchivioNuovo();
+    core::ImpostaAttesaOccupato(3.0);  // the whole wait is not needed to see its end
     db::Database altro = Apri();
     altro.BeginTrans();
     altro.Execute(S("update ListinoIngresso set Prezzo = 6 where Descrizione = 'Intera Giornata'"));
@@ -177,6 +179,7 @@ TEST_F(Creazione, PersistentLockEndsTheRunWithOneMessage)
     EXPECT_EQ(f.RigheElencate().last(), S("n.30 Controllo Tabella Log Utenti Effettuato"));
 
     altro.Rollback();
+    core::ImpostaAttesaOccupato(core::AttesaOccupatoPredefinita);
     EXPECT_TRUE(Crea());
     EXPECT_EQ(dialoghi->Requests().size(), size_t(1));
 }

@@ -77,8 +77,23 @@ TEST_F(RoutineErrori, OtherErrorsWithTheFlagOffAreSkippedSilentlyAndReset)
 
 TEST_F(RoutineErrori, APersistingLockIsRetried99TimesThenSkippedAtOnce)
 {
+    // The pauses start short, never shrink, and add up to the comfortable wait.
+    double inTutto = 0, prima = 0;
+    AmbienteErrori a = AmbienteErroriCorrente();
+    a.attendi = [&](double s) {
+        ++r.pause;
+        EXPECT_GE(s, prima);
+        prima = s;
+        inTutto += s;
+    };
+    ImpostaAmbienteErrori(a);
     for (int i = 1; i <= 99; ++i)
         ASSERT_TRUE(GestioneErrore(3260, QString())) << i;
+    EXPECT_EQ(r.pause, 99);
+    EXPECT_NEAR(inTutto, AttesaOccupatoPredefinita, 1e-6);
+    EXPECT_GE(inTutto, 10.0);
+    EXPECT_DOUBLE_EQ(PausaOccupato(1), PausaRipetizione);
+    EXPECT_LE(PausaOccupato(99), 0.25);  // the archive is looked at again several times a second
     EXPECT_FALSE(GestioneErrore(3260, QString()));
     EXPECT_EQ(ContatoreErrori, 100);
     const int pause = r.pause;
@@ -87,6 +102,23 @@ TEST_F(RoutineErrori, APersistingLockIsRetried99TimesThenSkippedAtOnce)
     EXPECT_FALSE(GestioneErrore(94, QString()));
     EXPECT_EQ(r.pause, pause);
     EXPECT_EQ(ContatoreErrori, 102);
+}
+
+TEST(AttesaOccupato, ShortenedForTestsAndNeverBelowTheFirstPauses)
+{
+    struct Caso {
+        double chiesta, ottenuta;
+    } casi[] = {{3.0, 3.0}, {20.0, 20.0}, {0.0, 2.97}};
+    for (const Caso& c : casi) {
+        ImpostaAttesaOccupato(c.chiesta);
+        double somma = 0;
+        for (int i = 1; i <= LimiteRipetizioni - 1; ++i)
+            somma += PausaOccupato(i);
+        EXPECT_NEAR(AttesaOccupato(), c.ottenuta, 1e-9);
+        EXPECT_NEAR(somma, c.ottenuta, 1e-6) << c.chiesta;
+        EXPECT_GE(PausaOccupato(1), PausaRipetizione - 1e-12);
+    }
+    ImpostaAttesaOccupato(AttesaOccupatoPredefinita);
 }
 
 TEST_F(RoutineErrori, TheDiagnosticQuestionAnswersAndKeepsTheCounter)

@@ -10,6 +10,7 @@
 
 #include "support/ui_input.h"
 
+#include <QFileInfo>
 #include <QApplication>
 #include <QProcess>
 
@@ -423,6 +424,8 @@ TEST_F(Finestra, ThePrintGoesToAPdfWithTheGridAsShown)
     ASSERT_TRUE(QFile::exists(pdf)) << f.StampaGen().lastErrorText().toStdString();
     EXPECT_EQ(f.StampaGen().request().reportFileName, S("StampaGenerica.rpt"));
     EXPECT_EQ(f.StampaGen().request().destination, report::Destination::Printer);
+    // The file proposed is named after what is printed.
+    EXPECT_EQ(QFileInfo(dialoghi->Last().defaultText).fileName(), S("Listino Spiaggia 2026.pdf"));
 
     QProcess p;
     p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});

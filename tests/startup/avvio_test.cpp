@@ -4,6 +4,7 @@
 
 #include "beach/main/F_Spiaggia.h"
 #include "platform/system/Ini.h"
+#include "support/ui_input.h"
 
 using namespace prova;
 using startup::F_AvvioSelezioneUtente;
@@ -100,7 +101,7 @@ TEST_F(Accesso, PercorsoTxtBlankNamedUnreachableOrWithAComma)
         QString motivo;
     } casi[] = {
         {tmp.filePath(S("rete/Manca.mdb")), S("Archivio non trovato")},
-        {rotto, S("Errore apertura Archivio\r\n(") + db::errorDescription(db::err::WrongPassword) + S(")")},
+        {rotto, S("Errore apertura Archivio\r\n(") + db::errorDescription(db::err::UnrecognizedFormat) + S(")")},
     };
     for (const Caso& c : casi) {
         ASSERT_TRUE(sys::WriteTextLine(Programma("Percorso.txt"), c.percorso));
@@ -353,4 +354,43 @@ TEST_F(Accesso, AnArchiveUpgradedAtThisStartSaysSo)
     EXPECT_TRUE(f.Accedi->Enabled());
     ui::Forms::UnloadAll();
     EXPECT_FALSE(Avvia().EseguitoAggiornamento->Visible());
+}
+
+TEST_F(Accesso, ADefaultArchiveThatIsNotAnArchiveStopsTheStartUpUntouched)
+{
+    const QString inizio = S("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI \r\n"
+                             "(Controllare il percorso dell'archivio e verificare che sia raggiungibile) \r\n\r\nERRORE: ");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(Predefinito()).absolutePath()));
+    struct Caso {
+        const char* nome;
+        QByteArray contenuto;
+    } casi[] = {{"vuoto", QByteArray()}, {"testo", QByteArray("Archivio di prova\r\n")}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        {
+            QFile a(Predefinito());
+            ASSERT_TRUE(a.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            a.write(c.contenuto);
+        }
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_TRUE(f.ErroreAvvio->Visible());
+        EXPECT_EQ(f.ErroreAvvio->Text(), inizio + S("Errore apertura Archivio\r\n(") +
+                                             db::errorDescription(db::err::UnrecognizedFormat) + S(")"));
+        EXPECT_FALSE(f.Accedi->Enabled());
+        EXPECT_TRUE(f.Command5->Visible());
+        EXPECT_EQ(f.Utente->ListCount(), 0);
+        QFile a(Predefinito());
+        ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+        EXPECT_EQ(a.readAll(), c.contenuto);
+        ui::Forms::UnloadAll();
+    }
+}
+
+TEST_F(Accesso, EnterOnTheLoginButtonLogsIn)
+{
+    F_AvvioSelezioneUtente& f = Avvia();
+    ASSERT_TRUE(f.Accedi->Enabled());
+    f.Accedi->SetFocus();
+    test::key(f.Accedi, Qt::Key_Return, S("\r"));
+    EXPECT_TRUE(Entrato());
 }

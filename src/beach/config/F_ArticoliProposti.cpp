@@ -1,4 +1,5 @@
 #include "beach/config/F_ArticoliProposti.h"
+#include "platform/ui/Application.h"
 
 #include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/Finestre.h"
@@ -86,6 +87,8 @@ F_ArticoliProposti::F_ArticoliProposti() : Form(QStringLiteral("F_ArticoliPropos
                          {.in = Frame3, .tip = QStringLiteral("INSERISCI")});
     Command3 = AddButton(QStringLiteral("Command3"), {9625, 525, 345, 345}, QString(),
                          {.in = Frame3, .tip = QStringLiteral("CANCELLA")});
+    Command2->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
+    Command3->setIcon(ui::ThemeIcon(QStringLiteral("edit-delete")));
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 870, 9840, 2715}, 1, 7, {.in = Frame3});
     RigheArt->SetFixedCols(0);
     IndiceMovimentoSelezionato = AddTextBox(QStringLiteral("IndiceMovimentoSelezionato"), {0, 0, 600, 300}, QString(),
@@ -101,9 +104,9 @@ F_ArticoliProposti::F_ArticoliProposti() : Form(QStringLiteral("F_ArticoliPropos
     AbilitaInserimentoAutomaticoGiornalieroVeloce =
         AddCheckBox(QStringLiteral("AbilitaInserimentoAutomaticoGiornalieroVeloce"), {120, 480, 5300, 285},
                     QStringLiteral("Abilita Inserimento Automatico (Giornaliero Veloce)"), opzione);
-    StampaAutomaticaGV = AddCheckBox(QStringLiteral("StampaAutomaticaGV"), {120, 810, 3600, 285},
+    StampaAutomaticaGV = AddCheckBox(QStringLiteral("StampaAutomaticaGV"), {120, 810, 3780, 285},
                                      QStringLiteral("Stampa Automatica (Giornaliero Veloce):"), opzione);
-    TipoStampaGV = AddComboBox(QStringLiteral("TipoStampaGV"), {3780, 780, 2400, 345}, QString(),
+    TipoStampaGV = AddComboBox(QStringLiteral("TipoStampaGV"), {3960, 780, 2400, 345}, QString(),
                                {.in = Frame2, .font = arial, .size = 9});
     for (const char* tipo : {"Prenotazione S.P.", "Prenotazione", "Prenotazione Pos"})
         TipoStampaGV->AddItem(QString::fromLatin1(tipo));

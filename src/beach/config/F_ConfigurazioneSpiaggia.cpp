@@ -28,8 +28,8 @@ F_ConfigurazioneSpiaggia::F_ConfigurazioneSpiaggia() : Form(QStringLiteral("F_Co
     SetSize(15330, 10740);
 
     const Look grassetto{.font = QStringLiteral("Arial"), .size = 9, .bold = true};
-    Articoli = AddOptionButton(QStringLiteral("Articoli"), {120, 120, 1100, 300}, QStringLiteral("ARTICOLI"), grassetto);
-    Settori = AddOptionButton(QStringLiteral("Settori"), {1260, 120, 1100, 300}, QStringLiteral("SETTORI"), grassetto);
+    Articoli = AddOptionButton(QStringLiteral("Articoli"), {120, 120, 1200, 300}, QStringLiteral("ARTICOLI"), grassetto);
+    Settori = AddOptionButton(QStringLiteral("Settori"), {1380, 120, 1100, 300}, QStringLiteral("SETTORI"), grassetto);
     GrigliaSettori = AddFlexGrid(QStringLiteral("GrigliaSettori"), {120, 480, 2160, 4200}, 1, 4);
     GrigliaSettori->SetFixedRows(0);
     GrigliaSettori->SetFixedCols(0);
@@ -242,6 +242,8 @@ void F_ConfigurazioneSpiaggia::AggiornaGrigliaSettori_Click()
         const int colore = int(std::llround(core::NumeroDaTesto(GrigliaSettori->TextMatrix(r, colonnaColore))));
         GrigliaSettori->SetCellBackColorAt(r, colonnaColore, colore);
         GrigliaSettori->SetCellBackColorAt(r, colonnaNome, colore);
+        // The name stays readable on a dark colour.
+        GrigliaSettori->SetCellForeColorAt(r, colonnaNome, ColoreTestoSu(colore));
         GrigliaSettori->SetTextMatrix(r, colonnaColore, QString());
     }
     GrigliaSettori->SetRedraw(true);

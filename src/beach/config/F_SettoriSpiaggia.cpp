@@ -1,4 +1,5 @@
 #include "beach/config/F_SettoriSpiaggia.h"
+#include "platform/ui/Application.h"
 
 #include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/Finestre.h"
@@ -30,6 +31,7 @@ F_SettoriSpiaggia::F_SettoriSpiaggia() : Form(QStringLiteral("F_SettoriSpiaggia"
                          {.font = testo.font, .size = 9, .maxLength = LunghezzaDescrizione});
     Command2 = AddButton(QStringLiteral("Command2"), {4770, 120, 405, 345}, QString(),
                          {.tip = QStringLiteral("INSERISCI SETTORE")});
+    Command2->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
     Colore = AddShape(QStringLiteral("Colore"), {5175, 120, 735, 345});
     Colore->SetFillStyle(vbFSSolid);
     Colore->SetFillColor(int(GrigioFinestra));

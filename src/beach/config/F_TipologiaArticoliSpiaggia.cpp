@@ -1,4 +1,5 @@
 #include "beach/config/F_TipologiaArticoliSpiaggia.h"
+#include "platform/ui/Application.h"
 
 #include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/Finestre.h"
@@ -50,6 +51,7 @@ F_TipologiaArticoliSpiaggia::F_TipologiaArticoliSpiaggia() : Form(QStringLiteral
     Colore->SetFillColor(int(GrigioFinestra));
     Command2 = AddButton(QStringLiteral("Command2"), {5490, 120, 405, 345}, QString(),
                          {.tip = QStringLiteral("INSERISCI ARTICOLO")});
+    Command2->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
     SelezionaColore = AddButton(QStringLiteral("SelezionaColore"), {5895, 120, 345, 345}, QStringLiteral("..."));
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 540, 6225, 3285}, 1, 11);
     RigheArt->SetFixedCols(0);
@@ -121,6 +123,8 @@ F_TipologiaArticoliSpiaggia::F_TipologiaArticoliSpiaggia() : Form(QStringLiteral
     Fine->Click = [this] { ui::Unload(this); };
     RigheArt->Click = [this] { RigheArt_Click(); };
     RigheArt->SelChange = [this] { RigheArt_Click(); };
+    for (CommandButton* b : {Command8, Command1})
+        b->setIcon(ui::ThemeIcon(QStringLiteral("document-open")));
     Command8->Click = [this] { ScegliImmagine(true); };
     Command1->Click = [this] { ScegliImmagine(false); };
     PercorsoImmagineArticoloLibero->Change = [this] { Anteprima(PercorsoImmagineArticoloLibero, ImmagineArticoloLibero); };

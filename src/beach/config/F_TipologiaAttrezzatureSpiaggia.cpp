@@ -1,4 +1,5 @@
 #include "beach/config/F_TipologiaAttrezzatureSpiaggia.h"
+#include "platform/ui/Application.h"
 
 #include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/Finestre.h"
@@ -30,6 +31,7 @@ F_TipologiaAttrezzatureSpiaggia::F_TipologiaAttrezzatureSpiaggia() : Form(QStrin
     Qta = AddTextBox(QStringLiteral("Qta"), {5340, 120, 555, 345}, QString(), {.font = arial, .size = 9, .align = vbCenter});
     Command2 = AddButton(QStringLiteral("Command2"), {5895, 120, 405, 345}, QString(),
                          {.tip = QStringLiteral("INSERISCI ATTREZZATURA")});
+    Command2->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 540, 6225, 3285}, 1, 5);
     RigheArt->SetFixedCols(0);
     AddLabel(QStringLiteral("Label1"), {6480, 120, 3480, 255}, QStringLiteral("NOTE ATTREZZATURA"), {.align = vbCenter});

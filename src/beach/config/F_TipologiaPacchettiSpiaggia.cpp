@@ -1,4 +1,5 @@
 #include "beach/config/F_TipologiaPacchettiSpiaggia.h"
+#include "platform/ui/Application.h"
 
 #include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/Finestre.h"
@@ -33,6 +34,7 @@ F_TipologiaPacchettiSpiaggia::F_TipologiaPacchettiSpiaggia() : Form(QStringLiter
                            {.in = Frame1, .font = arial, .size = 9, .maxLength = LunghezzaDescrizione});
     Command2 = AddButton(QStringLiteral("Command2"), {5340, 240, 405, 345}, QString(),
                          {.in = Frame1, .tip = QStringLiteral("INSERISCI PACCHETTO")});
+    Command2->setIcon(ui::ThemeIcon(QStringLiteral("document-save")));
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 585, 5655, 3285}, 1, 3, {.in = Frame1});
     RigheArt->SetFixedCols(0);
     Indice = AddTextBox(QStringLiteral("Indice"), {0, 0, 600, 300}, QString(), {.visible = false});

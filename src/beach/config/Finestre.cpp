@@ -86,4 +86,12 @@ void ColoraColonna(ui::FlexGrid& elenco, int colonna)
     }
 }
 
+int ColoreTestoSu(int sfondo)
+{
+    const QColor c = ui::vbColor(sfondo);
+    // Perceived brightness (ITU-R BT.601 weights).
+    const double luce = 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue();
+    return luce < 128 ? 0xFFFFFF : 0x000000;
+}
+
 }  // namespace beach::config

@@ -38,5 +38,8 @@ void TogliEvidenziazione(ui::FlexGrid& elenco, int esclusa = -1);
 // The colour column of a list: each cell's text read as a colour becomes its
 // background and the text is emptied.
 void ColoraColonna(ui::FlexGrid& elenco, int colonna);
+// The text colour that reads on a background colour (&H00BBGGRR&): white on
+// dark colours, black on light ones.
+int ColoreTestoSu(int sfondo);
 
 }  // namespace beach::config

@@ -582,6 +582,7 @@ void F_Spiaggia::collega()
     // The places and their selection.
     Mappa->ArticoloClick = [this](int n) { Articolo_Click(n); };
     Mappa->ArticoloDblClick = [this](int n) { Articolo_DblClick(n); };
+    CollegaPrenotazioni();
     Mappa->SfondoClick = [this] { Form_Click(); };
     for (Control* c : std::initializer_list<Control*>{FrameHelpPagamenti, Label3, Label4, Label6,
                                                       FrameHelpVisualizzaPrenotazioniInScadenza, Label9})
@@ -756,7 +757,7 @@ void F_Spiaggia::Form_Load()
             }
             if (e.number() == db::err::Locked && ++blocchi < core::LimiteRipetizioni) {
                 core::MostraAttendere();
-                core::Attendi(core::PausaRipetizione);
+                core::Attendi(core::PausaOccupato(blocchi));
                 continue;
             }
             if (e.number() == db::err::Locked)

@@ -13,10 +13,16 @@
 #include "customers/F_SchedaAnagrafica.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/CercaDoc.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
+#include "reports/statistics/F_Statistiche.h"
+#include "reports/statistics/StatisticheVendita.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
+#include "beach/main/ChiaveElettronica.h"
+#include "till/F_Incassi.h"
+#include "till/Scontrino.h"
 
 #include <QHash>
 
@@ -44,7 +50,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mCercaAnagrafica"), [] { ui::Forms::get<customers::F_ElencoAnagrafiche>().Show(); }},
         // "Prenotazioni"
         {QStringLiteral("mStoricoPrenotazioni"), {}},
-        {QStringLiteral("mStatistichePrenotazioni"), {}},
+        {QStringLiteral("mStatistichePrenotazioni"), [] { ui::Forms::get<reports::statistics::F_Statistiche>().Show(); }},
         {QStringLiteral("mPlanning"), {}},
         {QStringLiteral("mStampaSituazione"), {}},
         {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
@@ -52,8 +58,8 @@ QHash<QString, std::function<void()>> tabellaAperture()
         // "Documenti"
         {QStringLiteral("mRicevuteFatture"), [] { ui::Forms::get<documents::DocumentoNew_E>().Show(); }},
         {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
-        {QStringLiteral("mStatisticheDocumenti"), {}},
-        {QStringLiteral("mStampaIncassi"), {}},
+        {QStringLiteral("mStatisticheDocumenti"), [] { ui::Forms::get<reports::statistics::StatisticheVendita>().Show(); }},
+        {QStringLiteral("mStampaIncassi"), [] { till::MostraIncassi(); }},
         // "Info"
         {QStringLiteral("mInfo"), [] { ui::Forms::get<startup::info>().Show(); }},
         // The card of the customer in IndiceClienteDaAprire, from the information
@@ -61,9 +67,9 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("F_SchedaAnagrafica"), [] { customers::ApriSchedaCliente(core::IndiceClienteDaAprire); }},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
-        {QStringLiteral("Ingressi"), {}},
-        {QStringLiteral("MF_MisuratoreFiscale"), {}},
-        {QStringLiteral("LeggiChiaveElettronica"), {}},
+        {QStringLiteral("Ingressi"), [] { entries::MostraIngressi(); }},
+        {QStringLiteral("MF_MisuratoreFiscale"), [] { till::MostraMisuratoreFiscaleServizio(); }},
+        {QStringLiteral("LeggiChiaveElettronica"), [] { beach::main::LeggiChiaveElettronica_Click(); }},
         {QStringLiteral("GiornalieroVeloce"), {}},
     };
 }

@@ -32,7 +32,9 @@ bool Leggi(const std::function<void()>& lettura)
     return ok;
 }
 
-void InserisciRiga(db::Database& d, const ChiaveDocumento& k, int riga, const QVariantMap& campi)
+}  // namespace
+
+void InserisciRigaDocumento(db::Database& d, const ChiaveDocumento& k, int riga, const QVariantMap& campi)
 {
     QStringList nomi{QStringLiteral("NroDoc"), QStringLiteral("DataDoc"), QStringLiteral("TipoDoc"), QStringLiteral("RigaDoc")};
     db::Params valori{k.numero, k.data, k.tipo, riga};
@@ -49,8 +51,6 @@ void InserisciRiga(db::Database& d, const ChiaveDocumento& k, int riga, const QV
                   segni.join(QStringLiteral(", ")) + QStringLiteral(")"),
               valori);
 }
-
-}  // namespace
 
 DocumentoLetto LeggiDocumento(const ChiaveDocumento& chiave)
 {
@@ -188,7 +188,7 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
         int riga = 0;
         for (const QVariantMap& r : s.righe) {
             ++riga;
-            op.Scrivi([&] { InserisciRiga(d, k, riga, r); });
+            op.Scrivi([&] { InserisciRigaDocumento(d, k, riga, r); });
         }
         // The document's own payment rows go; its instalments keep their state.
         if (!CancellaPagamentiDocumento(QStringLiteral("DocumentoNew"), k.tipo, k.data, k.numero, QStringLiteral("CANCELLA"), false))

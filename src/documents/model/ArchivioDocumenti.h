@@ -14,6 +14,10 @@
 
 #include <vector>
 
+namespace db {
+class Database;
+}
+
 namespace documents {
 
 // The stored header of a key (all its fields by name) and its rows as the
@@ -65,6 +69,10 @@ struct EsitoSalvataggio {
 // invoice-like types. Paid instalments stay paid. DocumentiModificati is set
 // after a completed save.
 EsitoSalvataggio ScriviDocumento(const Salvataggio& salvataggio);
+
+// Adds one Righe row of the key with number `riga` and the given fields (the
+// key and RigaDoc given in the fields are ignored), on the connection given.
+void InserisciRigaDocumento(db::Database& d, const ChiaveDocumento& chiave, int riga, const QVariantMap& campi);
 
 // Deletes the header, the rows and the "DocumentoNew" payment rows of the
 // key, and turns its instalments into credit, in one transaction.

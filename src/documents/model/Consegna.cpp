@@ -2,6 +2,7 @@
 
 #include "core/Errori.h"
 #include "core/Numeri.h"
+#include "documents/model/ArchivioDocumenti.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/model/Numerazione.h"
 #include "platform/db/Database.h"
@@ -115,20 +116,7 @@ bool ScriviDocumentoGenerato(const DocumentoGenerato& documento, QString* motivo
             int riga = 0;
             for (const QVariantMap& r : documento.righe) {
                 ++riga;
-                QStringList nomi{QStringLiteral("NroDoc"), QStringLiteral("DataDoc"), QStringLiteral("TipoDoc"), QStringLiteral("RigaDoc")};
-                db::Params valori{k.numero, k.data, k.tipo, riga};
-                for (auto it = r.cbegin(); it != r.cend(); ++it) {
-                    if (nomi.contains(it.key(), Qt::CaseInsensitive))
-                        continue;
-                    nomi << it.key();
-                    valori << it.value();
-                }
-                const QString segni = QStringList(QList<QString>(nomi.size(), QStringLiteral("?"))).join(QStringLiteral(", "));
-                op.Scrivi([&] {
-                    d.Execute(QStringLiteral("INSERT INTO Righe (") + nomi.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                                  segni + QStringLiteral(")"),
-                              valori);
-                });
+                op.Scrivi([&] { InserisciRigaDocumento(d, k, riga, r); });
             }
         });
     }

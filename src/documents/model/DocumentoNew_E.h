@@ -46,7 +46,6 @@ constexpr int ColoreEtichettaTipo = 0x80;
 constexpr int ColoreEtichettaTipoErrato = 0xFF;
 
 class DocumentoNew_E : public ui::Form {
-    Q_OBJECT
 public:
     DocumentoNew_E();
     ~DocumentoNew_E() override;

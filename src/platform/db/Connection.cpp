@@ -53,7 +53,7 @@ DbError sqliteError(sqlite3* db, int rc)
             return make(err::Generic, msg);
         }
     case SQLITE_NOTADB:
-        return make(err::WrongPassword, {});
+        return make(err::UnrecognizedFormat, {});
     case SQLITE_CORRUPT:
         return make(err::Corrupt, {});
     case SQLITE_CANTOPEN:

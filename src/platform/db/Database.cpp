@@ -124,7 +124,26 @@ void configureSqlite()
     (void)done;
 }
 
-std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool creating)
+// A program that ended during a save leaves its journal behind: the first
+// connection that may write plays it back. A read-only one cannot, so a
+// read-write handle does it once (under SQLite's own locks) before the
+// read-only open is tried again.
+bool rollBackHotJournal(const QString& path)
+{
+    if (!QFileInfo::exists(path + QLatin1String("-journal")))
+        return false;
+    sqlite3* h = nullptr;
+    const QByteArray p = QFile::encodeName(path);
+    int rc = sqlite3_open_v2(p.constData(), &h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 2000);
+        rc = sqlite3_exec(h, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(h);
+    return rc == SQLITE_OK;
+}
+
+std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool creating, bool recovered = false)
 {
     configureSqlite();
     auto c = std::make_shared<Connection>();
@@ -142,11 +161,15 @@ std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool cre
     }
     try {
         setup(*c);
-        // The first read tells whether the file is a database at all.
+        // The first read tells whether the file is a database at all, and the
+        // catalogue whether it is an archive; anything else is left untouched.
         Stmt s = c->prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'ondaris_sys_fields'"));
+            "SELECT count(*) FROM sqlite_schema WHERE type = 'table' "
+            "AND name IN ('ondaris_sys_fields', 'ondaris_sys_meta')"));
         s.step();
-        c->hasCatalogue = sqlite3_column_int(s.get(), 0) > 0;
+        c->hasCatalogue = sqlite3_column_int(s.get(), 0) == 2;
+        if (!creating && !c->hasCatalogue)
+            raise(err::UnrecognizedFormat);
         if (!creating && mode != OpenMode::ReadOnly) {
             // Never WAL: the archive may sit on a network folder.
             Stmt j = c->prepare(QStringLiteral("PRAGMA journal_mode"));
@@ -155,6 +178,11 @@ std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool cre
                 d.run();
             }
         }
+    } catch (const DbError& e) {
+        c->close();
+        if (mode == OpenMode::ReadOnly && e.number() == err::NotUpdatable && !recovered && rollBackHotJournal(path))
+            return connect(path, mode, creating, true);
+        throw;
     } catch (...) {
         c->close();
         throw;

@@ -52,7 +52,8 @@ constexpr int NoCurrentRecord = 3021;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
 constexpr int NotUpdatable = 3027;
-constexpr int WrongPassword = 3031;       // also "not a database"
+constexpr int WrongPassword = 3031;
+constexpr int UnrecognizedFormat = 3343;  // not an archive: not SQLite, or without the catalogue
 constexpr int NoTransaction = 3034;       // CommitTrans/Rollback without BeginTrans
 constexpr int DiskError = 3043;
 constexpr int InvalidPath = 3044;
@@ -159,7 +160,9 @@ public:
     // Creates a new archive; 3204 when the file exists, 3044 when its folder is missing.
     // A non-empty password is kept as a salted hash inside the file.
     static Database Create(const QString& path, const QString& password = {});
-    // 3024 missing file, 3044 invalid path, 3031 wrong password or not an archive,
+    // 3024 missing file, 3044 invalid path, 3031 wrong password, 3343 not an
+    // archive (an empty file, another file, a database without the catalogue
+    // this layer keeps: refused before anything is written to it),
     // 3356 held exclusively elsewhere, 3045 exclusive asked while others hold it
     // (handles of this process count too). Every open handle is registered in
     // the lock file "<path>.lck" beside the archive until closed.

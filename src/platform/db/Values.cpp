@@ -34,7 +34,9 @@ QString errorDescription(int number)
                               "valori duplicati nell'indice o nella chiave primaria.");
     case err::FileNotFound: return QStringLiteral("File non trovato.");
     case err::NotUpdatable: return QStringLiteral("Impossibile aggiornare. Il database o l'oggetto è di sola lettura.");
-    case err::WrongPassword: return QStringLiteral("Password non valida, oppure il file non è un archivio riconosciuto.");
+    case err::WrongPassword: return QStringLiteral("Password non valida.");
+    case err::UnrecognizedFormat:
+        return QStringLiteral("Formato di database non riconosciuto: il file non è un archivio del programma.");
     case err::NoTransaction: return QStringLiteral("CommitTrans o Rollback senza BeginTrans.");
     case err::DiskError: return QStringLiteral("Errore del disco o della rete.");
     case err::InvalidPath: return QStringLiteral("Percorso non valido. Verificare che il percorso sia corretto.");

@@ -164,20 +164,42 @@ Control::~Control() = default;
 
 QString Control::Name() const { return self_->objectName(); }
 
-double Control::Left() const { return twips(self_->x() + originOf(self_).x()); }
-double Control::Top() const { return twips(self_->y() + originOf(self_).y()); }
-double Control::Width() const { return twips(self_->width()); }
-double Control::Height() const { return twips(self_->height()); }
-void Control::SetLeft(double v) { self_->move(px(v) - originOf(self_).x(), self_->y()); }
-void Control::SetTop(double v) { self_->move(self_->x(), px(v) - originOf(self_).y()); }
-void Control::SetWidth(double v) { self_->resize(std::max(0, px(v)), self_->height()); }
-void Control::SetHeight(double v) { self_->resize(self_->width(), std::max(0, px(v))); }
+double Control::Left() const { return left_.read(self_->x() + originOf(self_).x()); }
+double Control::Top() const { return top_.read(self_->y() + originOf(self_).y()); }
+double Control::Width() const { return width_.read(self_->width()); }
+double Control::Height() const { return height_.read(self_->height()); }
+void Control::SetLeft(double v)
+{
+    self_->move(px(v) - originOf(self_).x(), self_->y());
+    left_.set(v, px(v));
+}
+void Control::SetTop(double v)
+{
+    self_->move(self_->x(), px(v) - originOf(self_).y());
+    top_.set(v, px(v));
+}
+void Control::SetWidth(double v)
+{
+    self_->resize(std::max(0, px(v)), self_->height());
+    width_.set(std::max(0.0, v), self_->width());
+}
+void Control::SetHeight(double v)
+{
+    self_->resize(self_->width(), std::max(0, px(v)));
+    height_.set(std::max(0.0, v), self_->height());
+}
 void Control::Move(double left, double top, double width, double height)
 {
     const QPoint o = originOf(self_);
     self_->setGeometry(px(left) - o.x(), px(top) - o.y(),
                        width < 0 ? self_->width() : std::max(0, px(width)),
                        height < 0 ? self_->height() : std::max(0, px(height)));
+    left_.set(left, px(left));
+    top_.set(top, px(top));
+    if (width >= 0)
+        width_.set(width, self_->width());
+    if (height >= 0)
+        height_.set(height, self_->height());
 }
 
 bool Control::Visible() const { return !self_->isHidden(); }
@@ -339,6 +361,10 @@ void Control::copyFrom(const Control& proto)
 {
     self_->setFont(proto.self_->font());
     self_->setGeometry(proto.self_->geometry());
+    left_ = proto.left_;
+    top_ = proto.top_;
+    width_ = proto.width_;
+    height_ = proto.height_;
     if (proto.backSet_)
         SetBackColor(proto.back_);
     if (proto.foreSet_)
@@ -524,6 +550,20 @@ bool CommandButton::SetPicture(const QString& file)
     setIcon(QIcon(p));
     setIconSize(size() - QSize(4, 4));
     return true;
+}
+
+void CommandButton::keyPressEvent(QKeyEvent* e)
+{
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        onKeyPress(e, [this](QKeyEvent* k) {
+            k->accept();
+            if (isEnabled())
+                click();
+        });
+        return;
+    }
+    ControlOf::keyPressEvent(e);
 }
 
 void CommandButton::SetDefault(bool v)

@@ -200,6 +200,7 @@ private:
     bool backSet_ = false;
     bool foreSet_ = false;
     QString tag_;
+    KeptTwips left_, top_, width_, height_;
     template <class W> friend class ControlOf;
 };
 
@@ -276,6 +277,10 @@ public:
     void SetCancel(bool v);   // Esc anywhere in the window presses it
     void SetValue(bool v) { if (v) fireClick(); }  // Value = True presses the button
     void applyLook(const Look& look) override;
+
+protected:
+    // Enter on the button with the focus presses it, as Space does.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     bool default_ = false;

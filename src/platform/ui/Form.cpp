@@ -1,5 +1,6 @@
 #include "platform/ui/Form.h"
 
+#include "platform/ui/Chart.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QApplication>
@@ -25,7 +26,13 @@ std::vector<Form*>& living()
 MenuItem::MenuItem(QAction* action, const QString& name) : action_(action), name_(name)
 {
     action_->setObjectName(name);
-    QObject::connect(action_, &QAction::triggered, action_, [this] { fireClick(); });
+    QObject::connect(action_, &QAction::triggered, action_, [this](bool checked) {
+        // The tick is the program's: the handler sets it (Checked = Not
+        // Checked), so the toggle Qt made on the choice is taken back first.
+        if (action_->isCheckable())
+            action_->setChecked(!checked);
+        fireClick();
+    });
 }
 
 void MenuItem::SetCaption(const QString& c)
@@ -153,51 +160,64 @@ bool Form::Unload(int mode)
 
 QSize Form::frameExtra() const
 {
-    switch (border_) {
-    case vbBSNone: return QSize(0, 0);
-    case vbFixedSingle:
-    case vbFixedDialog: return QSize(6, 25);
-    case vbFixedToolWindow: return QSize(6, 21);
-    case vbSizableToolWindow: return QSize(8, 23);
-    default: return QSize(8, 27);
-    }
+    // The window manager draws the title bar and the borders outside the
+    // window's own area, so the size a window is given is all inside: the
+    // controls laid out in it have the whole of it.
+    return QSize(0, 0);
 }
 
-double Form::Left() const { return twips(geometry().x()); }
-double Form::Top() const { return twips(geometry().y()); }
-double Form::Width() const { return twips(width() + frameExtra().width()); }
-double Form::Height() const { return twips(height() + frameExtra().height()); }
-void Form::SetLeft(double v) { move(px(v), geometry().y()); }
-void Form::SetTop(double v) { move(geometry().x(), px(v)); }
+double Form::Left() const { return left_.read(geometry().x()); }
+double Form::Top() const { return top_.read(geometry().y()); }
+double Form::Width() const { return width_.read(width() + frameExtra().width()); }
+double Form::Height() const { return height_.read(height() + frameExtra().height()); }
+void Form::SetLeft(double v)
+{
+    move(px(v), geometry().y());
+    left_.set(v, geometry().x());
+}
+void Form::SetTop(double v)
+{
+    move(geometry().x(), px(v));
+    top_.set(v, geometry().y());
+}
 void Form::SetWidth(double v)
 {
     resize(std::max(1, px(v) - frameExtra().width()), height());
     layoutClient();
+    width_.set(v, width() + frameExtra().width());
 }
 void Form::SetHeight(double v)
 {
     resize(width(), std::max(1, px(v) - frameExtra().height()));
     layoutClient();
+    height_.set(v, height() + frameExtra().height());
 }
 void Form::SetSize(double w, double h)
 {
     resize(std::max(1, px(w) - frameExtra().width()), std::max(1, px(h) - frameExtra().height()));
     layoutClient();
+    width_.set(w, width() + frameExtra().width());
+    height_.set(h, height() + frameExtra().height());
 }
 void Form::Move(double left, double top, double w, double h)
 {
+    const double keepW = Width(), keepH = Height();
     move(px(left), px(top));
+    left_.set(left, geometry().x());
+    top_.set(top, geometry().y());
     if (w >= 0 || h >= 0)
-        SetSize(w >= 0 ? w : Width(), h >= 0 ? h : Height());
+        SetSize(w >= 0 ? w : keepW, h >= 0 ? h : keepH);
     layoutClient();
 }
-double Form::ScaleWidth() const { return twips(client_->width()); }
-double Form::ScaleHeight() const { return twips(client_->height()); }
+double Form::ScaleWidth() const { return scaleWidth_.read(client_->width()); }
+double Form::ScaleHeight() const { return scaleHeight_.read(client_->height()); }
 void Form::SetClientSize(double w, double h)
 {
     const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
     resize(std::max(1, px(w)), std::max(1, px(h) + menu));
     layoutClient();
+    scaleWidth_.set(w, client_->width());
+    scaleHeight_.set(h, client_->height());
 }
 
 void Form::CenterOnScreen(double offsetTwips)
@@ -458,9 +478,7 @@ T* Form::adopt(T* c, const QString& name, const Twips& at, const Look& look, int
 {
     c->setObjectName(name);
     c->attach(this, index);
-    const QPoint o = c->parentWidget()->property("ui_origin").toPoint();
-    const QRect r = pxRect(at.left, at.top, at.width, at.height);
-    c->setGeometry(r.translated(-o));
+    c->Move(at.left, at.top, std::max(0.0, at.width), std::max(0.0, at.height));
     c->applyLook(look);
     c->setVisible(look.visible);  // also when added to a window already shown
     if (index >= 0) {
@@ -606,6 +624,11 @@ FlexGrid* Form::AddFlexGrid(const QString& name, const Twips& at, int rows, int 
 {
     auto* c = adopt(new FlexGrid(containerOf(look), rows, cols), name, at, look, -1);
     return c;
+}
+
+Chart* Form::AddChart(const QString& name, const Twips& at, const Look& look)
+{
+    return adopt(new Chart(containerOf(look)), name, at, look, -1);
 }
 
 Timer* Form::AddTimer(const QString& name, int interval, bool enabled)

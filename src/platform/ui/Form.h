@@ -37,6 +37,8 @@
 
 namespace ui {
 
+class Chart;
+
 // A menu entry: top-level title, item or separator ("-").
 class MenuItem {
 public:
@@ -145,6 +147,7 @@ public:
     TabStrip* AddTabStrip(const QString& name, const Twips& at, const QStringList& tabs = {}, const Look& look = {});
     SSTab* AddSSTab(const QString& name, const Twips& at, const QStringList& tabs, const Look& look = {});
     FlexGrid* AddFlexGrid(const QString& name, const Twips& at, int rows = 2, int cols = 2, const Look& look = {});
+    Chart* AddChart(const QString& name, const Twips& at, const Look& look = {});
     Timer* AddTimer(const QString& name, int interval, bool enabled = true);
 
     // Menus: a top-level title when parent is empty, else an item under the
@@ -201,6 +204,7 @@ private:
     T* adopt(T* c, const QString& name, const Twips& at, const Look& look, int index);
     QWidget* containerOf(const Look& look) const;
     QSize frameExtra() const;
+    KeptTwips left_, top_, width_, height_, scaleWidth_, scaleHeight_;
     void layoutClient();
     void updateFlags();
 

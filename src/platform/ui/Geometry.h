@@ -21,6 +21,20 @@ int px(double twips);           // rounded to the nearest pixel
 double twips(int pixels);
 QRect pxRect(double left, double top, double width, double height);
 
+// A length set in twips, read back as it was set while the widget still has
+// the pixels it was given (10600 twips stay 10600, not the 10605 of their 707
+// pixels); once the widget has other pixels (a layout, the user) it reads
+// them.
+class KeptTwips {
+public:
+    void set(double twipsValue, int pixels) { twips_ = twipsValue; pixels_ = pixels; }
+    double read(int pixels) const { return pixels == pixels_ ? twips_ : twips(pixels); }
+
+private:
+    double twips_ = 0;
+    int pixels_ = -1;
+};
+
 // A colour number in either spelling (0x80000005 or -2147483643) made the
 // 32-bit value the windows compare.
 constexpr int colorValue(long long v) { return static_cast<int>(static_cast<unsigned int>(v & 0xFFFFFFFFLL)); }

@@ -1,6 +1,7 @@
 #pragma once
 // The window toolkit layer in one include.
 #include "platform/ui/Clock.h"
+#include "platform/ui/Chart.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/FlexGrid.h"

@@ -232,3 +232,19 @@ TEST_F(Layout, ClosingWithEsciAsksForARedrawAndStoresTheNumberingOption)
                   .toDouble(),
               1.0);
 }
+
+TEST_F(Layout, BrushNamesReadOnTheirColours)
+{
+    TipoArticolo("Stab", "Stabilimento", 16384);  // dark green
+    TipoArticolo("03", "Cabina", 0x80FF00);
+    f->AggiornaGrigliaSettori_Click();
+    struct Caso {
+        const char* nome;
+        int testo;
+    } casi[] = {{"Stabilimento", 0xFFFFFF}, {"Cabina", 0x000000}, {"Ombrellone", 0xFFFFFF}, {"Lettino", 0xFFFFFF}};
+    for (const Caso& c : casi) {
+        const int r = RigaCon(*f->GrigliaSettori, 2, QString::fromUtf8(c.nome));
+        ASSERT_GE(r, 0) << c.nome;
+        EXPECT_EQ(f->GrigliaSettori->CellForeColorAt(r, 2), c.testo) << c.nome;
+    }
+}

@@ -310,7 +310,7 @@ TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
     f.mDefinisciSettori->fireClick();
     EXPECT_TRUE(ui::Forms::IsLoaded<beach::config::F_SettoriSpiaggia>());
     EXPECT_TRUE(f.mDisconnetti->Enabled());
-    EXPECT_FALSE(f.Ingressi->Enabled());
+    EXPECT_TRUE(f.Ingressi->Enabled());  // the daily entries have their window
 
     // An entry given its window opens it.
     beach::main::UscitaConsentita = true;

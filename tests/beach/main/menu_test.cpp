@@ -4,6 +4,7 @@
 #include "Finestra.h"
 
 #include "core/Attendere.h"
+#include "core/Errori.h"
 #include "platform/system/Ini.h"
 #include "startup/Password.h"
 
@@ -137,6 +138,7 @@ TEST_F(Menu, AMissingTableIsCreatedAndTheWindowBuiltAgainOnce)
 
 TEST_F(Menu, ALastingLockEndsTheLoadWithAMessage)
 {
+    core::ImpostaAttesaOccupato(3.0);  // the whole wait is not needed to see its end
     db::Database altro = Apri();
     ASSERT_EQ(sqlite3_exec(altro.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     dialoghi->Answer(ui::vbOK, S("Attenzione, l'archivio è occupato: le aliquote IVA non sono state caricate."));
@@ -146,4 +148,5 @@ TEST_F(Menu, ALastingLockEndsTheLoadWithAMessage)
     EXPECT_TRUE(f.IsLoaded());
     EXPECT_LT(t.elapsed(), 60000);
     sqlite3_exec(altro.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    core::ImpostaAttesaOccupato(core::AttesaOccupatoPredefinita);
 }

@@ -164,9 +164,10 @@ TEST(NormalizzaRighe, RowsWithAQuantityAndDescriptionRows)
         const char* iva;
         bool valida;
     } casi[] = {{"", false}, {"7", false}, {"0", true}, {"0,00", false}, {"21", true}, {"10,0", true}};
+    const TabellaAliquote piene = {0, 21, 10, 4, 22, 5, 6, 8, 9};
     for (const Caso& c : casi) {
         RigheGriglia una = {Riga("1", "1", c.iva)};
-        EXPECT_EQ(NormalizzaRighe(una, aliquote), c.valida) << c.iva;
+        EXPECT_EQ(NormalizzaRighe(una, piene), c.valida) << c.iva;
     }
     // 0,00 is valid while a slot 1 to 8 holds 0 (an unset slot does)
     RigheGriglia zero = {Riga("1", "1", "0,00")};

@@ -512,3 +512,48 @@ TEST_F(Finestra, AHandOverWhoseLoadIsRefusedSavesNothing)
     EXPECT_EQ(Conta(S("Testate")), 0);
     EXPECT_FALSE(RegistraDopoCaricamento);
 }
+
+TEST_F(Finestra, KeyFieldsTechnicalViewAndTypeList)
+{
+    Documento(S("Fattura"), QDate(2018, 1, 3), 3);
+    Documento(S("fattura"), QDate(2018, 1, 4), 4);
+    Documento(S("Bolla"), QDate(2018, 1, 5), 1);
+    DocumentoNew_E& w = Apri();
+    QStringList lista;
+    for (int i = 0; i < w.TipoDoc->ListCount(); ++i)
+        lista << w.TipoDoc->List(i);
+    EXPECT_TRUE(lista.contains(S("Bolla")));
+    EXPECT_TRUE(lista.contains(S("fattura")));  // differs only in case: an entry of its own
+    EXPECT_EQ(lista.count(S("Fattura")), 1);
+
+    // a number that is no number becomes the next one, on light red; a date likewise today's
+    for (const char* numero : {"abc", "0", "-2"}) {
+        w.NroDoc->SetText(S(numero));
+        w.NroDoc->LostFocus();
+        EXPECT_EQ(w.NroDoc->Text(), S("5")) << numero;
+        EXPECT_EQ(w.NroDoc->BackColor(), ColoreCampoCorretto);
+    }
+    w.NroDoc->SetText(S("12"));
+    w.NroDoc->LostFocus();
+    EXPECT_EQ(w.NroDoc->Text(), S("12"));
+    w.DataDoc->SetText(S("010318"));
+    w.DataDoc->LostFocus();
+    EXPECT_EQ(w.DataDoc->Text(), S("01/03/2018"));
+    w.DataDoc->SetText(QString());
+    w.DataDoc->LostFocus();
+    EXPECT_EQ(w.DataDoc->Text(), S("15/06/2018"));
+    EXPECT_EQ(w.DataDoc->BackColor(), ColoreCampoCorretto);
+
+    // F8 twice: on, then off; F8 then Enter: on, then off
+    int f8 = ui::vbKeyF8, invio = ui::vbKeyReturn;
+    w.TipoDoc->KeyDown(f8, 0);
+    EXPECT_TRUE(w.VistaTecnica);
+    EXPECT_TRUE(w.CodCliFor->Visible());
+    EXPECT_EQ(w.RigheFatt->ColWidth(col::ChiMovimenta), 1600);
+    w.TipoDoc->KeyDown(f8, 0);
+    EXPECT_FALSE(w.VistaTecnica);
+    EXPECT_EQ(w.RigheFatt->ColWidth(col::ChiMovimenta), 0);
+    w.TipoDoc->KeyDown(f8, 0);
+    w.TipoDoc->KeyDown(invio, 0);
+    EXPECT_FALSE(w.VistaTecnica);
+}

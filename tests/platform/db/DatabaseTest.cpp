@@ -24,7 +24,7 @@ TEST_F(DbTest, OpeningAndCreatingTellTheReasonOfAFailure)
         db::Database::Open(junk.fileName());
         ADD_FAILURE() << "opened a text file";
     } catch (const db::DbError& e) {
-        EXPECT_EQ(e.number(), err::WrongPassword);
+        EXPECT_EQ(e.number(), err::UnrecognizedFormat);
         EXPECT_FALSE(e.description().isEmpty());
     }
     EXPECT_FALSE(db::Database::FileInUso(junk.fileName()));  // the failed open left nothing held

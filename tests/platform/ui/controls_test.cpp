@@ -337,6 +337,17 @@ TEST_F(ControlsTest, MenusByName)
     EXPECT_FALSE(v->Checked());
     v->SetChecked(true);
     EXPECT_TRUE(v->Checked());
+    // Chosen from the menu: the handler sees the tick as it was and sets it.
+    QList<bool> seen;
+    v->Click = [&] {
+        seen << v->Checked();
+        v->SetChecked(!v->Checked());
+    };
+    v->action()->trigger();
+    EXPECT_FALSE(v->Checked());
+    v->action()->trigger();
+    EXPECT_TRUE(v->Checked());
+    EXPECT_EQ(seen, (QList<bool>{true, false}));
     v->SetEnabled(false);
     EXPECT_FALSE(v->action()->isEnabled());
     f->Menu("mApri")->SetVisible(false);
@@ -497,4 +508,56 @@ TEST_F(ControlsTest, AWindowUnloadedWhileLoadingIsNotLoadedAgain)
     w.Show();
     EXPECT_EQ(w.loads, 1);
     EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(ControlsTest, GeometryReadsBackTheTwipsSetUntilTheWidgetIsMovedOtherwise)
+{
+    // 10600 twips are 706.67 pixels: drawn at 707, read back as set.
+    struct Caso {
+        double left, top, width, height;
+    } casi[] = {{10600, 10600, 10600, 10600}, {7, 22, 1013, 307}, {0, 0, 0, 0}};
+    for (const Caso& c : casi) {
+        f->Text1->Move(c.left, c.top, c.width, c.height);
+        EXPECT_DOUBLE_EQ(f->Text1->Left(), c.left);
+        EXPECT_DOUBLE_EQ(f->Text1->Top(), c.top);
+        EXPECT_DOUBLE_EQ(f->Text1->Width(), c.width);
+        EXPECT_DOUBLE_EQ(f->Text1->Height(), c.height);
+        EXPECT_EQ(f->Text1->geometry(), pxRect(c.left, c.top, c.width, c.height));
+    }
+    f->Command1->SetWidth(10600);
+    f->Command1->SetLeft(1013);
+    EXPECT_DOUBLE_EQ(f->Command1->Width(), 10600);
+    EXPECT_DOUBLE_EQ(f->Command1->Left(), 1013);
+    // Inside a frame as on the window; a control array element takes its prototype's.
+    EXPECT_DOUBLE_EQ(f->Option2->Top(), 600);
+    f->Option2->SetTop(607);
+    EXPECT_DOUBLE_EQ(f->Option2->Top(), 607);
+    // Moved by other means: the pixels it has.
+    f->Command1->resize(100, f->Command1->height());
+    EXPECT_DOUBLE_EQ(f->Command1->Width(), 1500);
+    // The window's own sizes too.
+    f->SetSize(10600, 6007);
+    EXPECT_DOUBLE_EQ(f->Width(), 10600);
+    EXPECT_DOUBLE_EQ(f->Height(), 6007);
+    f->SetClientSize(10600, 4997);
+    EXPECT_DOUBLE_EQ(f->ScaleWidth(), 10600);
+    EXPECT_DOUBLE_EQ(f->ScaleHeight(), 4997);
+}
+
+TEST_F(ControlsTest, EnterOrSpaceOnTheFocusedButtonPressesIt)
+{
+    int clicks = 0;
+    f->Command1->Click = [&] { ++clicks; };
+    f->Command1->setFocus();
+    test::key(f->Command1, Qt::Key_Return, "\r");
+    test::key(f->Command1, Qt::Key_Enter, "\r");
+    EXPECT_EQ(clicks, 2);
+    // A KeyPress that discards the key keeps the button unpressed.
+    f->Command1->KeyPress = [](int& k) { if (k == 13) k = 0; };
+    test::key(f->Command1, Qt::Key_Return, "\r");
+    EXPECT_EQ(clicks, 2);
+    f->Command1->SetEnabled(false);
+    f->Command1->KeyPress = nullptr;
+    test::key(f->Command1, Qt::Key_Return, "\r");
+    EXPECT_EQ(clicks, 2);
 }

@@ -1,9 +1,12 @@
 // Twips, colour numbers and system colours, fonts; the clock seam; the
 // program-wide services (events, hourglass, beep, end, clipboard).
+#include "platform/ui/Application.h"
 #include "platform/ui/Ui.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -107,4 +110,15 @@ TEST(Runtime, EndHourglassBeepAndClipboard)
     SetClipboardText("Operazione Effettuata!");
     EXPECT_EQ(ClipboardText(), "Operazione Effettuata!");
     EXPECT_EQ(DisplayText("a\r\nb\rc\nd"), "a\nb\nc\nd");
+}
+
+TEST(Looks, QtTextsInItalianAndThemeIcons)
+{
+    ASSERT_TRUE(ui::LoadQtTranslations());
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Save | QDialogButtonBox::Open);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annulla"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Salva"));
+    for (const char* name : {"document-save", "edit-delete", "go-previous", "go-next", "document-print",
+                             "x-office-calendar", "ondaris-pdf"})
+        EXPECT_FALSE(ui::ThemeIcon(QString::fromLatin1(name)).isNull()) << name;
 }

@@ -1,0 +1,94 @@
+#include "platform/ui/Application.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLibraryInfo>
+#include <QPainter>
+#include <QPixmap>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace ui {
+
+bool LoadQtTranslations()
+{
+    static bool loaded = false;
+    if (loaded)
+        return true;
+    const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    bool base = false;
+    for (const char* name : {"qtbase_it", "qt_it"}) {
+        auto* t = new QTranslator(QCoreApplication::instance());
+        if (t->load(QLatin1String(name), folder)) {
+            QCoreApplication::installTranslator(t);
+            if (QLatin1String(name) == QLatin1String("qtbase_it"))
+                base = true;
+        } else {
+            delete t;
+        }
+    }
+    loaded = base;
+    return base;
+}
+
+namespace {
+
+void useTheme()
+{
+    static const bool done = [] {
+        // The system's icon folders (a platform without a desktop, as the
+        // headless one, lists none).
+        QStringList paths = QIcon::themeSearchPaths();
+        for (const QString& p :
+             QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                       QStandardPaths::LocateDirectory))
+            if (!paths.contains(p))
+                paths << p;
+        if (!paths.contains(QStringLiteral("/usr/share/icons")))
+            paths << QStringLiteral("/usr/share/icons");
+        QIcon::setThemeSearchPaths(paths);
+        // The desktop's theme when it has the icons, else the program's own.
+        if (QIcon::themeName().isEmpty() || !QIcon::hasThemeIcon(QStringLiteral("document-save")))
+            QIcon::setThemeName(QStringLiteral("Adwaita"));
+        return true;
+    }();
+    (void)done;
+}
+
+QIcon pdfIcon()
+{
+    QPixmap p(48, 48);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(QColor(90, 90, 90), 2));
+    g.setBrush(Qt::white);
+    const QPolygonF page({QPointF(9, 3), QPointF(31, 3), QPointF(40, 12), QPointF(40, 45), QPointF(9, 45)});
+    g.drawPolygon(page);
+    g.drawLine(QPointF(31, 3), QPointF(31, 12));
+    g.drawLine(QPointF(31, 12), QPointF(40, 12));
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(200, 30, 30));
+    g.drawRect(QRectF(4, 22, 40, 15));
+    QFont f(QStringLiteral("Liberation Sans"));
+    f.setPixelSize(13);
+    f.setBold(true);
+    g.setFont(f);
+    g.setPen(Qt::white);
+    g.drawText(QRectF(4, 22, 40, 15), Qt::AlignCenter, QStringLiteral("PDF"));
+    return QIcon(p);
+}
+
+}  // namespace
+
+QIcon ThemeIcon(const QString& name)
+{
+    if (name == QLatin1String("ondaris-pdf")) {
+        static const QIcon pdf = pdfIcon();
+        return pdf;
+    }
+    useTheme();
+    return QIcon::fromTheme(name);
+}
+
+}  // namespace ui

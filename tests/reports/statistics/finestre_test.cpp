@@ -1,0 +1,371 @@
+// The two statistics windows driven through their controls: options kept and
+// restored, the year chain, titles, type lists, the chart's series, the
+// document groupings and their settings, the prints and the hand-over of a
+// listed document.
+#include "Statistiche.h"
+#include "core/Variabili.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Chart.h"
+#include "platform/ui/Clock.h"
+#include "reports/statistics/F_Statistiche.h"
+#include "reports/statistics/StatisticheVendita.h"
+#include "reports/statistics/StatistichePrenotazioni.h"
+
+#include <QFile>
+#include <QPrintPreviewDialog>
+
+using namespace reports::statistics;
+using prova::S;
+
+namespace {
+
+class Finestre : public prova::ArchivioStatistiche {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioStatistiche::SetUp();
+        orologio = std::make_unique<ui::FixedClock>(QDate(2025, 9, 10), QTime(10, 0));
+        report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
+    }
+    void TearDown() override
+    {
+        ImpostaAperturaDocumento({});
+        report::setTemplateFolder(QString());
+        report::resetHooks();
+        orologio.reset();
+        prova::ArchivioStatistiche::TearDown();
+    }
+    template <class F>
+    F& Apri()
+    {
+        F& f = ui::Forms::get<F>();
+        f.Show();
+        Eventi();
+        return f;
+    }
+    std::unique_ptr<ui::FixedClock> orologio;
+    static void Spunta(ui::CheckBox* c, int v)
+    {
+        c->SetValue(v);
+        c->MouseUp(ui::vbLeftButton, 0, 0, 0);
+    }
+    static QStringList Voci(const ui::ComboBox* c)
+    {
+        QStringList v;
+        for (int i = 0; i < c->ListCount(); ++i)
+            v << c->List(i);
+        return v;
+    }
+};
+
+}  // namespace
+
+TEST_F(Finestre, BookingStatisticsFirstOpeningAndYearChain)
+{
+    F_Statistiche& f = Apri<F_Statistiche>();
+    EXPECT_EQ(f.TipoGrafico->Text(), S("Isogramma"));
+    EXPECT_EQ(f.Grafico->ChartType(), ui::vtChChartType2dBar);
+    EXPECT_EQ(f.TipoStatistiche->Text(), StatisticaIncassi);
+    EXPECT_EQ(f.IncassiInBaseA->Text(), InBaseADataPrenotazione);
+    EXPECT_EQ(f.ValoreMassimoRaggiungibile->Value(), ui::vbUnchecked);
+    EXPECT_FALSE(f.ValoreMassimoRaggiungibile->Enabled());
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(f.AbilitaAnno[n]->Value(), ui::vbUnchecked);
+        EXPECT_EQ(f.AbilitaAnno[n]->Enabled(), n == 0);
+        EXPECT_EQ(f.Anno[n]->Caption(), S("2025"));
+    }
+    EXPECT_EQ(f.SSTab1->Tab(), 0);
+    EXPECT_EQ(f.Grafico->ColumnCount(), 0);
+    EXPECT_EQ(f.RigheArt->Cols(), 1);
+    EXPECT_EQ(f.RigheArt->TextMatrix(12, 0), S("Dicembre"));
+    EXPECT_TRUE(core::LeggiVariabileStringa(S("F_Statistiche_TipoStatistiche")).isEmpty());  // nothing stored at load
+
+    // Ticking enables the next slot without ticking it; clearing slot 2 clears 3 to 5.
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    EXPECT_TRUE(f.AbilitaAnno[1]->Enabled());
+    EXPECT_EQ(f.AbilitaAnno[1]->Value(), ui::vbUnchecked);
+    Spunta(f.AbilitaAnno[1], ui::vbChecked);
+    Spunta(f.AbilitaAnno[2], ui::vbChecked);
+    Spunta(f.AbilitaAnno[3], ui::vbChecked);
+    EXPECT_EQ(f.RigheArt->Cols(), 5);
+    Spunta(f.AbilitaAnno[1], ui::vbUnchecked);
+    EXPECT_TRUE(f.AbilitaAnno[1]->Enabled());
+    for (int n = 2; n < 5; ++n) {
+        EXPECT_FALSE(f.AbilitaAnno[n]->Enabled());
+        EXPECT_EQ(f.AbilitaAnno[n]->Value(), ui::vbUnchecked);
+    }
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(core::LeggiVariabileNumerica(QStringLiteral("F_Statistiche_AbilitaAnno%1").arg(n)), n == 1 ? 1 : 0);
+    EXPECT_EQ(f.RigheArt->Cols(), 2);
+
+    // "+" under a slot not ticked changes and stores its year.
+    f.Piu[2]->fireClick();
+    EXPECT_EQ(f.Anno[2]->Caption(), S("2026"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("F_Statistiche_Anno3")), S("2026"));
+    EXPECT_EQ(f.Grafico->ColumnCount(), 1);
+}
+
+TEST_F(Finestre, BookingStatisticsChartGridTitlesAndOptionsKept)
+{
+    Prenotazione(QDateTime(QDate(2024, 7, 3), QTime(0, 0)), 1234.5);
+    Prenotazione(QDateTime(QDate(2025, 7, 3), QTime(0, 0)), 100);
+    Sql(S("INSERT INTO TabellaTipologieArticoliSpiaggia (Articolo, CodiceArticolo, Tipo) VALUES "
+          "('Ombrellone', 'OMB', 'Prenotabile'), ('Cabina', 'CAB', 'Prenotabile'), ('Passerella', 'PAS', 'Non Prenotabile')"));
+    Sql(S("INSERT INTO TabellaStrutturaSpiaggia (CodiceArticolo, Numero) VALUES ('OMB', '1'), ('OMB', '2'), ('CAB', '1')"));
+    Sql(S("INSERT INTO TabellaTipologieAttrezzatureSpiaggia (Attrezzatura, CodiceAttrezzatura, Qta) VALUES "
+          "('Sdraio', 'SDR', 4), ('Lettino', 'LET', 3)"));
+    Posto(S("OMB"), QDate(2025, 6, 20), QDate(2025, 7, 10));
+
+    F_Statistiche& f = Apri<F_Statistiche>();
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    Spunta(f.AbilitaAnno[1], ui::vbChecked);
+    f.Meno[0]->fireClick();  // slot 1: 2024, slot 2: 2025
+    ASSERT_EQ(f.Grafico->ColumnCount(), 2);
+    EXPECT_EQ(f.Grafico->ColumnLabel(0), S("2024"));
+    EXPECT_EQ(f.Grafico->RowLabel(6), S("Lug."));
+    EXPECT_EQ(f.Grafico->Data(6, 0).value_or(-1), 1234.5);  // unrounded in the chart
+    EXPECT_EQ(f.Grafico->Data(6, 1).value_or(-1), 100);
+    EXPECT_EQ(f.Grafico->SeriesColor(0), 0x000000FF);
+    EXPECT_EQ(f.RigheArt->TextMatrix(7, 1), S("1.234,50"));
+    EXPECT_EQ(f.RigheArt->TextMatrix(0, 1), S("2024"));
+    EXPECT_EQ(f.Grafico->Title(), S("STATISTICHE INCASSI SPIAGGIA"));
+    EXPECT_EQ(f.Legenda2->Caption(), S("(Euro)"));
+    EXPECT_TRUE(f.Grafico->AutoScale());
+
+    // The rented days: places first, bookable types in ascending order, no type chosen.
+    f.TipoStatistiche->SetText(StatisticaArticoliAffittati);
+    EXPECT_EQ(core::LeggiVariabileStringa(S("F_Statistiche_TipoStatistiche")), StatisticaArticoliAffittati);
+    EXPECT_TRUE(f.Articoli->Value());
+    EXPECT_EQ(Voci(f.ArticoliAttrezzature), QStringList({S("Cabina"), S("Ombrellone")}));
+    EXPECT_EQ(Voci(f.CodiceArticolo), QStringList({S("CAB"), S("OMB")}));
+    EXPECT_TRUE(f.ArticoliAttrezzature->Text().isEmpty());
+    EXPECT_FALSE(f.IncassiInBaseA->Enabled());
+    EXPECT_EQ(f.Grafico->Title(), S("STATISTICHE ARTICOLI AFFITTATI"));
+    EXPECT_EQ(f.Legenda2->Caption(), S("(N°)"));
+    EXPECT_EQ(f.NumeroMaxArticoli->Text(), S("90"));  // 3 places * 31 = 93
+    EXPECT_EQ(f.RigheArt->TextMatrix(6, 2), S("11"));
+    EXPECT_EQ(f.RigheArt->TextMatrix(7, 2), S("10"));
+    EXPECT_EQ(f.RigheArt->TextMatrix(7, 1), S("0"));
+
+    f.ArticoliAttrezzature->SetListIndex(1);
+    EXPECT_EQ(f.CodiceArticolo->Text(), S("OMB"));
+    EXPECT_EQ(f.TitoloGriglia->Caption(), S("STATISTICHE ARTICOLI AFFITTATI (Ombrellone)"));
+    EXPECT_EQ(f.NumeroMaxArticoli->Text(), S("60"));
+    f.ValoreMassimoRaggiungibile->SetValue(ui::vbChecked);
+    f.ValoreMassimoRaggiungibile->MouseUp(ui::vbLeftButton, 0, 0, 0);
+    EXPECT_FALSE(f.Grafico->AutoScale());
+    EXPECT_EQ(f.Grafico->Maximum(), 60);
+    EXPECT_EQ(f.Grafico->MajorDivision(), 10);
+    int tasto = ui::vbKeyDelete;
+    f.ArticoliAttrezzature->KeyDown(tasto, 0);  // back to all types
+    EXPECT_TRUE(f.ArticoliAttrezzature->Text().isEmpty());
+    EXPECT_EQ(f.NumeroMaxArticoli->Text(), S("90"));
+
+    f.Attrezzature->SetValue(true);
+    EXPECT_EQ(Voci(f.ArticoliAttrezzature), QStringList({S("Lettino"), S("Sdraio")}));
+    EXPECT_EQ(f.Grafico->Title(), S("STATISTICHE ATTREZZATURE AFFITTATE"));
+    EXPECT_EQ(f.NumeroMaxArticoli->Text(), S("210"));
+
+    f.TipoGrafico->SetText(S("Linee 3D"));  // drawn flat
+    EXPECT_EQ(f.Grafico->ChartType(), ui::vtChChartType3dLine);
+    EXPECT_FALSE(f.Grafico->DrawsBars());
+
+    // Back to takings: the type is emptied, the maximum box disabled with its tick kept.
+    f.TipoStatistiche->SetText(StatisticaIncassi);
+    EXPECT_FALSE(f.Articoli->Enabled());
+    EXPECT_FALSE(f.Articoli->Value());
+    EXPECT_FALSE(f.ValoreMassimoRaggiungibile->Enabled());
+    EXPECT_EQ(f.ValoreMassimoRaggiungibile->Value(), ui::vbChecked);
+    EXPECT_TRUE(f.Grafico->AutoScale());
+    EXPECT_TRUE(f.IncassiInBaseA->Enabled());
+
+    // The grid print, three slots wide.
+    Spunta(f.AbilitaAnno[2], ui::vbChecked);
+    f.SSTab1->SetTab(1);
+    EXPECT_EQ(f.Stampa->Caption(), S("Stampa Tabella"));
+    const QStringList righe = f.RigheStampa();
+    EXPECT_EQ(righe[0], S("Data di Stampa: 10/09/2025"));
+    EXPECT_EQ(righe[1], S("Tipo Statistiche: STATISTICHE INCASSI SPIAGGIA"));
+    EXPECT_EQ(righe[4].size(), 56);
+    EXPECT_EQ(righe.size(), 4 + 1 + 1 + 12 + 1);
+
+    // Reopened: the options come back.
+    ui::Forms::Unload<F_Statistiche>();
+    F_Statistiche& g = Apri<F_Statistiche>();
+    EXPECT_EQ(g.TipoGrafico->Text(), S("Linee 3D"));
+    EXPECT_EQ(g.TipoStatistiche->Text(), StatisticaIncassi);
+    EXPECT_EQ(g.ValoreMassimoRaggiungibile->Value(), ui::vbChecked);
+    EXPECT_EQ(g.AnniSelezionati(), 3);
+    EXPECT_EQ(g.Anno[0]->Caption(), S("2024"));
+    EXPECT_EQ(g.Grafico->ColumnCount(), 3);
+}
+
+TEST_F(Finestre, BookingStatisticsHideTakingsWithoutFullAccess)
+{
+    core::ScriviVariabileStringa(S("F_Statistiche_TipoStatistiche"), StatisticaIncassi);
+    core::AccessoCompleto = false;
+    F_Statistiche& f = Apri<F_Statistiche>();
+    EXPECT_EQ(Voci(f.TipoStatistiche), QStringList({StatisticaArticoliAffittati}));
+    EXPECT_EQ(f.TipoStatistiche->Text(), StatisticaArticoliAffittati);
+    EXPECT_NE(f.Grafico->Title(), S("STATISTICHE INCASSI SPIAGGIA"));
+}
+
+namespace {
+
+class FinestraDocumenti : public Finestre {
+protected:
+    void SetUp() override
+    {
+        Finestre::SetUp();
+        Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("Bar dell'Onda"), 100, 122, 2,
+                  {{S("Ombrellone"), 2, 5, 22, 10}, {S("Nota"), 0, 0, 22, 0}});
+        Documento(S("Ricevuta"), QDate(2016, 2, 29), 2, S("Rossi"), 20, 24.4, 0, {{S("Lettino"), 1, 20, 22, 20}});
+    }
+    static int Riga(const ui::FlexGrid* g, const QString& tipo)
+    {
+        for (int r = 0; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, 1) == tipo)
+                return r;
+        return -1;
+    }
+};
+
+}  // namespace
+
+TEST_F(FinestraDocumenti, FirstOpeningMarksTypesAndGroups)
+{
+    StatisticheVendita& f = Apri<StatisticheVendita>();
+    EXPECT_TRUE(f.RaggruppaFatture->Value());
+    EXPECT_EQ(f.ListaDocumenti->Rows(), 2);
+    EXPECT_FALSE(f.TipoSegnato(0));
+    EXPECT_EQ(f.TestateFatt->Rows(), 1);  // every type unmarked: nothing listed
+    EXPECT_EQ(f.TotaleTotNetto->Text(), S("0,00"));
+    EXPECT_TRUE(f.AnnoRiferimento->Text().isEmpty());  // no kept text yet
+    EXPECT_EQ(f.AnnoRiferimento->ListCount(), 11);
+    EXPECT_EQ(f.PrezzoZero->Value(), ui::vbUnchecked);
+    EXPECT_FALSE(f.PrezzoZero->Enabled());
+
+    f.TuttiDoc->fireClick();
+    EXPECT_TRUE(f.TipoSegnato(0));
+    EXPECT_EQ(f.ListaDocumenti->CellBackColorAt(0, 1), 0x00C0C0FF);
+    EXPECT_EQ(f.TestateFatt->Rows(), 3);
+    EXPECT_EQ(f.TestateFatt->TextMatrix(0, 3), S("Ragione Sociale"));
+    EXPECT_EQ(f.TestateFatt->ColWidth(6), 0);
+    EXPECT_EQ(f.TotaleTotNetto->Text(), S("146,40"));
+    EXPECT_TRUE(f.TotaleTot->Text().isEmpty());
+
+    // A click on a row toggles its mark.
+    f.ListaDocumenti->SetRow(Riga(f.ListaDocumenti, S("Ricevuta")));
+    f.ListaDocumenti->fireClick();
+    EXPECT_EQ(f.TestateFatt->Rows(), 2);
+    EXPECT_EQ(f.ListaDocumenti->CellBackColorAt(Riga(f.ListaDocumenti, S("Ricevuta")), 0), ui::vbWindowBackground);
+
+    // "Dividi i Totali per Cliente" ticks "Visualizza Totali".
+    Spunta(f.TotPerCliente, ui::vbChecked);
+    EXPECT_EQ(f.VisTotali->Value(), ui::vbChecked);
+    EXPECT_EQ(f.TestateFatt->ColWidth(0), 0);
+    EXPECT_EQ(f.TestateFatt->ColWidth(3), 6000);
+
+    // The item grouping: its layout, its totals, the discount boxes hidden.
+    f.RaggruppaArticoli->SetValue(true);
+    f.RaggruppaArticoli->MouseUp(ui::vbLeftButton, 0, 0, 0);
+    EXPECT_EQ(f.TestateFatt->Cols(), 9);
+    EXPECT_EQ(f.TestateFatt->TextMatrix(0, 4), S("Descrizione Articolo"));
+    EXPECT_EQ(f.TestateFatt->Rows(), 3);  // Ombrellone, Nota
+    EXPECT_EQ(f.ImponibileTot->Text(), S("10,00"));
+    EXPECT_FALSE(f.CSconto->Visible());
+    EXPECT_TRUE(f.PrezzoZero->Enabled());
+    EXPECT_FALSE(f.VisTotali->Enabled());
+    Spunta(f.PrezzoZero, ui::vbChecked);
+    EXPECT_EQ(f.TestateFatt->Rows(), 2);
+    const QStringList righe = f.RigheStampa();
+    EXPECT_TRUE(righe.contains(S("ARTICOLI PRESENTI: Tutti gli Articoli")));
+    EXPECT_TRUE(righe.contains(S("Solo totali")));
+    EXPECT_EQ(righe.last(), S("----------------------- -- -- --"));
+
+    f.RaggruppaPerIva->SetValue(true);
+    f.RaggruppaPerIva->MouseUp(ui::vbLeftButton, 0, 0, 0);
+    EXPECT_EQ(f.TestateFatt->Cols(), 11);
+    EXPECT_EQ(f.TestateFatt->TextMatrix(1, 10), S("2,20"));
+    EXPECT_EQ(f.TotaleTot->Text(), S("12,20"));
+
+    // Reopened: grouping, marks and ticks come back; a new type starts unmarked.
+    ui::Forms::Unload<StatisticheVendita>();
+    EXPECT_EQ(core::LeggiVariabileStringa(S("Statistiche_RaggruppaPer")), S("Iva"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("Statistiche_DS_Fattura")), S("Fattura"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("Statistiche_DS_Ricevuta")), S(""));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("Statistiche_daDocumentoMagazzino")), S("Documento"));
+    Documento(S("Bolla"), QDate(2025, 7, 2), 3, S("Rossi"), 1, 1, 0);
+    StatisticheVendita& g = Apri<StatisticheVendita>();
+    EXPECT_TRUE(g.RaggruppaPerIva->Value());
+    EXPECT_TRUE(g.TipoSegnato(Riga(g.ListaDocumenti, S("Fattura"))));
+    EXPECT_FALSE(g.TipoSegnato(Riga(g.ListaDocumenti, S("Bolla"))));
+    EXPECT_EQ(g.PrezzoZero->Value(), ui::vbChecked);
+    EXPECT_EQ(g.TotPerCliente->Value(), ui::vbChecked);
+}
+
+TEST_F(FinestraDocumenti, PeriodCustomerAndOpeningADocument)
+{
+    StatisticheVendita& f = Apri<StatisticheVendita>();
+    f.TuttiDoc->fireClick();
+    f.AnnoRiferimento->SetText(S("2016"));
+    f.AnnoRiferimento->fireClick();
+    f.Mese->SetListIndex(1);  // Febbraio
+    EXPECT_EQ(f.daDataDoc->Text(), S("01/2/2016"));
+    EXPECT_EQ(f.aDataDoc->Text(), S("29/02/2016"));
+    ASSERT_EQ(f.TestateFatt->Rows(), 2);
+    EXPECT_EQ(f.TestateFatt->TextMatrix(1, 0), S("Ricevuta"));
+    f.Command2->fireClick();
+    EXPECT_TRUE(f.daDataDoc->Text().isEmpty());
+    EXPECT_EQ(f.Mese->Text(), S("<mese>"));
+    EXPECT_EQ(f.TestateFatt->Rows(), 3);
+
+    // A month while the year reads "<anno>" takes the current year.
+    f.Mese->SetListIndex(6);
+    EXPECT_EQ(f.AnnoRiferimento->Text(), S("2025"));
+    EXPECT_EQ(f.aDataDoc->Text(), S("31/07/2025"));
+    f.Command2->fireClick();
+
+    // The customer proposals, and an apostrophe in the name.
+    f.RagSociale->SetText(S("B"));
+    EXPECT_EQ(Voci(f.RagSociale), QStringList({S("Bar dell'Onda"), S("Rossi")}));
+    f.RagSociale->SetText(S("Bar dell'Onda"));
+    f.Aggiorna->fireClick();
+    EXPECT_EQ(f.TestateFatt->Rows(), 2);
+    f.Command1->fireClick();
+    EXPECT_EQ(f.TestateFatt->Rows(), 3);
+
+    // A double click on a listed document hands it over after the question.
+    QStringList aperto;
+    ImpostaAperturaDocumento([&](const QString& t, const QString& d, const QString& n) { aperto = {t, d, n}; });
+    f.TestateFatt->SetRow(0);
+    f.TestateFatt_DblClick();  // the caption row: nothing
+    f.TestateFatt->SetRow(1);
+    dialoghi->Answer(ui::vbNo, S("Carico il Documento a cui fa riferimento il movimento?"));
+    f.TestateFatt_DblClick();
+    EXPECT_TRUE(aperto.isEmpty());
+    dialoghi->Answer(ui::vbYes, S("Carico il Documento a cui fa riferimento il movimento?"));
+    f.TestateFatt_DblClick();
+    EXPECT_EQ(aperto, QStringList({S("Fattura"), S("01/07/2025"), S("1")}));
+}
+
+TEST_F(FinestraDocumenti, AmountsHiddenWithoutFullAccessAndPrintToPdf)
+{
+    core::AccessoCompleto = false;
+    StatisticheVendita& f = Apri<StatisticheVendita>();
+    f.TuttiDoc->fireClick();
+    EXPECT_EQ(f.TestateFatt->ColWidth(4), 0);
+    EXPECT_EQ(f.TestateFatt->ColWidth(5), 0);
+    EXPECT_TRUE(f.TotaleTotNetto->Text().isEmpty());
+    for (const QString& r : f.RigheStampa())
+        EXPECT_FALSE(r.contains(S("122,00"))) << r.toStdString();
+
+    core::AccessoCompleto = true;
+    f.Aggiorna->fireClick();
+    report::hooks().previewShown = [](QPrintPreviewDialog& d) { d.close(); };
+    f.Stampa_Click();
+    EXPECT_TRUE(f.repFattura().lastResult().ok) << f.repFattura().lastErrorText().toStdString();
+    EXPECT_EQ(f.repFattura().request().destination, report::Destination::Preview);
+    EXPECT_EQ(f.repFattura().request().reportFileName, S("Statistiche.rpt"));
+    EXPECT_EQ(Conta(S("Stampa")), 0);  // the work table is left as it was
+}

@@ -1,0 +1,265 @@
+// The monthly values of the booking statistics and the document groupings,
+// computed on fixture archives and compared with values counted by hand.
+#include "Statistiche.h"
+#include "reports/statistics/StampeStatistiche.h"
+#include "reports/statistics/StatisticheDocumenti.h"
+#include "reports/statistics/StatistichePrenotazioni.h"
+
+using namespace reports::statistics;
+using prova::S;
+
+namespace {
+
+class Valori : public prova::ArchivioStatistiche {
+protected:
+    double Mese(const CriteriStatistica& c, int mese, int anno)
+    {
+        db::Database d = Apri();
+        return ValoreMese(LeggiDatiStatistica(d, c, anno, anno), mese, anno);
+    }
+    static CriteriStatistica Posti(const QString& codice = {})
+    {
+        CriteriStatistica c;
+        c.tipoStatistiche = StatisticaArticoliAffittati;
+        c.articoli = true;
+        c.tipoScelto = !codice.isEmpty();
+        c.codice = codice;
+        return c;
+    }
+    static CriteriStatistica Attrezzature()
+    {
+        CriteriStatistica c = Posti();
+        c.articoli = false;
+        c.attrezzature = true;
+        return c;
+    }
+    static CriteriStatistica Incassi(const QString& inBaseA)
+    {
+        CriteriStatistica c;
+        c.tipoStatistiche = StatisticaIncassi;
+        c.incassiInBaseA = inBaseA;
+        return c;
+    }
+};
+
+}  // namespace
+
+TEST_F(Valori, PlaceDaysAcrossMonthEndsAndTypes)
+{
+    Posto(S("OMB"), QDate(2025, 6, 20), QDate(2025, 7, 10));
+    Posto(S("OMB"), QDate(2025, 7, 25), QDate(2025, 8, 3));
+    Posto(S("L'ET"), QDate(2024, 2, 1), QDate(2024, 2, 29));
+    Posto(S("L'ET"), QDate(2023, 2, 1), QDate(2023, 2, 28));
+    Attrezzatura(S("OMB"), QDate(2025, 7, 1), QDate(2025, 7, 31), 1);  // not a place row
+    const struct {
+        QString codice;
+        int mese, anno;
+        double atteso;
+    } casi[] = {
+        {{}, 6, 2025, 11},      {{}, 7, 2025, 10 + 7},  {{}, 8, 2025, 3},     {{}, 9, 2025, 0},
+        {{}, 2, 2024, 29},      {{}, 2, 2023, 28},      {S("OMB"), 7, 2025, 17},
+        {S("L'ET"), 7, 2025, 0}, {S("L'ET"), 2, 2024, 29},
+    };
+    for (const auto& c : casi)
+        EXPECT_EQ(Mese(Posti(c.codice), c.mese, c.anno), c.atteso) << c.codice.toStdString() << " " << c.mese << "/" << c.anno;
+}
+
+TEST_F(Valori, EquipmentDaysRoundTheRunningTotalHalfToEven)
+{
+    Attrezzatura(S("LET"), QDate(2025, 7, 28), QDate(2025, 8, 3), 2);
+    EXPECT_EQ(Mese(Attrezzature(), 7, 2025), 8);
+    EXPECT_EQ(Mese(Attrezzature(), 8, 2025), 6);
+    Attrezzatura(S("SDR"), QDate(2025, 9, 1), QDate(2025, 9, 3), 1.5);  // 4.5 -> 4
+    EXPECT_EQ(Mese(Attrezzature(), 9, 2025), 4);
+    Attrezzatura(S("SDR"), QDate(2025, 9, 10), QDate(2025, 9, 12), 1.5);  // 4 + 4.5 = 8.5 -> 8
+    EXPECT_EQ(Mese(Attrezzature(), 9, 2025), 8);
+    Attrezzatura(S("PKG"), QDate(2025, 9, 1), QDate(2025, 9, 30), 1, S("Articolo"));  // another kind
+    EXPECT_EQ(Mese(Attrezzature(), 9, 2025), 8);
+}
+
+TEST_F(Valori, TakingsByBookingDateAndBySettleDate)
+{
+    Prenotazione(QDateTime(QDate(2025, 5, 10), QTime(0, 0)), 100, QDateTime(QDate(2025, 8, 2), QTime(0, 0)));
+    Prenotazione(QDateTime(QDate(2025, 5, 31), QTime(18, 30)), 50.25);  // a time of day on the last day
+    Prenotazione(QDateTime(QDate(2025, 5, 12), QTime(0, 0)), 0, QDateTime(QDate(2025, 8, 5), QTime(0, 0)));
+    Prenotazione(QDateTime(QDate(2025, 8, 12), QTime(0, 0)), 1234.5);
+    EXPECT_DOUBLE_EQ(Mese(Incassi(InBaseADataPrenotazione), 5, 2025), 150.25);
+    EXPECT_DOUBLE_EQ(Mese(Incassi(InBaseADataPrenotazione), 8, 2025), 1234.5);
+    EXPECT_DOUBLE_EQ(Mese(Incassi(InBaseADataSaldo), 5, 2025), 0);
+    EXPECT_DOUBLE_EQ(Mese(Incassi(InBaseADataSaldo), 8, 2025), 100);  // unsettled ones count nowhere
+
+    CriteriStatistica senzaAccesso = Incassi(InBaseADataPrenotazione);
+    senzaAccesso.accessoCompleto = false;
+    EXPECT_DOUBLE_EQ(Mese(senzaAccesso, 5, 2025), 0);
+}
+
+TEST(ValoriSemplici, MaximumReachableAndMonths)
+{
+    EXPECT_EQ(NumeroMassimo(7), 210);
+    EXPECT_EQ(NumeroMassimo(0), 0);
+    EXPECT_EQ(NumeroMassimo(10), 310);
+    QDate dal(2000, 1, 1), al(2000, 1, 1);
+    CalcolaDate(13, 2024, dal, al);  // another month leaves both dates
+    EXPECT_EQ(dal, QDate(2000, 1, 1));
+    CalcolaDate(2, 1900, dal, al);
+    EXPECT_EQ(al, QDate(1900, 2, 28));
+    EXPECT_EQ(EtichettaMese(9), S("Set."));
+    EXPECT_EQ(NomeMeseGriglia(12), S("Dicembre"));
+}
+
+// ---- documents ----------------------------------------------------------------
+
+namespace {
+
+class Documenti : public prova::ArchivioStatistiche {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioStatistiche::SetUp();
+        Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("Bar dell'Onda"), 100.125, 122.15, 0.5,
+                  {{S("Ombrellone"), 2, 5, 22, 10}, {S("Lettino"), 1, 90.125, 10, 90.125}, {S("Nota"), 0, 0, 22, 0}});
+        Documento(S("Ricevuta"), QDate(2025, 7, 15), 2, S("Rossi"), 20, 24.4, QVariant(),
+                  {{S("Ombrellone"), 1, 20, 10, 20}, {S("Reso"), 1, 5, 22, 5}, {S("Reso"), -1, 5, 22, -5}});
+        Documento(S("Fattura"), QDate(2025, 8, 1), 0, S("Rossi"), 999, 999, 0, {{S("Bozza"), 1, 7, 22, 7}});
+    }
+    Celle Lista(const FiltroDocumenti& f, bool totali = false, bool perCliente = false)
+    {
+        db::Database d = Apri();
+        return LeggiListaDocumenti(d, f, totali, perCliente);
+    }
+};
+
+QStringList Colonna(const Celle& c, int col)
+{
+    QStringList out;
+    for (const QStringList& r : c)
+        out << r[col];
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Documenti, ListTotalsAndFilters)
+{
+    db::Database d = Apri();
+    EXPECT_EQ(TipiDocumento(d), QStringList({S("Fattura"), S("Ricevuta")}));
+    FiltroDocumenti f;
+    const Celle tutti = Lista(f);
+    ASSERT_EQ(tutti.size(), 2u);  // NroDoc 0 is never listed
+    EXPECT_EQ(tutti[0], QStringList({S("Fattura"), S("01/07/2025"), S("1"), S("Bar dell'Onda"), S("100,13"), S("122,15"),
+                                     S("0,50"), S("")}));
+    EXPECT_EQ(tutti[1][6], S(""));  // a missing discount stays empty
+    const TotaliDocumenti t = LeggiTotaliDocumenti(d, f);
+    EXPECT_EQ(t.imponibileNetto, S("120,12"));  // 120.125 to the even neighbour
+    EXPECT_EQ(t.totaleNetto, S("146,55"));
+    EXPECT_EQ(t.sconto, S("0,50"));
+    EXPECT_EQ(t.scontoMerce, S("0,00"));
+
+    f.ragSociale = S("Bar dell'Onda");
+    EXPECT_EQ(Colonna(Lista(f), 2), QStringList({S("1")}));
+    f.ragSociale.clear();
+    f.tipiEsclusi = {S("Fattura")};
+    EXPECT_EQ(Colonna(Lista(f), 0), QStringList({S("Ricevuta")}));
+    f.tipiEsclusi = {S("Fattura"), S("Ricevuta")};
+    EXPECT_TRUE(Lista(f).empty());
+    EXPECT_EQ(LeggiTotaliDocumenti(d, f).totaleNetto, S("0,00"));
+    f.tipiEsclusi.clear();
+    f.daData = QDate(2025, 7, 15);
+    f.aData = QDate(2025, 7, 15);
+    EXPECT_EQ(Colonna(Lista(f), 0), QStringList({S("Ricevuta")}));
+
+    const Celle perCliente = Lista(FiltroDocumenti{}, true, true);
+    ASSERT_EQ(perCliente.size(), 2u);
+    EXPECT_EQ(Colonna(perCliente, 3), QStringList({S("Bar dell'Onda"), S("Rossi")}));
+    EXPECT_EQ(perCliente[1][4], S("20,00"));
+    const Celle somma = Lista(FiltroDocumenti{}, true, false);
+    ASSERT_EQ(somma.size(), 1u);
+    EXPECT_EQ(somma[0][5], S("146,55"));
+}
+
+TEST_F(Documenti, RowsByDescriptionAndByRate)
+{
+    db::Database d = Apri();
+    FiltroDocumenti f;
+    const Celle art = LeggiPerArticolo(d, f);
+    QHash<QString, QStringList> perDescrizione;
+    for (const QStringList& r : art)
+        perDescrizione.insert(r[4], r);
+    ASSERT_EQ(perDescrizione.size(), 5);  // the NroDoc 0 document's rows count here
+    EXPECT_EQ(perDescrizione[S("Ombrellone")][5], S("3"));
+    EXPECT_EQ(perDescrizione[S("Ombrellone")][6], S("10,00"));   // 30 over 3
+    EXPECT_EQ(perDescrizione[S("Ombrellone")][8], S("30,00"));
+    EXPECT_EQ(perDescrizione[S("Reso")][6], S(""));              // quantities adding up to 0
+    EXPECT_EQ(perDescrizione[S("Bozza")][8], S("7,00"));
+
+    f.prezzoZero = true;
+    EXPECT_EQ(LeggiPerArticolo(d, f).size(), 4u);  // "Nota" left out
+
+    const RisultatoPerIva iva = LeggiPerIva(d, FiltroDocumenti{});
+    QHash<QString, QStringList> perAliquota;
+    for (const QStringList& r : iva.celle)
+        perAliquota.insert(r[7], r);
+    ASSERT_EQ(perAliquota.size(), 2);
+    EXPECT_EQ(perAliquota[S("22")][8], S("17,00"));    // 10 + 0 + 5 - 5 + 7
+    EXPECT_EQ(perAliquota[S("22")][9], S("20,74"));
+    EXPECT_EQ(perAliquota[S("22")][10], S("3,74"));
+    EXPECT_EQ(perAliquota[S("10")][8], S("110,13"));   // 90.125 + 20
+    EXPECT_EQ(perAliquota[S("10")][10], S("11,01"));   // from the taxable amount as shown
+    EXPECT_EQ(iva.imponibile, S("127,13"));
+    EXPECT_EQ(iva.totale, S("141,88"));               // 20,74 + 121,14
+
+    FiltroDocumenti nessuno;
+    nessuno.ragSociale = S("Nessuno");
+    const RisultatoPerIva vuoto = LeggiPerIva(d, nessuno);
+    EXPECT_TRUE(vuoto.celle.empty());
+    EXPECT_TRUE(vuoto.imponibile.isEmpty());
+}
+
+TEST(StampeStatistiche, GridAndDocumentLines)
+{
+    GrigliaStampa g;
+    g.righe = {{S("Mese"), S("2023"), S("2024"), S("2025")}, {S("Gennaio"), S("0,00"), S("1.234,50"), S("7")}};
+    g.larghezze = {1200, 1200, 1200, 1200};
+    const QStringList r = RigheStampaGrafico(QDate(2025, 3, 4), StatisticaIncassi, S("STATISTICHE INCASSI SPIAGGIA"), g);
+    ASSERT_EQ(r.size(), 8);
+    EXPECT_EQ(r[0], S("Data di Stampa: 04/03/2025"));
+    EXPECT_EQ(r[1], S("Tipo Statistiche: STATISTICHE INCASSI SPIAGGIA"));
+    EXPECT_EQ(r[3], QString(141, QLatin1Char('-')));
+    EXPECT_EQ(r[4], S("Mese         |         2023|         2024|         2025|"));
+    EXPECT_EQ(r[4].size(), 56);
+    EXPECT_EQ(r[5], r[3]);
+    EXPECT_EQ(r[6], S("Gennaio      |         0,00|     1.234,50|            7|"));
+    EXPECT_EQ(r[7], r[3]);
+
+    IntestazioneVendita h;
+    h.perArticoliOIva = true;
+    h.aData = S("31/12/2025");
+    h.visTotali = true;
+    h.imponibileTot = S("1,00");
+    h.totSconto = S("0,00");
+    GrigliaStampa v;
+    v.righe = {{S(""), S(""), S(""), S(""), S("Descrizione Articolo"), S("Q.ta"), S("Prezzo M.(Imp.)"), S("Iva"),
+                S("Tot.(Imponibile)")},
+               {S("x"), S("x"), S("x"), S("x"), S("Ombrellone"), S("3"), S("1.234.567,89"), S("22"), S("30,00")}};
+    v.larghezze = {0, 0, 0, 0, 5900, 1200, 1800, 400, 1800};
+    const QStringList s = RigheStampaVendita(QDate(2025, 3, 4), h, v);
+    EXPECT_EQ(s, QStringList({S("Data di stampa: 04/03/2025"), S("ARTICOLI PRESENTI: Tutti gli Articoli"),
+                              S("Da Data Documento:  A Data Documento 31/12/2025"), S("Solo totali"),
+                              S("Imponibile: 1,00        Totale:       "), S("Totale Sconti %: 0,00"),
+                              S("----------------------- -- -- --"),
+                              S("Descrizione Articolo") + QString(33, QLatin1Char(' ')) + S("|      Q.ta| Prezzo M.(Imp.)"
+                                                                                            "|Iva|Tot.(Imponibile)|"),
+                              S("Ombrellone") + QString(43, QLatin1Char(' ')) + S("|         3|    1.234.567,89| 22|"
+                                                                                  "           30,00|"),
+                              S("----------------------- -- -- --")}));
+    EXPECT_EQ(s[7].size(), 103);
+}
+
+TEST(StampeStatistiche, KeysOfTypesLongerThanTheStoreAllows)
+{
+    EXPECT_EQ(ChiaveTipoDocumento(S("Fattura")), S("Statistiche_DS_Fattura"));
+    EXPECT_EQ(ChiaveTipoDocumento(QString(35, QLatin1Char('x'))).size(), 50);
+    EXPECT_TRUE(ChiaveTipoDocumento(QString(36, QLatin1Char('x'))).isEmpty());
+    EXPECT_DOUBLE_EQ(ArrotondaPari2(0.125), 0.12);
+    EXPECT_DOUBLE_EQ(ArrotondaPari2(0.135), 0.14);
+}
