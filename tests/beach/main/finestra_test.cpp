@@ -297,9 +297,12 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 {
     F_Spiaggia& f = ApriFinestra();
-    for (ui::MenuItem* m : {f.mConfigurazioni, f.mRicevuteFatture, f.mPlanning,
+    for (ui::MenuItem* m : {f.mConfigurazioni, f.Menu(S("mStatisticheDocumenti")), f.mPlanning,
                             f.MStampaSemplificataAttrezzatureLibere})
         EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
+    // The documents window and the document search have their windows.
+    EXPECT_TRUE(f.mRicevuteFatture->Enabled());
+    EXPECT_TRUE(f.Menu(S("mTrovaDocumento"))->Enabled());
     EXPECT_TRUE(f.ChiudiPrenotazioniScadute->Enabled());
     EXPECT_TRUE(f.mSchedaAnagrafica->Enabled());
     EXPECT_TRUE(f.mListino->Enabled());
