@@ -1,9 +1,11 @@
 // Ondaris: the program's entry point. The start-up window is the first window;
 // it opens the main window after a login.
+#include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
+#include "reports/statistics/StatisticheVendita.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 
 #include <QApplication>
@@ -23,6 +25,8 @@ int main(int argc, char** argv)
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();
+    booking::RegistraAperturePrenotazione();
+    reports::statistics::RegistraApertureStatistiche();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

@@ -79,8 +79,10 @@ void AzzeraValoriGlobali()
     PrenotazioneSpiaggiaAperta = false;
     GiornalieroVeloceInCorso = false;
     ModoMisuratoreFiscale.clear();
+    EsitoMisuratoreFiscale.clear();
     CodiceChiaveLetta.clear();
-    CreditoChiaveLetto = 0;
+    CreditoChiaveLetto.clear();
+    ChiaveDaPrenotazione = false;
     RigaPrecedente = 0;
     RigaSelezionata = 0;
     RigaPrecedenteArticoli = 0;

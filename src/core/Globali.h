@@ -119,9 +119,17 @@ inline QString CodiceArticoloDaSelezionare;
 inline QString NumeroArticoloDaSelezionare;
 inline bool PrenotazioneSpiaggiaAperta = false;
 inline bool GiornalieroVeloceInCorso = false;
+// Fiscal register window: the mode a caller sets before it loads
+// ("SCONTRINO", "CONFIGURAZIONE", "VISIBILE") and the outcome it leaves
+// ("STAMPA OK", "REGISTRA SOLO", "ANNULLA SCONTRINO" or a failure text).
 inline QString ModoMisuratoreFiscale;
+inline QString EsitoMisuratoreFiscale;
+// Electronic-key reader: the code (8 characters) and the credit ("######,##")
+// of the last key read, empty when nothing was read; ChiaveDaPrenotazione is
+// set by the booking window before it starts a key operation.
 inline QString CodiceChiaveLetta;
-inline double CreditoChiaveLetto = 0;
+inline QString CreditoChiaveLetto;
+inline bool ChiaveDaPrenotazione = false;
 
 // Grid row highlight shared by the list windows.
 inline int RigaPrecedente = 0;

@@ -53,6 +53,10 @@ ProfiloBlocco ProfiloBlocco::Di(OspiteBlocco ospite)
         p.codiceNonTrovatoSvuota = true;
         break;
     case OspiteBlocco::Prenotazione:
+        // The town as long as the booking's copy of the holder keeps it.
+        p.codiceSelezionaTutto = true;
+        p.lunghezzaCitta = LunghezzaColonnaScheda;
+        break;
     case OspiteBlocco::Ingressi:
         break;
     case OspiteBlocco::Documento:
@@ -98,7 +102,7 @@ BloccoCliente::BloccoCliente(ui::Form& ospite, ProfiloBlocco profilo, const Disp
             c->lineEdit()->setMaxLength(LunghezzaColonnaScheda);
 
     cap_ = ospite.AddTextBox(QStringLiteral("Cap"), d.cap.at, {}, ConAspetto(d.cap.look, 5));
-    citta_ = ospite.AddTextBox(QStringLiteral("Citta"), d.citta.at, {}, ConAspetto(d.citta.look, 50));
+    citta_ = ospite.AddTextBox(QStringLiteral("Citta"), d.citta.at, {}, ConAspetto(d.citta.look, profilo_.lunghezzaCitta));
     provincia_ = ospite.AddTextBox(QStringLiteral("Provincia"), d.provincia.at, {},
                                    ConAspetto(d.provincia.look, 2, ui::vbCenter));
     capV_ = ospite.AddTextBox(QStringLiteral("CapV"), d.capV.at, {}, Proposta(d.capV.look, true));
@@ -114,7 +118,14 @@ BloccoCliente::BloccoCliente(ui::Form& ospite, ProfiloBlocco profilo, const Disp
 
     if (codice_) {
         codice_->Change = [this] { SegnaModificato(); };
-        codice_->GotFocus = [this] { CursoreAllaFine(codice_); };
+        codice_->GotFocus = [this] {
+            if (profilo_.codiceSelezionaTutto) {
+                codice_->SetSelStart(0);
+                codice_->SetSelLength(static_cast<int>(codice_->Text().size()));
+            } else {
+                CursoreAllaFine(codice_);
+            }
+        };
         codice_->KeyPress = [this](int& KeyAscii) {
             if (KeyAscii != ui::vbKeyReturn)
                 return;

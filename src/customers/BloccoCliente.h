@@ -43,6 +43,8 @@ struct ProfiloBlocco {
     bool invioSuKeyDown = false;        // Enter in Cap and Citta taken on key down
     bool cursoreFineCapProvincia = true;  // caret to the end when Cap or Provincia gets the focus
     bool suggerimentoRagSociale = false;  // tool tip of the company name when longer than 40
+    bool codiceSelezionaTutto = false;  // the code box selects its whole text on getting the focus
+    int lunghezzaCitta = 50;            // characters the town box takes
 
     static ProfiloBlocco Di(OspiteBlocco ospite);
 };

@@ -582,6 +582,7 @@ void F_Spiaggia::collega()
     // The places and their selection.
     Mappa->ArticoloClick = [this](int n) { Articolo_Click(n); };
     Mappa->ArticoloDblClick = [this](int n) { Articolo_DblClick(n); };
+    CollegaPrenotazioni();
     Mappa->SfondoClick = [this] { Form_Click(); };
     for (Control* c : std::initializer_list<Control*>{FrameHelpPagamenti, Label3, Label4, Label6,
                                                       FrameHelpVisualizzaPrenotazioniInScadenza, Label9})

@@ -307,6 +307,17 @@ public:
     void GrigliaAnagrafiche_Click();
     void GrigliaAnagrafiche_DblClick();
     void DimensionaFramePrenotazioneMultipla();
+    // Bookings from the map and the multiple selection (F_SpiaggiaPrenotazioni.cpp).
+    void CollegaPrenotazioni();
+    void AbilitaTipoPrenotazione();
+    bool ArticoloGiaSelezionato(const QString& codice, const QString& numero, const QDate& dal, const QDate& al) const;
+    void RaccogliPosto(const QString& codice, const QString& numero, const QDate& dal, const QDate& al);
+    void AttivaPrenota();
+    bool ControllaCorrettezzaDate();
+    void DimensionaGrigliaPrenotazioneMultipla_Click();
+    void Prenotazione_Click();
+    void AnnullaPrenotazioneMultipla_Click();
+    void Griglia_RowColChange();
 
     // ---- closing expired bookings and the expiring-bookings print -----------------------
     void ChiudiPrenotazioniScadute_Click();

@@ -77,12 +77,6 @@ void F_Spiaggia::Articolo_Click(int Index)
     }
 }
 
-void F_Spiaggia::Articolo_DblClick(int Index)
-{
-    // Opening bookings from the map comes with the booking window.
-    (void)Index;
-}
-
 void F_Spiaggia::NascondiDettagli()
 {
     tempdat->SetText(QString());

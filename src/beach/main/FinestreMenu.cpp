@@ -11,12 +11,18 @@
 #include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/window/CercaDoc.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Form.h"
 #include "prices/Finestre.h"
 #include "reports/statistics/F_Statistiche.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
+#include "beach/main/ChiaveElettronica.h"
+#include "till/F_Incassi.h"
+#include "till/Scontrino.h"
 
 #include <QHash>
 
@@ -50,10 +56,10 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
         {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
         // "Documenti"
-        {QStringLiteral("mRicevuteFatture"), {}},
-        {QStringLiteral("mTrovaDocumento"), {}},
+        {QStringLiteral("mRicevuteFatture"), [] { ui::Forms::get<documents::DocumentoNew_E>().Show(); }},
+        {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
         {QStringLiteral("mStatisticheDocumenti"), [] { ui::Forms::get<reports::statistics::StatisticheVendita>().Show(); }},
-        {QStringLiteral("mStampaIncassi"), {}},
+        {QStringLiteral("mStampaIncassi"), [] { till::MostraIncassi(); }},
         // "Info"
         {QStringLiteral("mInfo"), [] { ui::Forms::get<startup::info>().Show(); }},
         // The card of the customer in IndiceClienteDaAprire, from the information
@@ -61,9 +67,9 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("F_SchedaAnagrafica"), [] { customers::ApriSchedaCliente(core::IndiceClienteDaAprire); }},
         // Buttons of the top band and the service view of the fiscal register
         // (which sets ModoMisuratoreFiscale to "VISIBILE" before showing it).
-        {QStringLiteral("Ingressi"), {}},
-        {QStringLiteral("MF_MisuratoreFiscale"), {}},
-        {QStringLiteral("LeggiChiaveElettronica"), {}},
+        {QStringLiteral("Ingressi"), [] { entries::MostraIngressi(); }},
+        {QStringLiteral("MF_MisuratoreFiscale"), [] { till::MostraMisuratoreFiscaleServizio(); }},
+        {QStringLiteral("LeggiChiaveElettronica"), [] { beach::main::LeggiChiaveElettronica_Click(); }},
         {QStringLiteral("GiornalieroVeloce"), {}},
     };
 }

@@ -9,6 +9,8 @@
 #include "core/StampaGenerica.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
+#include "documents/model/Consegna.h"
+#include "documents/window/LatoEditing.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/statistics/StampeStatistiche.h"
@@ -60,6 +62,14 @@ const QStringList& NomiMesi()
 void ImpostaAperturaDocumento(std::function<void(const QString&, const QString&, const QString&)> apri)
 {
     apertura() = std::move(apri);
+}
+
+void RegistraApertureStatistiche()
+{
+    ImpostaAperturaDocumento([](const QString& tipo, const QString& data, const QString& numero) {
+        documents::MostraDocumento(tipo, data, numero, false, tipo);
+    });
+    documents::window::ApriStatisticheVendita = [] { ui::Forms::get<StatisticheVendita>().Show(); };
 }
 
 StatisticheVendita::StatisticheVendita() : Form(QStringLiteral("StatisticheVendita"))

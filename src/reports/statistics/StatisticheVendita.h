@@ -102,4 +102,8 @@ private:
 // here; tests put their own.
 void ImpostaAperturaDocumento(std::function<void(const QString& tipo, const QString& data, const QString& numero)> apri);
 
+// Ties the window to the document window at start-up: a listed document opens
+// there through its hand-over, and its "Statistiche" button opens this window.
+void RegistraApertureStatistiche();
+
 }  // namespace reports::statistics

@@ -297,9 +297,12 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 {
     F_Spiaggia& f = ApriFinestra();
-    for (ui::MenuItem* m : {f.mConfigurazioni, f.mRicevuteFatture, f.mPlanning,
+    for (ui::MenuItem* m : {f.mConfigurazioni, f.Menu(S("mStatisticheDocumenti")), f.mPlanning,
                             f.MStampaSemplificataAttrezzatureLibere})
         EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
+    // The documents window and the document search have their windows.
+    EXPECT_TRUE(f.mRicevuteFatture->Enabled());
+    EXPECT_TRUE(f.Menu(S("mTrovaDocumento"))->Enabled());
     EXPECT_TRUE(f.ChiudiPrenotazioniScadute->Enabled());
     EXPECT_TRUE(f.mSchedaAnagrafica->Enabled());
     EXPECT_TRUE(f.mListino->Enabled());
@@ -307,7 +310,7 @@ TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
     f.mDefinisciSettori->fireClick();
     EXPECT_TRUE(ui::Forms::IsLoaded<beach::config::F_SettoriSpiaggia>());
     EXPECT_TRUE(f.mDisconnetti->Enabled());
-    EXPECT_FALSE(f.Ingressi->Enabled());
+    EXPECT_TRUE(f.Ingressi->Enabled());  // the daily entries have their window
 
     // An entry given its window opens it.
     beach::main::UscitaConsentita = true;

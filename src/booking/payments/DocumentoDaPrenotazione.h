@@ -1,0 +1,56 @@
+#pragma once
+// A document made from a booking: its description rows (the places with their
+// items and periods, the deposits summary, the expenses), the checks of the
+// conversion, and the writing of header and rows into Testate and Righe in one
+// transaction, refused when a document with the same key exists already.
+
+#include "booking/payments/DatiPrenotazione.h"
+#include "booking/payments/RigheScontrino.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+namespace booking::payments {
+
+// The description rows, in order; the priced row is not among them.
+QStringList RigheDescrizioneDocumento(const DatiPrenotazione& dati, bool riepilogoAcconti);
+
+// The checks of "Crea Documento", in their order: the message of the first
+// that fails and the box that takes the focus ("" for none); an empty message
+// when the conversion may go on.
+struct ControlloConversione {
+    QString messaggio;
+    QString fuoco;  // "NewData", "NewNroDoc", "NewDocumento" or ""
+    bool ok() const { return messaggio.isEmpty(); }
+};
+ControlloConversione ControllaConversione(const QString& indice, const QString& data, const QString& numero,
+                                          const QString& tipo);
+
+// The header's values besides the key.
+struct DocumentoDaCreare {
+    QString tipoDoc;
+    QDate dataDoc;
+    int nroDoc = 0;
+    int indicePrenotazione = 0;
+    int numeroPrenotazione = 0;
+    QDate dataPrenotazione;       // invalid: left Null
+    Intestatario intestatario;
+    bool pagato = false;          // Pagato 1 and SaldatoInData = DataDoc
+    QStringList descrizioni;      // the description rows
+    QString voce;                 // the priced row: "Saldo" or "Acconto"
+    double prezzo = 0;            // its price, VAT included
+    double iva = 0;               // the VAT rate of every row
+};
+
+enum class EsitoDocumento { Creato, Esistente, NonRegistrato };
+
+// The text told when the key is taken.
+QString MessaggioDocumentoEsistente(const DocumentoDaCreare& doc);
+
+// Writes the header and its rows (numbered 1, 2, 3 ... in the order given, the
+// priced row last) in one operation. A key already in Testate is refused with
+// a message and nothing is written; a refused write rolls everything back.
+EsitoDocumento ScriviDocumentoDaPrenotazione(const DocumentoDaCreare& doc);
+
+}  // namespace booking::payments

@@ -1,0 +1,152 @@
+#pragma once
+// The money and output side of the booking window F_PrenotazioneSpiaggia:
+// deposits and expenses, settling, the receipt and document panel with the
+// fiscal receipt, the receipt history, the document made from the booking and
+// the documents linked to it, and the print panel.
+//
+// The window owns one PagamentiPrenotazione; it finds its controls on the
+// window by their names (creating those the window did not lay out) and
+// reaches the rest of the window, the register window and the document window
+// through the services below.
+
+#include "booking/payments/DatiPrenotazione.h"
+#include "booking/payments/GrigliaVoci.h"
+#include "booking/payments/RigheScontrino.h"
+#include "booking/payments/StampePrenotazione.h"
+#include "booking/payments/Storico.h"
+
+#include "platform/ui/Form.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace booking::payments {
+
+// What the other concerns of the booking window give.
+struct OspitePagamenti {
+    // The booked places by tab index (ArticoliPrenotati); [0] unused.
+    std::function<std::array<PostoPrenotato, MassimoPosti + 1>()> posti;
+    std::function<void()> calcolaTotale;        // CalcolaTotale_Click
+    std::function<bool()> verificaModificato;   // VerificaModificato: false stops the print
+    std::function<bool()> prenotazioneModificata;
+    std::function<void()> segnaModificata;      // PrenotazioneModificata := True
+    std::function<void()> messaggioBloccoSaldati;
+    std::function<void(bool)> mostraRighe;      // Frame9 shown / hidden while the places are walked
+};
+
+// The register window, as the receipt uses it.
+struct ServizioMisuratore {
+    std::function<void()> chiudiSeCaricato;                 // unload when loaded
+    std::function<void()> nuovoScontrino;                   // NuovoScontrino_Click (loads it in receipt mode)
+    std::function<void(const QString& indice, const QString& tipo)> associa;  // IndiceAssociato, TipoScontrino
+    // The line fields and Insert_Click.
+    std::function<void(const QString& descrizione, const QString& quantita, const QString& prezzo,
+                       const QString& iva, const QString& reparto)> inserisci;
+    std::function<void(const QString& cfPiva, const QString& descrizione)> intestazione;  // RigaCFPIva, DescrizionePerScontrino
+    std::function<void(const QString& data)> dataRegistrazione;  // DataRegistrazioneScontrino
+    std::function<void()> mostraModale;
+};
+
+// The document window and the numbering, as the conversion uses them.
+struct ServizioDocumenti {
+    std::function<int(const QString& tipo, const QDate& data)> ultimoNumero;  // DammiUltimoNumeroDoc
+    // Hand-over: type, date text, number text; the window loads and saves it once.
+    std::function<void(const QString& tipo, const QString& data, const QString& numero)> consegna;
+    // Shows a document of the list (type, date text, number text): LeggiDaNro_Click.
+    std::function<void(const QString& tipo, const QString& data, const QString& numero)> apri;
+};
+
+ServizioMisuratore& Misuratore();   // set once by the register window's module
+ServizioDocumenti& Documenti();     // set once by the document window's module
+
+class PagamentiPrenotazione {
+public:
+    PagamentiPrenotazione(ui::Form& finestra, OspitePagamenti ospite);
+    ~PagamentiPrenotazione();
+
+    // The window's moments.
+    void Form_Load();                // ColoraSaldato, covers, rights, the stored print kind
+    void Form_Activate();            // SettaPermessiUtente part and the linked documents when changed
+    void AggiornaPrenotazione();     // deposits, expenses, history, documents, panel reset
+    void Indice_Change();            // the cover of the panel
+    void Riconferma();               // Command4: the copy starts without deposits
+    void CaricaSaldo(bool saldato, const QString& data, const QString& descrizione, const QString& tipo);
+
+    // The picture of the window that the receipt, the document and the prints read.
+    DatiPrenotazione Dati() const;
+
+    GrigliaVoci& Acconti() { return *acconti_; }
+    GrigliaVoci& Spese() { return *spese_; }
+
+    // 13.101 / 13.102
+    void CalcolaAcconto();
+
+    // Settling.
+    void ColoraSaldato();
+    void SaldaPrenotazione_Click();
+    void SaldaConScontirno_Click();
+    void CSaldato_Click();
+    void Saldato_MouseUp();
+    bool Saldato() const;
+
+    // The receipt and document panel.
+    void AnnullaScontrinoDoc_Click();
+    void EmettiAcconto_MouseUp();
+    void EmettiSaldo_MouseUp();
+    void IndiceRigaAcconto_Change();
+    void EmettiScontrino_Click();
+    bool OpzioneScelta() const;
+    void AnnullaSeOpzione();         // the reset hook of the other editors
+
+    // The receipt history.
+    void AggiornaScontrino_Click();
+    void GrigliaScontrino_Click();
+    void GrigliaScontrino_DblClick();
+    void DimensionaGrigliePagamenti_Click();
+
+    // The document from the booking and the linked documents.
+    void EmettiDocumento_Click();
+    void Command16_Click();
+    void ProponiNumero();
+    void TrasformaIn_Click();
+    void AggiornaDocumentiCollegati_Click();
+    void GrigliaDocumentiCollegati_DblClick();
+
+    // Prints.
+    void Command19_Click();
+    void StampaPrenotazione();
+    void StampaPrenotazionePos();
+    void StampaContratto();
+    void MessaggioScaricarePdfCreator();
+
+    // The last report request and result of a print (for the callers that check them).
+    const std::optional<report::ReportRequest>& UltimaRichiesta() const { return ultimaRichiesta_; }
+
+private:
+    template <class T>
+    T* ctl(const QString& nome) const { return finestra_.Ctl<T>(nome); }
+    QString testo(const QString& nome) const;
+    void crea();
+    void collega();
+    bool permessoScontrino(bool mostra);
+    void registraSaldoComeAcconto(double resto, const QString& data, const QString& descrizione, const QString& tipo);
+    void dopoSaldo(double resto);
+    void preparaPannello(bool saldo);
+    bool stampa(const report::ReportRequest& richiesta, const std::vector<RigaStampa2>* righe, int indice);
+    int indice() const;
+
+    ui::Form& finestra_;
+    OspitePagamenti o_;
+    std::unique_ptr<GrigliaVoci> acconti_;
+    std::unique_ptr<GrigliaVoci> spese_;
+    std::vector<ScontrinoStorico> storico_;
+    std::optional<report::ReportRequest> ultimaRichiesta_;
+    bool pdfAssente_ = false;
+};
+
+// The web address of the PDF driver's download page (a setting).
+QString PaginaScaricamentoPdf();
+
+}  // namespace booking::payments

@@ -1,0 +1,103 @@
+#pragma once
+// Documents in the archive: Testate (header), Righe (rows) and the payment
+// rows of Pagamenti. Reads run under the error routine; every write is one
+// core::Operazione (one transaction: stored whole or not at all, a refusal
+// rolled back and told).
+
+#include "documents/model/Documento.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantMap>
+
+#include <vector>
+
+namespace db {
+class Database;
+}
+
+namespace documents {
+
+// The stored header of a key (all its fields by name) and its rows as the
+// grid shows them (numbers with a decimal comma and no grouping, dates
+// dd/MM/yyyy), ordered by RigaDoc. letto is false when a read failed.
+struct DocumentoLetto {
+    bool letto = false;
+    bool trovato = false;    // a header has the key
+    QVariantMap testata;
+    RigheGriglia righe;      // read only when the header exists
+};
+DocumentoLetto LeggiDocumento(const ChiaveDocumento& chiave);
+
+// What the save found for the key shown before it asked its questions, and
+// what it must find again inside its transaction.
+enum class StatoChiave {
+    Nuovo,          // no header has the key, no other document of the type has the number in the year
+    Esistente,      // a header has the key: it is edited in place
+    Sostituzione,   // no header has the key, another document of the type has the number in the year (dataSostituita)
+};
+struct StatoSalvataggio {
+    StatoChiave stato = StatoChiave::Nuovo;
+    QDate dataSostituita;
+};
+// Looks the key up as the save does (steps outside the transaction).
+StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave);
+
+// One save of a document: header fields (Testate field -> value, the key
+// fields excluded) and rows (Righe field -> value; the key and RigaDoc are
+// set by the save).
+struct Salvataggio {
+    ChiaveDocumento chiave;
+    bool numeroProposto = false;   // take the series' next number inside the transaction
+    StatoSalvataggio atteso;       // what the questions were asked about
+    QVariantMap testata;
+    std::vector<QVariantMap> righe;
+};
+struct EsitoSalvataggio {
+    bool registrato = false;
+    int numero = 0;          // the number stored (the proposed one may have moved on)
+    QString motivo;          // a refusal to show (empty when the operation's own message was shown)
+};
+// Inside one transaction: the number (proposed: the series' next; else the
+// group check), the key's state compared with `atteso` (a change made
+// meanwhile by another computer refuses), the replaced document deleted with
+// its rows and payment rows, the header written (edited in place or added),
+// the rows deleted and written again, the payment rows of kind
+// "DocumentoNew" deleted, and the commission states recomputed for the
+// invoice-like types. Paid instalments stay paid. DocumentiModificati is set
+// after a completed save.
+EsitoSalvataggio ScriviDocumento(const Salvataggio& salvataggio);
+
+// Adds one Righe row of the key with number `riga` and the given fields (the
+// key and RigaDoc given in the fields are ignored), on the connection given.
+void InserisciRigaDocumento(db::Database& d, const ChiaveDocumento& chiave, int riga, const QVariantMap& campi);
+
+// Deletes the header, the rows and the "DocumentoNew" payment rows of the
+// key, and turns its instalments into credit, in one transaction.
+bool CancellaDocumento(const ChiaveDocumento& chiave);
+
+// Payment rows of a document (join the operation under way, else one of their own).
+// "CANCELLA" deletes the rows of the kind; then, when azzeraRate, every
+// instalment ("Scadenze" or Null) gets Saldato "Credito".
+bool CancellaPagamentiDocumento(const QString& tipoPagamento, const QString& tipo, const QDate& data, int numero,
+                                const QString& operazione, bool azzeraRate = true);
+bool AggiornaStatoProvvigioni(const QString& tipo, const QDate& data, int numero);
+bool ProvvigioneSaldata(const QString& tipo, const QDate& data, int numero, const QVariant& scadenza,
+                        double importo, const QString& agente);
+bool ProvvigioneRegistrata(const QString& tipo, const QDate& data, int numero, const QVariant& scadenza,
+                           double importo, const QString& agente);
+
+// The invoiced mark of a delivery note ("si" in BoFatturata).
+bool DocumentoGiaFatturato(const ChiaveDocumento& chiave);
+bool SegnaDocumentoFatturato(const ChiaveDocumento& chiave);
+
+// The distinct types of Testate, exactly as stored, in the archive's order.
+QStringList TipiDocumentoArchivio();
+
+// The work order a document refers to: there is no work-order table in the
+// archive, so the answer is 0 (also for "Ordine di Lavoro").
+int TrovaIndiceAssociato(const QString& rifTipoDoc, const QString& rifDataDoc, const QString& rifNroDoc);
+
+}  // namespace documents

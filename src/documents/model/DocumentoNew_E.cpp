@@ -1,0 +1,438 @@
+// The document window's controls, laid out in twips, and the events the
+// model handles. The editing side wires its own controls' events
+// (window::LatoEditing).
+
+#include "documents/model/DocumentoNew_E.h"
+
+#include "core/Globali.h"
+#include "customers/BloccoCliente.h"
+#include "documents/model/Calcoli.h"
+#include "documents/window/LatoEditing.h"
+
+namespace documents {
+
+namespace {
+
+const QString Arial = QStringLiteral("Arial");
+
+ui::Look Testo(QWidget* in, bool visibile = true)
+{
+    return {.in = in, .font = Arial, .size = 8.25, .visible = visibile};
+}
+
+ui::Look Etichetta(QWidget* in, bool visibile = true)
+{
+    return {.in = in, .font = Arial, .size = 8.25, .backStyle = ui::vbTransparent, .visible = visibile};
+}
+
+ui::Look Pulsante(QWidget* in, bool visibile = true)
+{
+    return {.in = in, .font = Arial, .size = 8.25, .bold = true, .visible = visibile};
+}
+
+ui::Look Nascosto(QWidget* in)
+{
+    return {.in = in, .visible = false, .tabStop = false};
+}
+
+}  // namespace
+
+bool DocumentoNew_E::DocumentiInSolaLettura()
+{
+    return !core::UtenteAmministratore && core::DocumentiSoloLettura;
+}
+
+DocumentoNew_E::DocumentoNew_E() : Form(QStringLiteral("DocumentoNew_E"))
+{
+    SetCaption(QStringLiteral("Documenti"));
+    SetBorderStyle(ui::vbFixedSingle);
+    SetMaxButton(false);
+    SetClientSize(15330, 10900);
+    SetKeyPreview(false);
+    creaChiave();
+    creaTestata();
+    creaCorpo();
+    creaTotali();
+    creaRiferimenti();
+    creaComandi();
+    collegaEventi();
+    editing_ = std::make_unique<window::LatoEditing>(*this);
+}
+
+DocumentoNew_E::~DocumentoNew_E() = default;
+
+void DocumentoNew_E::creaChiave()
+{
+    Frame2 = AddFrame(QStringLiteral("Frame2"), {60, 0, 15210, 780}, QString(), {.font = Arial, .size = 8.25});
+    AddLabel(QStringLiteral("TipoDocLabel"), {120, 120, 3000, 240}, QStringLiteral("TIPO DI DOCUMENTO"),
+             {.in = Frame2, .font = Arial, .size = 8.25, .bold = true, .fore = ColoreEtichettaTipo,
+              .backStyle = ui::vbTransparent},
+             0);
+    TipoDocLabel = &ArrayOf<ui::Label>(QStringLiteral("TipoDocLabel"));
+    TipoDoc = AddComboBox(QStringLiteral("TipoDoc"), {120, 360, 3000, 315}, QStringLiteral("Fattura"),
+                          {.in = Frame2, .font = Arial, .size = 9.75, .bold = true});
+    for (const QString& t : TipiDocumentoPredefiniti())
+        TipoDoc->AddItem(t);
+    LabelData = AddLabel(QStringLiteral("LabelData"), {3240, 120, 1300, 240}, QStringLiteral("DATA"), Etichetta(Frame2));
+    DataDoc = AddTextBox(QStringLiteral("DataDoc"), {3240, 360, 1300, 315}, QString(),
+                         {.in = Frame2, .font = Arial, .size = 9.75, .bold = true, .align = ui::vbCenter});
+    LabelNumero = AddLabel(QStringLiteral("LabelNumero"), {4660, 120, 1000, 240}, QStringLiteral("NUMERO"), Etichetta(Frame2));
+    NroDoc = AddTextBox(QStringLiteral("NroDoc"), {4660, 360, 900, 315}, QString(),
+                        {.in = Frame2, .font = Arial, .size = 9.75, .bold = true, .align = ui::vbCenter});
+    giu = AddButton(QStringLiteral("giu"), {5600, 360, 330, 315}, QStringLiteral("<"), Pulsante(Frame2));
+    su = AddButton(QStringLiteral("su"), {5950, 360, 330, 315}, QStringLiteral(">"), Pulsante(Frame2));
+    LeggiDaNro = AddButton(QStringLiteral("LeggiDaNro"), {6300, 360, 330, 315}, QStringLiteral("!"), Pulsante(Frame2));
+    Aggiorna = AddButton(QStringLiteral("Aggiorna"), {6650, 360, 1000, 315}, QStringLiteral("Aggiorna"), Pulsante(Frame2, false));
+    Indice = AddTextBox(QStringLiteral("Indice"), {7700, 360, 700, 315}, QString(), Nascosto(Frame2));
+    ConvertiInFattura = AddButton(QStringLiteral("ConvertiInFattura"), {7700, 360, 3000, 315},
+                                  QStringLiteral("Trasforma  xxxxxxx  in ..."), Pulsante(Frame2, false));
+    InOut = AddButton(QStringLiteral("InOut"), {10800, 360, 700, 315}, QStringLiteral("I/O"), Pulsante(Frame2));
+    tabpag = AddButton(QStringLiteral("tabpag"), {11550, 360, 700, 315}, QStringLiteral("Pag."), Pulsante(Frame2, false));
+    Utility = AddButton(QStringLiteral("Utility"), {11550, 120, 700, 240}, QStringLiteral("Utility"), Pulsante(Frame2, false));
+    RicStr = AddCheckBox(QStringLiteral("RicStr"), {8450, 100, 2800, 240}, QStringLiteral("Ricerca articoli da strighe"),
+                         Testo(Frame2, false));
+    VisualizzazioneAvanzata = AddCheckBox(QStringLiteral("VisualizzazioneAvanzata"), {12350, 100, 2800, 240},
+                                          QStringLiteral("Visualizzazione Avanzata"), Testo(Frame2, false));
+    ProponiPrezzi = AddCheckBox(QStringLiteral("ProponiPrezzi"), {12350, 400, 2800, 240},
+                                QStringLiteral("Proponi Articoli e Prezzi"), Testo(Frame2));
+}
+
+void DocumentoNew_E::creaTestata()
+{
+    Frame3 = AddFrame(QStringLiteral("Frame3"), {60, 800, 15210, 2450}, QString(), {.font = Arial, .size = 8.25});
+    QWidget* f = Frame3;
+    LRagSociale = AddLabel(QStringLiteral("LRagSociale"), {120, 240, 1400, 240}, QStringLiteral("Ragione Sociale:"), Etichetta(f));
+    LIndirizzo = AddLabel(QStringLiteral("LIndirizzo"), {120, 600, 1400, 240}, QStringLiteral("Indirizzo:"), Etichetta(f));
+    Indirizzo = AddTextBox(QStringLiteral("Indirizzo"), {1560, 560, 5000, 315}, QString(), Testo(f));
+    SNcomuni = AddLabel(QStringLiteral("SNcomuni"), {120, 960, 1400, 240}, QStringLiteral("Cap-Citta-Pr.:"), Etichetta(f));
+    LPiva = AddLabel(QStringLiteral("LPiva"), {120, 1360, 1400, 240}, QStringLiteral("P.Iva:"), Etichetta(f));
+    Piva = AddTextBox(QStringLiteral("Piva"), {1560, 1320, 2000, 315}, QString(), Testo(f));
+    LCodFis = AddLabel(QStringLiteral("LCodFis"), {3640, 1360, 800, 240}, QStringLiteral("Cod.Fis.:"), Etichetta(f));
+    CodFis = AddTextBox(QStringLiteral("CodFis"), {4460, 1320, 2100, 315}, QString(), Testo(f));
+    CliForVar1 = AddTextBox(QStringLiteral("CliForVar1"), {1560, 1680, 5000, 315}, QString(), Testo(f));
+    CodiceCliente = AddComboBox(QStringLiteral("CodiceCliente"), {1560, 2040, 1500, 315}, QString(), Testo(f, false));
+    CodCliFor = AddTextBox(QStringLiteral("CodCliFor"), {3100, 2040, 900, 315}, QString(), Testo(f, false));
+
+    customers::DisposizioneBlocco d;
+    d.ragSociale = {{1560, 200, 5000, 315}, Testo(f)};
+    d.nomeIndice = QStringLiteral("IndiceCliente");
+    d.cap = {{1560, 920, 800, 315}, Testo(f)};
+    d.citta = {{2400, 920, 3400, 315}, Testo(f)};
+    d.provincia = {{5840, 920, 720, 315}, Testo(f)};
+    d.capV = {{1560, 600, 800, 315}, Testo(f, false)};
+    d.cittaV = {{2400, 600, 3400, 315}, Testo(f, false)};
+    d.provinciaV = {{5840, 600, 720, 315}, Testo(f, false)};
+    d.cittaVL = {{2400, 1240, 3400, 1000}, Testo(f, false)};
+    customers::CampiOspite campi;
+    campi.indirizzo = Indirizzo;
+    campi.piva = Piva;
+    Blocco = std::make_unique<customers::BloccoCliente>(*this, customers::ProfiloBlocco::Di(customers::OspiteBlocco::Documento),
+                                                        d, campi);
+    RagSociale = Blocco->RagSociale();
+    IndiceCliente = Blocco->Indice();
+    Cap = Blocco->Cap();
+    Citta = Blocco->Citta();
+    Provincia = Blocco->Provincia();
+    CapV = Blocco->CapV();
+    CittaV = Blocco->CittaV();
+    ProvinciaV = Blocco->ProvinciaV();
+    CittaVL = Blocco->CittaVL();
+
+    LPagamento = AddLabel(QStringLiteral("LPagamento"), {6800, 240, 1200, 240}, QStringLiteral("Pagamento:"), Etichetta(f));
+    Pagamento = AddComboBox(QStringLiteral("Pagamento"), {8000, 200, 3000, 315}, QString(), Testo(f));
+    Pagato = AddCheckBox(QStringLiteral("Pagato"), {11100, 200, 1600, 315}, QStringLiteral("Pagato in data:"), Testo(f));
+    SaldatoInData = AddTextBox(QStringLiteral("SaldatoInData"), {12750, 200, 1300, 315}, QString(), Testo(f));
+
+    FrameBanca = AddFrame(QStringLiteral("FrameBanca"), {6800, 560, 8300, 1100}, QStringLiteral("Banca"), Testo(f));
+    QWidget* b = FrameBanca;
+    Banca = AddTextBox(QStringLiteral("Banca"), {100, 240, 3000, 315}, QString(), Testo(b));
+    Agenzia = AddTextBox(QStringLiteral("Agenzia"), {3150, 240, 2500, 315}, QString(), Testo(b));
+    abi = AddTextBox(QStringLiteral("abi"), {5700, 240, 800, 315}, QString(), Testo(b));
+    Cab = AddTextBox(QStringLiteral("Cab"), {6550, 240, 800, 315}, QString(), Testo(b));
+    Cin = AddTextBox(QStringLiteral("Cin"), {7400, 240, 500, 315}, QString(), Testo(b));
+    NroCC = AddTextBox(QStringLiteral("NroCC"), {100, 620, 2000, 315}, QString(), Testo(b));
+    Iban = AddTextBox(QStringLiteral("Iban"), {2150, 620, 4000, 315}, QString(), Testo(b));
+    Command7 = AddButton(QStringLiteral("Command7"), {6250, 620, 400, 315}, QStringLiteral("c"), Pulsante(b));
+    CoordinateBanca = AddFrame(QStringLiteral("CoordinateBanca"), {6800, 100, 8300, 460}, QString(), Testo(f, false));
+    QWidget* m = CoordinateBanca;
+    MBanca = AddTextBox(QStringLiteral("MBanca"), {60, 100, 2200, 300}, QString(), Testo(m));
+    MAgenzia = AddTextBox(QStringLiteral("MAgenzia"), {2300, 100, 1500, 300}, QString(), Testo(m));
+    MAbi = AddTextBox(QStringLiteral("MAbi"), {3850, 100, 700, 300}, QString(), Testo(m));
+    MCab = AddTextBox(QStringLiteral("MCab"), {4600, 100, 700, 300}, QString(), Testo(m));
+    MCin = AddTextBox(QStringLiteral("MCin"), {5350, 100, 400, 300}, QString(), Testo(m));
+    MCC = AddTextBox(QStringLiteral("MCC"), {5800, 100, 1000, 300}, QString(), Testo(m));
+    MIban = AddTextBox(QStringLiteral("MIban"), {6850, 100, 1400, 300}, QString(), Testo(m));
+    TimerBanca = AddTimer(QStringLiteral("TimerBanca"), 250, false);
+
+    LAnnotazioni = AddLabel(QStringLiteral("LAnnotazioni"), {6800, 1760, 1200, 240}, QStringLiteral("Annotazioni:"), Etichetta(f));
+    Annotazioni = AddTextBox(QStringLiteral("Annotazioni"), {8000, 1720, 5200, 315}, QString(), Testo(f));
+    ApriBolla = AddButton(QStringLiteral("ApriBolla"), {13300, 1720, 1800, 315}, QStringLiteral(" Dati Accomp. >>"),
+                          {.in = f, .font = Arial, .size = 8.25, .bold = true, .back = ColoreApriBolla, .visible = false});
+    ChiudiBolla = AddButton(QStringLiteral("ChiudiBolla"), {13300, 1720, 1800, 315}, QStringLiteral("<< Chiudi"), Pulsante(f, false));
+
+    // Accompanying data, destination and carrier: the lower part, seen while the frame is open.
+    fDatiAcc = AddFrame(QStringLiteral("fDatiAcc"), {120, 2610, 7000, 2650}, QString(), Testo(f));
+    QWidget* a = fDatiAcc;
+    AddLabel(QStringLiteral("LDatiAcc"), {100, 0, 3000, 240}, QStringLiteral("Dati acconpagnatori:"), Etichetta(a));
+    AddLabel(QStringLiteral("LTrasporto"), {100, 300, 2300, 240}, QStringLiteral("Trasporto a mezzo di:"), Etichetta(a));
+    BoTrasportoaMezzo = AddComboBox(QStringLiteral("BoTrasportoaMezzo"), {2450, 260, 2000, 315}, QStringLiteral("Cedente"), Testo(a));
+    for (const char* t : {"Cedente", "Cessionario", "Vettore"})
+        BoTrasportoaMezzo->AddItem(QString::fromUtf8(t));
+    AddLabel(QStringLiteral("LDataTrasporto"), {100, 660, 2300, 240}, QStringLiteral("Data-Ora (Inizio Trasporto):"), Etichetta(a));
+    BoDataTrasporto = AddTextBox(QStringLiteral("BoDataTrasporto"), {2450, 620, 1300, 315}, QString(),
+                                 {.in = a, .font = Arial, .size = 8.25, .align = ui::vbCenter, .maxLength = 10});
+    BoOraTrasporto = AddTextBox(QStringLiteral("BoOraTrasporto"), {3800, 620, 900, 315}, QString(),
+                                {.in = a, .font = Arial, .size = 8.25, .align = ui::vbCenter, .maxLength = 10});
+    AddLabel(QStringLiteral("LCausale"), {100, 1020, 2300, 240}, QStringLiteral("Causale:"), Etichetta(a));
+    BoCausale = AddTextBox(QStringLiteral("BoCausale"), {2450, 980, 2300, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    Command10 = AddButton(QStringLiteral("Command10"), {4800, 980, 1000, 315}, QStringLiteral("vendita"), Testo(a));
+    Command11 = AddButton(QStringLiteral("Command11"), {5850, 980, 1100, 315}, QStringLiteral("conto riparazione"), Testo(a));
+    Command13 = AddButton(QStringLiteral("Command13"), {4800, 1320, 1000, 315}, QStringLiteral("conto lavoraz."), Testo(a));
+    Command3 = AddButton(QStringLiteral("Command3"), {5850, 1320, 1100, 315}, QStringLiteral("reso"), Testo(a));
+    AddLabel(QStringLiteral("LAspetto"), {100, 1380, 2300, 240}, QStringLiteral("Aspetto Beni :"), Etichetta(a));
+    BoAspetto = AddTextBox(QStringLiteral("BoAspetto"), {2450, 1340, 2300, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    AddLabel(QStringLiteral("LColli"), {100, 1740, 2300, 240}, QStringLiteral("N.Colli-Peso :"), Etichetta(a));
+    BoNrColli = AddTextBox(QStringLiteral("BoNrColli"), {2450, 1700, 1100, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoPeso = AddTextBox(QStringLiteral("BoPeso"), {3600, 1700, 1150, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    CalcolaPesoOAltro = AddButton(QStringLiteral("CalcolaPesoOAltro"), {4800, 1700, 2150, 315},
+                                  QStringLiteral("< calcola peso          "), Testo(a));
+    AddLabel(QStringLiteral("LPorto"), {100, 2100, 2300, 240}, QStringLiteral("Porto :"), Etichetta(a));
+    BoPorto = AddTextBox(QStringLiteral("BoPorto"), {2450, 2060, 2300, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    Command4 = AddButton(QStringLiteral("Command4"), {4800, 2060, 1000, 315}, QStringLiteral("franco"), Testo(a));
+    Command5 = AddButton(QStringLiteral("Command5"), {5850, 2060, 1100, 315}, QStringLiteral("assegnato"), Testo(a));
+    Messaggio = AddLabel(QStringLiteral("Messaggio"), {100, 2400, 4600, 240}, QString(),
+                         {.in = a, .font = Arial, .size = 8.25, .bold = true, .fore = ui::vbRed, .backStyle = ui::vbTransparent});
+    StampaTotaleSuDDT = AddCheckBox(QStringLiteral("StampaTotaleSuDDT"), {4800, 2380, 1100, 240},
+                                    QStringLiteral("Stampa Totale  sul DDT"), Testo(a));
+    StampaPrezziSuDDT = AddCheckBox(QStringLiteral("StampaPrezziSuDDT"), {5900, 2380, 1050, 240},
+                                    QStringLiteral("Stampa Prezzi su DDT"), Testo(a));
+
+    FrDestinazione = AddFrame(QStringLiteral("FrDestinazione"), {7200, 2610, 7900, 1350}, QStringLiteral("Luogo di destinazione:"), Testo(f));
+    QWidget* dd = FrDestinazione;
+    AddLabel(QStringLiteral("LDestRagSociale"), {100, 280, 1300, 240}, QStringLiteral("Rag. Sociale:"), Etichetta(dd));
+    BoDestRagSociale = AddComboBox(QStringLiteral("BoDestRagSociale"), {1400, 240, 4300, 315}, QString(), Testo(dd));
+    CaricaDest = AddButton(QStringLiteral("CaricaDest"), {5800, 240, 2000, 315}, QStringLiteral("stesso dell'intestazione"), Testo(dd));
+    AddLabel(QStringLiteral("LDestIndirizzo"), {100, 640, 1300, 240}, QStringLiteral("Indirizzo:"), Etichetta(dd));
+    BoDestIndirizzo = AddComboBox(QStringLiteral("BoDestIndirizzo"), {1400, 600, 4300, 315}, QString(), Testo(dd));
+    c = AddButton(QStringLiteral("c"), {5800, 600, 500, 315}, QStringLiteral("CL"), Testo(dd));
+    AddLabel(QStringLiteral("LDestCap"), {100, 1000, 1300, 240}, QStringLiteral("Cap-Citta-Pr.:"), Etichetta(dd));
+    BoDestCap = AddTextBox(QStringLiteral("BoDestCap"), {1400, 960, 800, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 5});
+    BoDestCitta = AddTextBox(QStringLiteral("BoDestCitta"), {2250, 960, 2800, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoDestPr = AddTextBox(QStringLiteral("BoDestPr"), {5100, 960, 600, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 4});
+
+    FrVettore = AddFrame(QStringLiteral("FrVettore"), {7200, 4020, 7900, 1250}, QStringLiteral("Vettore:"), Testo(f, false));
+    QWidget* v = FrVettore;
+    AddLabel(QStringLiteral("LVettRagSociale"), {100, 280, 1300, 240}, QStringLiteral("Rag. Sociale:"), Etichetta(v));
+    BoVettRagSociale = AddComboBox(QStringLiteral("BoVettRagSociale"), {1400, 240, 4300, 315}, QString(), Testo(v));
+    AddLabel(QStringLiteral("LVettIndirizzo"), {100, 640, 1300, 240}, QStringLiteral("Indirizzo:"), Etichetta(v));
+    BoVettIndirizzo = AddTextBox(QStringLiteral("BoVettIndirizzo"), {1400, 600, 4300, 315}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 50});
+    AddLabel(QStringLiteral("LVettCap"), {100, 960, 1300, 240}, QStringLiteral("Cap-Citta-Pr.:"), Etichetta(v));
+    BoVettCap = AddTextBox(QStringLiteral("BoVettCap"), {1400, 920, 800, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 5});
+    BoVettCitta = AddTextBox(QStringLiteral("BoVettCitta"), {2250, 920, 2800, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoVettPr = AddTextBox(QStringLiteral("BoVettPr"), {5100, 920, 600, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 4});
+}
+
+void DocumentoNew_E::creaCorpo()
+{
+    Frame1 = AddFrame(QStringLiteral("Frame1"), {60, 3250, 15210, 5350}, QStringLiteral("Corpo Documento"), {.font = Arial, .size = 8.25});
+    QWidget* f = Frame1;
+    editor = AddTextBox(QStringLiteral("editor"), {120, 240, 11900, 315}, QString(), Testo(f));
+    agg_descrizione = AddButton(QStringLiteral("agg_descrizione"), {12100, 240, 350, 315}, QStringLiteral("+"), Pulsante(f, false));
+    pmeno = AddButton(QStringLiteral("pmeno"), {12500, 240, 350, 315}, QStringLiteral("-"), Pulsante(f, false));
+    InserisciRiga = AddButton(QStringLiteral("InserisciRiga"), {12900, 240, 1100, 315}, QStringLiteral("Inserisci"), Pulsante(f));
+    InserisciRiga->SetToolTipText(QStringLiteral("Inserisce una riga nella posizione specificata (INS sulla tastiera)"));
+    altro = AddButton(QStringLiteral("altro"), {14050, 240, 500, 315}, QStringLiteral("ind"), Pulsante(f, false));
+    RigheFatt = AddFlexGrid(QStringLiteral("RigheFatt"), {120, 600, 14970, 4650}, 1, ColonneRighe, {.in = f, .font = Arial, .size = 8.25});
+    RigheFatt->SetFixedRows(1);
+    RigheFatt->SetFixedCols(0);
+    BoxDescrizioneLunga = AddTextArea(QStringLiteral("BoxDescrizioneLunga"), {900, 600, 7900, 1785}, QString(), Testo(f, false));
+
+    confattin = AddFrame(QStringLiteral("confattin"), {0, 0, 15210, 600}, QStringLiteral("Trasforma in ..."), Testo(f, false));
+    QWidget* k = confattin;
+    NDocumento = AddLabel(QStringLiteral("NDocumento"), {120, 260, 4000, 240}, QString(), Etichetta(k));
+    NewDocumento = AddComboBox(QStringLiteral("NewDocumento"), {4200, 220, 3000, 315}, QStringLiteral("Fattura"), Testo(k));
+    ld = AddLabel(QStringLiteral("ld"), {7300, 20, 2600, 200}, QStringLiteral("data                 n.ro"), Etichetta(k));
+    NewData = AddTextBox(QStringLiteral("NewData"), {7300, 220, 1300, 315}, QString(), Testo(k));
+    NewNroDoc = AddTextBox(QStringLiteral("NewNroDoc"), {8650, 220, 900, 315}, QString(), Testo(k));
+    Command2 = AddButton(QStringLiteral("Command2"), {9700, 200, 2000, 360}, QStringLiteral("Trasforma in ..."), Pulsante(k));
+
+    // The article picker, over the header while it is open.
+    helpArt = AddFlexGrid(QStringLiteral("helpArt"), {60, 930, 12050, 3670}, 1, 5, {.font = Arial, .size = 8.25, .visible = false});
+    helpArt->SetFixedCols(0);
+    CarArtPz = AddFrame(QStringLiteral("CarArtPz"), {12150, 830, 3120, 3870}, QString(), {.font = Arial, .size = 8.25, .visible = false});
+    QWidget* p = CarArtPz;
+    TipoArt = AddComboBox(QStringLiteral("TipoArt"), {100, 240, 2900, 315}, QString(), Testo(p));
+    AddLabel(QStringLiteral("LQtaIns"), {100, 640, 900, 240}, QStringLiteral("Q.ta"), Etichetta(p));
+    QtaIns = AddTextBox(QStringLiteral("QtaIns"), {1000, 600, 800, 315}, QString(), Testo(p));
+    ImmMatricola = AddButton(QStringLiteral("ImmMatricola"), {100, 1000, 900, 315}, QStringLiteral("Matricola"), Testo(p, false));
+    MatrIns = AddTextBox(QStringLiteral("MatrIns"), {1000, 1000, 2000, 315}, QString(), Testo(p, false));
+    CaricaPz1 = AddButton(QStringLiteral("CaricaPz1"), {100, 1500, 2900, 480}, QStringLiteral("Inserisci articolo nel doc."), Pulsante(p));
+    ListaArticoli = AddButton(QStringLiteral("ListaArticoli"), {100, 2100, 2900, 400}, QStringLiteral("Listino Accessori >>"), Pulsante(p));
+    esciList = AddButton(QStringLiteral("esciList"), {100, 3300, 2900, 400}, QStringLiteral("<< Chiudi lista"), Pulsante(p));
+}
+
+void DocumentoNew_E::creaTotali()
+{
+    Label21 = AddLabel(QStringLiteral("Label21"), {120, 8680, 1300, 240}, QStringLiteral("Sconto Doc. I%"), Etichetta(nullptr, false));
+    ScontoPerc = AddTextBox(QStringLiteral("ScontoPerc"), {120, 8920, 700, 315}, QString(), Testo(nullptr, false));
+    Label32 = AddLabel(QStringLiteral("Label32"), {900, 8680, 500, 240}, QStringLiteral("II%"), Etichetta(nullptr, false));
+    ScontoPerc2 = AddTextBox(QStringLiteral("ScontoPerc2"), {900, 8920, 700, 315}, QString(), Testo(nullptr, false));
+    FrameSconto = AddFrame(QStringLiteral("FrameSconto"), {1700, 8620, 2700, 660}, QStringLiteral(" Sconto"), Testo(nullptr));
+    ScontoVal = AddTextBox(QStringLiteral("ScontoVal"), {60, 280, 1250, 315}, QString(),
+                           {.in = FrameSconto, .font = Arial, .size = 8.25, .align = ui::vbRightJustify, .locked = true});
+    ScontoValIvato = AddTextBox(QStringLiteral("ScontoValIvato"), {1380, 280, 1250, 315}, QString(),
+                                {.in = FrameSconto, .font = Arial, .size = 8.25, .align = ui::vbRightJustify, .locked = true});
+    FrameScontoMerce = AddFrame(QStringLiteral("FrameScontoMerce"), {4450, 8620, 3300, 660}, QStringLiteral("Sconto / Omaggi"), Testo(nullptr));
+    ScontoMerceDes = AddComboBox(QStringLiteral("ScontoMerceDes"), {60, 280, 1900, 315}, QStringLiteral("SCONTO MERCE"), Testo(FrameScontoMerce));
+    ScontoMerceDes->AddItem(QStringLiteral("SCONTO MERCE"));
+    ScontoMerceDes->AddItem(QStringLiteral("OMAGGIO!"));
+    ScontoMerceVal = AddTextBox(QStringLiteral("ScontoMerceVal"), {2000, 280, 1240, 315}, QString(),
+                                {.in = FrameScontoMerce, .font = Arial, .size = 8.25, .align = ui::vbRightJustify});
+    LPrezziIvaInclusa = AddLabel(QStringLiteral("LPrezziIvaInclusa"), {7800, 8680, 2000, 240}, QStringLiteral(" PREZZI IVA INCLUSA"),
+                                 {.font = Arial, .size = 8.25, .bold = true, .fore = ui::vbRed, .backStyle = ui::vbTransparent});
+    Aliquote = AddFlexGrid(QStringLiteral("Aliquote"), {BordoDestroRiepilogo, 8620, 0, 700}, 3, 9,
+                           {.font = Arial, .size = 8.25, .visible = false});
+    Aliquote->SetFixedRows(1);
+    Aliquote->SetFixedCols(0);
+    Aliquote->SetRowHeight(2, 0);
+    Aliquote->SetScrollBars(0);
+    for (int k = 0; k < 9; ++k) {
+        txtIva[k] = AddTextBox(QStringLiteral("txtIva%1").arg(k), {15400, 8620 + k * 10.0, 10, 10}, QString(), Nascosto(nullptr));
+        txtImp[k] = AddTextBox(QStringLiteral("txtImp%1").arg(k), {15400, 8720 + k * 10.0, 10, 10}, QString(), Nascosto(nullptr));
+    }
+    FrameTotali = AddFrame(QStringLiteral("FrameTotali"), {12350, 8620, 2920, 660}, QStringLiteral("IMPONIBILE      TOTALE"), Testo(nullptr));
+    txtImponibile = AddTextBox(QStringLiteral("txtImponibile"), {60, 280, 1380, 315}, QString(),
+                               {.in = FrameTotali, .font = Arial, .size = 9, .bold = true, .align = ui::vbRightJustify, .locked = true});
+    txtTotale = AddTextBox(QStringLiteral("txtTotale"), {1480, 280, 1380, 315}, QString(),
+                           {.in = FrameTotali, .font = Arial, .size = 9, .bold = true, .align = ui::vbRightJustify, .locked = true});
+    NonStamparePrezziDoc = AddCheckBox(QStringLiteral("NonStamparePrezziDoc"), {7800, 8950, 1900, 240},
+                                       QStringLiteral("Non Stampare Prezzi"), Testo(nullptr, false));
+    NonStampareQuantitaDoc = AddCheckBox(QStringLiteral("NonStampareQuantitaDoc"), {9750, 8950, 1900, 240},
+                                         QStringLiteral("Non Stampare Q.ta"), Testo(nullptr, false));
+    StampaTotaleQta = AddCheckBox(QStringLiteral("StampaTotaleQta"), {9750, 8680, 1900, 240},
+                                  QStringLiteral("Stampa Tot. Q.ta"), Testo(nullptr, false));
+}
+
+void DocumentoNew_E::creaRiferimenti()
+{
+    Frame5 = AddFrame(QStringLiteral("Frame5"), {60, 9330, 6000, 660}, QStringLiteral("Riferimento             Data                N.ro"), Testo(nullptr));
+    RifTipoDoc = AddComboBox(QStringLiteral("RifTipoDoc"), {100, 280, 2600, 315}, QString(), Testo(Frame5));
+    for (const char* t : {"Fattura", "Fattura Acc.", "D.D.T.", "Nota Credito", "Nota Debito"})
+        RifTipoDoc->AddItem(QString::fromUtf8(t));
+    RifDataDoc = AddTextBox(QStringLiteral("RifDataDoc"), {2750, 280, 1500, 315}, QString(), Testo(Frame5));
+    RifNroDoc = AddTextBox(QStringLiteral("RifNroDoc"), {4300, 280, 1500, 315}, QString(), Testo(Frame5));
+    Frame9 = AddFrame(QStringLiteral("Frame9"), {6100, 9330, 9170, 660},
+                      QStringLiteral("Movimento Collegato ............ Data............... Numero ..."), Testo(nullptr));
+    TipoPrenotazioneRiferimento = AddComboBox(QStringLiteral("TipoPrenotazioneRiferimento"), {100, 280, 3000, 315}, QString(), Testo(Frame9));
+    TipoPrenotazioneRiferimento->AddItem(QStringLiteral("Prenotazione Spiaggia"));
+    TipoPrenotazioneRiferimento->AddItem(QStringLiteral("Ingresso"));
+    DataPrenotazioneRiferimento = AddTextBox(QStringLiteral("DataPrenotazioneRiferimento"), {3150, 280, 1500, 315}, QString(), Testo(Frame9));
+    NumeroPrenotazioneRiferimento = AddTextBox(QStringLiteral("NumeroPrenotazioneRiferimento"), {4700, 280, 1200, 315}, QString(), Testo(Frame9));
+    ClsNominativo = AddButton(QStringLiteral("ClsNominativo"), {5950, 280, 400, 315}, QStringLiteral("C"), Pulsante(Frame9));
+    Cerca = AddButton(QStringLiteral("Cerca"), {6400, 280, 500, 315}, QString(), Pulsante(Frame9));
+    Cerca->SetToolTipText(QStringLiteral("Apri il movimento collegato"));
+    LMovimento = nullptr;
+}
+
+void DocumentoNew_E::creaComandi()
+{
+    double x = 60;
+    auto pulsante = [&](const QString& nome, const QString& titolo, double larghezza = 1000) {
+        ui::CommandButton* p = AddButton(nome, {x, 10100, larghezza, 700}, titolo, Pulsante(nullptr));
+        x += larghezza + 40;
+        return p;
+    };
+    Nuovo = pulsante(QStringLiteral("Nuovo"), QStringLiteral("Nuovo"));
+    Registra = pulsante(QStringLiteral("Registra"), QStringLiteral("Registra"));
+    Cancella = pulsante(QStringLiteral("Cancella"), QStringLiteral("Cancella"));
+    Trova = pulsante(QStringLiteral("Trova"), QStringLiteral("Trova"));
+    Anteprima = pulsante(QStringLiteral("Anteprima"), QStringLiteral("Stampa"));
+    StampaDiretta = pulsante(QStringLiteral("StampaDiretta"), QStringLiteral("Stampa"), 1500);
+    Command6 = pulsante(QStringLiteral("Command6"), QStringLiteral("Statistiche"), 1100);
+    Command17 = pulsante(QStringLiteral("Command17"), QStringLiteral("S"), 400);
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {x, 10050, 900, 750}, QStringLiteral("PDF"), Testo(nullptr, false));
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 260, 300, 240}, QString(), Testo(StampaPdf));
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {400, 220, 420, 420}, Testo(StampaPdf));
+    x += 940;
+    ConAnteprima = AddCheckBox(QStringLiteral("ConAnteprima"), {x, 10100, 1500, 240}, QStringLiteral("Con Anteprima"), Testo(nullptr));
+    ModuloPreimpostato = AddOptionButton(QStringLiteral("ModuloPreimpostato"), {x, 10340, 2000, 240},
+                                         QStringLiteral("Modulo Preimpostato"), Testo(nullptr));
+    ModuloPreimpostatoA5 = AddOptionButton(QStringLiteral("ModuloPreimpostatoA5"), {x, 10580, 2000, 240},
+                                           QStringLiteral("Modulo Preimpostato A5"), Testo(nullptr));
+    x += 2050;
+    LabelNumeroCopie = AddLabel(QStringLiteral("LabelNumeroCopie"), {x, 10100, 900, 240}, QStringLiteral("Nro Copie"), Etichetta(nullptr));
+    NumeroCopie = AddTextBox(QStringLiteral("NumeroCopie"), {x, 10360, 700, 315}, QStringLiteral("1"), Testo(nullptr));
+    Fine = AddButton(QStringLiteral("Fine"), {14270, 10100, 1000, 700}, QStringLiteral("Esci"), Pulsante(nullptr));
+}
+
+void DocumentoNew_E::collegaEventi()
+{
+    TipoDoc->GotFocus = [this] { if (DocumentoModificato) ModificareDoc(); };
+    TipoDoc->Change = [this] { TipoDoc_Change(); };
+    TipoDoc->Click = [this] { TipoDoc_Click(); };
+    TipoDoc->KeyDown = [this](int& k, int s) { TipoDoc_KeyDown(k, s); };
+    TipoDoc->LostFocus = [this] { TipoDoc_LostFocus(); };
+    DataDoc->Change = [this] { DataDoc_Change(); };
+    DataDoc->GotFocus = [this] { CampoChiave_GotFocus(DataDoc); };
+    DataDoc->LostFocus = [this] { DataDoc_LostFocus(); };
+    DataDoc->DblClick = [this] { DataDoc_DblClick(); };
+    DataDoc->KeyDown = [this](int& k, int) { if (k == ui::vbKeyReturn) NroDoc->SetFocus(); };
+    NroDoc->Change = [this] { NroDoc_Change(); };
+    NroDoc->GotFocus = [this] { CampoChiave_GotFocus(NroDoc); };
+    NroDoc->LostFocus = [this] { NroDoc_LostFocus(); };
+    NroDoc->KeyDown = [this](int& k, int) { if (k == ui::vbKeyReturn && RagSociale->Visible()) RagSociale->SetFocus(); };
+    Nuovo->Click = [this] { Nuovo_Click(); };
+    giu->Click = [this] { giu_Click(); };
+    su->Click = [this] { su_Click(); };
+    LeggiDaNro->Click = [this] { LeggiDaNro_Click(); };
+    giu->MouseMove = [this](int, int, double, double) {
+        giu->SetToolTipText(QStringLiteral("Vai a ") + TipoDoc->Text() + QStringLiteral(" precedente"));
+    };
+    su->MouseMove = [this](int, int, double, double) {
+        su->SetToolTipText(QStringLiteral("Vai a ") + TipoDoc->Text() + QStringLiteral(" successiva"));
+    };
+    LeggiDaNro->MouseMove = [this](int, int, double, double) {
+        LeggiDaNro->SetToolTipText(QStringLiteral("Carica il documento n.ro ") + NroDoc->Text());
+    };
+    Aggiorna->Click = [this] { Aggiorna_Click(); };
+    Registra->Click = [this] { Registra_Click(); };
+    Cancella->Click = [this] { Cancella_Click(); };
+    ConvertiInFattura->Click = [this] { ConvertiInFattura_Click(); };
+    Command2->Click = [this] { Command2_Click(); };
+    NewData->Change = [this] { NewData_Change(); };
+    NewData->DblClick = [this] { NewData_DblClick(); };
+    NewDocumento->Click = [this] { NewDocumento_Click(); };
+    Indice->Change = [this] { Indice_Change(); };
+
+    for (ui::TextBox* s : {ScontoPerc, ScontoPerc2}) {
+        s->Change = [this] { DocumentoModificato = true; };
+        s->KeyUp = [this, s](int&, int) { ScontoPerc_KeyUp(s); };
+        s->LostFocus = [this, s] { ScontoPerc_LostFocus(s); };
+    }
+    ScontoPerc->KeyDown = [this](int& k, int) { if (k == ui::vbKeyReturn) ScontoPerc2->SetFocus(); };
+    ScontoPerc2->KeyDown = [this](int& k, int) { if (k == ui::vbKeyReturn) RigheFatt->SetFocus(); };
+    ScontoMerceDes->Click = [this] { DocumentoModificato = true; };
+    ScontoMerceDes->KeyDown = [this](int& k, int) { if (k == ui::vbKeyReturn) ScontoMerceVal->SetFocus(); };
+    ScontoMerceVal->KeyPress = [this](int& a) {
+        DocumentoModificato = true;
+        if (a == '.')
+            a = ',';
+    };
+    ScontoMerceVal->KeyUp = [this](int&, int) { CalcolaFatt(); };
+    ScontoMerceVal->KeyDown = [this](int& k, int) { if (k == ui::vbKeyReturn) Registra->SetFocus(); };
+    ScontoMerceVal->LostFocus = [this] { ScontoMerceVal_LostFocus(); };
+    LPrezziIvaInclusa->Click = [] {};
+}
+
+void DocumentoNew_E::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    editing_->AllaRichiestaChiusura(Cancel, UnloadMode);
+}
+
+void DocumentoNew_E::Form_Unload(int& Cancel)
+{
+    (void)Cancel;
+    editing_->AllaChiusura();
+}
+
+}  // namespace documents

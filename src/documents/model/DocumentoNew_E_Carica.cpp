@@ -1,0 +1,163 @@
+// The load of the document whose key stands in TipoDoc, DataDoc and NroDoc,
+// and the small handlers of the key fields.
+
+#include "core/Globali.h"
+#include "core/Numeri.h"
+#include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/model/Numerazione.h"
+#include "documents/model/TestataFinestra.h"
+#include "platform/ui/Dialogs.h"
+
+#include <climits>
+#include <cmath>
+
+namespace documents {
+
+namespace {
+
+int NumeroIntero(const QString& testo)
+{
+    const double v = std::round(core::NumeroDaTesto(testo));
+    if (!(v > INT_MIN && v < INT_MAX))
+        return 0;
+    return static_cast<int>(v);
+}
+
+}  // namespace
+
+ChiaveDocumento DocumentoNew_E::ChiaveMostrata() const
+{
+    return {TipoDoc->Text(), core::DataDaTesto(DataDoc->Text()), NumeroIntero(NroDoc->Text())};
+}
+
+RigheGriglia DocumentoNew_E::RigheDellaGriglia() const
+{
+    RigheGriglia righe;
+    righe.reserve(static_cast<size_t>(std::max(0, RigheFatt->Rows() - 1)));
+    const int colonne = std::min(RigheFatt->Cols(), ColonneRighe);
+    for (int r = 1; r < RigheFatt->Rows(); ++r) {
+        RigaGriglia riga;
+        for (int c = 0; c < colonne; ++c)
+            riga[c] = RigheFatt->TextMatrix(r, c);
+        righe.push_back(riga);
+    }
+    return righe;
+}
+
+void DocumentoNew_E::ScriviRigheNellaGriglia(const RigheGriglia& righe, const std::vector<int>& colonne)
+{
+    const bool ridisegna = RigheFatt->Redraw();
+    RigheFatt->SetRedraw(false);
+    if (RigheFatt->Cols() != ColonneRighe)
+        RigheFatt->SetCols(ColonneRighe);
+    if (RigheFatt->Rows() != static_cast<int>(righe.size()) + 1)
+        RigheFatt->SetRows(static_cast<int>(righe.size()) + 1);
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const int r = static_cast<int>(i) + 1;
+        if (colonne.empty()) {
+            for (int c = 0; c < ColonneRighe; ++c)
+                if (RigheFatt->TextMatrix(r, c) != righe[i][c])
+                    RigheFatt->SetTextMatrix(r, c, righe[i][c]);
+        } else {
+            for (int c : colonne)
+                if (RigheFatt->TextMatrix(r, c) != righe[i][c])
+                    RigheFatt->SetTextMatrix(r, c, righe[i][c]);
+        }
+    }
+    RigheFatt->SetRedraw(ridisegna);
+}
+
+void DocumentoNew_E::Aggiorna_Click()
+{
+    caricamentoRiuscito_ = false;
+    if (DocumentoModificato && !ModificareDoc())
+        return;
+    COMUNE_NascondiProposti();
+    helpArt->SetVisible(false);
+    CarArtPz->SetVisible(false);
+
+    // The key is checked without raising anything into the error routine.
+    const QDate data = core::DataDaTesto(DataDoc->Text());
+    if (!data.isValid() || data == QDate(1899, 12, 30)) {
+        ui::MsgBox(QStringLiteral("Data non Corretta"), ui::vbOKOnly);
+        DataDoc->SetFocus();
+        return;
+    }
+    if (NumeroIntero(NroDoc->Text()) == 0) {
+        ui::MsgBox(QStringLiteral("N.ro non corretto"), ui::vbOKOnly);
+        NroDoc->SetFocus();
+        return;
+    }
+    const ChiaveDocumento k = ChiaveMostrata();
+    const DocumentoLetto letto = LeggiDocumento(k);
+    if (!letto.letto) {
+        ui::MsgBox(QStringLiteral("Attenzione, impossibile leggere il documento dall'archivio: riprovare."),
+                   ui::vbOKOnly + ui::vbCritical);
+        return;
+    }
+
+    RigheFatt->SetRedraw(false);
+    pulisci_campi();
+    if (letto.trovato) {
+        MostraTestata(*this, letto.testata);
+        ScriviRigheNellaGriglia(letto.righe);
+        Controlla_Corpo_Fattura();
+        DimensionaGriglia_Click();
+    }
+    Pagamento_LostFocus();
+    CaricaDestinazione();
+
+    const QString conflitto = ControllaNumeroInGruppo(k.tipo, k.data, k.numero);
+    ui::Label* etichetta = (*TipoDocLabel)(0);
+    if (!conflitto.isEmpty()) {
+        etichetta->SetForeColor(ColoreEtichettaTipoErrato);
+        etichetta->SetCaption(QStringLiteral("TIPO DI DOCUMENTO!"));
+        etichetta->SetToolTipText(conflitto);
+        NumeroFuoriGruppo = true;
+    } else {
+        etichetta->SetForeColor(ColoreEtichettaTipo);
+        etichetta->SetCaption(QStringLiteral("TIPO DI DOCUMENTO"));
+        etichetta->SetToolTipText(QString());
+        NumeroFuoriGruppo = false;
+    }
+
+    RigheFatt->SetRedraw(true);
+    ApriBolla->SetBackColor(ColoreApriBolla);
+    const QString tipo = TipoDoc->Text();
+    if (tipo == QLatin1String("Ordine da Cliente") || tipo == QLatin1String("Ordine a Fornitore")) {
+        const QString destinazione = BoDestRagSociale->Text() + BoDestIndirizzo->Text() + BoDestCap->Text() +
+                                     BoDestCitta->Text() + BoDestPr->Text();
+        if (!destinazione.trimmed().isEmpty())
+            ApriBolla->SetBackColor(ColoreArancioChiaro);
+    }
+    AggiornaTabellaIva();
+    DocumentoModificato = false;
+    caricamentoRiuscito_ = true;
+}
+
+void DocumentoNew_E::DataDoc_Change() { NumeroProposto = 0; }
+
+void DocumentoNew_E::NroDoc_Change()
+{
+    NumeroProposto = 0;
+    NroDoc->SetBackColor(ui::vbWhite);
+}
+
+void DocumentoNew_E::TipoDoc_LostFocus()
+{
+    const QString t = TipoDoc->Text();
+    if (t.contains(QLatin1Char('\'')))
+        TipoDoc->SetText(QString(t).remove(QLatin1Char('\'')));
+}
+
+void DocumentoNew_E::CampoChiave_GotFocus(ui::TextBox* campo)
+{
+    campo->SetSelStart(0);
+    campo->SetSelLength(campo->Text().size());
+    campo->SetBackColor(ui::vbWindowBackground);
+    if (DocumentoModificato)
+        ModificareDoc();
+}
+
+}  // namespace documents

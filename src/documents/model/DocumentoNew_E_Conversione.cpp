@@ -1,0 +1,135 @@
+// Turning the shown document into a document of another type through the
+// panel confattin: the window takes the target key and saves its content as
+// a new document, referring to the source.
+
+#include "core/Calendario.h"
+#include "core/Globali.h"
+#include "core/Numeri.h"
+#include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/model/Numerazione.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+namespace documents {
+
+void DocumentoNew_E::ConvertiInFattura_Click()
+{
+    if (pannelloConversioneAperto_) {
+        pannelloConversioneAperto_ = false;
+        ImpostaTitoloConversione();
+        confattin->SetVisible(false);
+        agg_descrizione->SetVisible(true);
+        return;
+    }
+    agg_descrizione->SetVisible(false);
+    pmeno->SetVisible(false);
+    if (ChiudiBolla->Visible())
+        ChiudiBolla_Click();
+    NewDocumento->Clear();
+    NewDocumento->SetText(QStringLiteral("Fattura"));
+    for (int i = 0; i < TipoDoc->ListCount(); ++i)
+        NewDocumento->AddItem(TipoDoc->List(i));
+    confattin->Move(0, 0, Frame1->Width());
+    pannelloConversioneAperto_ = true;
+    ConvertiInFattura->SetCaption(QStringLiteral("Chiudi"));
+    NDocumento->SetCaption(QStringLiteral("Converti ") + TipoDoc->Text() + QStringLiteral(" in documento :"));
+    confattin->SetVisible(true);
+    confattin->ZOrder(0);
+    const QDate oggi = ui::Clock::Today();
+    NewData->SetText(core::TestoData(oggi));
+    NewNroDoc->SetText(QString::number(DammiUltimoNumeroDoc(NewDocumento->Text(), oggi) + 1));
+}
+
+void DocumentoNew_E::NewData_Change()
+{
+    const QDate d = core::DataDaTesto(NewData->Text());
+    if (d.isValid())
+        NewNroDoc->SetText(QString::number(DammiUltimoNumeroDoc(NewDocumento->Text(), d) + 1));
+}
+
+void DocumentoNew_E::NewData_DblClick()
+{
+    ui::Forms::get<core::F_Calendario>().Show(ui::vbModal);
+    if (!core::DataSelezionataCalendario.isEmpty()) {
+        NewData->SetText(core::DataSelezionataCalendario);
+        core::DataSelezionataCalendario.clear();
+    }
+}
+
+void DocumentoNew_E::NewDocumento_Click()
+{
+    const QDate d = core::DataDaTesto(NewData->Text());
+    if (d.isValid())
+        NewNroDoc->SetText(QString::number(DammiUltimoNumeroDoc(NewDocumento->Text(), d) + 1));
+}
+
+bool DocumentoNew_E::RegistraComeFatturata()
+{
+    const ChiaveDocumento k = ChiaveMostrata();
+    if (DocumentoGiaFatturato(k))
+        return true;
+    SegnaDocumentoFatturato(k);
+    return false;
+}
+
+void DocumentoNew_E::Command2_Click()
+{
+    if (DocumentiInSolaLettura())
+        return;
+    if (DocumentoModificato) {
+        const int r = ui::MsgBox(QStringLiteral("Il documento corrente non è stato ancora salvato") + QChar(13) +
+                                     QStringLiteral("Registrare il Documento prima di procedere?"),
+                                 ui::vbYesNoCancel + ui::vbInformation);
+        if (r == ui::vbCancel)
+            return;
+        if (r == ui::vbYes) {
+            Interattivo = false;
+            const bool salvato = EseguiRegistrazione();
+            Interattivo = true;
+            if (!salvato) {
+                // The source stays as it was stored: no conversion of unsaved edits.
+                DocumentoModificato = true;
+                if (!rifiutoMostrato_ && !UltimoRifiuto.isEmpty())
+                    ui::MsgBox(UltimoRifiuto, ui::vbOKOnly + ui::vbExclamation);
+                return;
+            }
+        }
+    }
+    const QDate nuovaData = core::DataDaTesto(NewData->Text());
+    if (!nuovaData.isValid()) {
+        ui::MsgBox(QStringLiteral("Inserire un Data Valida"), ui::vbOKOnly + ui::vbExclamation);
+        NewData->SetFocus();
+        return;
+    }
+    const double numero = core::Val(NewNroDoc->Text());
+    if (static_cast<long long>(numero) == 0) {
+        ui::MsgBox(QStringLiteral("Inserire un Numero Doc Valido"), ui::vbOKOnly + ui::vbExclamation);
+        NewNroDoc->SetFocus();
+        return;
+    }
+    const ChiaveDocumento sorgente = ChiaveMostrata();
+    const bool daFatturare = NewDocumento->Text() == QLatin1String("Fattura") && sorgente.tipo == QLatin1String("Bolla");
+    if (daFatturare && DocumentoGiaFatturato(sorgente) &&
+        ui::MsgBox(QStringLiteral("Attenzione questa Bolla risulta già fatturata. Continuare?"), ui::vbYesNo) != ui::vbYes)
+        return;
+    if (RifTipoDoc->Text().trimmed().isEmpty() && RifDataDoc->Text().trimmed().isEmpty() && RifNroDoc->Text().trimmed().isEmpty()) {
+        RifTipoDoc->SetText(sorgente.tipo == QLatin1String("Bolla") ? QStringLiteral("D.D.T.") : sorgente.tipo);
+        RifDataDoc->SetText(DataDoc->Text());
+        RifNroDoc->SetText(NroDoc->Text());
+    }
+    TipoDoc->SetText(NewDocumento->Text());
+    DataDoc->SetText(NewData->Text());
+    NroDoc->SetText(QString::number(static_cast<long long>(numero)));
+    // The content shown is the new document's: it was not loaded from the new key.
+    DocumentoModificato = false;
+    if (!EseguiRegistrazione()) {
+        DocumentoModificato = true;
+        return;
+    }
+    // The delivery note counts as invoiced once its invoice is stored.
+    if (daFatturare)
+        SegnaDocumentoFatturato(sorgente);
+}
+
+}  // namespace documents

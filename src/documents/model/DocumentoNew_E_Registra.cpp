@@ -1,0 +1,197 @@
+// The save and the deletion of the shown document.
+
+#include "core/Globali.h"
+#include "core/Ini.h"
+#include "core/MessaggioBox.h"
+#include "core/Numeri.h"
+#include "customers/BloccoCliente.h"
+#include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/model/Numerazione.h"
+#include "documents/model/TestataFinestra.h"
+#include "platform/ui/Dialogs.h"
+
+namespace documents {
+
+namespace {
+
+const QString MessaggioSolaLettura =
+    QStringLiteral("Attenzione, l'utente non è abilitato alla modifica dei documenti: operazione non eseguita.");
+
+// The rows as the save stores them, and the rule for ChiMovimenta (written
+// back into column 15 of an article row that had none).
+std::vector<QVariantMap> RigheDaSalvare(RigheGriglia& righe, const QString& tipo)
+{
+    std::vector<QVariantMap> out;
+    out.reserve(righe.size());
+    for (RigaGriglia& r : righe) {
+        const QString prodotto = r[col::CodProdotto];
+        const QString chi = r[col::ChiMovimenta];
+        QString movimenta;
+        if (!prodotto.isEmpty()) {
+            movimenta = chi.isEmpty() ? tipo : chi;
+            r[col::ChiMovimenta] = movimenta;
+        } else {
+            movimenta = chi == tipo ? QString() : chi;
+        }
+        QVariantMap m;
+        m.insert(QStringLiteral("CodProdotto"), prodotto);
+        m.insert(QStringLiteral("CodArt"), r[col::CodArt]);
+        m.insert(QStringLiteral("Descrizione"), r[col::Descrizione]);
+        m.insert(QStringLiteral("Qta"), core::NumeroDaTesto(r[col::Qta]));
+        m.insert(QStringLiteral("Prezzo"), core::NumeroDaTesto(r[col::Prezzo]));
+        m.insert(QStringLiteral("PrezzoIvaInclusa"), core::NumeroDaTesto(r[col::PrezzoIvaInclusa]));
+        m.insert(QStringLiteral("ScontoArt"), core::NumeroDaTesto(r[col::ScontoArt]));
+        m.insert(QStringLiteral("Iva"), core::NumeroDaTesto(r[col::Iva]));
+        m.insert(QStringLiteral("Totale"), core::NumeroDaTesto(r[col::Totale]));
+        m.insert(QStringLiteral("TotaleIvato"), core::NumeroDaTesto(r[col::TotaleIvato]));
+        m.insert(QStringLiteral("Matricola"), r[col::Matricola]);
+        m.insert(QStringLiteral("ChiMovimenta"), movimenta);
+        m.insert(QStringLiteral("Gruppo"), r[col::Gruppo]);
+        m.insert(QStringLiteral("Reparto"), r[col::Reparto]);
+        m.insert(QStringLiteral("NroStampe"), core::NumeroDaTesto(r[col::NroStampe]));
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+}  // namespace
+
+bool DocumentoNew_E::EseguiRegistrazione()
+{
+    UltimoRifiuto.clear();
+    rifiutoMostrato_ = true;
+    auto rifiuta = [this](const QString& motivo, bool mostra) {
+        UltimoRifiuto = motivo;
+        rifiutoMostrato_ = mostra;
+        if (mostra)
+            ui::MsgBox(motivo, ui::vbOKOnly + ui::vbCritical);
+        return false;
+    };
+    if (DocumentiInSolaLettura())
+        return rifiuta(MessaggioSolaLettura, true);
+    if (RagSociale->Text().isEmpty()) {
+        customers::BloccoCliente::Sospensione s(*Blocco);
+        RagSociale->SetText(ClienteGenerico);
+    }
+    ChiaveDocumento k = ChiaveMostrata();
+    if (!k.data.isValid())
+        return rifiuta(QStringLiteral("Data non Corretta"), true);
+    if (k.numero <= 0)
+        return rifiuta(QStringLiteral("N.ro non corretto"), true);
+    if (NumeroProposto == 0) {
+        const QString r = ControllaNumeroInGruppo(k.tipo, k.data, k.numero);
+        if (!r.isEmpty())
+            return rifiuta(QStringLiteral("Attenzione! Operazione non possibile ...") + QChar(13) + r, Interattivo);
+    }
+    Controlla_Corpo_Fattura();
+    if (Interattivo && !IvaValida)
+        return rifiuta(QStringLiteral("Ci sono dei valori IVA inesatti: Ricontrollare Documento"), true);
+    CalcolaFatt();
+    const bool proposto = NumeroProposto != 0;
+    if (proposto) {
+        const int n = DammiUltimoNumeroDoc(k.tipo, k.data) + 1;
+        if (n != k.numero) {
+            NroDoc->SetText(QString::number(n));
+            NroDoc->SetBackColor(ColoreNumeroRinumerato);
+            k.numero = n;
+        }
+    }
+    NumeroProposto = 0;
+    if (RigheFatt->Rows() < 2)
+        RigheFatt->SetRows(2);
+    const int collegato = TrovaIndiceAssociato(RifTipoDoc->Text(), RifDataDoc->Text(), RifNroDoc->Text());
+
+    const StatoSalvataggio atteso = StatoDellaChiave(k);
+    if (atteso.stato == StatoChiave::Esistente) {
+        if (Interattivo &&
+            ui::MsgBox(QStringLiteral("Attenzione si stà aggiornando un Documento già esistente. Continuare?"), ui::vbYesNo) != ui::vbYes)
+            return false;
+    } else if (atteso.stato == StatoChiave::Sostituzione) {
+        const QString d = core::TestoData(atteso.dataSostituita);
+        if (!Interattivo) {
+            ui::MsgBox(QStringLiteral("Attenzione, esiste già il documento ") + k.tipo + QStringLiteral(" del ") + d +
+                           QStringLiteral(" n.ro ") + NroDoc->Text() +
+                           QStringLiteral(": il documento non è stato registrato per non sostituirlo."),
+                       ui::vbOKOnly + ui::vbExclamation);
+            UltimoRifiuto = QStringLiteral("Attenzione, esiste già il documento ") + k.tipo + QStringLiteral(" del ") + d +
+                            QStringLiteral(" n.ro ") + NroDoc->Text();
+            return false;
+        }
+        if (ui::MsgBox(QStringLiteral("ATTENZIONE: Si stà sostituendo un documento già esistente (") + k.tipo +
+                           QStringLiteral(" del ") + d + QStringLiteral(" n.ro ") + NroDoc->Text() +
+                           QStringLiteral("). CONTINUARE?"),
+                       ui::vbYesNo) != ui::vbYes)
+            return false;
+    }
+
+    Salvataggio s;
+    s.chiave = k;
+    s.numeroProposto = proposto;
+    s.atteso = atteso;
+    s.testata = TestataDaSalvare(*this);
+    s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
+    RigheGriglia righe = RigheDellaGriglia();
+    s.righe = RigheDaSalvare(righe, k.tipo);
+    ScriviRigheNellaGriglia(righe, {col::ChiMovimenta});
+    const EsitoSalvataggio e = ScriviDocumento(s);
+    if (!e.registrato) {
+        UltimoRifiuto = e.motivo;
+        if (!e.motivo.isEmpty())
+            ui::MsgBox(e.motivo, ui::vbOKOnly + ui::vbCritical);
+        return false;
+    }
+    if (e.numero != k.numero) {
+        NroDoc->SetText(QString::number(e.numero));
+        NroDoc->SetBackColor(ColoreNumeroRinumerato);
+    }
+    NumeroProposto = 0;
+    DocumentoModificato = false;
+    Aggiorna_Click();
+    ClassificaNuoviDocumenti();
+    core::DocumentiModificati = true;
+    const bool nuovo = core::Val(Indice->Text()) == 0;
+    core::ScriviLogUtente((nuovo ? QStringLiteral("Creato documento: ") : QStringLiteral("Registrato documento: ")) +
+                          TipoDoc->Text() + QStringLiteral(" N°: ") + NroDoc->Text() + QStringLiteral(" del: ") + DataDoc->Text());
+    if (Interattivo)
+        core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
+    return true;
+}
+
+bool DocumentoNew_E::EseguiCancellazione()
+{
+    UltimoRifiuto.clear();
+    if (DocumentiInSolaLettura()) {
+        UltimoRifiuto = MessaggioSolaLettura;
+        ui::MsgBox(MessaggioSolaLettura, ui::vbOKOnly + ui::vbCritical);
+        return false;
+    }
+    const bool interattivo = Interattivo && !core::RegistrazioneSilenziosa;
+    if (interattivo) {
+        if (ui::MsgBox(QStringLiteral("Attenzione L'operazione Cancella in modo definitivo il Documento Continuare?"), ui::vbYesNo) != ui::vbYes)
+            return false;
+        const QString tipo = TipoDoc->Text();
+        if (tipo != QLatin1String("Ordine da Cliente") && tipo != QLatin1String("Ordine a Fornitore") &&
+            ui::MsgBox(QStringLiteral("Premere Si per cancellare"), ui::vbYesNo) != ui::vbYes)
+            return false;
+    }
+    const ChiaveDocumento k = ChiaveMostrata();
+    if (!k.data.isValid()) {
+        UltimoRifiuto = QStringLiteral("Data non Corretta");
+        ui::MsgBox(UltimoRifiuto, ui::vbOKOnly);
+        return false;
+    }
+    if (!CancellaDocumento(k))
+        return false;
+    editor->SetText(QString());
+    DocumentoModificato = false;
+    core::DocumentiModificati = true;
+    core::ScriviLogUtente(QStringLiteral("Cancellato documento: ") + TipoDoc->Text() + QStringLiteral(" N°: ") + NroDoc->Text() +
+                          QStringLiteral(" del: ") + DataDoc->Text());
+    if (interattivo)
+        Aggiorna_Click();
+    NumeroProposto = 0;
+    return true;
+}
+
+}  // namespace documents

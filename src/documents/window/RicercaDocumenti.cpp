@@ -1,0 +1,116 @@
+#include "documents/window/RicercaDocumenti.h"
+
+#include "core/Numeri.h"
+#include "documents/window/Letture.h"
+
+#include <cmath>
+
+namespace documents::window {
+
+QStringList RigaDocumento::celle() const
+{
+    return {tipoDoc, dataDoc, nroDoc, ragSociale, indirizzo, citta, provincia, imponibile, totale, pagato};
+}
+
+QString ModelloOvunque(const QString& testo)
+{
+    QString m = QStringLiteral("%");
+    for (const QChar c : testo) {
+        if (c == QLatin1Char('*'))
+            m += QLatin1Char('%');
+        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+            m += QLatin1Char('\\') + c;
+        else
+            m += c;
+    }
+    m += QLatin1Char('%');
+    return m;
+}
+
+QString ImportoGriglia(const QVariant& valore)
+{
+    if (valore.isNull())
+        return QString();
+    const double v = valore.toDouble();
+    // Halves away from zero, as the engine's format does.
+    const double arrotondato = std::round(v * 100.0) / 100.0;
+    QString t = QString::number(arrotondato, 'f', 2);
+    if (t == QLatin1String("-0.00"))
+        t = QStringLiteral("0.00");
+    t.replace(QLatin1Char('.'), QLatin1Char(','));
+    return t;
+}
+
+std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro)
+{
+    QString sql = QStringLiteral(
+        "SELECT TipoDoc, DataDoc, NroDoc, RagSociale, Indirizzo, Citta, Provincia, imponibile, totale, Pagato "
+        "FROM Testate WHERE ");
+    db::Params p;
+    if (filtro.tipo.isEmpty()) {
+        sql += QStringLiteral("TipoDoc IS NOT NULL");
+    } else {
+        sql += QStringLiteral("TipoDoc = ?");
+        p << filtro.tipo;
+    }
+    if (!filtro.ragSociale.isEmpty()) {
+        if (filtro.ovunque) {
+            sql += QStringLiteral(" AND RagSociale LIKE ? ESCAPE '\\'");
+            p << ModelloOvunque(filtro.ragSociale);
+        } else {
+            sql += QStringLiteral(" AND substr(RagSociale, 1, ?) = ? COLLATE NOCASE");
+            p << int(filtro.ragSociale.size()) << filtro.ragSociale;
+        }
+    }
+    const QDate da = core::DataDaTesto(filtro.daData);
+    if (da.isValid()) {
+        sql += QStringLiteral(" AND DataDoc >= ?");
+        p << da;
+    }
+    const QDate a = core::DataDaTesto(filtro.aData);
+    if (a.isValid()) {
+        sql += QStringLiteral(" AND DataDoc < ?");
+        p << a.addDays(1);
+    }
+    sql += QStringLiteral(" ORDER BY DataDoc DESC, NroDoc DESC");
+
+    std::vector<RigaDocumento> out;
+    for (const QVariantList& r : LeggiRighe(sql, p)) {
+        RigaDocumento d;
+        d.tipoDoc = Testo(r.value(0));
+        const QVariant data = r.value(1);
+        d.dataDoc = data.isNull() ? QString() : core::TestoData(data.toDateTime().date());
+        d.nroDoc = Testo(r.value(2));
+        d.ragSociale = Testo(r.value(3));
+        d.indirizzo = Testo(r.value(4));
+        d.citta = Testo(r.value(5));
+        d.provincia = Testo(r.value(6));
+        d.imponibile = ImportoGriglia(r.value(7));
+        d.totale = ImportoGriglia(r.value(8));
+        d.pagato = core::NumeroDaTesto(r.value(9)) == 1 ? QStringLiteral("Pagato") : QString();
+        out.push_back(d);
+    }
+    return out;
+}
+
+QStringList ProposteRagSociale(const QString& testo)
+{
+    QStringList nomi;
+    for (const QVariantList& r :
+         LeggiRighe(QStringLiteral("SELECT DISTINCT RagSociale FROM Testate WHERE RagSociale >= ? "
+                                   "ORDER BY RagSociale LIMIT 99"),
+                    {testo}))
+        nomi << Testo(r.value(0));
+    return nomi;
+}
+
+QStringList TipiDocumento()
+{
+    QStringList tipi;
+    for (const QVariantList& r : LeggiRighe(QStringLiteral(
+             "SELECT TipoDoc FROM Testate WHERE TipoDoc IS NOT NULL AND TipoDoc <> '' GROUP BY TipoDoc ORDER BY TipoDoc")))
+        tipi << Testo(r.value(0));
+    return tipi;
+}
+
+}  // namespace documents::window

@@ -1,0 +1,109 @@
+#include "entries/ElencoIngressi.h"
+
+#include "core/Errori.h"
+#include "core/Numeri.h"
+#include "core/StampaGenerica.h"
+#include "entries/CampiIngresso.h"
+
+#include <cmath>
+
+namespace entries {
+
+QString TestoDueDecimali(double valore)
+{
+    QString t = QString::number(valore, 'f', 2);
+    if (t == QLatin1String("-0.00"))
+        t = QStringLiteral("0.00");
+    return t.replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
+{
+    QString sql = QStringLiteral(
+        "SELECT Indice, NumeroIngresso, Data, Ora, Descrizione, Prezzo, Quantita, Totale, RagSociale "
+        "FROM TabellaIngressi WHERE Indice <> 0");
+    db::Params p;
+    if (dal.isValid()) {
+        sql += QStringLiteral(" AND Data >= ?");
+        p << dal;
+    }
+    if (al.isValid()) {
+        sql += QStringLiteral(" AND Data < ?");
+        p << al.addDays(1);
+    }
+    sql += QStringLiteral(" ORDER BY Data DESC, Ora DESC, Indice DESC");
+
+    ElencoIngressi e;
+    double quantita = 0;
+    double totale = 0;
+    core::Archivio a = core::Archivio::Apri();
+    db::Recordset rs;
+    if (core::Esegui([&] { rs = a->OpenRecordset(sql, p); })) {
+        core::Esegui([&] {
+            e.righe.reserve(static_cast<size_t>(rs.RecordCount()));
+            for (; !rs.Eof(); rs.MoveNext()) {
+                const db::Value data = rs.Fields(2);
+                const db::Value ora = rs.Fields(3);
+                const double q = db::toDouble(db::nz(rs.Fields(6), 0));
+                const double t = db::toDouble(db::nz(rs.Fields(7), 0));
+                quantita += q;
+                totale += t;
+                e.righe.push_back({
+                    db::toText(db::nz(rs.Fields(0), QString())),
+                    db::toText(db::nz(rs.Fields(1), QString())),
+                    db::isNull(data) ? QString() : core::TestoData(db::toDate(data).date()),
+                    db::isNull(ora) ? QString() : TestoOra(db::toDate(ora).time()),
+                    db::nz(rs.Fields(4), QString()).toString(),
+                    db::isNull(rs.Fields(5)) ? QString() : TestoDueDecimali(db::toDouble(rs.Fields(5))),
+                    db::isNull(rs.Fields(6)) ? QString() : core::TestoNumero(q),
+                    db::isNull(rs.Fields(7)) ? QString() : TestoDueDecimali(t),
+                    db::nz(rs.Fields(8), QString()).toString(),
+                    QStringLiteral("-"),
+                });
+            }
+        });
+    }
+    core::Esegui([&] { rs.Close(); });
+    a.Chiudi();
+    if (!e.righe.empty()) {
+        e.numeroIngressi = QString::number(e.righe.size());
+        e.totQuantita = core::TestoNumero(quantita);
+        e.totTotale = core::FormattaImporto(totale);
+    }
+    return e;
+}
+
+int CaratteriColonnaIngressi(int colonna, double larghezzaTwips)
+{
+    if (larghezzaTwips <= 0)
+        return 0;
+    if (colonna == colonna::Descrizione)
+        return static_cast<int>(std::nearbyint((larghezzaTwips + 1000) / core::TwipsPerCarattere));
+    return static_cast<int>(larghezzaTwips) / core::TwipsPerCarattere;
+}
+
+QStringList RigheStampaIngressi(const QDate& oggi, const QString& daData, const QString& aData,
+                                const std::vector<QStringList>& griglia, const std::vector<double>& larghezze)
+{
+    QStringList linee;
+    linee << QStringLiteral("INGRESSI SPIAGGIA") << core::SeparatoreStampa()
+          << QStringLiteral("Data di Stampa: ") + core::TestoData(oggi);
+    if (core::EData(daData))
+        linee << QStringLiteral("  Da Data: ") + daData;
+    if (core::EData(aData))
+        linee << QStringLiteral("  A Data: ") + aData;
+    linee << core::SeparatoreStampa();
+
+    std::vector<core::ColonnaStampa> colonne;
+    for (int c = 0; c < static_cast<int>(larghezze.size()); ++c) {
+        core::ColonnaStampa s;
+        s.caratteri = CaratteriColonnaIngressi(c, larghezze[static_cast<size_t>(c)]);
+        s.destra = !(c == colonna::Numero || c == colonna::Data || c == colonna::Ora || c == colonna::Descrizione
+                     || c == colonna::Cliente);
+        colonne.push_back(s);
+    }
+    linee << core::RigheGrigliaStampa(griglia, colonne);
+    return linee;
+}
+
+}  // namespace entries

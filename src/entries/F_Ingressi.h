@@ -1,0 +1,214 @@
+#pragma once
+// The daily-entry window "Ingressi Spiaggia": the entries sold at the desk,
+// each with its yearly number, date and time, kind and price from the entry
+// price list, quantity and total, and an optional customer copied into the
+// entry. The entries of a period are listed below with their summary, and an
+// entry is registered in three ways: a plain save, a fiscal receipt followed
+// by the save, or a document handed to the document window.
+//
+// One class, split into files by concern: F_Ingressi.cpp (layout, opening,
+// remembered values, rights, new entry), F_IngressiCampi.cpp (the entry
+// fields, the record and its save), F_IngressiElenco.cpp (the list, its
+// selection, deletion and print), F_IngressiCliente.cpp (the customer block),
+// F_IngressiScontrino.cpp (the receipt), F_IngressiDocumento.cpp (the
+// document).
+
+#include "customers/BloccoCliente.h"
+#include "entries/Ingressi.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Form.h"
+
+#include <functional>
+#include <memory>
+
+namespace entries {
+
+// Opens the window (modeless; brought forward when it is open).
+void MostraIngressi();
+
+class F_Ingressi : public ui::Form {
+    Q_OBJECT
+public:
+    F_Ingressi();
+    ~F_Ingressi() override;
+
+    // ---- the entry (F_IngressiCampi.cpp) ---------------------------------
+    void CalcolaTotale();
+    int ProponiNumeroIngresso(const QDate& DataIngresso);
+    bool ControlloNumeroIngressoDoppio();
+    bool CampiErrati();
+    void CaricaIngresso(int IndiceDaCaricare);
+    void CancellaIngresso(int IndiceDaCancellare);
+    void ProproniCreaSchedaCliente();
+    // The save of the shown entry; true when it was stored (a refusal has
+    // been told, and the fields are as they were).
+    bool RegistraIngresso_Click();
+    void Registra_Click();
+    // The entry as the fields hold it.
+    DatiIngresso IngressoDaiCampi() const;
+
+    void AggiornaComboListino();
+    void ApriTabellaListinoIngresso_Click();
+    static QString OreNic(const QString& Ore);
+    static int InMinuti(const QString& Ore);
+
+    // ---- frame (F_Ingressi.cpp) ------------------------------------------
+    void SettaPermessiUtente();
+    void PulisciCampi();
+    void Nuovo_Click();
+    void Indice_Change();
+    void oggi_Click();
+    void Picture1_Click();
+    bool SolaLettura() const { return solaLettura_; }
+    bool PrimaAttivazione() const { return primaAttivazione_; }
+    QString UltimoPulsante() const { return ultimoPulsante_; }
+
+    // ---- list (F_IngressiElenco.cpp) -------------------------------------
+    void AggiornaGriglia_Click();
+    void CalcolaTotaleGriglia(const QString& numero, const QString& quantita, const QString& totale);
+    void TogliSelezioneRigaGriglia();
+    void Griglia_Click();
+    void CancellaRiga_Click();
+    void Stagione_Click();
+    int RigaEvidenziata() const { return rigaEvidenziata_; }
+    bool IgnoraCambioSelezione() const { return ignoraCambioSelezione_; }
+    void Stampa_Click();
+    QStringList RigheStampa() const;
+    report::ReportControl& StampaGen() { return stampaGen_; }
+
+    // ---- customer (F_IngressiCliente.cpp) --------------------------------
+    customers::BloccoCliente& Blocco() { return *blocco_; }
+    void CaricaDatiCliente();
+    void PulisciCampiCliente();
+    QString CalcolaCodiceAnagrafica();
+    void Command21_Click();
+    void MostraIndirizzo_Click();
+    void NascondiIndirizzo_Click();
+
+    // ---- receipt and document --------------------------------------------
+    void EmettiScontrino_Click();
+    void EmettiDocumento_Click();
+    void NewDocumento_Click();
+    void TrasformaIn_Click();
+    void Command17_Click();
+
+    // The pause after the hand-over, in ms, blocking the window (the document
+    // window saves the document meanwhile).
+    static int& PausaDopoDocumento();
+
+    // ---- controls ------------------------------------------------------------
+    // customer frame
+    ui::Frame* FrameDatiGeneraliCliente;
+    ui::CheckBox* CreaSchedaCliente;
+    ui::TextBox* CodiceAnagrafica;
+    ui::ComboBox* RagSociale;
+    ui::ComboBox* Cognome;
+    ui::ComboBox* Nome;
+    ui::ComboBox* IndiceCliente;
+    ui::CommandButton* Command21;
+    ui::CommandButton* ClsCliente;
+    ui::TextBox* Cellulare;
+    ui::TextBox* Telefono;
+    ui::TextBox* Fax;
+    ui::TextBox* Email;
+    ui::TextArea* NoteCliente;
+    ui::Label* LIndirizzo;
+    ui::TextBox* Indirizzo;
+    ui::Label* Lcap;
+    ui::TextBox* Cap;
+    ui::TextBox* Citta;
+    ui::TextBox* Provincia;
+    ui::Label* LPiva;
+    ui::TextBox* Piva;
+    ui::TextBox* CodiceFiscale;
+    ui::TextBox* CapV;
+    ui::TextBox* CittaV;
+    ui::TextBox* ProvinciaV;
+    ui::ListBox* CittaVL;
+    ui::CommandButton* MostraIndirizzo;
+    ui::CommandButton* NascondiIndirizzo;
+
+    // entry frame
+    ui::Frame* Fingresso;
+    ui::Label* LNumeroIngresso;
+    ui::TextBox* NumeroIngresso;
+    ui::TextBox* Data;
+    ui::TextBox* Ora;
+    ui::ComboBox* Descrizione;
+    ui::CommandButton* ApriTabellaListinoIngresso;
+    ui::TextBox* Prezzo;
+    ui::TextBox* Quantita;
+    ui::TextBox* Totale;
+    ui::CommandButton* EmettiDocumento;
+    ui::CommandButton* EmettiScontrino;
+    ui::CommandButton* Registra;
+    ui::CommandButton* Nuovo;
+    ui::ComboBox* Indice;
+    ui::ComboBox* Prezzi;
+    ui::CommandButton* RegistraIngresso;
+
+    // list frame
+    ui::Frame* FrameStrorico;
+    ui::FlexGrid* Griglia;
+    ui::CommandButton* AggiornaGriglia;
+    ui::CommandButton* CancellaRiga;
+
+    // document frame
+    ui::Frame* FrameCreaDoc;
+    ui::ComboBox* NewDocumento;
+    ui::TextBox* NewData;
+    ui::TextBox* NewNroDoc;
+    ui::CommandButton* TrasformaIn;
+    ui::CommandButton* Command16;
+
+    // bottom frame
+    ui::Frame* Frame1;
+    ui::TextBox* DaData;
+    ui::TextBox* AData;
+    ui::CommandButton* oggi;
+    ui::CommandButton* Stagione;
+    ui::TextBox* NumeroIngressi;
+    ui::TextBox* TotQuantita;
+    ui::TextBox* TotTotale;
+    ui::Frame* StampaPdf;
+    ui::PictureBox* Picture1;
+    ui::CheckBox* AbilitaStampaPdf;
+    ui::CommandButton* Stampa;
+    ui::CommandButton* Command17;
+    ui::CommandButton* Fine;
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void CostruisciCliente();
+    void CostruisciIngresso();
+    void CostruisciElenco();
+    void CostruisciDocumento();
+    void CostruisciSelezione();
+    void CollegaCliente();
+    void CollegaIngresso();
+    void CollegaElenco();
+    void CollegaDocumento();
+    void ImpostaDidascalie(bool esistente);
+    void ColoraRiga(int riga, int colore);
+    void CaricaRigaCliccata();
+    void MostraData(ui::TextBox* campo);
+    bool DocumentiInSolaLettura() const;
+
+    // Writes the shown entry; on a number taken meanwhile asks for a new one.
+    bool Salva(const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {});
+
+    std::unique_ptr<customers::BloccoCliente> blocco_;
+    report::ReportControl stampaGen_;
+    bool primaAttivazione_ = false;
+    bool solaLettura_ = false;
+    QString ultimoPulsante_;
+    int rigaEvidenziata_ = 0;
+    bool ignoraCambioSelezione_ = false;
+    bool inClick_ = false;
+};
+
+}  // namespace entries

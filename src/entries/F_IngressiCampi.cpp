@@ -1,0 +1,358 @@
+// The entry fields of F_Ingressi: typing rules, the entry price list, the
+// record as the fields hold it, its checks, loading and saving.
+
+#include "entries/F_Ingressi.h"
+
+#include "core/Calendario.h"
+#include "core/Errori.h"
+#include "core/Globali.h"
+#include "core/MessaggioBox.h"
+#include "core/Numeri.h"
+#include "entries/CampiIngresso.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+#include "prices/Finestre.h"
+
+namespace entries {
+
+using namespace ui;
+
+namespace {
+
+void SelezionaTutto(TextBox* t)
+{
+    t->SetSelStart(0);
+    t->SetSelLength(static_cast<int>(t->Text().size()));
+}
+
+void PuntoInVirgola(int& KeyAscii)
+{
+    if (KeyAscii == '.')
+        KeyAscii = ',';
+}
+
+}  // namespace
+
+void F_Ingressi::CollegaIngresso()
+{
+    RegistraIngresso->Click = [this] { RegistraIngresso_Click(); };
+    Registra->Click = [this] { Registra_Click(); };
+    EmettiScontrino->Click = [this] { EmettiScontrino_Click(); };
+    Nuovo->Click = [this] { Nuovo_Click(); };
+    Indice->Change = [this] { Indice_Change(); };
+    ApriTabellaListinoIngresso->Click = [this] { ApriTabellaListinoIngresso_Click(); };
+
+    // Description: chosen from the list only.
+    Descrizione->Click = [this] {
+        const int i = Descrizione->ListIndex();
+        const double prezzo = i >= 0 && i < Prezzi->ListCount() ? core::NumeroDaTesto(Prezzi->List(i)) : 0;
+        Prezzo->SetText(TestoImporto(prezzo));
+        CalcolaTotale();
+    };
+    Descrizione->KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == vbKeyReturn)
+            Prezzo->SetFocus();
+        KeyAscii = 0;
+    };
+    Descrizione->Change = [this] {
+        if (Descrizione->Text().isEmpty()) {
+            Prezzo->SetText(QString());
+            CalcolaTotale();
+        }
+    };
+
+    Prezzo->GotFocus = [this] { SelezionaTutto(Prezzo); };
+    Prezzo->KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == vbKeyReturn) {
+            KeyAscii = 0;
+            Quantita->SetFocus();
+            return;
+        }
+        PuntoInVirgola(KeyAscii);
+    };
+    Prezzo->KeyUp = [this](int&, int) { CalcolaTotale(); };
+    Prezzo->LostFocus = [this] {
+        Prezzo->SetText(TestoImporto(core::NumeroDaTesto(Prezzo->Text())));
+        CalcolaTotale();
+    };
+
+    Quantita->GotFocus = [this] { SelezionaTutto(Quantita); };
+    Quantita->KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == vbKeyReturn) {
+            KeyAscii = 0;
+            CommandButton* b = ultimoPulsante_ == QLatin1String("EmettiDocumento")   ? EmettiDocumento
+                               : ultimoPulsante_ == QLatin1String("EmettiScontrino") ? EmettiScontrino
+                                                                                      : Registra;
+            if (b->Enabled() && b->Visible())
+                b->SetFocus();
+            return;
+        }
+        PuntoInVirgola(KeyAscii);
+    };
+    Quantita->KeyUp = [this](int&, int) { CalcolaTotale(); };
+    // The quantity keeps its decimals: the total counts them.
+    Quantita->LostFocus = [this] {
+        const double q = core::NumeroDaTesto(Quantita->Text());
+        Quantita->SetText(q == 0 ? QString() : core::TestoNumero(q));
+        CalcolaTotale();
+    };
+
+    Data->GotFocus = [this] { SelezionaTutto(Data); };
+    Data->KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == vbKeyReturn) {
+            KeyAscii = 0;
+            Ora->SetFocus();
+        }
+    };
+    Data->DblClick = [this] { MostraData(Data); };
+
+    Ora->GotFocus = [this] {
+        if (Ora->Text().isEmpty())
+            Ora->SetText(TestoOra(Clock::Time()));
+        SelezionaTutto(Ora);
+    };
+    Ora->KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == ',')
+            KeyAscii = '.';
+        if (KeyAscii == vbKeyReturn) {
+            KeyAscii = 0;
+            Descrizione->SetFocus();
+        }
+    };
+    Ora->LostFocus = [this] {
+        Ora->SetText(OreNic(Ora->Text()));
+        if (InMinuti(Ora->Text()) == 0)
+            Ora->SetText(QString());
+    };
+}
+
+QString F_Ingressi::OreNic(const QString& Ore) { return entries::OreNic(Ore); }
+
+int F_Ingressi::InMinuti(const QString& Ore) { return entries::InMinuti(Ore); }
+
+void F_Ingressi::MostraData(TextBox* campo)
+{
+    core::DataSelezionataCalendario.clear();
+    Forms::get<core::F_Calendario>().Show(vbModal);
+    if (!core::DataSelezionataCalendario.isEmpty())
+        campo->SetText(core::DataSelezionataCalendario);
+}
+
+void F_Ingressi::CalcolaTotale() { Totale->SetText(TestoTotale(Prezzo->Text(), Quantita->Text())); }
+
+// ---- entry price list -----------------------------------------------------
+
+void F_Ingressi::AggiornaComboListino()
+{
+    for (ComboBox* c : {Descrizione, Prezzi}) {
+        const QString testo = c->Text();
+        c->Clear();
+        c->SetText(testo);
+    }
+    core::Archivio a = core::Archivio::Apri();
+    db::Recordset rs;
+    if (core::Esegui([&] {
+            rs = a->OpenRecordset(QStringLiteral("SELECT Descrizione, Prezzo FROM ListinoIngresso ORDER BY Descrizione"));
+        })) {
+        const QString descrizione = Descrizione->Text();
+        const QString prezzo = Prezzi->Text();
+        core::Esegui([&] {
+            for (; !rs.Eof(); rs.MoveNext()) {
+                Descrizione->AddItem(db::nz(rs.Fields(0), QString()).toString());
+                const db::Value p = rs.Fields(1);
+                Prezzi->AddItem(db::isNull(p) ? QString() : core::TestoNumero(db::toDouble(p)));
+            }
+        });
+        // Adding items keeps the texts shown (the restored description too).
+        if (Descrizione->Text() != descrizione)
+            Descrizione->SetText(descrizione);
+        if (Prezzi->Text() != prezzo)
+            Prezzi->SetText(prezzo);
+    }
+    core::Esegui([&] { rs.Close(); });
+    a.Chiudi();
+}
+
+void F_Ingressi::ApriTabellaListinoIngresso_Click()
+{
+    if (solaLettura_)
+        return;
+    prices::MostraListinoIngresso();
+    AggiornaComboListino();
+}
+
+// ---- the record -------------------------------------------------------------
+
+DatiIngresso F_Ingressi::IngressoDaiCampi() const
+{
+    DatiIngresso e;
+    e.indice = InteroIniziale(Indice->Text());
+    e.numeroIngresso = InteroIniziale(NumeroIngresso->Text());
+    e.indiceCliente = InteroIniziale(IndiceCliente->Text());
+    e.codiceAnagrafica = CodiceAnagrafica->Text();
+    e.ragSociale = RagSociale->Text();
+    e.cognome = Cognome->Text();
+    e.nome = Nome->Text();
+    e.cellulare = Cellulare->Text();
+    e.telefono = Telefono->Text();
+    e.fax = Fax->Text();
+    e.email = Email->Text();
+    e.noteCliente = NoteCliente->Text();
+    e.indirizzo = Indirizzo->Text();
+    e.cap = Cap->Text();
+    e.citta = Citta->Text();
+    e.provincia = Provincia->Text();
+    e.piva = Piva->Text();
+    e.codiceFiscale = CodiceFiscale->Text();
+    e.data = core::DataDaTesto(Data->Text());
+    e.ora = OraDaTesto(Ora->Text());
+    e.descrizione = Descrizione->Text();
+    e.prezzo = core::NumeroDaTesto(Prezzo->Text());
+    e.quantita = core::NumeroDaTesto(Quantita->Text());
+    e.totale = core::NumeroDaTesto(Totale->Text());
+    return e;
+}
+
+int F_Ingressi::ProponiNumeroIngresso(const QDate& DataIngresso) { return entries::ProponiNumeroIngresso(DataIngresso); }
+
+bool F_Ingressi::ControlloNumeroIngressoDoppio()
+{
+    return NumeroIngressoDoppio(InteroIniziale(NumeroIngresso->Text()), core::DataDaTesto(Data->Text()),
+                                InteroIniziale(Indice->Text()));
+}
+
+namespace {
+const QString DomandaNumeroDoppio = QStringLiteral(
+    "Il numero progressivo è già associato ad un'altro ingresso. Vuoi inserire automaticamente un nuovo numero?");
+}
+
+bool F_Ingressi::CampiErrati()
+{
+    if (!core::EData(Data->Text())) {
+        MsgBox(QStringLiteral("Valorizzare correttamente il campo della data"), vbExclamation + vbOKOnly);
+        Data->SetFocus();
+        return true;
+    }
+    if (core::NumeroDaTesto(Quantita->Text()) == 0) {
+        MsgBox(QStringLiteral("Valorizzare il campo quantità"), vbExclamation + vbOKOnly);
+        Quantita->SetFocus();
+        return true;
+    }
+    if (!ControlloNumeroIngressoDoppio())
+        return false;
+    if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) == vbYes) {
+        NumeroIngresso->SetText(QString::number(ProponiNumeroIngresso(core::DataDaTesto(Data->Text()))));
+        return false;
+    }
+    NumeroIngresso->SetFocus();
+    return true;
+}
+
+void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
+{
+    const std::optional<DatiIngresso> e = LeggiIngresso(IndiceDaCaricare);
+    if (!e) {
+        PulisciCampi();
+        return;
+    }
+    Indice->SetText(QString::number(e->indice));
+    NumeroIngresso->SetText(QString::number(e->numeroIngresso));
+    {
+        // The fields take the stored copy; the index lets the block react as
+        // to a chosen card, the names start no search of their own.
+        customers::BloccoCliente::Sospensione s(*blocco_);
+        IndiceCliente->SetText(QString::number(e->indiceCliente));
+        CodiceAnagrafica->SetText(e->codiceAnagrafica);
+        RagSociale->SetText(e->ragSociale);
+        Cognome->SetText(e->cognome);
+        Nome->SetText(e->nome);
+        Cellulare->SetText(e->cellulare);
+        Telefono->SetText(e->telefono);
+        Fax->SetText(e->fax);
+        Email->SetText(e->email);
+        NoteCliente->SetText(e->noteCliente);
+        Indirizzo->SetText(e->indirizzo);
+        Cap->SetText(e->cap);
+        Citta->SetText(e->citta);
+        Provincia->SetText(e->provincia);
+        Piva->SetText(e->piva);
+        CodiceFiscale->SetText(e->codiceFiscale);
+    }
+    ProproniCreaSchedaCliente();
+    Data->SetText(core::TestoData(e->data));
+    Ora->SetText(TestoOra(e->ora));
+    Descrizione->SetText(e->descrizione);
+    Prezzo->SetText(TestoImporto(e->prezzo));
+    Quantita->SetText(e->quantita == 0 ? QString() : core::TestoNumero(e->quantita));
+    Totale->SetText(TestoImporto(e->totale));
+}
+
+void F_Ingressi::CancellaIngresso(int IndiceDaCancellare) { entries::CancellaIngresso(IndiceDaCancellare); }
+
+void F_Ingressi::ProproniCreaSchedaCliente()
+{
+    CreaSchedaCliente->SetVisible(InteroIniziale(IndiceCliente->Text()) == 0
+                                  && !(RagSociale->Text().trimmed() + Cognome->Text().trimmed()
+                                       + Nome->Text().trimmed())
+                                          .isEmpty());
+}
+
+// ---- the save -----------------------------------------------------------------
+
+bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora)
+{
+    {
+        const QString rag = RagioneSocialeIngresso(RagSociale->Text(), Cognome->Text(), Nome->Text());
+        if (rag != RagSociale->Text()) {
+            customers::BloccoCliente::Sospensione s(*blocco_);
+            RagSociale->SetText(rag);
+        }
+    }
+    for (;;) {
+        const DatiIngresso e = IngressoDaiCampi();
+        const bool creaScheda = e.indiceCliente == 0 && CreaSchedaCliente->Visible()
+                                && CreaSchedaCliente->Value() == vbChecked && NomePresente(e);
+        const Registrazione r = entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora);
+        if (r.esito == EsitoRegistrazione::NumeroDoppio) {
+            // Another computer took the number since the check.
+            if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes) {
+                NumeroIngresso->SetFocus();
+                return false;
+            }
+            NumeroIngresso->SetText(QString::number(ProponiNumeroIngresso(e.data)));
+            continue;
+        }
+        if (r.esito != EsitoRegistrazione::Registrato)
+            return false;
+        Indice->SetText(QString::number(r.ingresso.indice));
+        if (r.schedaCreata) {
+            customers::BloccoCliente::Sospensione s(*blocco_);
+            CodiceAnagrafica->SetText(r.ingresso.codiceAnagrafica);
+            IndiceCliente->SetText(QString::number(r.ingresso.indiceCliente));
+        }
+        return true;
+    }
+}
+
+bool F_Ingressi::RegistraIngresso_Click() { return Salva(); }
+
+void F_Ingressi::Registra_Click()
+{
+    ultimoPulsante_ = QStringLiteral("Registra");
+    if (CampiErrati())
+        return;
+    CalcolaTotale();
+    if (LeggiIngresso(InteroIniziale(Indice->Text()))
+        && MsgBox(QStringLiteral("Attenzione si stà aggiornando un'ingresso già esistente. Continuare?"),
+                  vbYesNo + vbQuestion)
+               != vbYes)
+        return;
+    if (!RegistraIngresso_Click())
+        return;
+    Nuovo_Click();
+    AggiornaGriglia_Click();
+    Quantita->SetFocus();
+    core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
+}
+
+}  // namespace entries

@@ -1,0 +1,124 @@
+// The document made from the shown entry: the frame "DOCUMENTO  DA  CREARE",
+// the entry saved with the document's header and row, and the hand-over to
+// the document window.
+
+#include "entries/F_Ingressi.h"
+
+#include "core/Errori.h"
+#include "core/Globali.h"
+#include "core/Numeri.h"
+#include "core/SelezioneStampante.h"
+#include "entries/CampiIngresso.h"
+#include "documents/model/Numerazione.h"
+#include "entries/RegistrazioneIngresso.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Runtime.h"
+
+#include <QThread>
+
+namespace entries {
+
+using namespace ui;
+
+int& F_Ingressi::PausaDopoDocumento()
+{
+    static int pausa = 1000;
+    return pausa;
+}
+
+void F_Ingressi::CollegaDocumento()
+{
+    EmettiDocumento->Click = [this] { EmettiDocumento_Click(); };
+    NewDocumento->Click = [this] { NewDocumento_Click(); };
+    Command16->Click = [this] { FrameCreaDoc->SetVisible(false); };
+    TrasformaIn->Click = [this] { TrasformaIn_Click(); };
+    Command17->Click = [this] { Command17_Click(); };
+}
+
+void F_Ingressi::EmettiDocumento_Click()
+{
+    ultimoPulsante_ = QStringLiteral("EmettiDocumento");
+    if (CampiErrati())
+        return;
+    if (FrameCreaDoc->Visible()) {
+        FrameCreaDoc->SetVisible(false);
+        return;
+    }
+    FrameCreaDoc->Move(FrameStrorico->Left(), FrameStrorico->Top(), FrameStrorico->Width(), FrameStrorico->Height());
+    FrameCreaDoc->SetVisible(true);
+    FrameCreaDoc->ZOrder(0);
+    NewData->SetText(Data->Text());
+    NewDocumento_Click();
+}
+
+void F_Ingressi::NewDocumento_Click()
+{
+    if (!core::EData(NewData->Text())) {
+        NewNroDoc->SetText(QStringLiteral("?"));
+        return;
+    }
+    NewNroDoc->SetText(
+        QString::number(documents::DammiUltimoNumeroDoc(NewDocumento->Text(), core::DataDaTesto(NewData->Text())) + 1));
+}
+
+void F_Ingressi::Command17_Click() { Forms::get<core::F_SelezioneStampante>().Show(vbModal); }
+
+void F_Ingressi::TrasformaIn_Click()
+{
+    if (!core::EData(NewData->Text())) {
+        MsgBox(QStringLiteral("Data non Corretta"), vbCritical);
+        NewData->SetFocus();
+        return;
+    }
+    const int numero = InteroIniziale(NewNroDoc->Text());
+    if (numero <= 0) {
+        MsgBox(QStringLiteral("Numero non valido"), vbCritical);
+        NewNroDoc->SetFocus();
+        return;
+    }
+    // The document window's type never holds an apostrophe.
+    const QString tipo = NewDocumento->Text().remove(QLatin1Char('\''));
+    if (tipo.trimmed().isEmpty()) {
+        MsgBox(QStringLiteral("Documento di arrivo non valido"), vbCritical);
+        NewDocumento->SetFocus();
+        return;
+    }
+    if (DocumentiInSolaLettura()) {
+        MsgBox(QStringLiteral("Attenzione, Operazione non possibile (Il permesso utente è di solo lettura)!"),
+               vbCritical);
+        return;
+    }
+    DocumentoIngresso doc;
+    doc.chiave = {tipo, core::DataDaTesto(NewData->Text()), numero};
+    doc.pagato = core::ProponiPagatoInFatturaRicevuta;
+    doc.iva = core::IvaSpiaggia;
+    // A number taken in the year would attach the row to another document:
+    // refused before anything is written, and checked again inside the write,
+    // which stores the entry and the document together.
+    QString motivo = NumeroDocumentoOccupato(doc.chiave);
+    if (motivo.isEmpty()) {
+        const bool salvato = Salva([&](core::Operazione& op, const DatiIngresso& e) {
+            motivo = NumeroDocumentoOccupato(doc.chiave);
+            if (!motivo.isEmpty())
+                op.Annulla();
+            if (!documents::ScriviDocumentoGenerato(ComponiDocumentoIngresso(doc, e)))
+                op.Annulla();
+        });
+        if (!salvato && motivo.isEmpty())
+            return;
+    }
+    if (!motivo.isEmpty()) {
+        MsgBox(motivo, vbCritical);
+        NewNroDoc->SetFocus();
+        return;
+    }
+    Quantita->SetFocus();
+    documents::MostraDocumento(doc.chiave.tipo, doc.chiave.data, doc.chiave.numero, true);
+    FrameCreaDoc->SetVisible(false);
+    DoEvents();
+    QThread::msleep(static_cast<unsigned long>(PausaDopoDocumento()));
+    AggiornaGriglia_Click();
+    Nuovo_Click();
+}
+
+}  // namespace entries

@@ -1,0 +1,221 @@
+// The list of F_Ingressi: the entries of a period with their summary, the
+// selection of an entry, its deletion and the print of the list.
+
+#include "entries/F_Ingressi.h"
+
+#include "core/Calendario.h"
+#include "core/Globali.h"
+#include "core/Ini.h"
+#include "core/Numeri.h"
+#include "core/StampaGenerica.h"
+#include "entries/CampiIngresso.h"
+#include "entries/ElencoIngressi.h"
+#include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
+
+namespace entries {
+
+using namespace ui;
+
+namespace {
+constexpr int ColoreCancella = 0x8080FF;
+constexpr int ColoreEvidenziata = 0xFFC0C0;
+constexpr int ColoreDaCancellare = 0x80FFFF;
+}  // namespace
+
+void F_Ingressi::CollegaElenco()
+{
+    AggiornaGriglia->Click = [this] { AggiornaGriglia_Click(); };
+    CancellaRiga->Click = [this] { CancellaRiga_Click(); };
+    Stagione->Click = [this] { Stagione_Click(); };
+    Stampa->Click = [this] { Stampa_Click(); };
+    for (TextBox* campo : {DaData, AData}) {
+        campo->DblClick = [this, campo] {
+            core::DataSelezionataCalendario.clear();
+            Forms::get<core::F_Calendario>().Show(vbModal);
+            if (!core::DataSelezionataCalendario.isEmpty()) {
+                campo->SetText(core::DataSelezionataCalendario);
+                AggiornaGriglia_Click();
+            }
+        };
+        campo->LostFocus = [this, campo] {
+            QString testo = campo->Text();
+            core::ControllaData(testo);
+            campo->SetText(testo);
+            AggiornaGriglia_Click();
+        };
+    }
+    Griglia->Click = [this] { Griglia_Click(); };
+    // A click moves the selection before its Click: the click steps run once,
+    // from the Click; the keyboard's moves run them from here.
+    Griglia->MouseDown = [this](int, int, double, double) { inClick_ = true; };
+    Griglia->MouseUp = [this](int, int, double, double) { inClick_ = false; };
+    Griglia->SelChange = [this] {
+        if (ignoraCambioSelezione_) {
+            ignoraCambioSelezione_ = false;
+            return;
+        }
+        if (!inClick_)
+            Griglia_Click();
+    };
+    Griglia->KeyDown = [this](int& KeyCode, int) {
+        if (KeyCode == vbKeyDelete) {
+            KeyCode = 0;
+            CancellaRiga_Click();
+            Griglia_Click();
+        }
+    };
+    Griglia->KeyPress = [this](int& KeyAscii) {
+        if (KeyAscii == vbKeyEscape) {
+            KeyAscii = 0;
+            Nuovo_Click();
+        }
+    };
+}
+
+void F_Ingressi::AggiornaGriglia_Click()
+{
+    Griglia->SetVisible(false);
+    const ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()),
+                                                      core::DataDaTesto(AData->Text()));
+    Griglia->SetRows(1);
+    const struct {
+        const char* titolo;
+        double larghezza;
+        int allineamento;
+    } colonne[] = {
+        {"", 0, -1},
+        {"N.ro", LNumeroIngresso->Width() + 20, flexAlignCenterBottom},
+        {"Data", Data->Width() + 20, flexAlignCenterBottom},
+        {"Ora", Ora->Width() + 20, flexAlignCenterBottom},
+        {"Descrizione", Descrizione->Width() + 20, flexAlignLeftCenter},
+        {"Prezzo", Prezzo->Width() + 20, flexAlignRightBottom},
+        {"Q.ta", Quantita->Width() + 20, flexAlignCenterBottom},
+        {"Totale", Totale->Width() + 20, flexAlignRightBottom},
+        {"Cliente", RagSociale->Width() + 1600, flexAlignLeftCenter},
+        {"", 300, flexAlignCenterBottom},
+    };
+    QStringList titoli;
+    for (const auto& c : colonne)
+        titoli << QString::fromLatin1(c.titolo);
+    Griglia->Bind(titoli, elenco.righe);
+    for (int c = 0; c < colonna::Numero_; ++c) {
+        Griglia->SetColWidth(c, colonne[c].larghezza);
+        if (colonne[c].allineamento >= 0)
+            Griglia->SetColAlignment(c, colonne[c].allineamento);
+    }
+    for (int r = 1; r < Griglia->Rows(); ++r)
+        Griglia->SetCellBackColorAt(r, colonna::Cancella, ColoreCancella);
+    Griglia->SetCol(colonna::Numero);
+    CalcolaTotaleGriglia(elenco.numeroIngressi, elenco.totQuantita, elenco.totTotale);
+    Griglia->SetVisible(true);
+}
+
+void F_Ingressi::CalcolaTotaleGriglia(const QString& numero, const QString& quantita, const QString& totale)
+{
+    NumeroIngressi->SetText(numero);
+    TotQuantita->SetText(quantita);
+    TotTotale->SetText(totale);
+}
+
+void F_Ingressi::ColoraRiga(int riga, int colore)
+{
+    if (riga < 1 || riga >= Griglia->Rows())
+        return;
+    for (int c = 0; c <= colonna::Cliente; ++c)
+        Griglia->SetCellBackColorAt(riga, c, colore);
+}
+
+void F_Ingressi::TogliSelezioneRigaGriglia()
+{
+    ColoraRiga(rigaEvidenziata_, vbWindowBackground);
+    rigaEvidenziata_ = 0;
+}
+
+void F_Ingressi::Griglia_Click()
+{
+    if (Griglia->Rows() < 2)
+        return;
+    const int riga = Griglia->Row();
+    if (riga < 1 || riga >= Griglia->Rows())
+        return;
+    const int cliccata = Griglia->Col();
+    CaricaIngresso(InteroIniziale(Griglia->TextMatrix(riga, colonna::Indice)));
+    // A remembered row beyond a shorter list has nothing left to repaint.
+    ColoraRiga(rigaEvidenziata_, vbWindowBackground);
+    ColoraRiga(riga, ColoreEvidenziata);
+    rigaEvidenziata_ = riga;
+    if (cliccata == colonna::Cancella)
+        CancellaRiga_Click();
+    if (Griglia->Rows() > 1)
+        Griglia->SetCol(colonna::Numero);
+}
+
+void F_Ingressi::CancellaRiga_Click()
+{
+    const int riga = Griglia->Row();
+    const int indice = riga >= 1 && riga < Griglia->Rows()
+                           ? InteroIniziale(Griglia->TextMatrix(riga, colonna::Indice))
+                           : 0;
+    if (solaLettura_) {
+        MsgBox(QStringLiteral("Attenzione, Operazione non possibile (Il permesso utente è di solo lettura)!"),
+               vbCritical);
+        return;
+    }
+    if (indice == 0) {
+        MsgBox(QStringLiteral("Attenzione, selezionare la riga da cancellare!"), vbCritical);
+        return;
+    }
+    const int colore = Griglia->CellBackColorAt(riga, colonna::Cliente);
+    ColoraRiga(riga, ColoreDaCancellare);
+    if (MsgBox(QStringLiteral("Attenzione, cancellare la riga selezionata?"), vbYesNo + vbExclamation) != vbYes) {
+        ColoraRiga(riga, colore);
+        return;
+    }
+    core::ScriviLogUtente(QStringLiteral("Cancella Ingresso N°: ") + NumeroIngresso->Text() + QStringLiteral(" del: ")
+                          + Data->Text());
+    // The entry and its movement go together, or neither does.
+    if (!entries::CancellaIngresso(indice)) {
+        ColoraRiga(riga, colore);
+        return;
+    }
+    if (Griglia->Rows() == 2)
+        Griglia->SetRows(1);
+    else
+        Griglia->RemoveItem(riga);
+    PulisciCampi();
+    rigaEvidenziata_ = 0;
+    ignoraCambioSelezione_ = true;
+}
+
+void F_Ingressi::Stagione_Click()
+{
+    const QString anno = QString::number(Clock::Today().year());
+    DaData->SetText(QStringLiteral("01/01/") + anno);
+    AData->SetText(QStringLiteral("31/12/") + anno);
+    AggiornaGriglia_Click();
+}
+
+QStringList F_Ingressi::RigheStampa() const
+{
+    std::vector<QStringList> righe;
+    for (int r = 0; r < Griglia->Rows(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < Griglia->Cols(); ++c)
+            celle << Griglia->TextMatrix(r, c);
+        righe.push_back(celle);
+    }
+    std::vector<double> larghezze;
+    for (int c = 0; c < Griglia->Cols(); ++c)
+        larghezze.push_back(Griglia->ColWidth(c));
+    return RigheStampaIngressi(Clock::Today(), DaData->Text(), AData->Text(), righe, larghezze);
+}
+
+void F_Ingressi::Stampa_Click()
+{
+    const bool pdf = StampaPdf->Visible() && AbilitaStampaPdf->Value() == vbChecked;
+    core::StampaGenerica(stampaGen_, QStringLiteral("StampaGenericaPiccola.rpt"), RigheStampa(), pdf);
+    core::ScriviLogUtente(QStringLiteral("Stampato Ingressi Spiaggia"));
+}
+
+}  // namespace entries

@@ -1,0 +1,270 @@
+#include "entries/Ingressi.h"
+
+#include "core/Anagrafiche.h"
+#include "core/Errori.h"
+#include "core/Ini.h"
+#include "core/MovimentiSoldi.h"
+#include "customers/Schede.h"
+
+namespace entries {
+
+namespace {
+
+// The bounds of a calendar year, as the archive compares stored dates.
+db::Params Anno(const QDate& data)
+{
+    return {QDate(data.year(), 1, 1), QDate(data.year() + 1, 1, 1)};
+}
+
+QString Testo(const db::Recordset& rs, const char* campo)
+{
+    return db::nz(rs.Fields(QString::fromLatin1(campo)), QString()).toString();
+}
+
+double Numero(const db::Recordset& rs, const char* campo)
+{
+    const db::Value v = rs.Fields(QString::fromLatin1(campo));
+    return db::isNull(v) ? 0 : db::toDouble(v);
+}
+
+int Intero(const db::Recordset& rs, const char* campo)
+{
+    const db::Value v = rs.Fields(QString::fromLatin1(campo));
+    return db::isNull(v) ? 0 : db::toLong(v);
+}
+
+// The text columns of an entry, in the order the save writes them.
+struct ColonnaTesto {
+    const char* nome;
+    QString DatiIngresso::*campo;
+};
+constexpr ColonnaTesto ColonneTesto[] = {
+    {"CodiceAnagrafica", &DatiIngresso::codiceAnagrafica},
+    {"RagSociale", &DatiIngresso::ragSociale},
+    {"Cognome", &DatiIngresso::cognome},
+    {"Nome", &DatiIngresso::nome},
+    {"Cellulare", &DatiIngresso::cellulare},
+    {"Telefono", &DatiIngresso::telefono},
+    {"Fax", &DatiIngresso::fax},
+    {"Email", &DatiIngresso::email},
+    {"NoteCliente", &DatiIngresso::noteCliente},
+    {"Indirizzo", &DatiIngresso::indirizzo},
+    {"Cap", &DatiIngresso::cap},
+    {"Citta", &DatiIngresso::citta},
+    {"Provincia", &DatiIngresso::provincia},
+    {"Piva", &DatiIngresso::piva},
+    {"CodiceFiscale", &DatiIngresso::codiceFiscale},
+};
+
+const QString SqlUltimoNumero = QStringLiteral(
+    "SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ?");
+const QString SqlNumeroUsato = QStringLiteral(
+    "SELECT Indice FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND NumeroIngresso = ? AND Indice <> ?");
+
+int UltimoNumero(db::Database& d, const QDate& data)
+{
+    db::Recordset rs = d.OpenRecordset(SqlUltimoNumero, Anno(data));
+    const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
+    return db::isNull(v) ? 0 : db::toLong(v);
+}
+
+bool NumeroUsato(db::Database& d, int numero, const QDate& data, int indice)
+{
+    if (!data.isValid())
+        return false;
+    db::Params p = Anno(data);
+    p << numero << indice;
+    db::Recordset rs = d.OpenRecordset(SqlNumeroUsato, p);
+    return !rs.Eof();
+}
+
+// Whether a card other than the generic one has the code (trailing blanks
+// and letter case do not count, as for the archive's text comparisons).
+bool CodiceScheda(db::Database& d, const QString& codice)
+{
+    db::Recordset rs = d.OpenRecordset(
+        QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Indice > 0 AND "
+                       "rtrim(CodiceAnagrafica) = rtrim(?) COLLATE NOCASE"),
+        {codice});
+    return !rs.Eof();
+}
+
+}  // namespace
+
+int ProponiNumeroIngresso(db::Database& d, const QDate& data) { return UltimoNumero(d, data) + 1; }
+
+int ProponiNumeroIngresso(const QDate& data)
+{
+    int ultimo = 0;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] { ultimo = UltimoNumero(*a, data); });
+    a.Chiudi();
+    return ultimo + 1;
+}
+
+bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int indice)
+{
+    return NumeroUsato(d, numero, data, indice);
+}
+
+bool NumeroIngressoDoppio(int numero, const QDate& data, int indice)
+{
+    bool doppio = false;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] { doppio = NumeroUsato(*a, numero, data, indice); });
+    a.Chiudi();
+    return doppio;
+}
+
+std::optional<DatiIngresso> LeggiIngresso(int indice)
+{
+    std::optional<DatiIngresso> risultato;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] {
+        db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT * FROM TabellaIngressi WHERE Indice = ?"), {indice});
+        if (rs.Eof())
+            return;
+        DatiIngresso e;
+        e.indice = Intero(rs, "Indice");
+        e.numeroIngresso = Intero(rs, "NumeroIngresso");
+        e.indiceCliente = Intero(rs, "IndiceCliente");
+        for (const ColonnaTesto& c : ColonneTesto)
+            e.*c.campo = Testo(rs, c.nome);
+        const db::Value data = rs.Fields(QStringLiteral("Data"));
+        if (!db::isNull(data))
+            e.data = db::toDate(data).date();
+        const db::Value ora = rs.Fields(QStringLiteral("Ora"));
+        if (!db::isNull(ora))
+            e.ora = db::toDate(ora).time();
+        e.descrizione = Testo(rs, "Descrizione");
+        e.prezzo = Numero(rs, "Prezzo");
+        e.quantita = Numero(rs, "Quantita");
+        e.totale = Numero(rs, "Totale");
+        risultato = e;
+    });
+    a.Chiudi();
+    return risultato;
+}
+
+QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome)
+{
+    if (!ragSociale.isEmpty())
+        return ragSociale;
+    return customers::RagioneSocialeComposta(cognome, nome).trimmed();
+}
+
+QString DescrizioneMovimento(const QString& descrizione, const QString& testoData)
+{
+    if (descrizione.isEmpty())
+        return QStringLiteral("Ingresso del ") + testoData;
+    return QStringLiteral("Ingresso (") + descrizione + QStringLiteral(") del ") + testoData;
+}
+
+bool NomePresente(const DatiIngresso& e)
+{
+    return !(e.ragSociale.trimmed() + e.cognome.trimmed() + e.nome.trimmed()).isEmpty();
+}
+
+Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,
+                               const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora)
+{
+    Registrazione r;
+    DatiIngresso e = ingresso;
+    bool doppio = false;
+    bool schedaCreata = false;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        db::Database& d = op.Db();
+        // Another computer may have stored the same number since the check.
+        op.Scrivi([&] { doppio = NumeroUsato(d, e.numeroIngresso, e.data, e.indice); });
+        if (doppio)
+            op.Annulla();
+
+        // The card comes first, so that the entry points at it. The write lock
+        // is held from here on: the code computed now stays free.
+        if (creaScheda && e.indiceCliente == 0 && NomePresente(e)) {
+            if (e.codiceAnagrafica.trimmed().isEmpty())
+                e.codiceAnagrafica = core::ProssimoCodiceAnagrafica();
+            bool esiste = true;
+            op.Scrivi([&] { esiste = CodiceScheda(d, e.codiceAnagrafica); });
+            if (!esiste) {
+                customers::DatiScheda s;
+                s.codiceAnagrafica = e.codiceAnagrafica;
+                s.ragSociale = e.ragSociale;
+                s.nome = e.nome;
+                s.cognome = e.cognome;
+                s.indirizzo = e.indirizzo;
+                s.cap = e.cap;
+                s.comune = e.citta;
+                s.provincia = e.provincia;
+                s.piva = e.piva;
+                s.codiceFiscale = e.codiceFiscale;
+                s.cellulare = e.cellulare;
+                s.telefono = e.telefono;
+                s.fax = e.fax;
+                s.email = e.email;
+                s.note = e.noteCliente;
+                const std::optional<int> scheda = customers::ScriviScheda(0, s);
+                if (!scheda)
+                    op.Annulla();
+                e.indiceCliente = *scheda;
+                schedaCreata = true;
+            }
+        }
+
+        db::Recordset rs;
+        op.Scrivi([&] {
+            rs = d.OpenRecordset(QStringLiteral("SELECT * FROM TabellaIngressi WHERE Indice = ?"), {e.indice});
+        });
+        bool nuovo = true;
+        op.Scrivi([&] { nuovo = rs.Eof(); });
+        if (nuovo) {
+            op.Scrivi([&] { rs.AddNew(); });
+            op.Scrivi([&] { e.indice = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
+        } else {
+            op.Scrivi([&] { rs.Edit(); });
+        }
+        op.Scrivi([&] {
+            rs.SetField(QStringLiteral("IndiceCliente"), e.indiceCliente);
+            rs.SetField(QStringLiteral("NumeroIngresso"), e.numeroIngresso);
+            for (const ColonnaTesto& c : ColonneTesto)
+                rs.SetField(QString::fromLatin1(c.nome), e.*c.campo);
+            rs.SetField(QStringLiteral("Data"), e.data.isValid() ? db::Value(e.data) : db::Value());
+            rs.SetField(QStringLiteral("Ora"), e.ora.isValid() ? db::Value(e.ora) : db::Value());
+            rs.SetField(QStringLiteral("Descrizione"), e.descrizione);
+            rs.SetField(QStringLiteral("Prezzo"), e.prezzo);
+            rs.SetField(QStringLiteral("Quantita"), e.quantita);
+            rs.SetField(QStringLiteral("Totale"), e.totale);
+        });
+        op.Scrivi([&] { rs.Update(); });
+        op.Scrivi([&] { rs.Close(); });
+
+        if (!core::CancellaMovimentiSoldi(e.indice, TipoIngresso)
+            || !core::RegistraMovimentoSoldi(e.indice, TipoIngresso, TipoIngresso, e.data,
+                                             DescrizioneMovimento(e.descrizione, testoData), 0, e.totale))
+            op.Annulla();
+        if (ancora)
+            ancora(op, e);
+    });
+    if (ok) {
+        r.esito = EsitoRegistrazione::Registrato;
+        r.ingresso = e;
+        r.schedaCreata = schedaCreata;
+        core::ScriviLogUtente(QStringLiteral("Registrata Ingresso N°: ") + QString::number(e.numeroIngresso)
+                              + QStringLiteral(" del: ") + testoData);
+    } else {
+        r.esito = doppio ? EsitoRegistrazione::NumeroDoppio : EsitoRegistrazione::NonRegistrato;
+        r.ingresso = ingresso;
+    }
+    return r;
+}
+
+bool CancellaIngresso(int indice)
+{
+    return core::Operazione::Esegui([&](core::Operazione& op) {
+        op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaIngressi WHERE Indice = ?"), {indice}); });
+        if (!core::CancellaMovimentiSoldi(indice, TipoIngresso))
+            op.Annulla();
+    });
+}
+
+}  // namespace entries

@@ -1,0 +1,109 @@
+#pragma once
+// The daily entries in the archive: one row of TabellaIngressi per sale, with
+// a number that restarts every calendar year, and one cash-book movement
+// ("Ingresso") per saved entry. Every function opens the archive at
+// PercorsoDatabase itself (or takes part in the operation under way); reads
+// run under the error routine, writes in one operation stored whole or not at
+// all.
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+#include <functional>
+#include <optional>
+
+namespace core {
+class Operazione;
+}
+namespace db {
+class Database;
+}
+
+namespace entries {
+
+inline const QString TipoIngresso = QStringLiteral("Ingresso");
+
+// One row of TabellaIngressi as the window holds it.
+struct DatiIngresso {
+    int indice = 0;         // 0: not stored yet
+    int numeroIngresso = 0;
+    int indiceCliente = 0;  // 0: no customer card
+    QString codiceAnagrafica;
+    QString ragSociale;
+    QString cognome;
+    QString nome;
+    QString cellulare;
+    QString telefono;
+    QString fax;
+    QString email;
+    QString noteCliente;
+    QString indirizzo;
+    QString cap;
+    QString citta;
+    QString provincia;
+    QString piva;
+    QString codiceFiscale;
+    QDate data;             // invalid: Null
+    QTime ora;              // invalid: Null
+    QString descrizione;
+    double prezzo = 0;
+    double quantita = 0;
+    double totale = 0;
+
+    bool operator==(const DatiIngresso&) const = default;
+};
+
+// The number to give a new entry dated `data`: the highest of that calendar
+// year plus 1; 1 for the first entry of a year (also when the archive cannot
+// be read).
+int ProponiNumeroIngresso(const QDate& data);
+int ProponiNumeroIngresso(db::Database& d, const QDate& data);
+
+// Whether another entry of the calendar year of `data` (the entry `indice`
+// itself left out; 0 for a new one) already has the number. No when the
+// archive cannot be read.
+bool NumeroIngressoDoppio(int numero, const QDate& data, int indice);
+bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int indice);
+
+// The entry with that key; nothing when there is none.
+std::optional<DatiIngresso> LeggiIngresso(int indice);
+
+// The company name an entry takes: the typed one, or else surname and name
+// joined by a blank (the one of them that is filled), trimmed.
+QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome);
+
+// The description of an entry's cash-book movement: "Ingresso (kind) del
+// date", or "Ingresso del date" without a kind.
+QString DescrizioneMovimento(const QString& descrizione, const QString& testoData);
+
+// Whether the save is to make a customer card from the entry's customer
+// fields: no card chosen, the offer shown and ticked, some name typed.
+bool NomePresente(const DatiIngresso& ingresso);
+
+enum class EsitoRegistrazione {
+    Registrato,
+    NumeroDoppio,   // the number was taken meanwhile: nothing stored
+    NonRegistrato,  // the archive refused (the user was told): nothing stored
+};
+
+struct Registrazione {
+    EsitoRegistrazione esito = EsitoRegistrazione::NonRegistrato;
+    DatiIngresso ingresso;     // as stored: its key, and the card it points at
+    bool schedaCreata = false;
+};
+
+// Stores the entry in one transaction: the new customer card first when asked
+// (with the next free code when the code is empty; none when a card already
+// has the code), the entry row pointing at that card, its single cash-book
+// movement dated `ingresso.data` with the date text of the window, and then
+// `ancora` (a document written with the entry), if given. The yearly number
+// is checked again inside the transaction.
+Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,
+                               const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {});
+
+// Deletes the entry and its cash-book movements in one transaction (a key
+// that is not stored is no failure). False when the archive refused.
+bool CancellaIngresso(int indice);
+
+}  // namespace entries

@@ -1,0 +1,91 @@
+#pragma once
+// The cash book (TabellaMovimentiSoldi): the selection of the list, the list
+// itself, its totals and category lists, the save and the deletions of
+// movements, and the lines of its print. No window here.
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace till {
+
+// The selection fields of the cash-book window as they stand.
+struct SelezioneIncassi {
+    enum Direzione { Tutti, SoloIngressi, SoloUscite };
+    QString Dal;
+    QString Al;
+    QString TipoRic;
+    Direzione direzione = Tutti;
+};
+
+// The conditions of the selection appended after "where indice > 0 ", with
+// their values bound in *parametri (a date counts when its text is a date).
+QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri);
+
+// One movement as the list shows it (amounts as "0,00" text, "" for zero).
+struct MovimentoElenco {
+    int Indice = 0;
+    QString IndiceMovimentoAssociato;
+    QString TipoMovimentoAssociato;
+    QString Tipo;
+    QString Data;
+    QString Descrizione;
+    QString Uscite;
+    QString Ingressi;
+    bool Manuale() const { return TipoMovimentoAssociato == QStringLiteral("Manuale"); }
+};
+
+// The list ordered by date (then by Indice, so the order is stable).
+std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel);
+
+struct TotaliIncassi {
+    QString TotaleUscite = QStringLiteral("0,00");
+    QString TotaleIngressi = QStringLiteral("0,00");
+};
+TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel);
+
+// The categories used, in order (the empty one included when present).
+QStringList CategorieIncassi(db::Database& db);
+
+// The edit row.
+struct MovimentoManuale {
+    QString Indice;
+    QString Tipo;
+    QString Data;
+    QString Descrizione;
+    QString Uscite;
+    QString Ingressi;
+};
+
+constexpr int LunghezzaMassimaTesto = 250;
+
+// The checks of a save: the message and the field that takes the focus, or empty.
+struct RifiutoMovimento {
+    QString messaggio;
+    QString campo;
+    bool Rifiutato() const { return !messaggio.isEmpty(); }
+};
+RifiutoMovimento ControllaMovimento(const MovimentoManuale& m);
+
+// Whether a movement with that Indice is stored.
+bool EsisteMovimento(int indice);
+// Adds (Indice 0 or missing) or overwrites the movement as "Manuale", keeping
+// its IndiceMovimentoAssociato; true when stored.
+bool SalvaMovimento(const MovimentoManuale& m, bool aggiorna);
+// Deletes one movement; *trovato tells whether it was there.
+bool CancellaMovimento(int indice, bool* trovato = nullptr);
+// Deletes exactly the movements with these Indice values, in one transaction.
+bool CancellaMovimenti(const std::vector<int>& indici);
+
+// The print: the lines of Stampa from the grid's texts (rows of cells, row 0
+// the header) and their column widths in twips (0 = hidden), and the category.
+QStringList RigheStampaIncassi(const std::vector<QStringList>& griglia, const std::vector<double>& larghezze,
+                               const QString& tipoRic);
+// A total as a report parameter: decimal comma, no grouping, no trailing zeros.
+QString NumeroParametro(const QString& totale);
+
+}  // namespace till

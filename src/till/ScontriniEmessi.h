@@ -1,0 +1,26 @@
+#pragma once
+// Issued receipts in TabellaScontriniEmessi: one total row and one row per
+// receipt line, all with the total row's Indice in IndiceScontrinoAssociato.
+
+#include "till/ProtocolloMisuratore.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace till {
+
+struct ScontrinoEmesso {
+    QString IndiceAssociato;            // the number it begins with links the rows
+    QString TipoScontrino;
+    QString DescrizionePerScontrino;
+    QString DataRegistrazioneScontrino;  // not a date: today
+    QString TotaleScontrino;
+    std::vector<RigaGriglia> righe;
+};
+
+// Stores the receipt in one transaction; true when every row was stored.
+// *indiceScontrino receives the total row's Indice.
+bool MemorizzaScontrino(const ScontrinoEmesso& s, int* indiceScontrino = nullptr);
+
+}  // namespace till

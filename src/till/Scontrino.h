@@ -1,0 +1,78 @@
+#pragma once
+// A fiscal receipt as the booking and daily-entry windows compose it for the
+// fiscal register window MF_MisuratoreFiscale, and the one call that issues it:
+//
+//     till::DatiScontrino s;
+//     s.IndiceAssociato = QString::number(indicePrenotazione);
+//     s.TipoScontrino = "PrenotazioneSpiaggia";           // or "Ingresso"
+//     s.RigaCFPIva = partitaIvaOCodiceFiscale;
+//     s.Righe.push_back(till::RigaScontrino::Testo("----------"));
+//     s.Righe.push_back(till::RigaScontrino::Vendita("Acconto", "1", "30,00", "10"));
+//     const QString esito = till::EmettiScontrino(s);     // modal; = core::EsitoMisuratoreFiscale
+//     if (esito == "STAMPA OK" || esito == "REGISTRA SOLO") ...
+//
+// EmettiScontrino unloads the window, sets core::ModoMisuratoreFiscale to
+// "SCONTRINO", loads the window, empties the receipt (NuovoScontrino_Click),
+// fills the link fields, adds each line through the entry row and Insert_Click,
+// shows the window modal and returns core::EsitoMisuratoreFiscale once it closes
+// ("STAMPA OK", "REGISTRA SOLO", "ANNULLA SCONTRINO", or a failure text).
+// The window stores the receipt in TabellaScontriniEmessi when IndiceAssociato
+// reads above 0. A caller that wants to drive the window itself uses
+// PreparaScontrino (the same without showing it) and then Show(vbModal).
+
+#include <QString>
+
+#include <vector>
+
+namespace till {
+
+class MF_MisuratoreFiscale;
+
+// One line of the entry row: the fields a caller writes before Insert_Click
+// (the others stay empty).
+struct RigaScontrino {
+    QString Descrizione;     // at most 100 characters
+    QString Quantita;        // decimal comma; negative for a return
+    QString PrezzoUnitario;  // euro, decimal comma; negative for a discount or cancellation
+    QString Iva;             // VAT rate as text ("10"), for new lines
+    QString Reparto;         // department, for a stored receipt reloaded
+
+    // A description line without amount.
+    static RigaScontrino Testo(const QString& descrizione) { return {descrizione, {}, {}, {}, {}}; }
+    // A sale (or a return / cancellation by the signs) at a VAT rate.
+    static RigaScontrino Vendita(const QString& descrizione, const QString& quantita,
+                                 const QString& prezzo, const QString& iva)
+    {
+        return {descrizione, quantita, prezzo, iva, {}};
+    }
+    // A line of a stored receipt, with its stored department.
+    static RigaScontrino Ricaricata(const QString& descrizione, const QString& quantita,
+                                    const QString& prezzo, const QString& reparto)
+    {
+        return {descrizione, quantita, prezzo, {}, reparto};
+    }
+};
+
+struct DatiScontrino {
+    QString IndiceAssociato;             // booking Indice or entry number; stored only when > 0
+    QString TipoScontrino;               // "PrenotazioneSpiaggia" or "Ingresso"
+    QString DescrizionePerScontrino = QStringLiteral("Scontrino");
+    QString RigaCFPIva;                  // VAT number or tax code (16 characters)
+    QString DataRegistrazioneScontrino;  // empty: today's date (the window's default)
+    std::vector<RigaScontrino> Righe;
+};
+
+// Loads a fresh window in mode "SCONTRINO" and fills it; returns the window
+// (not shown). Lines the entry refuses leave their reason in its Messaggio;
+// the count of refused lines goes to *rifiutate when given.
+MF_MisuratoreFiscale& PreparaScontrino(const DatiScontrino& dati, int* rifiutate = nullptr);
+
+// PreparaScontrino, then the window shown modal; the outcome when it closes.
+QString EmettiScontrino(const DatiScontrino& dati);
+
+// The service view (main window, F8): mode "VISIBILE", shown modeless.
+void MostraMisuratoreFiscaleServizio();
+// The settings view (settings window, "CONFIGURA »"): mode "CONFIGURAZIONE", modeless.
+void MostraConfigurazioneMisuratoreFiscale();
+
+}  // namespace till

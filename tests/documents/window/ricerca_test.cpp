@@ -1,0 +1,212 @@
+// The document search window (filters, order, the row click, the hand-over
+// refusal) and the article look-ups of the rows.
+#include "ArchivioDocumenti.h"
+#include "core/Variabili.h"
+#include "documents/window/ArticoliListino.h"
+#include "documents/window/CercaDoc.h"
+#include "platform/ui/Clock.h"
+
+using namespace documents::window;
+using prova::S;
+
+namespace {
+
+class Ricerca : public prova::ArchivioDocumenti {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioDocumenti::SetUp();
+        AggiungiTestata({.tipo = S("Fattura"), .data = QDate(2024, 3, 5), .numero = 1, .ragSociale = S("Rossi Mario"),
+                         .imponibile = 100, .totale = 122, .pagato = 1});
+        AggiungiTestata({.tipo = S("Fattura"), .data = QDate(2024, 3, 5), .numero = 2, .ragSociale = S("ROSSINI SRL"),
+                         .imponibile = 10.5, .totale = 12.81});
+        AggiungiTestata({.tipo = S("Bolla"), .data = QDate(2024, 1, 10), .numero = 1, .ragSociale = S("De Rossi")});
+        AggiungiTestata({.tipo = S("Ricevuta"), .data = QDate(2023, 12, 31), .numero = 7, .ragSociale = S("50% Sconti")});
+    }
+    CercaDoc& Apri()
+    {
+        CercaDoc& f = ui::Forms::get<CercaDoc>();
+        f.Show();
+        f.daDataDoc->SetText(QString());
+        f.aDataDoc->SetText(QString());
+        f.Aggiorna_Click();
+        return f;
+    }
+    static QStringList Colonna(const ui::FlexGrid* g, int c)
+    {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, c);
+        return out;
+    }
+    ui::FixedClock orologio{QDate(2024, 6, 15)};
+};
+
+TEST_F(Ricerca, OpensOnTheCurrentYearAndListsNewestFirst)
+{
+    CercaDoc& f = ui::Forms::get<CercaDoc>();
+    f.Show();
+    EXPECT_EQ(f.daDataDoc->Text(), S("01/01/2024"));
+    EXPECT_EQ(f.aDataDoc->Text(), S("15/06/2024"));
+    f.Aggiorna_Click();
+    // Same day: the higher number first.
+    EXPECT_EQ(Colonna(f.TestateFatt, 2), (QStringList{S("2"), S("1"), S("1")}));
+    EXPECT_EQ(Colonna(f.TestateFatt, 0), (QStringList{S("Fattura"), S("Fattura"), S("Bolla")}));
+    EXPECT_EQ(f.TestateFatt->TextMatrix(0, 3), S("Ragione Sociale"));
+    EXPECT_EQ(Colonna(f.TestateFatt, 7), (QStringList{S("10,50"), S("100,00"), S("0,00")}));
+    EXPECT_EQ(Colonna(f.TestateFatt, 9), (QStringList{QString(), S("Pagato"), QString()}));
+    EXPECT_EQ(f.TestateFatt->ColWidth(3), 3000);
+}
+
+TEST_F(Ricerca, FiltersByTypeNameAndDates)
+{
+    CercaDoc& f = Apri();
+    EXPECT_EQ(f.TestateFatt->Rows(), 5);
+
+    f.TipoDoc->SetText(S("fattura"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(Colonna(f.TestateFatt, 3), (QStringList{S("ROSSINI SRL"), S("Rossi Mario")}));
+    f.TipoDoc->SetText(S("Preventivo"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TestateFatt->Rows(), 1);
+    f.Tutti->fireClick();
+    EXPECT_EQ(f.TestateFatt->Rows(), 5);
+
+    // The beginning of the name, in any letter case; anywhere when asked.
+    f.RagSociale->SetText(S("ros"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(Colonna(f.TestateFatt, 3), (QStringList{S("ROSSINI SRL"), S("Rossi Mario")}));
+    f.RicAvanzata->SetValue(1);
+    EXPECT_EQ(Colonna(f.TestateFatt, 3), (QStringList{S("ROSSINI SRL"), S("Rossi Mario"), S("De Rossi")}));
+    EXPECT_EQ(core::LeggiVariabileNumerica(S("CercaDocumento_RicAvanzata")), 1);
+    // A typed "%" is a character like the others; "*" stands for any text.
+    f.RagSociale->SetText(S("0%"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(Colonna(f.TestateFatt, 3), (QStringList{S("50% Sconti")}));
+    f.RagSociale->SetText(S("%"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TestateFatt->Rows(), 2);
+    f.RagSociale->SetText(S("ro*ario"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(Colonna(f.TestateFatt, 3), (QStringList{S("Rossi Mario")}));
+    f.RagSociale->SetText(QString());
+
+    // Dates: each bound alone, both, reversed, and "< Tutti".
+    f.daDataDoc->SetText(S("01/03/2024"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TestateFatt->Rows(), 3);
+    f.aDataDoc->SetText(S("05/03/2024"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TestateFatt->Rows(), 3);
+    f.daDataDoc->SetText(S("06/03/2024"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TestateFatt->Rows(), 1);
+    f.daDataDoc->SetText(S("31/12/2023"));
+    f.aDataDoc->SetText(S("31/12/"));  // not a date yet: no bound
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TestateFatt->Rows(), 5);
+    f.Command1->fireClick();
+    EXPECT_EQ(f.daDataDoc->Text(), QString());
+    EXPECT_EQ(f.TestateFatt->Rows(), 5);
+}
+
+TEST_F(Ricerca, RowClickFillsTheChoiceAndColoursOnlyThatRow)
+{
+    CercaDoc& f = Apri();
+    ui::FlexGrid* g = f.TestateFatt;
+    g->SetRow(0);
+    f.TestateFatt_Click();
+    EXPECT_EQ(f.tipo->Text(), QString());
+    EXPECT_EQ(f.RigaRicordata(), 1);
+    EXPECT_FALSE(f.Trovato->Visible());
+
+    g->SetRow(2);
+    f.TestateFatt_Click();
+    g->SetRow(4);
+    f.TestateFatt_Click();
+    EXPECT_EQ(f.tipo->Text(), S("Ricevuta"));
+    EXPECT_EQ(f.data->Text(), S("31/12/2023"));
+    EXPECT_EQ(f.numero->Text(), S("7"));
+    EXPECT_TRUE(f.Trovato->Visible());
+    EXPECT_EQ(g->CellBackColorAt(4, 5), 0x00C0FFC0);
+    EXPECT_NE(g->CellBackColorAt(2, 5), 0x00C0FFC0);
+
+    // No number, or no date: the hand-over is refused.
+    f.numero->SetText(S("0"));
+    dialoghi->Answer(ui::vbOK, S("selezionare documento da caricare"));
+    f.ApriScelto(false);
+    f.numero->SetText(S("7"));
+    f.data->SetText(QString());
+    dialoghi->Answer(ui::vbOK, S("selezionare documento da caricare"));
+    f.Trovato->fireClick();
+    EXPECT_TRUE(f.IsLoaded());
+}
+
+TEST_F(Ricerca, NameProposalsReplaceTheWholeList)
+{
+    CercaDoc& f = Apri();
+    f.RagSociale->SetText(S("Rossini"));
+    ASSERT_EQ(f.RagSociale->ListCount(), 1);
+    EXPECT_EQ(f.RagSociale->List(0), S("ROSSINI SRL"));
+    EXPECT_EQ(f.RagSociale->Text(), S("Rossini"));
+    f.RagSociale->SetText(S("D"));
+    EXPECT_EQ(f.RagSociale->ListCount(), 3);  // De Rossi, Rossi Mario, ROSSINI SRL
+    f.RagSociale->SetText(S("zz"));           // nothing found: the list stays
+    EXPECT_EQ(f.RagSociale->ListCount(), 3);
+}
+
+class Articoli : public prova::ArchivioDocumenti {};
+
+TEST_F(Articoli, SearchWithinTheDocumentYearByBeginningOrAnywhere)
+{
+    const QDate dal(2019, 6, 1), al(2019, 9, 30);
+    AggiungiListino(S("Articolo"), S("Lettino"), 5, 22, dal, al);
+    AggiungiListino(S("Attrezzatura"), S("lettino extra"), 7.5, 22, dal, al);
+    AggiungiListino(S("Pacchetto"), S("Ombrellone e lettino"), 20, 10, dal, al);
+    AggiungiListino(S("Articolo"), S("Sdraio dell'anno"), 4, 22, dal, al);
+    AggiungiListino(S("Articolo"), S("Lettino 2020"), 6, 22, QDate(2020, 6, 1), QDate(2020, 9, 30));
+    AggiungiListino(S("Articolo"), S("Lettino a cavallo"), 6, 22, QDate(2019, 6, 1), QDate(2020, 9, 30));
+    AggiungiListino(S("Articolo"), S("50%_sconto"), 1, 22, dal, al);
+
+    auto descrizioni = [](const std::vector<RigaArticolo>& v) {
+        QStringList d;
+        for (const auto& r : v)
+            d << r.descrizione;
+        return d;
+    };
+    RicercaArticolo r{.testo = S("le"), .campo = S("Descrizione"), .dataDoc = QDate(2019, 7, 1)};
+    auto righe = CercaArticoli(r);
+    EXPECT_EQ(descrizioni(righe), (QStringList{S("Lettino"), S("lettino extra")}));
+    EXPECT_EQ(righe[1].prezzo, S("7,50"));
+    EXPECT_EQ(righe[1].tipo, S("Attrezzatura"));
+    EXPECT_EQ(righe[1].iva, S("22"));
+    r.ovunque = true;
+    EXPECT_EQ(descrizioni(CercaArticoli(r)), (QStringList{S("Lettino"), S("lettino extra"), S("Ombrellone e lettino")}));
+    r.tipo = S("Pacchetto");
+    EXPECT_EQ(descrizioni(CercaArticoli(r)), (QStringList{S("Ombrellone e lettino")}));
+    r = {.testo = S("dell'"), .campo = S("Descrizione"), .ovunque = true, .dataDoc = QDate(2019, 7, 1)};
+    EXPECT_EQ(descrizioni(CercaArticoli(r)), (QStringList{S("Sdraio dell'anno")}));
+    r.testo = S("%_");
+    EXPECT_EQ(descrizioni(CercaArticoli(r)), (QStringList{S("50%_sconto")}));
+    // Every row of the year, ordered by description; by type.
+    r = {.campo = S("Descrizione"), .dataDoc = QDate(2019, 1, 1)};
+    EXPECT_EQ(CercaArticoli(r).size(), 5u);
+    r = {.testo = S("pac"), .campo = S("Tipo"), .dataDoc = QDate(2019, 1, 1)};
+    EXPECT_EQ(descrizioni(CercaArticoli(r)), (QStringList{S("Ombrellone e lettino")}));
+    r.dataDoc = QDate();
+    EXPECT_TRUE(CercaArticoli(r).empty());
+    EXPECT_EQ(TipiArticolo(), (QStringList{S("Articolo"), S("Attrezzatura"), S("Pacchetto")}));
+}
+
+TEST_F(Articoli, ExactDescriptionPrefersTheRowValidAtTheDocumentDate)
+{
+    const int vecchio = AggiungiListino(S("Articolo"), S("Lettino"), 5, 22, QDate(2023, 1, 1), QDate(2023, 12, 31));
+    const int nuovo = AggiungiListino(S("Articolo"), S("Lettino"), 6, 22, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    EXPECT_EQ(ArticoloDaDescrizione(S("LETTINO"), QDate(2023, 7, 1))->indice, vecchio);
+    EXPECT_EQ(ArticoloDaDescrizione(S("lettino"), QDate(2024, 7, 1))->indice, nuovo);
+    // Valid at no date: the most recent Dal.
+    EXPECT_EQ(ArticoloDaDescrizione(S("Lettino"), QDate(2030, 1, 1))->prezzo, 6);
+    EXPECT_FALSE(ArticoloDaDescrizione(S("Sdraio"), QDate(2024, 7, 1)).has_value());
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The document templates on the report engine: a stored invoice printed to a
+// PDF whose text holds the company, the customer, the rows, the VAT summary and
+// the totals; the delivery note and the order; the A5 form.
+#include "ArchivioDocumenti.h"
+#include "documents/window/Stampe.h"
+#include "platform/report/Report.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace documents::window;
+using prova::S;
+
+namespace {
+
+class Stampa : public prova::ArchivioDocumenti {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioDocumenti::SetUp();
+        report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
+        Sql(S("INSERT INTO Configurazioni (RagSociale, Indirizzo, Comune) VALUES ('Bagni Azzurri', 'Lungomare 1', 'Rimini')"));
+        fattura = {.tipo = S("Fattura"), .data = QDate(2024, 6, 5), .numero = 12, .ragSociale = S("Rossi Mario"),
+                   .indirizzo = S("Via Roma 3"), .citta = S("Cesena"), .imponibile = 150, .totale = 172};
+        AggiungiTestata(fattura);
+        AggiungiRighe(fattura, {{S("Ombrellone stagionale"), 1, 100, 22, 122, S("Articolo")},
+                                {S("servizio spiaggia fila 1"), 0, 0, 0, 0},
+                                {S("Lettino esente"), 2, 25, 0, 25, S("Attrezzatura")}});
+        riepilogo.aliquote = {0, 22, 10, 4, 0, 0, 0, 0, 0};
+        riepilogo.imponibile[0] = S("50,00");
+        riepilogo.imponibile[1] = S("100,00");
+        riepilogo.iva[1] = S("22,00");
+    }
+    void TearDown() override
+    {
+        report::setTemplateFolder(QString());
+        prova::ArchivioDocumenti::TearDown();
+    }
+    QString Pdf(report::ReportControl& rep, const QString& nome)
+    {
+        const QString pdf = dir.filePath(nome);
+        rep.setDestination(report::Destination::File);
+        rep.setPrintFileName(pdf);
+        EXPECT_TRUE(rep.run()) << rep.lastErrorText().toStdString();
+        QProcess p;
+        p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+        p.waitForFinished(30000);
+        // The layout's spacing is the PDF reader's: blanks are compared as one.
+        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+    }
+    prova::Testata fattura;
+    RiepilogoAliquote riepilogo;
+};
+
+TEST_F(Stampa, InvoiceOnThePresetFormHoldsCustomerRowsSummariesAndTotals)
+{
+    report::ReportControl rep;
+    PreparaModuloPreimpostato(rep, {S("Fattura"), S("05/06/2024"), S("12")}, riepilogo, ModelloPreimpostato({}, true));
+    const QString t = Pdf(rep, S("fattura.pdf"));
+    EXPECT_TRUE(t.contains(S("Bagni Azzurri")));
+    EXPECT_TRUE(t.contains(S("Fattura N.ro 12/2024 del 05/06/2024")));
+    EXPECT_TRUE(t.contains(S("Rossi Mario")));
+    EXPECT_TRUE(t.contains(S("Via Roma 3")));
+    EXPECT_TRUE(t.contains(S("Ombrellone stagionale")));
+    EXPECT_TRUE(t.contains(S("servizio spiaggia fila 1")));
+    EXPECT_TRUE(t.contains(S("Lettino esente")));
+    EXPECT_TRUE(t.contains(S("Iva.22%: 22,00")));
+    EXPECT_TRUE(t.contains(S("Imp.0%: 50,00")));
+    EXPECT_TRUE(t.contains(S("Imp.22%: 100,00")));
+    EXPECT_TRUE(t.contains(S("172,00")));
+    EXPECT_TRUE(t.contains(S("150,00")));
+    EXPECT_EQ(rep.lastResult().pages, 1);
+}
+
+TEST_F(Stampa, TheKeySelectsOnlyThatDocumentWhateverItsTypeHolds)
+{
+    // Another document of the same number and date, and a type holding a quote.
+    prova::Testata altro = fattura;
+    altro.tipo = S("Fattura'X");
+    altro.ragSociale = S("Bianchi");
+    AggiungiTestata(altro);
+    AggiungiRighe(altro, {{S("Riga di un altro"), 1, 1, 22, 1.22}});
+    report::ReportControl rep;
+    PreparaStampaDiretta(rep, {S("Fattura'X"), S("05/06/2024"), S("12")}, riepilogo);
+    EXPECT_EQ(rep.request().reportFileName, S("GenericaFatt-E.rpt"));
+    const QString t = Pdf(rep, S("altro.pdf"));
+    EXPECT_TRUE(t.contains(S("Riga di un altro")));
+    EXPECT_TRUE(t.contains(S("Fattura'X Nr. 12 del 05/06/2024")));
+    EXPECT_FALSE(t.contains(S("Ombrellone")));
+    EXPECT_FALSE(t.contains(S("Rossi Mario")));
+}
+
+TEST_F(Stampa, DeliveryNoteOrderAndA5)
+{
+    prova::Testata bolla = fattura;
+    bolla.tipo = S("Bolla");
+    AggiungiTestata(bolla);
+    Sql(S("UPDATE Testate SET BoCausale = 'VENDITA', BoPorto = 'Franco', BoDestRagSociale = 'Magazzino Nord', "
+          "StampaPrezziSuDDT = 0, StampaTotaleSuDDT = 0 WHERE TipoDoc = 'Bolla'"));
+    AggiungiRighe(bolla, {{S("Cassa di ombrelloni"), 3, 10, 22, 12.2}});
+    report::ReportControl rep;
+    PreparaStampaDiretta(rep, {S("Bolla"), S("05/06/2024"), S("12")}, riepilogo);
+    EXPECT_EQ(rep.request().reportFileName, S("BollaNew-E.rpt"));
+    QString t = Pdf(rep, S("bolla.pdf"));
+    EXPECT_TRUE(t.contains(S("VENDITA")));
+    EXPECT_TRUE(t.contains(S("Magazzino Nord")));
+    EXPECT_TRUE(t.contains(S("Cassa di ombrelloni")));
+    EXPECT_FALSE(t.contains(S("TOTALE")));  // prices and totals only when asked
+    Sql(S("UPDATE Testate SET StampaTotaleSuDDT = 1 WHERE TipoDoc = 'Bolla'"));
+    t = Pdf(rep, S("bolla2.pdf"));
+    EXPECT_TRUE(t.contains(S("TOTALE")));
+
+    prova::Testata ordine = fattura;
+    ordine.tipo = S("Ordine a Fornitore");
+    AggiungiTestata(ordine);
+    AggiungiRighe(ordine, {{S("Teli mare"), 20, 4, 22, 4.88}});
+    PreparaStampaDiretta(rep, {S("Ordine a Fornitore"), S("05/06/2024"), S("12")}, riepilogo);
+    EXPECT_EQ(rep.request().reportFileName, S("OrdineGenerico-E.rpt"));
+    t = Pdf(rep, S("ordine.pdf"));
+    EXPECT_TRUE(t.contains(S("Teli mare")));
+    EXPECT_TRUE(t.contains(S("Imp.22%:")));
+
+    PreparaModuloPreimpostato(rep, {S("Fattura"), S("05/06/2024"), S("12")}, riepilogo, ModelloPreimpostato({}, false));
+    t = Pdf(rep, S("a5.pdf"));
+    EXPECT_TRUE(t.contains(S("Lettino esente")));
+    EXPECT_TRUE(t.contains(S("172,00")));
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A throw-away archive for the daily entries: the customers' fixture with
+// helpers that add entries, price rows and documents directly.
+#pragma once
+
+#include "customers/ArchivioClienti.h"
+#include "platform/ui/Clock.h"
+
+namespace prova {
+
+class ArchivioIngressi : public ArchivioClienti {
+protected:
+    // Adds an entry row as another computer would, with its movement; returns its Indice.
+    int AggiungiIngresso(int numero, const QDate& data, const QString& descrizione = {}, double prezzo = 0,
+                         double quantita = 1, const QTime& ora = {}, const QString& cliente = {})
+    {
+        db::Database d = Apri();
+        db::Recordset rs = d.OpenTable(S("TabellaIngressi"));
+        rs.AddNew();
+        const int indice = db::toLong(rs.Fields(S("Indice")));
+        rs.SetField(S("NumeroIngresso"), numero);
+        rs.SetField(S("IndiceCliente"), 0);
+        rs.SetField(S("Data"), data.isValid() ? QVariant(data) : QVariant());
+        rs.SetField(S("Ora"), ora.isValid() ? QVariant(ora) : QVariant());
+        rs.SetField(S("Descrizione"), descrizione);
+        rs.SetField(S("Prezzo"), prezzo);
+        rs.SetField(S("Quantita"), quantita);
+        rs.SetField(S("Totale"), prezzo * quantita);
+        rs.SetField(S("RagSociale"), cliente);
+        rs.Update();
+        d.Execute(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data,"
+                    " Descrizione, Ingressi, Uscite) VALUES (?, 'Ingresso', 'Ingresso', ?, 'x', ?, 0)"),
+                  {indice, data, prezzo * quantita});
+        return indice;
+    }
+
+    void AggiungiVoceListino(const QString& descrizione, double prezzo)
+    {
+        Sql(S("INSERT INTO ListinoIngresso (Descrizione, Prezzo) VALUES (?, ?)"), {descrizione, prezzo});
+    }
+
+    void AggiungiDocumento(const QString& tipo, const QDate& data, int numero)
+    {
+        Sql(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc) VALUES (?, ?, ?)"), {tipo, data, numero});
+    }
+
+    void Gruppo(const QString& tipo, const QString& gruppo)
+    {
+        Sql(S("INSERT INTO TabellaDocumenti (TipoDoc, Gruppo) VALUES (?, ?)"), {tipo, gruppo});
+    }
+
+    // The movements of an entry: description and money in, in order.
+    std::vector<std::pair<QString, double>> Movimenti(int indice) const
+    {
+        db::Database d = Apri();
+        db::Recordset rs = d.OpenRecordset(
+            S("SELECT Descrizione, Ingressi, Uscite, Tipo, Data FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"
+              " AND TipoMovimentoAssociato = 'Ingresso' ORDER BY Indice"),
+            {indice});
+        std::vector<std::pair<QString, double>> out;
+        for (; !rs.Eof(); rs.MoveNext())
+            out.emplace_back(rs.Fields(0).toString(), db::toDouble(rs.Fields(1)));
+        return out;
+    }
+};
+
+}  // namespace prova

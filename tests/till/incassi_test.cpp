@@ -1,0 +1,157 @@
+// The cash book: selection, list, totals, edit, deletions and print lines.
+#include "ArchivioCassa.h"
+
+#include "core/MovimentiSoldi.h"
+#include "platform/ui/Clock.h"
+#include "till/F_Incassi.h"
+#include "till/Incassi.h"
+
+using namespace prova;
+using namespace till;
+
+namespace {
+
+class Incassi : public ArchivioCassa {
+protected:
+    void SetUp() override
+    {
+        ArchivioCassa::SetUp();
+        const QDate g1(2026, 7, 1), g2(2026, 7, 2), g3(2026, 7, 3);
+        core::RegistraMovimentoSoldi(10, S("Acconto"), S("Contanti"), g1, S("Acconto pren. 1"), 0, 100);
+        core::RegistraMovimentoSoldi(0, S("Manuale"), S("Spese d'ufficio"), g2, S("Cancelleria"), 25.5, 0);
+        core::RegistraMovimentoSoldi(11, S("Ingresso"), S("Ingresso"), g2, S("Ingresso 4"), 0, 12);
+        core::RegistraMovimentoSoldi(0, S("Manuale"), S("Contanti"), g3, S("Rettifica"), 3, 7);
+        core::RegistraMovimentoSoldi(12, S("Prenotazione"), {}, g3, S("Vuoto"), 0, 0);
+    }
+    std::vector<MovimentoElenco> Elenco(SelezioneIncassi s)
+    {
+        db::Database d = Apri();
+        return LeggiMovimenti(d, s);
+    }
+    TotaliIncassi Totali(SelezioneIncassi s)
+    {
+        db::Database d = Apri();
+        return CalcolaTotaliIncassi(d, s);
+    }
+    int Conta() const { return Valore(S("SELECT Count(*) FROM TabellaMovimentiSoldi")).toInt(); }
+};
+
+QStringList Descrizioni(const std::vector<MovimentoElenco>& v)
+{
+    QStringList r;
+    for (const auto& m : v)
+        r << m.Descrizione;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(Incassi, FiltriETotali)
+{
+    using D = SelezioneIncassi;
+    struct Caso {
+        D sel;
+        QStringList attese;
+        const char* uscite;
+        const char* ingressi;
+    } casi[] = {
+        {{}, {S("Acconto pren. 1"), S("Cancelleria"), S("Ingresso 4"), S("Rettifica"), S("Vuoto")}, "28,50", "119,00"},
+        {{S("02/07/2026"), S("02/07/2026"), {}, D::Tutti}, {S("Cancelleria"), S("Ingresso 4")}, "25,50", "12,00"},
+        {{S("03/07/2026"), {}, {}, D::Tutti}, {S("Rettifica"), S("Vuoto")}, "3,00", "7,00"},
+        {{{}, S("01/07/2026"), {}, D::Tutti}, {S("Acconto pren. 1")}, "0,00", "100,00"},
+        {{S("03/07/2026"), S("01/07/2026"), {}, D::Tutti}, {}, "0,00", "0,00"},
+        {{S("non è una data"), {}, {}, D::Tutti}, {S("Acconto pren. 1"), S("Cancelleria"), S("Ingresso 4"), S("Rettifica"), S("Vuoto")}, "28,50", "119,00"},
+        {{{}, {}, S("Spese d'ufficio"), D::Tutti}, {S("Cancelleria")}, "25,50", "0,00"},
+        {{{}, {}, {}, D::SoloIngressi}, {S("Acconto pren. 1"), S("Ingresso 4"), S("Rettifica")}, "3,00", "119,00"},
+        {{{}, {}, {}, D::SoloUscite}, {S("Cancelleria"), S("Rettifica")}, "28,50", "7,00"},
+    };
+    for (const Caso& c : casi) {
+        EXPECT_EQ(Descrizioni(Elenco(c.sel)), c.attese) << c.sel.Dal.toStdString() << c.sel.TipoRic.toStdString();
+        const TotaliIncassi t = Totali(c.sel);
+        EXPECT_EQ(t.TotaleUscite, S(c.uscite));
+        EXPECT_EQ(t.TotaleIngressi, S(c.ingressi));
+    }
+    const auto tutti = Elenco({});
+    EXPECT_EQ(tutti[1].Uscite, S("25,50"));
+    EXPECT_TRUE(tutti[1].Ingressi.isEmpty());  // a zero shows empty
+    EXPECT_TRUE(tutti[1].Manuale());
+    db::Database d = Apri();
+    EXPECT_EQ(CategorieIncassi(d), (QStringList{QString(), S("Contanti"), S("Ingresso"), S("Spese d'ufficio")}));
+}
+
+TEST_F(Incassi, FinestraModificaECancella)
+{
+    ui::FixedClock oggi(QDate(2026, 7, 2));
+    auto& f = ui::Forms::get<F_Incassi>();
+    EXPECT_TRUE(f.Tutti->Value());
+    EXPECT_EQ(f.Dal->Text(), S("02/07/2026"));
+    ASSERT_EQ(f.RigheArt->Rows(), 3);
+    EXPECT_TRUE(f.RigheArt->CellFontBoldAt(1, 5));    // "Manuale" in bold
+    EXPECT_FALSE(f.RigheArt->CellFontBoldAt(2, 5));
+    EXPECT_EQ(f.TotaleUscite->Text(), S("25,50"));
+
+    // A deposit movement chosen and changed becomes "Manuale" and keeps its link.
+    f.RigheArt->SetRow(2);
+    f.RigheArt_Click();
+    EXPECT_EQ(f.Descrizione->Text(), S("Ingresso 4"));
+    EXPECT_EQ(f.Ingressi->Text(), S("12,00"));
+    EXPECT_TRUE(f.Uscite->Text().isEmpty());
+    const int indice = f.Indice->Text().toInt();
+    f.Ingressi->SetText(S("15"));
+    dialoghi->Answer(ui::vbYes, S("Attenzione si stà aggiornando un movimento già esistente. Continuare?"));
+    f.Command2_Click();
+    EXPECT_EQ(Valore(S("SELECT TipoMovimentoAssociato FROM TabellaMovimentiSoldi WHERE Indice = ?"), {indice}).toString(), S("Manuale"));
+    EXPECT_EQ(Valore(S("SELECT IndiceMovimentoAssociato FROM TabellaMovimentiSoldi WHERE Indice = ?"), {indice}).toInt(), 11);
+    EXPECT_EQ(Valore(S("SELECT Ingressi FROM TabellaMovimentiSoldi WHERE Indice = ?"), {indice}).toDouble(), 15.0);
+    EXPECT_TRUE(f.Indice->Text().isEmpty());
+
+    // Checks: date, description, amount; a text over its column is refused and kept.
+    dialoghi->Answer(ui::vbOK, S("Attenzione, inserire una data al movimento!"));
+    f.Command2_Click();
+    MovimentoManuale lungo{{}, {}, S("02/07/2026"), QString(251, QLatin1Char('x')), S("-4"), {}};
+    EXPECT_EQ(ControllaMovimento(lungo).messaggio, S("Attenzione, la descrizione non può superare i 250 caratteri!"));
+    f.Data->SetText(S("02/07/2026"));
+    f.Uscite->SetText(S("-4"));
+    f.Descrizione->SetText(S("Nuova"));
+    f.Tipo->SetText(S("Spese d'ufficio"));
+    f.Command2_Click();  // new: no question
+    EXPECT_EQ(Conta(), 6);
+    ASSERT_EQ(f.RigheArt->Rows(), 4);
+
+    // "Cancella" with nothing chosen, then with a row.
+    dialoghi->Answer(ui::vbOK, S("Attenzione, selezionare il movimento da cancellare"));
+    f.Command15_Click();
+    f.RigheArt->SetRow(3);
+    f.RigheArt_Click();
+    dialoghi->Answer(ui::vbYes, S("Attenzione, cancellare il movimento selezionato?"));
+    f.Command15_Click();
+    EXPECT_EQ(Conta(), 5);
+
+    // "Cancella Visualizzati" deletes the listed rows, not what new dates would select.
+    f.Dal->SetText(S("01/07/2026"));
+    f.Al->SetText(S("03/07/2026"));
+    dialoghi->Answer(ui::vbYes, S("Attenzione, questa operazione cancellerà tutti i movimenti visualizzati (2), continuare?"));
+    dialoghi->Type(S("confermo"), S("PER EFFETTUARE L'OPERAZIONE DIGITARE: Confermo"));
+    f.Command4_Click();
+    EXPECT_EQ(Conta(), 3);
+    EXPECT_EQ(f.RigheArt->Rows(), 4);  // the list refreshed with the new dates
+}
+
+TEST_F(Incassi, RigheDiStampa)
+{
+    const std::vector<double> larghezze{0, 0, 0, 1505, 1115, 4565, 1025, 1025};
+    std::vector<QStringList> griglia{
+        {S(""), S(""), S(""), S("Tipo"), S("Data"), S("Descrizione"), S("Uscite"), S("Ingressi")},
+        {S("1"), S("10"), S("Acconto"), S("Contanti"), S("01/07/2026"), QString(60, QLatin1Char('d')), S(""), S("12345.678,90")}};
+    const QStringList senza = RigheStampaIncassi(griglia, larghezze, {});
+    ASSERT_EQ(senza.size(), 5);
+    EXPECT_EQ(senza[0], QString(141, QLatin1Char('-')));
+    EXPECT_EQ(senza[1].size(), 99);
+    EXPECT_EQ(senza[3].size(), 99);
+    EXPECT_EQ(senza[3], S("Contanti       |01/07/2026 |") + QString(48, QLatin1Char('d')) + S("|          |345.678,90|"));
+    const QStringList con = RigheStampaIncassi(griglia, larghezze, S("Contanti"));
+    EXPECT_EQ(con[0], S("Tipo: Contanti"));
+    EXPECT_EQ(RigheStampaIncassi({}, larghezze, {}).size(), 3);
+    EXPECT_EQ(NumeroParametro(S("1.234,50")), S("1234,5"));
+    EXPECT_EQ(NumeroParametro(S("0,00")), S("0"));
+}

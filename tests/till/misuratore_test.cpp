@@ -1,0 +1,231 @@
+// The register window against a simulated register on a pseudo-terminal:
+// the bytes on the wire, the echo verdicts, the outcome and the stored rows.
+#include "ArchivioCassa.h"
+#include "PeerSeriale.h"
+
+#include "core/Variabili.h"
+#include "till/MF_MisuratoreFiscale.h"
+#include "till/Scontrino.h"
+
+using namespace prova;
+using namespace till;
+
+namespace {
+
+class Misuratore : public ArchivioCassa {
+protected:
+    void SetUp() override
+    {
+        ArchivioCassa::SetUp();
+        ImpostazioniIniziali();
+    }
+    DatiScontrino Esempio() const
+    {
+        DatiScontrino s;
+        s.IndiceAssociato = S("42");
+        s.TipoScontrino = S("PrenotazioneSpiaggia");
+        s.Righe = {RigaScontrino::Vendita(S("Ingresso"), S("2"), S("5,00"), S("10")),
+                   RigaScontrino::Vendita(S("Acconto"), S("1"), S("30,00"), S("21")),
+                   RigaScontrino::Vendita(S("Sconto"), {}, S("-2,00"), {})};
+        return s;
+    }
+    MF_MisuratoreFiscale& Prepara(const QString& dispositivo, bool eco = true)
+    {
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_VerificaEsitoComunicazione"), eco ? S("1") : S("0"));
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_AperturaCassetto"), S("1"));
+        MF_MisuratoreFiscale& mf = PreparaScontrino(Esempio());
+        mf.Trasmissione.impostazioneDispositivo = dispositivo;
+        mf.Trasmissione.pausaEcoMs = 150;
+        mf.TotaleContanti->SetText(S("50"));
+        return mf;
+    }
+    int Righe() const { return Valore(S("SELECT Count(*) FROM TabellaScontriniEmessi")).toInt(); }
+};
+
+const QByteArray Atteso = "\"Ingresso\"2*500H2R\"Acconto\"1*3000H1R200H4M5000H1Ta";
+
+}  // namespace
+
+TEST_F(Misuratore, ScontrinoInviatoBytePerByteEMemorizzato)
+{
+    PeerPty peer(Registratore(Eco::Corretta));
+    MF_MisuratoreFiscale& mf = Prepara(peer.Percorso());
+    EXPECT_EQ(mf.TotaleScontrino->Text(), S("38,00"));
+    EXPECT_EQ(mf.TotaleResto->Text(), S("12,00"));
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(peer.Ricevuti(), Atteso);
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
+    EXPECT_FALSE(ui::Forms::IsLoaded<MF_MisuratoreFiscale>());
+
+    db::Database d = Apri();
+    db::Recordset rs = d.OpenRecordset(S("SELECT * FROM TabellaScontriniEmessi ORDER BY NumeroRiga"));
+    ASSERT_EQ(rs.RecordCount(), 4);
+    const int totale = db::toLong(rs.Fields(S("Indice")));
+    EXPECT_EQ(db::toText(rs.Fields(S("Tipo"))), S("TOTALE SCONTRINO"));
+    EXPECT_EQ(db::toDouble(rs.Fields(S("ImportoScontrino"))), 38.0);
+    EXPECT_EQ(db::toText(rs.Fields(S("Descrizione"))), S("Scontrino"));
+    const char* descrizioni[] = {"Ingresso", "Acconto", "Sconto"};
+    const double quantita[] = {2, 1, 0}, prezzi[] = {5, 30, -2};
+    const char* reparti[] = {"2", "1", ""};
+    for (int i = 0; i < 3; ++i) {
+        rs.MoveNext();
+        EXPECT_EQ(db::toLong(rs.Fields(S("NumeroRiga"))), i + 1);
+        EXPECT_EQ(db::toLong(rs.Fields(S("IndiceScontrinoAssociato"))), totale);
+        EXPECT_EQ(db::toLong(rs.Fields(S("IndicePrenotazioneAssociata"))), 42);
+        EXPECT_EQ(db::toText(rs.Fields(S("TipoScontrino"))), S("PrenotazioneSpiaggia"));
+        EXPECT_EQ(db::toText(rs.Fields(S("Descrizione"))), S(descrizioni[i]));
+        EXPECT_EQ(db::toDouble(rs.Fields(S("Quantita"))), quantita[i]);
+        EXPECT_EQ(db::toDouble(rs.Fields(S("PrezzoUnitario"))), prezzi[i]);
+        EXPECT_EQ(db::toText(db::nz(rs.Fields(S("Reparto")), QString())), S(reparti[i]));
+    }
+}
+
+TEST_F(Misuratore, VerdettiDellEcoDalRegistratore)
+{
+    struct Caso {
+        Eco modo;
+        const char* esito;
+    } casi[] = {{Eco::Prefisso, "STAMPA OK"}, {Eco::Diversa, "ERRORE"}, {Eco::Muta, "IL MISURATORE FISCALE NON RISPONDE"}};
+    for (const Caso& c : casi) {
+        PeerPty peer(Registratore(c.modo, 18));
+        MF_MisuratoreFiscale& mf = Prepara(peer.Percorso());
+        if (QString::fromUtf8(c.esito) != S("STAMPA OK"))
+            dialoghi->Answer(ui::vbNo, S("Lo scontrino è stato emesso correttamente?"));
+        mf.EmettiScontrinoFiscale_Click();
+        EXPECT_EQ(peer.Ricevuti(), Atteso);
+        EXPECT_EQ(core::EsitoMisuratoreFiscale, S(c.esito));
+        if (QString::fromUtf8(c.esito) != S("STAMPA OK")) {
+            // No keeps the window open with the error, and stores nothing.
+            ASSERT_TRUE(ui::Forms::IsLoaded<MF_MisuratoreFiscale>());
+            EXPECT_EQ(mf.Messaggio->Text(), S(c.esito));
+            EXPECT_EQ(mf.EmettiScontrinoFiscale->Caption(), S("STAMPA SCONTRINO"));
+            EXPECT_EQ(Righe(), 0);
+            mf.esci_Click();
+            EXPECT_EQ(core::EsitoMisuratoreFiscale, S("ANNULLA SCONTRINO"));
+        }
+        Sql(S("DELETE FROM TabellaScontriniEmessi"));
+    }
+}
+
+TEST_F(Misuratore, RegistratoreCheNonTaceMaiFiniscePerTempo)
+{
+    PeerPty peer(Registratore(Eco::Muta));
+    peer.Chiacchiera("x", 5);
+    MF_MisuratoreFiscale& mf = Prepara(peer.Percorso());
+    mf.Trasmissione.pausaEcoMs = 100;
+    dialoghi->Answer(ui::vbYes, S("Lo scontrino è stato emesso correttamente?"));
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(mf.EsitoStampa, S("TIME OUT"));
+    // Yes: the operator confirms the receipt came out; it is stored.
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
+    EXPECT_EQ(Righe(), 4);
+}
+
+TEST_F(Misuratore, ErroreDiPortaRiferitoAncheSenzaVerificaEco)
+{
+    MF_MisuratoreFiscale& mf = Prepara(dir.filePath(S("nessuna-porta")) , false);
+    dialoghi->Answer(ui::vbNo, S("Lo scontrino è stato emesso correttamente?"));
+    mf.EmettiScontrinoFiscale_Click();
+    // The open fails, then each write on the closed port: the last error stands.
+    EXPECT_EQ(mf.EsitoStampa, S("8012 - Operazione non valida a porta chiusa"));
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, mf.EsitoStampa);
+    EXPECT_EQ(Righe(), 0);
+}
+
+TEST_F(Misuratore, RifiutiPrimaDellInvioEUsciteDallaFinestra)
+{
+    // An empty receipt: the message only, no question, nothing stored.
+    DatiScontrino vuoto;
+    vuoto.IndiceAssociato = S("5");
+    MF_MisuratoreFiscale& mf = PreparaScontrino(vuoto);
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(mf.Messaggio->Text(), S("NESSUNA RIGA DA STAMPARE"));
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("NESSUNA RIGA DA STAMPARE"));
+    EXPECT_TRUE(ui::Forms::IsLoaded<MF_MisuratoreFiscale>());
+    dialoghi->Answer(ui::vbOK, S("Il totale dello scontrino deve essere positivo"));
+    mf.RegistraScontrino_Click();
+    EXPECT_TRUE(ui::Forms::IsLoaded<MF_MisuratoreFiscale>());
+
+    // The protocol box typed over refuses every print.
+    mf.ModelloMisuratoreFiscale->SetText(S("ALTRO"));
+    mf.Descrizione->SetText(S("Ingresso"));
+    mf.Quantita->SetText(S("1"));
+    mf.PrezzoUnitario->SetText(S("5"));
+    mf.Iva->SetText(S("10"));
+    mf.Insert_Click();
+    EXPECT_TRUE(mf.Descrizione->Text().isEmpty());
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("SELEZIONARE IL PROTOCOLLO DI COMUNICAZIONE"));
+
+    // Registering only stores without printing; the close box cancels.
+    mf.RegistraScontrino_Click();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("REGISTRA SOLO"));
+    EXPECT_EQ(Righe(), 2);
+    MF_MisuratoreFiscale& altro = PreparaScontrino(Esempio());
+    EXPECT_TRUE(core::EsitoMisuratoreFiscale.isEmpty());  // a fresh window forgets the last outcome
+    altro.close();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("ANNULLA SCONTRINO"));
+}
+
+TEST_F(Misuratore, RigheRifiutateECassaEResto)
+{
+    DatiScontrino s = Esempio();
+    s.Righe.push_back(RigaScontrino::Vendita(S("Iva mancante"), S("1"), S("3"), S("22")));
+    int rifiutate = 0;
+    MF_MisuratoreFiscale& mf = PreparaScontrino(s, &rifiutate);
+    EXPECT_EQ(rifiutate, 1);
+    EXPECT_EQ(mf.Messaggio->Text(), S("ASSOCIAZIONE DEL REPARTO NON SUPPORTATA"));
+    EXPECT_EQ(mf.Scontrino->Rows(), 4);
+    mf.TotaleContanti->SetText(S("10"));
+    EXPECT_TRUE(mf.TotaleResto->Text().isEmpty());
+    mf.TotaleContanti->SetText(S("40,5"));
+    mf.TotaleContanti_LostFocus();
+    EXPECT_EQ(mf.TotaleContanti->Text(), S("40,50"));
+    EXPECT_EQ(mf.TotaleResto->Text(), S("2,50"));
+    mf.TipoDiPagamento->SetListIndex(1);
+    EXPECT_TRUE(mf.TotaleContanti->Text().isEmpty());
+    EXPECT_FALSE(mf.TotaleContanti->Enabled());
+    // Removing a line asks, then the total follows.
+    mf.Scontrino->SetRow(2);
+    mf.Scontrino->SetCol(8);
+    dialoghi->Answer(ui::vbYes, S("Rimuovere la riga?"));
+    mf.Scontrino_Click();
+    EXPECT_EQ(mf.TotaleScontrino->Text(), S("8,00"));
+}
+
+TEST_F(Misuratore, ImpostazioniCaricateEMemorizzate)
+{
+    core::ModoMisuratoreFiscale = S("CONFIGURAZIONE");
+    auto& mf = ui::Forms::get<MF_MisuratoreFiscale>();
+    EXPECT_FALSE(mf.ProvaScontrino->Visible());
+    EXPECT_EQ(mf.IvaRep[1]->Text(), S("10"));
+    EXPECT_EQ(mf.Rep[1]->Text(), S("2"));
+    EXPECT_EQ(mf.UtilizzaPortaSeriale->Value(), 1);
+    EXPECT_EQ(mf.PortaCom->Text(), S("1"));
+    EXPECT_EQ(mf.BaudRate->Text(), S("9600"));
+    EXPECT_EQ(mf.Parita->Text(), S("n"));
+    EXPECT_EQ(mf.FlowControl->Text(), S("No"));
+    EXPECT_FALSE(mf.FrameConfigurazioneAvanzata->Visible());
+    for (auto [dentro, fuori] : {std::pair{"0", "1"}, {"abc", "1"}, {"1200", "1"}, {"12.7", "12"}, {"1199", "1199"}}) {
+        mf.Rep[4]->SetText(S(dentro));
+        mf.Rep_LostFocus(4);
+        EXPECT_EQ(mf.Rep[4]->Text(), S(fuori)) << dentro;
+    }
+    for (auto [dentro, fuori] : {std::pair{"100", ""}, {"-4", ""}, {"21", "21"}, {"", ""}}) {
+        mf.IvaRep[4]->SetText(S(dentro));
+        mf.IvaRep_LostFocus(4);
+        EXPECT_EQ(mf.IvaRep[4]->Text(), S(fuori)) << dentro;
+    }
+    mf.FlowControl->SetListIndex(2);
+    mf.StopBib->SetListIndex(1);
+    mf.MemorizzaParametri_Click();
+    EXPECT_EQ(core::LeggiVariabileStringa(S("MisuratoreFiscale_FlowControl_N")), S("2"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("MisuratoreFiscale_StopBib")), S("1.5"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_SDP"), S("nessuno"));
+    core::ModoMisuratoreFiscale = S("VISIBILE");
+    auto& di_nuovo = ui::Forms::get<MF_MisuratoreFiscale>();
+    EXPECT_EQ(di_nuovo.FlowControl->Text(), S("RTS"));
+    EXPECT_EQ(di_nuovo.StopBib->Text(), S("1.5"));
+    EXPECT_TRUE(di_nuovo.SDP_Nessuno->Value());
+    EXPECT_TRUE(di_nuovo.FrameComandiElemantari->Visible());
+}
