@@ -113,11 +113,18 @@ void BM_SalvataggioDieciPostiTrentaRighe(benchmark::State& state)
     archivio();
     booking::OpzioniScrittura o;
     o.oggi = QDate(2025, 7, 10);
-    booking::Prenotazione p = Prenotazione(1, 10, 30);
-    booking::ScriviPrenotazione(p, o);  // stored once: every round rewrites it
+    // Stored once (the benchmark runs this function more than once): every round rewrites it.
+    static booking::Prenotazione p = [&] {
+        booking::Prenotazione x = Prenotazione(1, 10, 30);
+        booking::ScriviPrenotazione(x, o);
+        return x;
+    }();
     for (auto _ : state) {
-        if (booking::ScriviPrenotazione(p, o) != booking::EsitoScrittura::Registrata)
-            state.SkipWithError("save refused");
+        const auto e = booking::ScriviPrenotazione(p, o);
+        if (e != booking::EsitoScrittura::Registrata) {
+            state.SkipWithError(qPrintable(S("save refused (%1): ").arg(int(e)) + core::UltimoErroreSaltato().descrizione));
+            break;
+        }
     }
 }
 BENCHMARK(BM_SalvataggioDieciPostiTrentaRighe)->Unit(benchmark::kMillisecond);
