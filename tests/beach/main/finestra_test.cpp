@@ -297,9 +297,10 @@ TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)
 TEST_F(Spiaggia, EntriesWithoutTheirWindowAreDisabled)
 {
     F_Spiaggia& f = ApriFinestra();
-    for (ui::MenuItem* m : {f.mConfigurazioni, f.Menu(S("mStatisticheDocumenti")), f.mPlanning,
-                            f.MStampaSemplificataAttrezzatureLibere})
+    for (ui::MenuItem* m : {f.mConfigurazioni, f.mPlanning, f.MStampaSemplificataAttrezzatureLibere})
         EXPECT_FALSE(m->Enabled()) << m->Name().toStdString();
+    // The statistics have their windows.
+    EXPECT_TRUE(f.Menu(S("mStatisticheDocumenti"))->Enabled());
     // The documents window and the document search have their windows.
     EXPECT_TRUE(f.mRicevuteFatture->Enabled());
     EXPECT_TRUE(f.Menu(S("mTrovaDocumento"))->Enabled());
