@@ -1,81 +1,30 @@
-// A throw-away archive with the program's schema for the document tests:
-// the error routine answering at once, dialogs answered by the test's
-// script, VAT slots 21, 10 and 4, and helpers that store documents, rows,
+// The customers' throw-away archive for the document tests, with VAT slots
+// 21, 10 and 4, a fixed day, and helpers that store documents, rows,
 // numbering groups and payment rows directly.
 #pragma once
 
-#include "archive/ProceduraTabella.h"
-#include "archive/Schema.h"
-#include "core/Errori.h"
-#include "core/Globali.h"
+#include "customers/ArchivioClienti.h"
 #include "documents/model/Documento.h"
-#include "platform/db/Database.h"
 #include "platform/ui/Clock.h"
-#include "platform/ui/Ui.h"
-#include "support/ui_dialogs.h"
-
-#include <QCoreApplication>
-#include <QDate>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
-
-#include <memory>
 
 namespace prova {
 
-inline QString S(const char* s) { return QString::fromUtf8(s); }
-
-class ArchivioDocumenti : public ::testing::Test {
+class ArchivioDocumenti : public ArchivioClienti {
 protected:
     void SetUp() override
     {
-        core::AzzeraValoriGlobali();
+        ArchivioClienti::SetUp();
         documents::AzzeraValoriDocumenti();
-        ASSERT_TRUE(dir.isValid());
-        core::PercorsoDatabase = dir.filePath(S("Archivio.mdb"));
-        core::UtenteCorrente = S("Amministratore");
-        core::UtenteAmministratore = true;
-        core::AccessoCompleto = true;
         core::AliquoteIva = {0, 21, 10, 4, 0, 0, 0, 0, 0};
-        core::AmbienteErrori a;
-        a.eseguiMessaggi = [] {};
-        a.mostraAttendere = [] {};
-        a.attendi = [](double) {};
-        a.chiediRipetizione = [](int, const QString&) { return false; };
-        a.avvisaInterruzione = [] {};
-        a.avvisaAnnullamento = [this](const QString& t) { annullamenti << t; };
-        core::ImpostaAmbienteErrori(a);
-        db::Database d = db::Database::Create(core::PercorsoDatabase);
-        for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-            ASSERT_TRUE(archive::CreaOCompletaTabella(d, t).ok()) << t.nome;
-        d.Close();
-        dialoghi = std::make_unique<TestDialogs>();
         orologio = std::make_unique<ui::FixedClock>(QDate(2018, 6, 15));
     }
 
     void TearDown() override
     {
         ui::Forms::UnloadAll();
-        dialoghi.reset();
         orologio.reset();
-        core::ImpostaAmbienteErrori(core::AmbienteErroriPredefinito());
-        core::AzzeraValoriGlobali();
         documents::AzzeraValoriDocumenti();
-    }
-
-    db::Database Apri() const { return db::Database::Open(core::PercorsoDatabase); }
-
-    void Sql(const QString& testo, const db::Params& p = {})
-    {
-        db::Database d = Apri();
-        d.Execute(testo, p);
-    }
-
-    QVariant Valore(const QString& testo, const db::Params& p = {}) const
-    {
-        db::Database d = Apri();
-        db::Recordset rs = d.OpenRecordset(testo, p);
-        return rs.Eof() ? QVariant() : rs.Fields(0);
+        ArchivioClienti::TearDown();
     }
 
     int Conta(const QString& tabella, const QString& condizione = {}, const db::Params& p = {}) const
@@ -132,17 +81,7 @@ protected:
         return indice;
     }
 
-    static void Eventi()
-    {
-        ui::FlushFocusEvents();
-        QCoreApplication::processEvents();
-        ui::FlushFocusEvents();
-    }
-
-    QTemporaryDir dir;
-    std::unique_ptr<TestDialogs> dialoghi;
     std::unique_ptr<ui::FixedClock> orologio;
-    QStringList annullamenti;
 };
 
 }  // namespace prova

@@ -1,6 +1,7 @@
 #include "booking/payments/DocumentoDaPrenotazione.h"
 
 #include "core/Errori.h"
+#include "documents/model/Consegna.h"
 #include "core/Numeri.h"
 #include "platform/ui/Dialogs.h"
 
@@ -61,81 +62,57 @@ ControlloConversione ControllaConversione(const QString& indice, const QString& 
     return {};
 }
 
-QString MessaggioDocumentoEsistente(const DocumentoDaCreare& doc)
-{
-    return QStringLiteral("Attenzione, esiste già il documento %1 n.ro %2 del %3: il nuovo documento non è stato creato.")
-        .arg(doc.tipoDoc, QString::number(doc.nroDoc), core::TestoData(doc.dataDoc));
-}
-
 EsitoDocumento ScriviDocumentoDaPrenotazione(const DocumentoDaCreare& doc)
 {
-    bool esistente = false;
-    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        db::Database& db = op.Db();
-        const db::Params chiave{doc.dataDoc, doc.nroDoc, doc.tipoDoc};
-        db::Recordset trovati;
-        if (!op.Leggi([&] {
-                trovati = db.OpenRecordset(
-                    QStringLiteral("SELECT Indice FROM Testate WHERE DataDoc = ? AND NroDoc = ? AND TipoDoc = ?"),
-                    chiave);
-            }))
-            op.Annulla();
-        if (!trovati.Eof()) {
-            esistente = true;
-            op.Annulla();
-        }
-
-        db::Recordset testata;
-        op.Scrivi([&] { testata = db.OpenRecordset(QStringLiteral("SELECT * FROM Testate WHERE 1 = 0")); });
-        op.Scrivi([&] {
-            testata.AddNew();
-            testata.SetField(QStringLiteral("IndiceDocumentoCollegato"), doc.indicePrenotazione);
-            testata.SetField(QStringLiteral("DataDoc"), doc.dataDoc);
-            testata.SetField(QStringLiteral("NroDoc"), doc.nroDoc);
-            testata.SetField(QStringLiteral("TipoDoc"), doc.tipoDoc);
-            if (doc.pagato) {
-                testata.SetField(QStringLiteral("Pagato"), 1);
-                testata.SetField(QStringLiteral("SaldatoInData"), doc.dataDoc);
-            }
-            testata.SetField(QStringLiteral("RifTipoDoc"), QString(""));
-            testata.SetField(QStringLiteral("RifDataDoc"), QString(""));
-            testata.SetField(QStringLiteral("RifNroDoc"), QString(""));
-            if (doc.dataPrenotazione.isValid())
-                testata.SetField(QStringLiteral("DataPrenotazioneRiferimento"), doc.dataPrenotazione);
-            testata.SetField(QStringLiteral("NumeroPrenotazioneRiferimento"), doc.numeroPrenotazione);
-            testata.SetField(QStringLiteral("TipoPrenotazioneRiferimento"), QStringLiteral("Prenotazione Spiaggia"));
-            const Intestatario& c = doc.intestatario;
-            testata.SetField(QStringLiteral("RagSociale"), c.ragSociale);
-            testata.SetField(QStringLiteral("Indirizzo"), c.indirizzo);
-            testata.SetField(QStringLiteral("Cap"), c.cap);
-            testata.SetField(QStringLiteral("Citta"), c.citta);
-            testata.SetField(QStringLiteral("Provincia"), c.provincia);
-            testata.SetField(QStringLiteral("Piva"), c.piva);
-            testata.SetField(QStringLiteral("CodFis"), c.codiceFiscale);
-            testata.SetField(QStringLiteral("PrezziIvaInclusa"), 1);
-            testata.Update();
-        });
-
-        // The rows of this document only, numbered from 1.
-        const QString sql = QStringLiteral(
-            "INSERT INTO Righe (NroDoc, DataDoc, TipoDoc, ChiMovimenta, RigaDoc, CodArt, Descrizione, Qta, "
-            "PrezzoIvaInclusa, Iva, ScontoArt, Gruppo, Reparto, Matricola) "
-            "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, 0, '', '', '')");
-        int riga = 0;
-        auto aggiungi = [&](const QString& descrizione, double qta, double prezzo) {
-            ++riga;
-            const db::Params p{doc.nroDoc, doc.dataDoc, doc.tipoDoc, doc.tipoDoc, riga, descrizione, qta, prezzo, doc.iva};
-            op.Scrivi([&] { db.Execute(sql, p); });
-        };
-        for (const QString& d : doc.descrizioni)
-            aggiungi(d, 0, 0);
-        aggiungi(doc.voce, 1, doc.prezzo);
-    });
-    if (esistente) {
-        ui::MsgBox(MessaggioDocumentoEsistente(doc), vbCritical | vbOKOnly);
-        return EsitoDocumento::Esistente;
+    // Through the documents' own writer: one transaction, RigaDoc 1, 2, 3 ...,
+    // refused when the number is taken in the year or in its numbering group.
+    documents::DocumentoGenerato g;
+    g.chiave = {doc.tipoDoc, doc.dataDoc, doc.nroDoc};
+    QVariantMap& t = g.testata;
+    t.insert(QStringLiteral("IndiceDocumentoCollegato"), doc.indicePrenotazione);
+    if (doc.pagato) {
+        t.insert(QStringLiteral("Pagato"), 1);
+        t.insert(QStringLiteral("SaldatoInData"), doc.dataDoc);
     }
-    return ok ? EsitoDocumento::Creato : EsitoDocumento::NonRegistrato;
+    t.insert(QStringLiteral("RifTipoDoc"), QString(""));
+    t.insert(QStringLiteral("RifDataDoc"), QString(""));
+    t.insert(QStringLiteral("RifNroDoc"), QString(""));
+    if (doc.dataPrenotazione.isValid())
+        t.insert(QStringLiteral("DataPrenotazioneRiferimento"), doc.dataPrenotazione);
+    t.insert(QStringLiteral("NumeroPrenotazioneRiferimento"), doc.numeroPrenotazione);
+    t.insert(QStringLiteral("TipoPrenotazioneRiferimento"), QStringLiteral("Prenotazione Spiaggia"));
+    const Intestatario& c = doc.intestatario;
+    t.insert(QStringLiteral("RagSociale"), c.ragSociale);
+    t.insert(QStringLiteral("Indirizzo"), c.indirizzo);
+    t.insert(QStringLiteral("Cap"), c.cap);
+    t.insert(QStringLiteral("Citta"), c.citta);
+    t.insert(QStringLiteral("Provincia"), c.provincia);
+    t.insert(QStringLiteral("Piva"), c.piva);
+    t.insert(QStringLiteral("CodFis"), c.codiceFiscale);
+    t.insert(QStringLiteral("PrezziIvaInclusa"), 1);
+    auto riga = [&](const QString& descrizione, double qta, double prezzo) {
+        g.righe.push_back({{QStringLiteral("ChiMovimenta"), doc.tipoDoc},
+                           {QStringLiteral("CodArt"), QString("")},
+                           {QStringLiteral("Descrizione"), descrizione},
+                           {QStringLiteral("Qta"), qta},
+                           {QStringLiteral("PrezzoIvaInclusa"), prezzo},
+                           {QStringLiteral("Iva"), doc.iva},
+                           {QStringLiteral("ScontoArt"), 0},
+                           {QStringLiteral("Gruppo"), QString("")},
+                           {QStringLiteral("Reparto"), QString("")},
+                           {QStringLiteral("Matricola"), QString("")}});
+    };
+    for (const QString& d : doc.descrizioni)
+        riga(d, 0, 0);
+    riga(doc.voce, 1, doc.prezzo);
+
+    QString motivo;
+    if (documents::ScriviDocumentoGenerato(g, &motivo))
+        return EsitoDocumento::Creato;
+    if (motivo.isEmpty())
+        return EsitoDocumento::NonRegistrato;  // the core has told the refused write
+    ui::MsgBox(motivo, vbCritical | vbOKOnly);
+    return EsitoDocumento::Rifiutato;
 }
 
 }  // namespace booking::payments

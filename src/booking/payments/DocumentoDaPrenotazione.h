@@ -2,7 +2,7 @@
 // A document made from a booking: its description rows (the places with their
 // items and periods, the deposits summary, the expenses), the checks of the
 // conversion, and the writing of header and rows into Testate and Righe in one
-// transaction, refused when a document with the same key exists already.
+// transaction, refused when the document's number is already taken.
 
 #include "booking/payments/DatiPrenotazione.h"
 #include "booking/payments/RigheScontrino.h"
@@ -43,14 +43,12 @@ struct DocumentoDaCreare {
     double iva = 0;               // the VAT rate of every row
 };
 
-enum class EsitoDocumento { Creato, Esistente, NonRegistrato };
-
-// The text told when the key is taken.
-QString MessaggioDocumentoEsistente(const DocumentoDaCreare& doc);
+enum class EsitoDocumento { Creato, Rifiutato, NonRegistrato };
 
 // Writes the header and its rows (numbered 1, 2, 3 ... in the order given, the
-// priced row last) in one operation. A key already in Testate is refused with
-// a message and nothing is written; a refused write rolls everything back.
+// priced row last) through the documents' writer, in one transaction. A number
+// already taken in the year or in its numbering group is refused with the
+// writer's message and nothing is written; a refused write rolls everything back.
 EsitoDocumento ScriviDocumentoDaPrenotazione(const DocumentoDaCreare& doc);
 
 }  // namespace booking::payments

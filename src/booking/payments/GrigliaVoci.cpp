@@ -34,12 +34,6 @@ QString TestoImporto(const QVariant& v)
     return Importo(v.toDouble());
 }
 
-QVariant DataDa(const QString& testo)
-{
-    const QDate d = core::DataDaTesto(testo);
-    return d.isValid() ? QVariant(d) : QVariant();
-}
-
 void Oggi(ui::TextBox* t)
 {
     t->SetText(core::TestoData(ui::Clock::Today()));
@@ -70,61 +64,6 @@ double SommaImporti(const std::vector<Voce>& voci)
 QString TestoTotaleAcconto(double somma)
 {
     return somma == 0 ? QString() : Importo(somma);
-}
-
-QString DescrizioneMovimentoAcconto(const QString& numero, const QString& data, const QString& descrizione)
-{
-    QString d = QStringLiteral("Prenotazione N° ") + numero + QStringLiteral(" del: ") + data;
-    if (!descrizione.trimmed().isEmpty())
-        d += QStringLiteral(" (") + descrizione + QLatin1Char(')');
-    return d;
-}
-
-void ScriviAcconti(core::Operazione& op, int indice, const QString& numero, const QString& data,
-                   const std::vector<Voce>& acconti)
-{
-    if (indice == 0)
-        return;
-    db::Database& db = op.Db();
-    op.Scrivi([&] {
-        db.Execute(QStringLiteral("DELETE FROM TabellaMovimentiSpiaggia WHERE Tipo = 'Acconto' AND "
-                                  "IndicePrenotazioneAssociata = ?"),
-                   {indice});
-    });
-    if (!core::CancellaMovimentiSoldi(indice, QStringLiteral("Acconto")) ||
-        !core::CancellaMovimentiSoldi(indice, QStringLiteral("Prenotazione")))
-        op.Annulla();
-    const QString sql = QStringLiteral(
-        "INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, Data, Descrizione, Dare, "
-        "TipoPagamento) VALUES (?, 'Acconto', ?, ?, ?, ?)");
-    for (const Voce& a : acconti) {
-        const QVariant giorno = DataDa(a.data);
-        const double importo = core::NumeroDaTesto(a.importo);
-        op.Scrivi([&] { db.Execute(sql, {indice, giorno, a.descrizione, importo, a.tipoPagamento}); });
-        if (!core::RegistraMovimentoSoldi(indice, QStringLiteral("Acconto"), a.tipoPagamento,
-                                          core::DataDaTesto(a.data),
-                                          DescrizioneMovimentoAcconto(numero, data, a.descrizione), 0, importo))
-            op.Annulla();
-    }
-}
-
-void ScriviSpese(core::Operazione& op, int indice, const std::vector<Voce>& spese)
-{
-    if (indice == 0)
-        return;
-    db::Database& db = op.Db();
-    op.Scrivi([&] {
-        db.Execute(QStringLiteral("DELETE FROM TabellaSpeseAggiuntive WHERE IndicePrenotazioneAssociata = ?"),
-                   {indice});
-    });
-    const QString sql = QStringLiteral(
-        "INSERT INTO TabellaSpeseAggiuntive (IndicePrenotazioneAssociata, Data, Descrizione, Importo) "
-        "VALUES (?, ?, ?, ?)");
-    for (const Voce& s : spese) {
-        const QVariant giorno = DataDa(s.data);
-        const double importo = core::NumeroDaTesto(s.importo);
-        op.Scrivi([&] { db.Execute(sql, {indice, giorno, s.descrizione, importo}); });
-    }
 }
 
 namespace {

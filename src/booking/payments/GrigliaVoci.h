@@ -37,16 +37,6 @@ constexpr int ColoreCancellazione = 0x80FFFF;
 double SommaImporti(const std::vector<Voce>& voci);
 // The deposit total as its box shows it: "###,##0.00", empty for 0.
 QString TestoTotaleAcconto(double somma);
-// The cash-book description of a deposit.
-QString DescrizioneMovimentoAcconto(const QString& numero, const QString& data, const QString& descrizione);
-
-// What the booking save writes for the grids, inside its own operation: the
-// deposit rows of TabellaMovimentiSpiaggia with their cash-book movements, and
-// the expense rows. The old ones are deleted first. Never for index 0.
-void ScriviAcconti(core::Operazione& op, int indice, const QString& numero, const QString& data,
-                   const std::vector<Voce>& acconti);
-void ScriviSpese(core::Operazione& op, int indice, const std::vector<Voce>& spese);
-
 // The rows stored for a booking, in the grid's order (none for index 0).
 std::vector<Voce> LeggiAcconti(int indice);
 std::vector<Voce> LeggiSpese(int indice);

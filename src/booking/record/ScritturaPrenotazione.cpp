@@ -242,9 +242,14 @@ void ScriviNominativi(core::Operazione& op, const Prenotazione& p)
         Esegui(op, sql, {indice, ++r, S("NOMINATIVO AGGIUNTIVO"), n.Nominativo, n.RecapitoTel});
 }
 
+
+}  // namespace
+
 void ScriviSpeseEAcconti(core::Operazione& op, const Prenotazione& p)
 {
     const int indice = p.Testata.Indice;
+    if (indice == 0)
+        return;  // child rows never belong to index 0
     Esegui(op, S("DELETE FROM TabellaSpeseAggiuntive WHERE IndicePrenotazioneAssociata = ?"), {indice});
     for (const SpesaAggiuntiva& s : p.Spese)
         Esegui(op,
@@ -273,8 +278,6 @@ void ScriviSpeseEAcconti(core::Operazione& op, const Prenotazione& p)
         });
     }
 }
-
-}  // namespace
 
 int CalcolaNumeroPrenotazione(db::Database& d, const QDate& oggi)
 {

@@ -58,6 +58,12 @@ bool PostiOccupati(const std::vector<PostoPrenotato>& posti, int indice);
 // The names, expenses, receipts and documents stay. False: rolled back (told).
 bool CancellaPrenotazione(int indice);
 
+// The expenses and deposits of a stored booking, written again inside the
+// caller's operation: the rows replaced, one cash-book movement per deposit
+// (the booking's 'Acconto' and 'Prenotazione' movements replaced). Nothing
+// for index 0.
+void ScriviSpeseEAcconti(core::Operazione& op, const Prenotazione& p);
+
 // Empties the electronic key of a booking (inside the caller's operation).
 void StaccaChiave(core::Operazione& op, int indice);
 

@@ -5,6 +5,7 @@
 #include "booking/payments/GrigliaVoci.h"
 #include "booking/payments/Saldo.h"
 #include "booking/payments/Storico.h"
+#include "booking/record/ScritturaPrenotazione.h"
 #include "core/Errori.h"
 #include "core/Variabili.h"
 
@@ -27,6 +28,21 @@ QStringList Righe(const ui::FlexGrid* g, int cols)
         out << c.join(S("|"));
     }
     return out;
+}
+
+// The part of a booking record the save writes for the two grids (booking 15
+// of 20/06/2025, as the example window holds).
+booking::Prenotazione Record(int indice, const std::vector<Voce>& acconti, const std::vector<Voce>& spese)
+{
+    booking::Prenotazione p;
+    p.Testata.Indice = indice;
+    p.Testata.NumeroPrenotazione = 15;
+    p.Testata.DataPrenotazione = QDate(2025, 6, 20);
+    for (const Voce& v : acconti)
+        p.Acconti.push_back({v.data, v.descrizione, v.importo, v.tipoPagamento});
+    for (const Voce& v : spese)
+        p.Spese.push_back({v.data, v.descrizione, v.importo});
+    return p;
 }
 
 void Clicca(ui::FlexGrid* g, int riga, int colonna, const std::function<void()>& click)
@@ -81,8 +97,7 @@ TEST_F(Pagamenti, AccontiAggiuntiSostituitiCancellatiESalvati)
     // The booking save writes the grid with one cash-book movement per deposit.
     auto scrivi = [&] {
         return core::Operazione::Esegui([&](core::Operazione& op) {
-            ScriviAcconti(op, indice, S("15"), S("20/06/2025"), a.Voci());
-            ScriviSpese(op, indice, p->Spese().Voci());
+            booking::ScriviSpeseEAcconti(op, Record(indice, a.Voci(), p->Spese().Voci()));
         });
     };
     ASSERT_TRUE(scrivi());
@@ -150,7 +165,8 @@ TEST_F(Pagamenti, SpeseInCimaBloccateDalSaldoESalvate)
     EXPECT_EQ(s.C().indiceRiga->Text(), S("1"));
     f->Ctl<ui::CheckBox>(S("Saldato"))->SetValue(0);
 
-    ASSERT_TRUE(core::Operazione::Esegui([&](core::Operazione& op) { ScriviSpese(op, indice, s.Voci()); }));
+    ASSERT_TRUE(core::Operazione::Esegui(
+        [&](core::Operazione& op) { booking::ScriviSpeseEAcconti(op, Record(indice, {}, s.Voci())); }));
     EXPECT_EQ(Valore(S("SELECT count(*) FROM TabellaMovimentiSoldi")).toInt(), 0);  // expenses touch no cash book
     s.Aggiorna(indice);
     EXPECT_EQ(Righe(s.C().griglia, 3), (QStringList{S("02/07/2025|Doccia|2,00"), S("02/07/2025|Pulizia|12,50")}));
@@ -161,7 +177,7 @@ TEST_F(Pagamenti, SpeseInCimaBloccateDalSaldoESalvate)
     EXPECT_EQ(s.C().griglia->Rows(), 1);
     // Index 0: nothing is written.
     ASSERT_TRUE(core::Operazione::Esegui([&](core::Operazione& op) {
-        ScriviSpese(op, 0, {provapag::Voce("01/07/2025", "x", "1,00")});
+        booking::ScriviSpeseEAcconti(op, Record(0, {}, {provapag::Voce("01/07/2025", "x", "1,00")}));
     }));
     EXPECT_EQ(Valore(S("SELECT count(*) FROM TabellaSpeseAggiuntive WHERE IndicePrenotazioneAssociata = 0")).toInt(), 0);
 }
@@ -416,7 +432,7 @@ TEST_F(Pagamenti, DocumentoDaPrenotazioneERifiutoSuChiaveEsistente)
 
     // The same key again: refused, nothing written.
     p->EmettiDocumento_Click();
-    d.Answer(vbOK, S("Attenzione, esiste già il documento Fattura n.ro 5 del 01/07/2025: il nuovo documento non è stato creato."));
+    d.Answer(vbOK, S("Attenzione, esiste già il documento Fattura n.ro 5 del 01/07/2025: il documento non è stato creato."));
     p->TrasformaIn_Click();
     EXPECT_EQ(consegne, 1);
     EXPECT_EQ(Valore(S("SELECT count(*) FROM Righe")).toInt(), 10);
