@@ -318,6 +318,13 @@ public:
     void Prenotazione_Click();
     void AnnullaPrenotazioneMultipla_Click();
     void Griglia_RowColChange();
+    // The quick daily booking (F_SpiaggiaGiornaliero.cpp).
+    void CollegaGiornalieroVeloce();
+    void GiornalieroVeloce_Click();
+    void GiornalieroVeloce_KeyPress(int& KeyAscii);
+    void ClienteGiornalieroVeloce_GotFocus();
+    void Command6_Click();
+    void Command7_Click();
 
     // ---- closing expired bookings and the expiring-bookings print -----------------------
     void ChiudiPrenotazioniScadute_Click();

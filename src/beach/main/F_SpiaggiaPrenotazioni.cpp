@@ -38,6 +38,7 @@ void F_Spiaggia::CollegaPrenotazioni()
     QPointer<F_Spiaggia> io(this);
     booking::InizioPeriodoMappa = [io]() -> QDate { return io ? io->Dal->Value() : QDate(); };
     DimensionaGrigliaPrenotazioneMultipla_Click();
+    CollegaGiornalieroVeloce();
 }
 
 void F_Spiaggia::Articolo_DblClick(int Index)

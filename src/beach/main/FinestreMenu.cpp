@@ -21,6 +21,7 @@
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
 #include "beach/main/ChiaveElettronica.h"
+#include "beach/main/F_Spiaggia.h"
 #include "till/F_Incassi.h"
 #include "till/Scontrino.h"
 
@@ -70,7 +71,10 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("Ingressi"), [] { entries::MostraIngressi(); }},
         {QStringLiteral("MF_MisuratoreFiscale"), [] { till::MostraMisuratoreFiscaleServizio(); }},
         {QStringLiteral("LeggiChiaveElettronica"), [] { beach::main::LeggiChiaveElettronica_Click(); }},
-        {QStringLiteral("GiornalieroVeloce"), {}},
+        {QStringLiteral("GiornalieroVeloce"), [] {
+             if (auto* f = ui::Forms::find<F_Spiaggia>())
+                 f->GiornalieroVeloce_Click();
+         }},
     };
 }
 

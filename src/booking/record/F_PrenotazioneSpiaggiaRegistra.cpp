@@ -49,6 +49,8 @@ bool F_PrenotazioneSpiaggia::ControllaEsistenzaNumeroPrenotazione()
 
 bool F_PrenotazioneSpiaggia::ControllaCampi()
 {
+    // The deposits are summed again first: the check never trusts a stale box.
+    Pagamenti->CalcolaAcconto();
     CampiDaControllare c;
     c.saldato = Saldato->Value() == vbChecked;
     c.saldatoInData = SaldatoInData->Text();

@@ -130,7 +130,9 @@ TEST_F(Prenotazioni, ControlliDelSalvataggioNelLoroOrdine)
          [](F_PrenotazioneSpiaggia& f) {
              f.Righe->ImpostaRigheGriglia({Riga(1, S("21/06/2025"), S("22/06/2025"), S("L"), S("1"), S("80,00"))});
              f.Righe->CalcolaTotale_Click();
-             f.TotaleAcconto->SetText(S("100,00"));
+             // The deposits' total box is stale: the check sums the deposits again.
+             f.Pagamenti->ImpostaRigheAcconti({{S("20/06/2025"), S("Acconto"), S("100,00"), S("Contanti")}});
+             f.TotaleAcconto->SetText(QString());
          },
          {S("Il totale degli acconti non può superare l'importo della prenotazione")}},
         {"riga prima del posto",
