@@ -260,7 +260,8 @@ report::ReportRequest RichiestaContratto(const ContestoStampa& c)
     const QString n = QString::number(c.indice);
     r.selectionFormula = QStringLiteral(" {tabellaprenotazioniSpiaggia.indice} = ") + n +
                          QStringLiteral(" and {tabellamovimentiSpiaggia.tipo} = 'Attrezzature' and "
-                                        "{tabellamovimentiSpiaggia.componentepacchetto} <> 1 ");
+                                        "(IsNull({tabellamovimentiSpiaggia.componentepacchetto}) or "
+                                        "{tabellamovimentiSpiaggia.componentepacchetto} <> 1) ");
     r.parameterFields = {
         Parametro(QStringLiteral("DettaglioSpese"), c.conSpese ? QStringLiteral("SI") : QStringLiteral("NO")),
         Parametro(QStringLiteral("StampaNote"), c.stampaNote ? QStringLiteral("true") : QStringLiteral("false"))};

@@ -1,6 +1,7 @@
 #include "booking/record/Apertura.h"
 
 #include "archive/Migrazioni.h"
+#include "beach/main/ChiaveElettronica.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "booking/record/RegolePrenotazione.h"
 #include "booking/record/ScritturaPrenotazione.h"
@@ -120,9 +121,27 @@ void RisalvaPrenotazione(int indice)
     core::RidisegnaSpiaggia = true;
 }
 
+void ApriPrenotazioneConCredito(int indice, const QString& credito)
+{
+    // The index is handed over before the window is touched: writing the
+    // credit loads the window, which loads that booking.
+    core::IndicePrenotazioneDaAprire = indice;
+    auto& f = Forms::get<F_PrenotazioneSpiaggia>();
+    f.Load();
+    f.CreditoSchedaElettronica->SetText(credito);
+    f.Show();
+}
+
 void RegistraAperturePrenotazione()
 {
     customers::MostraPrenotazione = [] { MostraPrenotazioneDaAprire(); };
+    beach::main::ChiudiFinestraPrenotazione = [] {
+        if (core::PrenotazioneSpiaggiaAperta)
+            Forms::Unload<F_PrenotazioneSpiaggia>();
+    };
+    beach::main::ApriPrenotazioneConCredito = [](int indice, const QString& credito) {
+        ApriPrenotazioneConCredito(indice, credito);
+    };
     archive::RegistraRisalvaPrenotazione([](int indice) { RisalvaPrenotazione(indice); });
 }
 

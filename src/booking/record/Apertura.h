@@ -39,6 +39,11 @@ bool ApriPrenotazione(int indice, const QString& codiceArticolo = {}, const QStr
 // does before it opens a booking.
 F_PrenotazioneSpiaggia& NuovaPrenotazione(const std::vector<PostoSelezionato>& posti);
 
+// Opens the booking window on stored booking `indice` with `credito` (the
+// credit just read from its electronic key) in its credit box. An open
+// window is to be unloaded first (the key look-up does it).
+void ApriPrenotazioneConCredito(int indice, const QString& credito);
+
 // Shows the booking window for core::IndicePrenotazioneDaAprire (what the
 // customer card's bookings grid calls after setting it).
 void MostraPrenotazioneDaAprire();

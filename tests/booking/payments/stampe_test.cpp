@@ -128,6 +128,11 @@ TEST_F(Stampe, ContrattoConIntestatarioSpeseEClausole)
                      {{S("IndicePrenotazioneAssociata"), indice}, {S("Tipo"), S("Attrezzature")},
                       {S("Descrizione"), S(desc)}, {S("Qta"), 2.0}, {S("Avere"), 150.0},
                       {S("ComponentePacchetto"), comp}, {S("Dal"), QDate(2025, 7, 1)}, {S("Al"), QDate(2025, 7, 15)}});
+        // A row written without the package mark is no package component.
+        Aggiungi(db, S("TabellaMovimentiSpiaggia"),
+                 {{S("IndicePrenotazioneAssociata"), indice}, {S("Tipo"), S("Attrezzature")},
+                  {S("Descrizione"), S("Sdraio senza segno")}, {S("Qta"), 1.0}, {S("Avere"), 20.0},
+                  {S("Dal"), QDate(2025, 7, 1)}, {S("Al"), QDate(2025, 7, 15)}});
         Aggiungi(db, S("TabellaAnagraficheAssociatePrenotazioniSpiaggia"),
                  {{S("IndicePrenotazioneAssociata"), indice}, {S("RagSociale"), S("Rossi Mario")},
                   {S("ClienteIntestatario"), 1}, {S("CodiceFiscale"), S("RSSMRA80A01H294X")}});
@@ -144,7 +149,8 @@ TEST_F(Stampe, ContrattoConIntestatarioSpeseEClausole)
     Stampa(TipoStampaContratto);
     ASSERT_TRUE(QFile::exists(pdf)) << p->UltimaRichiesta()->reportFileName.toStdString();
     const QString t = TestoPdf(pdf);
-    for (const char* atteso : {"CONTRATTO DI AFFITTO", "Rossi Mario", "RSSMRA80A01H294X", "Lettino", "Doccia calda",
+    for (const char* atteso : {"CONTRATTO DI AFFITTO", "Rossi Mario", "RSSMRA80A01H294X", "Lettino", "Sdraio senza segno",
+                               "Doccia calda",
                                "Vicino al bar", "Il posto si libera alle 19.", "Firma del cliente"})
         EXPECT_TRUE(t.contains(S(atteso))) << atteso << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(S("Contenuto pacchetto")));

@@ -257,5 +257,34 @@ TEST_F(Prenotazioni, UtenteInSolaLetturaNonSalvaEMaiGliSiChiede)
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
 }
 
+
+// The discount is stored and shown again when the booking is reopened; on a
+// settled booking the discount field refuses with the two-line message.
+TEST_F(Prenotazioni, AbbuonoRilettoEBloccatoSulSaldato)
+{
+    auto& f = Nuova({{S("1"), S("1"), S("10/07/2025"), S("12/07/2025")}});
+    f.Righe->ImpostaRigheGriglia({Riga(1, S("10/07/2025"), S("12/07/2025"), S("L"), S("1"), S("10,00"))});
+    f.Abbuono->SetText(S("2,5"));
+    f.Righe->Abbuono_LostFocus();
+    f.Righe->CalcolaTotale_Click();
+    EXPECT_EQ(f.Abbuono->Text(), S("2,50"));
+    f.Registra_Click();
+    ASSERT_TRUE(f.PrenotazioneRegistrata);
+    const int indice = f.IndiceNumerico();
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT Abbuono FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toDouble(), 2.5);
+    f.Unload();
+
+    auto& g = ApriPren(indice);
+    EXPECT_EQ(g.Abbuono->Text(), S("2,50"));
+    EXPECT_EQ(core::NumeroDaTesto(g.Totale->Text()), 7.5);
+    EXPECT_FALSE(g.PrenotazioneModificata);
+
+    g.Saldato->SetValue(vbChecked);
+    dialoghi->Answer(vbOK, S("Operazione non possibile in quanto la prenotazione risulta saldata.\r"
+                             "(per apportare delle modifiche è necessario togliere la spunta su saldato)"));
+    g.Righe->Abbuono_GotFocus();
+    EXPECT_TRUE(g.Abbuono->Locked());
+}
+
 }  // namespace
 }  // namespace prova
