@@ -600,6 +600,8 @@ constexpr DefinizioneCampo kTabellaMovimentiSpiaggiaCampi[] = {
 constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"SecondaryKey", "IndicePrenotazioneAssociata", false, false},
+    // The occupancy look-ups of a place.
+    {"CodiceArticoloNumero", "CodiceArticolo;Numero", false, false},
 };
 
 // TabellaAnagraficheAssociatePrenotazioniSpiaggia

@@ -148,7 +148,7 @@ TabellaMovimentiSpiaggia
   f DalRiferimento:Date AlRiferimento:Date IndiceTab:Long Settore:Text250z TipoAttrezzatura:Text250z
   f ComponentePacchetto:Long EseguitaFatturaRicevuta:Long Stato:Text250z PrenotazioneDaConfermare:Long
   f EseguitoScontrino:Long TipoPagamento:Text250z
-  i PrimaryKey(Indice)PU SecondaryKey(IndicePrenotazioneAssociata)
+  i PrimaryKey(Indice)PU SecondaryKey(IndicePrenotazioneAssociata) CodiceArticoloNumero(CodiceArticolo;Numero)
 TabellaAnagraficheAssociatePrenotazioniSpiaggia
   f Indice:AutoLong IndicePrenotazioneAssociata:Long CodiceAnagrafica:Text250z RagSociale:Text250z
   f Nome:Text250z Cognome:Text250z Indirizzo:Text250z Cap:Text250z Comune:Text250z Provincia:Text250z

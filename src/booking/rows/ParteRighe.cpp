@@ -716,20 +716,11 @@ void ParteRighe::ProponiArticoli_Click()
 }
 
 // One "Saldo" row at the top of the deposits, for the total reached so far:
-// each later insertion replaces its amount, so the deposits never exceed
-// the booking's total.
+// each later insertion replaces it, so the deposits never exceed the
+// booking's total.
 void ParteRighe::PropostaSaldo(const QString& data, double totale)
 {
-    FlexGrid* g = w.Pagamenti->GrigliaAcconto;
-    const QString importo = core::TestoNumero(totale);
-    if (rigaSaldo_ > 0 && rigaSaldo_ < g->Rows() && g->TextMatrix(rigaSaldo_, 1) == QLatin1String("Saldo")) {
-        g->SetTextMatrix(rigaSaldo_, 0, data);
-        g->SetTextMatrix(rigaSaldo_, 2, importo);
-        return;
-    }
-    const QChar t = QLatin1Char('\t');
-    g->AddItem(data + t + S("Saldo") + t + importo + t + S("Ricevuta") + t + S("-"), 1);
-    rigaSaldo_ = 1;
+    w.Pagamenti->P().Acconti().SostituisciRiga(S("Saldo"), {data, S("Saldo"), core::TestoNumero(totale), S("Ricevuta")});
 }
 
 // ---- holder ----------------------------------------------------------------------------------------------

@@ -147,7 +147,6 @@ public:
 private:
     void Collega();
     void PropostaSaldo(const QString& data, double totale);
-    int rigaSaldo_ = 0;  // the deposits row of the quick daily booking's balance, 0: none
 };
 
 }  // namespace booking::rows

@@ -286,5 +286,64 @@ TEST_F(Prenotazioni, AbbuonoRilettoEBloccatoSulSaldato)
     EXPECT_TRUE(g.Abbuono->Locked());
 }
 
+// Deposits and an expense typed into the real window's entry lines, one
+// deposit replaced, saved with the booking: the rows and their cash-book
+// movements read back, and the grids filled again on reopening.
+TEST_F(Prenotazioni, AccontiESpeseDallaFinestraSalvatiConIMovimentiDiCassa)
+{
+    auto& f = Nuova({{S("1"), S("2"), S("10/07/2025"), S("20/07/2025")}});
+    f.Righe->ImpostaRigheGriglia({Riga(1, S("10/07/2025"), S("20/07/2025"), S("L"), S("1"), S("100,00"))});
+    f.Righe->CalcolaTotale_Click();
+    booking::payments::GrigliaVoci& acconti = f.Pagamenti->P().Acconti();
+    auto acconto = [&](const char* data, const char* descrizione, const char* importo, const char* tipo) {
+        acconti.C().data->SetText(S(data));
+        acconti.SetDescrizione(S(descrizione));
+        acconti.C().importo->SetText(S(importo));
+        acconti.C().tipoPagamento->SetText(S(tipo));
+        acconti.Registra_Click();
+    };
+    acconto("01/07/2025", "Caparra", "30", "Contanti");
+    acconto("05/07/2025", "Acconto", "15", "Bancomat");
+    EXPECT_EQ(f.TotaleAcconto->Text(), S("45,00"));
+    // The first deposit, clicked, comes back into the line and is replaced.
+    acconti.C().griglia->SetRow(1);
+    acconti.C().griglia->SetCol(0);
+    acconti.Griglia_Click();
+    acconti.C().importo->SetText(S("40"));
+    acconti.Registra_Click();
+    EXPECT_EQ(f.TotaleAcconto->Text(), S("55,00"));
+    booking::payments::GrigliaVoci& spese = f.Pagamenti->P().Spese();
+    spese.C().data->SetText(S("11/07/2025"));
+    spese.SetDescrizione(S("Doccia"));
+    spese.C().importo->SetText(S("4"));
+    spese.Registra_Click();
+    EXPECT_TRUE(f.PrenotazioneModificata);
+    f.Registra_Click();
+    ASSERT_TRUE(f.PrenotazioneRegistrata);
+    const int indice = f.IndiceNumerico();
+
+    EXPECT_EQ(Valore(S("SELECT group_concat(Descrizione || '=' || Dare || '/' || TipoPagamento, '|') FROM (SELECT * FROM "
+                       "TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? AND Tipo = 'Acconto' ORDER BY Indice)"),
+                     {indice})
+                  .toString(),
+              S("Caparra=40.0/Contanti|Acconto=15.0/Bancomat"));
+    EXPECT_EQ(Valore(S("SELECT group_concat(Tipo || '=' || Ingressi, '|') FROM (SELECT * FROM TabellaMovimentiSoldi "
+                       "WHERE IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = 'Acconto' ORDER BY Indice)"),
+                     {indice})
+                  .toString(),
+              S("Contanti=40.0|Bancomat=15.0"));
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toDouble(), 55);
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT Totale FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toDouble(), 104);
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT Importo FROM TabellaSpeseAggiuntive WHERE IndicePrenotazioneAssociata = ?"), {indice})
+                         .toDouble(), 4);
+    f.Unload();
+
+    auto& g = ApriPren(indice);
+    EXPECT_EQ(g.Pagamenti->P().Acconti().C().griglia->Rows(), 3);
+    EXPECT_EQ(g.Pagamenti->P().Acconti().C().griglia->TextMatrix(1, 2), S("40,00"));
+    EXPECT_EQ(g.Pagamenti->P().Spese().C().griglia->Rows(), 2);
+    EXPECT_EQ(g.TotaleAcconto->Text(), S("55,00"));
+}
+
 }  // namespace
 }  // namespace prova
