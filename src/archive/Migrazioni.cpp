@@ -3,6 +3,7 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 #include "archive/Istruzioni.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Numeri.h"
 #include "core/Variabili.h"
 
@@ -101,8 +102,8 @@ bool RiallineaPrenotazioni()
         core::RegistrazioneSilenziosa = false;
         return false;
     }
-    // The bookings are read first and the archive closed: the booking save
-    // opens it itself, once per booking.
+    // The bookings are read first and this connection closed: the re-saves
+    // run on the one connection held below.
     QList<int> indici;
     op([&] {
         for (; !rs.Eof(); rs.MoveNext())
@@ -117,6 +118,9 @@ bool RiallineaPrenotazioni()
             op.fallita();
         } else {
             core::RegistrazioneSilenziosa = true;
+            // One connection for the whole run; each booking is still saved
+            // in its own transaction.
+            core::ConnessioneTenuta connessione;
             for (int indice : indici) {
                 try {
                     risalva()(indice);

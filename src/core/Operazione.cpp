@@ -1,4 +1,5 @@
 #include "core/Errori.h"
+#include "core/ConnessioneTenuta.h"
 
 #include "core/Archivio.h"
 #include "core/Globali.h"
@@ -21,7 +22,54 @@ struct Abbandono {
     QString descrizione;
 };
 
+// The connection held by the innermost ConnessioneTenuta on PercorsoDatabase.
+ConnessioneTenuta* tenuta = nullptr;
+db::Database* tenutaDb = nullptr;
+
+db::Database* ConnessioneTenutaCorrente()
+{
+    if (tenutaDb && tenutaDb->IsOpen() && tenutaDb->Name() == FileArchivio(PercorsoDatabase))
+        return tenutaDb;
+    return nullptr;
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+
+ConnessioneTenuta::ConnessioneTenuta() : db_(std::make_unique<db::Database>()), prima_(tenuta)
+{
+    // Inside an operation or another held connection on the same archive
+    // there is nothing to open: that connection serves.
+    const bool servita = ConnessioneTenutaCorrente()
+                         || (Operazione::Corrente() && Operazione::Corrente()->Db().IsOpen()
+                             && Operazione::Corrente()->Db().Name() == FileArchivio(PercorsoDatabase));
+    if (!servita)
+        Esegui([&] { *db_ = db::Database::Open(FileArchivio(PercorsoDatabase)); });
+    tenuta = this;
+    if (db_->IsOpen())
+        tenutaDb = db_.get();
+}
+
+ConnessioneTenuta::~ConnessioneTenuta()
+{
+    tenuta = prima_;
+    if (tenutaDb == db_.get())
+        tenutaDb = prima_ ? prima_->Connessione() : nullptr;
+    try {
+        db_->Close();
+    } catch (...) {
+    }
+}
+
+bool ConnessioneTenuta::Aperta() const { return db_->IsOpen(); }
+
+db::Database* ConnessioneTenuta::Connessione() const
+{
+    if (db_->IsOpen())
+        return db_.get();
+    return prima_ ? prima_->Connessione() : nullptr;
+}
 
 // ---------------------------------------------------------------------------
 
@@ -36,6 +84,10 @@ Archivio Archivio::Apri()
     Operazione* op = Operazione::Corrente();
     if (op && op->Db().IsOpen() && op->Db().Name() == FileArchivio(PercorsoDatabase)) {
         a.db_ = &op->Db();
+        return a;
+    }
+    if (db::Database* t = ConnessioneTenutaCorrente()) {
+        a.db_ = t;
         return a;
     }
     a.proprio_ = std::make_unique<db::Database>();
@@ -90,11 +142,21 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
         return true;
     }
 
-    db::Database database;
+    db::Database propria;
+    db::Database* tenutaAperta = ConnessioneTenutaCorrente();
+    db::Database& database = tenutaAperta ? *tenutaAperta : propria;
     Operazione op;
     op.db_ = &database;
     op.percorso_ = FileArchivio(PercorsoDatabase);
     bool inTransazione = false;
+    auto chiudi = [&] {
+        if (tenutaAperta)
+            return;  // the held connection stays open for the next operation
+        try {
+            database.Close();
+        } catch (...) {
+        }
+    };
     auto annulla = [&] {
         if (inTransazione) {
             try {
@@ -102,15 +164,12 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
             } catch (...) {
             }
         }
-        try {
-            database.Close();
-        } catch (...) {
-        }
+        chiudi();
     };
     const AmbienteErrori& a = AmbienteErroriCorrente();
     try {
         Corrente c(&op);
-        if (!core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
+        if (!tenutaAperta && !core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
             throw Abbandono{true, ultimoErrore.descrizione};
         if (!core::Esegui([&] { database.BeginTrans(); }))
             throw Abbandono{true, ultimoErrore.descrizione};
@@ -119,7 +178,7 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
         if (!core::Esegui([&] { database.CommitTrans(); }))
             throw Abbandono{true, ultimoErrore.descrizione};
         inTransazione = false;
-        database.Close();
+        chiudi();
         return true;
     } catch (const Abbandono& ab) {
         annulla();

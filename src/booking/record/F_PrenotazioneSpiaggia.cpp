@@ -1,5 +1,6 @@
 // The booking window: its controls, its load, activation and unload.
 #include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "core/ConnessioneTenuta.h"
 
 #include "booking/payments/PartePagamenti.h"
 #include "booking/record/Apertura.h"
@@ -319,6 +320,8 @@ void F_PrenotazioneSpiaggia::CollegaEventi()
 
 void F_PrenotazioneSpiaggia::Form_Load()
 {
+    // The many look-ups of the load share one connection.
+    core::ConnessioneTenuta connessione;
     core::PrenotazioneSpiaggiaAperta = true;
     CenterOnScreen(-200);
     StampantePdfMancante = !core::TrovaStampantePdf();

@@ -7,6 +7,7 @@
 #include "booking/record/ScritturaPrenotazione.h"
 #include "booking/rows/ParteRighe.h"
 #include "core/Catalogo.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
@@ -28,6 +29,7 @@ bool F_PrenotazioneSpiaggia::SoloLettura() const
 
 void F_PrenotazioneSpiaggia::AggiornaPrenotazione_Click()
 {
+    core::ConnessioneTenuta connessione;
     CaricaPrenotazione();
     Righe->Aggiorna_Click();
     Righe->AggiornaAnagrafiche_Click();

@@ -70,13 +70,13 @@ protected:
         Finestra::TearDown();
     }
 
-    F_Spiaggia& Apri()
+    F_Spiaggia& ApriMappa()
     {
         F_Spiaggia& f = ApriFinestra();
         core::ListinoProposto = S("1");
         core::InserimentoAutomaticoPropostiGV = true;
         core::InserimentoAutomaticoProposti = true;
-        core::StampanteDocumenti = S("Laser");
+        core::StampanteDocumenti.DeviceName = S("Laser");
         core::StampanteDocumentiPresente = true;
         return f;
     }
@@ -107,7 +107,7 @@ TEST_F(Giornaliero, UnPostoPagatoDiUnNuovoClienteSalvatoEStampato)
 {
     core::ScriviVariabileNumerica(S("F_ArticoliProposti_StampaAutomaticaGV"), 1);
     core::ScriviVariabileStringa(S("F_ArticoliProposti_TipoStampaGV"), S("Prenotazione"));
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriMappa();
     ASSERT_EQ(f.Dal->Value(), D(10, 7));
     Clicca(f, S("1"), S("2"));
     ASSERT_TRUE(f.GiornalieroVeloce->Enabled());
@@ -169,7 +169,7 @@ TEST_F(Giornaliero, TrePostiInSelezioneMultiplaConLaSchedaDelCliente)
                                   {{S("CodiceAnagrafica"), S("5")}, {S("RagSociale"), S("Cliente Generico")},
                                    {S("Cognome"), S("Generico")}, {S("Comune"), S("Rimini")},
                                    {S("Cellulare"), S("333000")}, {S("Email"), S("g@esempio.it")}});
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriMappa();
     f.PrenotazioneMultipla->SetValue(true);
     for (const char* n : {"1", "2", "3"})
         f.Articolo_DblClick(Indice(f, S("1"), S(n)));
@@ -211,7 +211,7 @@ TEST_F(Giornaliero, TrePostiInSelezioneMultiplaConLaSchedaDelCliente)
 // multiple selection of places on different days: nothing is booked.
 TEST_F(Giornaliero, DomandaAnnullaDirittoEDateNonValide)
 {
-    F_Spiaggia& f = Apri();
+    F_Spiaggia& f = ApriMappa();
     Clicca(f, S("1"), S("1"));
     core::ProponiPagatoInGiornalieroVeloce = true;
     f.GiornalieroVeloce_Click();

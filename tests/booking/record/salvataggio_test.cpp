@@ -339,8 +339,11 @@ TEST_F(Prenotazioni, AccontiESpeseDallaFinestraSalvatiConIMovimentiDiCassa)
     f.Unload();
 
     auto& g = ApriPren(indice);
-    EXPECT_EQ(g.Pagamenti->P().Acconti().C().griglia->Rows(), 3);
-    EXPECT_EQ(g.Pagamenti->P().Acconti().C().griglia->TextMatrix(1, 2), S("40,00"));
+    QStringList importi;
+    for (const booking::payments::Voce& v : g.Pagamenti->P().Acconti().Voci())
+        importi << v.importo;
+    importi.sort();
+    EXPECT_EQ(importi, (QStringList{S("15,00"), S("40,00")}));
     EXPECT_EQ(g.Pagamenti->P().Spese().C().griglia->Rows(), 2);
     EXPECT_EQ(g.TotaleAcconto->Text(), S("55,00"));
 }
