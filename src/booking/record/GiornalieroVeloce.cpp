@@ -20,30 +20,7 @@ using namespace ui;
 bool TrovatoClienteTraAnagrafiche(F_PrenotazioneSpiaggia& f, const QString& ragSociale)
 {
     const auto indice = customers::IndiceDaRagioneSociale(ragSociale.trimmed());
-    if (!indice)
-        return false;
-    const auto s = customers::LeggiScheda(*indice);
-    if (!s)
-        return false;
-    CopiaIntestatario c;
-    c.CodiceAnagrafica = s->codiceAnagrafica;
-    c.RagSociale = s->ragSociale;
-    c.Nome = s->nome;
-    c.Cognome = s->cognome;
-    c.Indirizzo = s->indirizzo;
-    c.Cap = s->cap;
-    c.Citta = s->comune;
-    c.Provincia = s->provincia;
-    c.Piva = s->piva;
-    c.CodiceFiscale = s->codiceFiscale;
-    c.Cellulare = s->cellulare;
-    c.Telefono = s->telefono;
-    c.Fax = s->fax;
-    c.Email = s->email;
-    c.NoteCliente = s->note;
-    c.IndiceCliente = *indice;
-    f.Righe->ImpostaIntestatario(c);
-    return true;
+    return indice && f.Righe->CopiaScheda(*indice);
 }
 
 void PrenotazioneGiornalieraVeloce(const DatiGiornalieroVeloce& g, const std::function<void()>& dopoApertura)

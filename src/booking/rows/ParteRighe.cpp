@@ -787,13 +787,11 @@ void ParteRighe::PulisciCampiCliente()
     RigaClienteSelezionato->SetText(QString());
 }
 
-void ParteRighe::CaricaDatiCliente()
+bool ParteRighe::CopiaScheda(int indiceCliente)
 {
-    const std::optional<customers::DatiScheda> s = customers::LeggiScheda(Blocco->IndiceCliente());
-    if (!s) {
-        PulisciCampiCliente();
-        return;
-    }
+    const std::optional<customers::DatiScheda> s = customers::LeggiScheda(indiceCliente);
+    if (!s)
+        return false;
     CopiaIntestatario c;
     c.CodiceAnagrafica = s->codiceAnagrafica;
     c.RagSociale = s->ragSociale;
@@ -810,9 +808,18 @@ void ParteRighe::CaricaDatiCliente()
     c.Fax = s->fax;
     c.Email = s->email;
     c.NoteCliente = s->note;
-    c.IndiceCliente = Blocco->IndiceCliente();
-    const QString indice = Blocco->Indice()->Text();
+    c.IndiceCliente = indiceCliente;
     ImpostaIntestatario(c);
+    return true;
+}
+
+void ParteRighe::CaricaDatiCliente()
+{
+    const QString indice = Blocco->Indice()->Text();
+    if (!CopiaScheda(Blocco->IndiceCliente())) {
+        PulisciCampiCliente();
+        return;
+    }
     Blocco->ImpostaIndice(indice);  // the card chosen stays as it was written
 }
 

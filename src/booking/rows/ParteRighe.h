@@ -142,6 +142,9 @@ public:
     // Puts the part's working copy into the record: Righe, Intestatario, Nominativi.
     void CompilaRecord(Prenotazione& p) const;
     // The holder from a copy (the quick daily booking, tests).
+    // Copies the customer card into the holder fields; false when no card
+    // has that Indice.
+    bool CopiaScheda(int indiceCliente);
     void ImpostaIntestatario(const CopiaIntestatario& c);
 
 private:

@@ -4,6 +4,8 @@
 // automatic print.
 #include "Finestra.h"
 
+#include "../../platform/report/ReportSupport.h"
+
 #include "booking/record/Apertura.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "core/Variabili.h"
@@ -12,7 +14,6 @@
 #include "platform/report/Report.h"
 
 #include <QPdfWriter>
-#include <QProcess>
 
 using namespace prova;
 using beach::map::Matrice;
@@ -36,14 +37,6 @@ struct StampanteProva : report::PrinterProvider {
         return std::make_unique<QPdfWriter>(lavori.back());
     }
 };
-
-QString TestoPdf(const QString& pdf)
-{
-    QProcess p;
-    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
-    p.waitForFinished(30000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
 
 class Giornaliero : public Finestra {
 protected:
@@ -150,7 +143,7 @@ TEST_F(Giornaliero, UnPostoPagatoDiUnNuovoClienteSalvatoEStampato)
 
     // Printed straight to the documents' printer.
     ASSERT_EQ(stampante->lavori.size(), 1);
-    const QString t = TestoPdf(stampante->lavori.front());
+    const QString t = pdfLines(stampante->lavori.front()).join(S("\n"));
     for (const char* atteso : {"Verdi Luca", "Lettino", "13,00"})
         EXPECT_TRUE(t.contains(S(atteso))) << atteso << "\n" << t.toStdString();
 
