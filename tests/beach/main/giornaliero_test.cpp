@@ -143,7 +143,7 @@ TEST_F(Giornaliero, UnPostoPagatoDiUnNuovoClienteSalvatoEStampato)
 
     // Printed straight to the documents' printer.
     ASSERT_EQ(stampante->lavori.size(), 1);
-    const QString t = pdfLines(stampante->lavori.front()).join(S("\n"));
+    const QString t = reporttest::pdfLines(stampante->lavori.front()).join(S("\n"));
     for (const char* atteso : {"Verdi Luca", "Lettino", "13,00"})
         EXPECT_TRUE(t.contains(S(atteso))) << atteso << "\n" << t.toStdString();
 
