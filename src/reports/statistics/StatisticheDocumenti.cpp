@@ -4,9 +4,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 
-#include <array>
 #include <cmath>
-#include <map>
 
 namespace reports::statistics {
 
@@ -167,127 +165,50 @@ Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTo
     return celle;
 }
 
-namespace {
-
-// The row groupings are summed here, in one pass over the joined rows: the
-// few groups of a large archive need no sort of all its rows. Groups follow
-// the engine's order (Null first, then numbers, then texts without regard to
-// the case of plain letters), and sums skip Nulls as the engine's Sum does.
-struct ChiaveGruppo {
-    int classe = 0;  // 0 Null, 1 number, 2 text
-    double numero = 0;
-    QByteArray testo;  // text with its plain letters in lower case
-    bool operator<(const ChiaveGruppo& o) const
-    {
-        if (classe != o.classe)
-            return classe < o.classe;
-        if (classe == 1)
-            return numero < o.numero;
-        return testo < o.testo;
-    }
-};
-
-ChiaveGruppo Chiave(const QVariant& v)
-{
-    ChiaveGruppo k;
-    if (db::isNull(v))
-        return k;
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double:
-        k.classe = 1;
-        k.numero = v.toDouble();
-        return k;
-    default:
-        k.classe = 2;
-        k.testo = v.toString().toUtf8();
-        for (char& c : k.testo)
-            if (c >= 'A' && c <= 'Z')
-                c = char(c - 'A' + 'a');
-        return k;
-    }
-}
-
-struct Somma {
-    double valore = 0;
-    bool vuota = true;
-    void aggiungi(const QVariant& v)
-    {
-        if (db::isNull(v))
-            return;
-        valore += db::toDouble(v);
-        vuota = false;
-    }
-    QVariant risultato() const { return vuota ? QVariant() : QVariant(valore); }
-};
-
-struct Gruppo {
-    std::array<QVariant, 7> colonne;  // the plain columns, from the group's last row (the day as shown)
-    Somma qta, totale, lordo;
-};
-
-// Columns of the scan: RagSociale, TipoDoc, NroDoc, DataDoc, Descrizione,
-// Prezzo, Iva, Qta, Totale.
-std::map<ChiaveGruppo, Gruppo> Raggruppa(db::Database& d, const FiltroDocumenti& f, int colonnaChiave)
-{
-    const Condizioni c = Filtro(f, true);
-    std::map<ChiaveGruppo, Gruppo> gruppi;
-    d.ForEachRow(QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
-                                "Righe.Descrizione, Righe.Prezzo, Righe.Iva, Righe.Qta, Righe.Totale")
-                     + JoinRighe + c.sql,
-                 c.parametri, [&](const db::Row& rs) {
-                     Gruppo& g = gruppi[Chiave(rs.Fields(colonnaChiave))];
-                     for (int i = 0; i < 7; ++i)
-                         g.colonne[size_t(i)] = i == 3 ? QVariant(TestoData(rs, 3)) : rs.Fields(i);
-                     const QVariant iva = g.colonne[6];
-                     const QVariant totale = rs.Fields(8);
-                     g.qta.aggiungi(rs.Fields(7));
-                     g.totale.aggiungi(totale);
-                     if (!db::isNull(totale) && !db::isNull(iva)) {
-                         const double t = db::toDouble(totale);
-                         g.lordo.aggiungi(t + t * db::toDouble(iva) / 100);
-                     }
-                 });
-    return gruppi;
-}
-
-}  // namespace
-
 Celle LeggiPerArticolo(db::Database& d, const FiltroDocumenti& f)
 {
+    const Condizioni c = Filtro(f, true);
     Celle celle;
-    for (const auto& [chiave, g] : Raggruppa(d, f, 4)) {
-        const QVariant qta = g.qta.risultato();
-        const double totale = Numero(g.totale.risultato());
-        const double q = Numero(qta);
+    d.ForEachRow(
+        QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
+                       "Righe.Descrizione, Sum(Righe.Qta), Sum(Righe.Totale), Righe.Iva")
+            + JoinRighe + c.sql + QStringLiteral(" GROUP BY Righe.Descrizione"),
+        c.parametri, [&celle](const db::Row& rs) {
+        const double qta = Numero(rs.Fields(5));
+        const double totale = Numero(rs.Fields(6));
         QStringList r;
-        r << Testo(g.colonne[0]) << Testo(g.colonne[1]) << Testo(g.colonne[2]) << g.colonne[3].toString()
-          << Testo(g.colonne[4]) << Testo(qta)
+        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << TestoData(rs, 3)
+          << Testo(rs.Fields(4)) << Testo(rs.Fields(5))
           // A description whose quantities add up to 0 has no mean price.
-          << (std::fabs(q) < 1e-9 ? QString() : core::FormattaImporto(totale / q)) << Testo(g.colonne[6])
+          << (std::fabs(qta) < 1e-9 ? QString() : core::FormattaImporto(totale / qta)) << Testo(rs.Fields(7))
           << core::FormattaImporto(totale);
         celle.push_back(std::move(r));
-    }
+    });
     return celle;
 }
 
 RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f)
 {
+    const Condizioni c = Filtro(f, true);
     RisultatoPerIva out;
     double imponibile = 0, lordo = 0;
-    for (const auto& [chiave, g] : Raggruppa(d, f, 6)) {
+    d.ForEachRow(
+        QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
+                       "Righe.Descrizione, Sum(Righe.Qta), Righe.Prezzo, Righe.Iva, Sum(Righe.Totale), "
+                       "Sum(Righe.Totale + Righe.Totale * Righe.Iva / 100)")
+            + JoinRighe + c.sql + QStringLiteral(" GROUP BY Righe.Iva"),
+        c.parametri, [&](const db::Row& rs) {
         QStringList r;
-        r << Testo(g.colonne[0]) << Testo(g.colonne[1]) << Testo(g.colonne[2]) << g.colonne[3].toString()
-          << Testo(g.colonne[4]) << Testo(g.qta.risultato()) << Testo(g.colonne[5]) << Testo(g.colonne[6]);
-        const QString imp = core::FormattaImporto(Numero(g.totale.risultato()));
-        const QString tot = core::FormattaImporto(Numero(g.lordo.risultato()));
+        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << TestoData(rs, 3)
+          << Testo(rs.Fields(4)) << Testo(rs.Fields(5)) << Testo(rs.Fields(6)) << Testo(rs.Fields(7));
+        const QString imp = core::FormattaImporto(Numero(rs.Fields(8)));
+        const QString tot = core::FormattaImporto(Numero(rs.Fields(9)));
         imponibile += core::NumeroDaTesto(imp);
         lordo += core::NumeroDaTesto(tot);
         // The VAT of a rate from its taxable amount as shown.
-        r << imp << tot << core::FormattaImporto(core::NumeroDaTesto(imp) * Numero(g.colonne[6]) / 100);
+        r << imp << tot << core::FormattaImporto(core::NumeroDaTesto(imp) * Numero(rs.Fields(7)) / 100);
         out.celle.push_back(std::move(r));
-    }
+    });
     if (!out.celle.empty()) {
         out.imponibile = core::FormattaDecimali(imponibile, 2);
         out.totale = core::FormattaDecimali(lordo, 2);
