@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -221,7 +222,8 @@ QString FormattaConDecimali(double valore, int decimali)
     // Lists format thousands of amounts: the work is done on bytes and the
     // text is made once at the end.
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(valore));
+    const auto fine = std::to_chars(buf, buf + sizeof buf - 1, std::fabs(valore), std::chars_format::scientific, 14);
+    *fine.ptr = '\0';
     // buf: d.dddddddddddddde[+-]XX
     std::string cifre;
     const char* p = buf;
