@@ -322,7 +322,7 @@ bool F_Configurazioni::salvaRiga()
             if (logoCambiato_ && Logo->HasPicture()) {
                 try {
                     sys::DeleteFileQuiet(FileLogoDaSalvare());
-                    if (Logo->SavePicture(FileLogoDaSalvare()))
+                    if (Logo->Picture().save(FileLogoDaSalvare(), "BMP"))
                         SalvaFileInCampo(rs, QStringLiteral("Logo"), FileLogoDaSalvare(), QString());
                 } catch (const db::DbError&) {
                 }

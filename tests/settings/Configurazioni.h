@@ -16,12 +16,13 @@ protected:
     void SetUp() override
     {
         ArchivioClienti::SetUp();
+        corrente = QDir::currentPath();
         ASSERT_TRUE(QDir().mkpath(dir.filePath(S("programma"))));
         ASSERT_TRUE(QDir().mkpath(dir.filePath(S("casa"))));
         programma = dir.filePath(S("programma"));
         sys::SetProgramFolder(programma);
         sys::SetHomeRoot(dir.filePath(S("casa")));
-        QFile::copy(QDir(qEnvironmentVariable("ONDARIS_BIN_DIR")).filePath(S("Nessun logo.bmp")),
+        QFile::copy(QDir(QCoreApplication::applicationDirPath()).filePath(S("Nessun logo.bmp")),
                     programma + S("/Nessun logo.bmp"));
     }
     void TearDown() override
@@ -29,7 +30,7 @@ protected:
         ArchivioClienti::TearDown();
         sys::SetProgramFolder(QString());
         sys::SetHomeRoot(QString());
-        QDir::setCurrent(qEnvironmentVariable("ONDARIS_BIN_DIR"));
+        QDir::setCurrent(corrente);
     }
 
     settings::F_Configurazioni& Finestra()
@@ -53,6 +54,7 @@ protected:
     }
 
     QString programma;
+    QString corrente;
 };
 
 }  // namespace prova

@@ -149,10 +149,10 @@ TEST_F(Salvataggi, BackupRefusedInUseAndFailureIsNeverSuccess)
     EXPECT_FALSE(QFileInfo::exists(cartella));
     // A folder whose parent does not exist: reported, no backup.
     f.PercorsoBackup->SetText(dir.filePath(S("manca/sotto")));
-    dialoghi->Answer(ui::vbYes);
+    dialoghi->Answer(ui::vbYes).Answer(ui::vbOK);
     f.Backup_Click();
     ASSERT_FALSE(dialoghi->Requests().empty());
-    EXPECT_TRUE(dialoghi->Last().text.startsWith(S("Attenzione, backup non effettuato:"))) << dialoghi->Last().text;
+    EXPECT_TRUE(dialoghi->Last().text.startsWith(S("Attenzione, backup non effettuato:"))) << dialoghi->Last().text.toStdString();
     EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(S("manca"))));
 }
@@ -279,6 +279,7 @@ TEST_F(Salvataggi, BackupWhileAnotherProcessWritesIsConsistent)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(S("ONDARIS_SCRIVI_IN"), core::PercorsoDatabase);
     altro.setProcessEnvironment(env);
+    altro.setWorkingDirectory(dir.path());
     altro.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=ScrittoreAiutante.*")});
     ASSERT_TRUE(altro.waitForStarted(10000));
     while (!altro.readAllStandardOutput().contains("pronto"))

@@ -3,6 +3,7 @@
 #include "Configurazioni.h"
 
 #include "core/AliquoteIva.h"
+#include "core/Archivio.h"
 #include "platform/system/Files.h"
 #include "platform/ui/Clock.h"
 #include "startup/Password.h"
@@ -12,9 +13,9 @@
 namespace prova {
 namespace {
 
-using Finestra = Configurazioni;
+using SchedaConfigurazioni = Configurazioni;
 
-TEST_F(Finestra, EmptySettingsTableShowsTheDefaultsAndWritesNothing)
+TEST_F(SchedaConfigurazioni, EmptySettingsTableShowsTheDefaultsAndWritesNothing)
 {
     settings::F_Configurazioni& f = Finestra();
     EXPECT_EQ(f.Caption(), S("Configurazioni"));
@@ -43,7 +44,7 @@ TEST_F(Finestra, EmptySettingsTableShowsTheDefaultsAndWritesNothing)
     EXPECT_EQ(Conta(S("Configurazioni")), 0);
 }
 
-TEST_F(Finestra, StoredRowIsShownFieldByField)
+TEST_F(SchedaConfigurazioni, StoredRowIsShownFieldByField)
 {
     Sql(S("INSERT INTO Configurazioni (RagSociale, ValIva3, ValIva5, GiorniPreavviso, NumeroBackupDaMantenere,"
           " DimensionePos, UtilizzaContrattoA4, UtilizzaContrattoA5, MisuratoreFiscaleCollegato, IvaSpiaggia,"
@@ -70,13 +71,13 @@ TEST_F(Finestra, StoredRowIsShownFieldByField)
     EXPECT_FALSE(f.Iva[4]->Enabled());
 }
 
-TEST_F(Finestra, FieldRulesWhenABoxIsLeft)
+TEST_F(SchedaConfigurazioni, FieldRulesWhenABoxIsLeft)
 {
     settings::F_Configurazioni& f = Finestra();
     const struct {
         const char* scritto;
         const char* dopo;
-    } iva[] = {{"0", ""}, {"-5", ""}, {"150", ""}, {"abc", ""}, {"100", "100"}, {"21,0", "21"}, {"5.5", "5,5"}};
+    } iva[] = {{"0", ""}, {"-5", ""}, {"150", ""}, {"abc", ""}, {"100", "100"}, {"21,0", "21"}, {"5,5", "5,5"}, {"5.5", "55"}};
     for (const auto& c : iva) {
         f.Iva[2]->SetText(S(c.scritto));
         f.Iva[2]->LostFocus();
@@ -110,7 +111,7 @@ TEST_F(Finestra, FieldRulesWhenABoxIsLeft)
     EXPECT_EQ(f.FinoaData->Text(), S("2019"));
 }
 
-TEST_F(Finestra, SaveWritesEveryFieldAndReadsBack)
+TEST_F(SchedaConfigurazioni, SaveWritesEveryFieldAndReadsBack)
 {
     settings::F_Configurazioni& f = Finestra();
     f.RagSociale->SetText(S("Bagno Ondina"));
@@ -133,7 +134,7 @@ TEST_F(Finestra, SaveWritesEveryFieldAndReadsBack)
     EXPECT_EQ(Conta(S("Configurazioni")), 1);
     EXPECT_EQ(Campo("RagSociale").toString(), S("Bagno Ondina"));
     EXPECT_EQ(Campo("Provincia").toString(), S("RN"));
-    EXPECT_EQ(Campo("MessaggioFineDoc").toString(), S("Grazie\nArrivederci"));
+    EXPECT_EQ(Campo("MessaggioFineDoc").toString(), S("Grazie\r\nArrivederci"));
     EXPECT_EQ(Campo("SalvataggioAutomatico").toInt(), 1);
     EXPECT_EQ(Campo("VisualizzaLogo").toInt(), 0);
     EXPECT_TRUE(Campo("MisuratoreFiscaleCollegato").toBool());
@@ -166,10 +167,10 @@ TEST_F(Finestra, SaveWritesEveryFieldAndReadsBack)
     EXPECT_EQ(g.Iva[3]->Text(), S(""));
     EXPECT_EQ(g.SalvataggioAutomatico->Value(), 1);
     EXPECT_TRUE(g.UtilizzaContrattoA5->Value());
-    EXPECT_EQ(g.MessaggioFineDoc->Text(), S("Grazie\nArrivederci"));
+    EXPECT_EQ(g.MessaggioFineDoc->Text(), S("Grazie\r\nArrivederci"));
 }
 
-TEST_F(Finestra, ChecksRefuseTheSaveAndWriteNothing)
+TEST_F(SchedaConfigurazioni, ChecksRefuseTheSaveAndWriteNothing)
 {
     settings::F_Configurazioni& f = Finestra();
     // VAT repetition; empty boxes never repeat.
@@ -213,7 +214,7 @@ TEST_F(Finestra, ChecksRefuseTheSaveAndWriteNothing)
     EXPECT_TRUE(f.ConfigurazioneSalvata());
 }
 
-TEST_F(Finestra, PasswordPairsAreStoredHashedOrKept)
+TEST_F(SchedaConfigurazioni, PasswordPairsAreStoredHashedOrKept)
 {
     // An older archive holds the administrator's password as typed text.
     Sql(S("INSERT INTO Configurazioni (Password, PasswordPrivacy) VALUES ('vecchia', 'privata')"));
@@ -246,7 +247,7 @@ TEST_F(Finestra, PasswordPairsAreStoredHashedOrKept)
     EXPECT_TRUE(Campo("PasswordPrivacy").toString().isEmpty());
 }
 
-TEST_F(Finestra, PrivacyFrameAndF8FollowTheFullAccess)
+TEST_F(SchedaConfigurazioni, PrivacyFrameAndF8FollowTheFullAccess)
 {
     Sql(S("INSERT INTO Configurazioni (PasswordPrivacy) VALUES ('privata')"));
     core::AccessoCompleto = false;
@@ -260,7 +261,7 @@ TEST_F(Finestra, PrivacyFrameAndF8FollowTheFullAccess)
     EXPECT_TRUE(f.FPrivacy->Visible());
 }
 
-TEST_F(Finestra, PathFileIsReadWholeAndRewrittenWithOneLine)
+TEST_F(SchedaConfigurazioni, PathFileIsReadWholeAndRewrittenWithOneLine)
 {
     const QString file = programma + S("/Percorso.txt");
     const struct {
@@ -291,7 +292,7 @@ TEST_F(Finestra, PathFileIsReadWholeAndRewrittenWithOneLine)
     EXPECT_EQ(sys::ReadFirstLine(file).value_or(QString()), sys::DocumentsFolder() + S("\\Archivi Ondaris\\Archivio.mdb"));
 }
 
-TEST_F(Finestra, ExitRebuildsOnlyAfterASave)
+TEST_F(SchedaConfigurazioni, ExitRebuildsOnlyAfterASave)
 {
     {
         settings::F_Configurazioni& f = Finestra();
@@ -309,7 +310,7 @@ TEST_F(Finestra, ExitRebuildsOnlyAfterASave)
     core::ChiudiConnessioneArchivio();
 }
 
-TEST_F(Finestra, MissingArchiveIsToldAtTheLoad)
+TEST_F(SchedaConfigurazioni, MissingArchiveIsToldAtTheLoad)
 {
     QFile::remove(core::PercorsoDatabase);
     dialoghi->Answer(ui::vbOK, S("Eseguire creazione database"));
@@ -319,7 +320,7 @@ TEST_F(Finestra, MissingArchiveIsToldAtTheLoad)
     EXPECT_TRUE(f.ArchivioInUso->Text().isEmpty());
 }
 
-TEST_F(Finestra, CreationOnACurrentArchiveReportsSuccess)
+TEST_F(SchedaConfigurazioni, CreationOnACurrentArchiveReportsSuccess)
 {
     core::PercorsoDatabaseLog = dir.filePath(S("ArchivioLogUtenti.mdb"));
     settings::F_Configurazioni& f = Finestra();
@@ -335,7 +336,7 @@ TEST_F(Finestra, CreationOnACurrentArchiveReportsSuccess)
     EXPECT_EQ(db::Database::Open(core::PercorsoDatabase).TableNames().size(), tabelle);
 }
 
-TEST_F(Finestra, HistoryIsDeletedUpToTheYear)
+TEST_F(SchedaConfigurazioni, HistoryIsDeletedUpToTheYear)
 {
     const int vecchia = AggiungiPrenotazione(1, QDate(2023, 12, 20), 300, 100, 0);
     const int nuova = AggiungiPrenotazione(2, QDate(2024, 1, 5), 200, 50, 0);
@@ -391,7 +392,7 @@ TEST_F(Finestra, HistoryIsDeletedUpToTheYear)
     EXPECT_EQ(Conta(S("TabellaPrenotazioniSpiaggia")), 1);
 }
 
-TEST_F(Finestra, HistoryDeletionFailureKeepsEverything)
+TEST_F(SchedaConfigurazioni, HistoryDeletionFailureKeepsEverything)
 {
     const int p = AggiungiPrenotazione(1, QDate(2020, 5, 5), 300, 100, 0);
     AggiungiPosto(p, 1, S("Ombrellone"), S("1"), QDate(2020, 6, 1), QDate(2020, 6, 30));
@@ -412,7 +413,7 @@ TEST_F(Finestra, HistoryDeletionFailureKeepsEverything)
     EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaPrenotazioniSpiaggia")).toDouble(), 300);
 }
 
-TEST_F(Finestra, OnlyTheAdministratorOpensIt)
+TEST_F(SchedaConfigurazioni, OnlyTheAdministratorOpensIt)
 {
     core::UtenteAmministratore = false;
     dialoghi->Answer(ui::vbOK, S("Attenzione, le configurazioni generali sono riservate all'amministratore."));

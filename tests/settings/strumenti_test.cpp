@@ -122,14 +122,14 @@ TEST_F(Strumenti, ImportRefusalsAndFailuresKeepTheCustomers)
         d.Execute(S("UPDATE Tabellaclienti SET Via = ? WHERE Indice = 2"), {QString(300, QLatin1Char('v'))});
     }
     settings::F_Configurazioni& f = Finestra();
-    auto importa = [&](const QString& file) {
+    auto importa = [&](const QString& file, bool nonCorretto = false) {
         dialoghi->Type(QString()).Answer(ui::vbYes).ChooseFile(file);
+        if (nonCorretto)
+            dialoghi->Answer(ui::vbOK, S("Archivio non corretto!"));
         f.Command5_Click();
     };
-    dialoghi->Answer(ui::vbOK, S("Archivio non corretto!"));
-    importa(testo);
-    dialoghi->Answer(ui::vbOK, S("Archivio non corretto!"));
-    importa(senzaTabella);
+    importa(testo, true);
+    importa(senzaTabella, true);
     importa(senzaRiga);  // silent
     // A card the archive refuses (an address too long): nothing changes, and it is told.
     importa(lungo);

@@ -689,7 +689,20 @@ void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs
     checkPath(dst, false);
     if (QFileInfo::exists(dst))
         raise(err::DatabaseExists, dst);
-    std::shared_ptr<Connection> from = connect(src, OpenMode::ReadOnly, false);
+    QElapsedTimer clock;
+    clock.start();
+    std::shared_ptr<Connection> from;
+    for (;;) {
+        try {
+            from = connect(src, OpenMode::ReadOnly, false);
+            break;
+        } catch (const DbError& e) {
+            // The first read meets a writer's commit: wait for it as below.
+            if (e.number() != err::Locked || clock.elapsed() >= waitMs)
+                throw;
+            sqlite3_sleep(20);
+        }
+    }
     sqlite3* to = nullptr;
     const QByteArray p = QFile::encodeName(dst);
     auto fail = [&](const DbError& e) {
@@ -708,8 +721,6 @@ void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from->db, "main");
     if (!b)
         fail(sqliteError(to, sqlite3_errcode(to)));
-    QElapsedTimer clock;
-    clock.start();
     for (;;) {
         rc = sqlite3_backup_step(b, -1);
         if (rc == SQLITE_DONE)
