@@ -38,6 +38,11 @@ QString Descrizione(const db::DbError& e)
 
 }  // namespace
 
+bool PercorsoDiRete(const QString& percorso)
+{
+    return percorso.startsWith(QLatin1String("\\\\")) || percorso.startsWith(QLatin1String("//"));
+}
+
 QString NomeBackup(const QDate& giorno)
 {
     return giorno.toString(QStringLiteral("ddMMyy")) + QStringLiteral(".mdb");

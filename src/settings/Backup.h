@@ -12,6 +12,8 @@
 
 namespace settings {
 
+// A path of another computer ("\\server\share..." or "//server/share...").
+bool PercorsoDiRete(const QString& percorso);
 // "ddMMyy.mdb": 14 July 2018 gives "140718.mdb".
 QString NomeBackup(const QDate& giorno);
 // The folder followed by the name, with a "\" between them unless the folder

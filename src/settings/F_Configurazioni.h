@@ -193,9 +193,6 @@ private:
     bool privacyImpostata_ = false;
     bool caricamento_ = false;
     bool logoCambiato_ = false;  // a picture was chosen or cleared since the load
-    // A stored password still in typed form, stored hashed at the next save.
-    QString passwordMemorizzata_;
-    QString privacyMemorizzata_;
 };
 
 // Shows the settings window for the administrator; refused (with a message)

@@ -28,11 +28,6 @@ namespace {
 
 constexpr int VerdeChiaro = 0xC0FFC0;
 
-bool PercorsoDiRete(const QString& p)
-{
-    return p.startsWith(QLatin1String("\\\\")) || p.startsWith(QLatin1String("//"));
-}
-
 }  // namespace
 
 void F_Configurazioni::Backup_Click()

@@ -23,11 +23,6 @@ using namespace ui;
 
 namespace {
 
-bool PercorsoDiRete(const QString& p)
-{
-    return p.startsWith(QLatin1String("\\\\")) || p.startsWith(QLatin1String("//"));
-}
-
 QString FileBackupOdierno()
 {
     return sys::MapWindowsPath(PercorsoFileBackup(core::PercorsoBackupAutomatico, NomeBackup(ui::Clock::Today())));

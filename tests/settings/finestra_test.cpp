@@ -7,6 +7,7 @@
 #include "platform/system/Files.h"
 #include "platform/ui/Clock.h"
 #include "startup/Password.h"
+#include "till/MF_MisuratoreFiscale.h"
 
 #include <sqlite3.h>
 
@@ -411,6 +412,17 @@ TEST_F(SchedaConfigurazioni, HistoryDeletionFailureKeepsEverything)
     EXPECT_EQ(annullamenti.size(), 1);
     EXPECT_EQ(Conta(S("TabellaMovimentiSpiaggia")), 1);
     EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaPrenotazioniSpiaggia")).toDouble(), 300);
+}
+
+TEST_F(SchedaConfigurazioni, RegisterSettingsOpenInTheirMode)
+{
+    settings::F_Configurazioni& f = Finestra();
+    f.ConfiguraMisuratoreFiscale->fireClick();
+    EXPECT_EQ(core::ModoMisuratoreFiscale, S("CONFIGURAZIONE"));
+    till::MF_MisuratoreFiscale* mf = ui::Forms::find<till::MF_MisuratoreFiscale>();
+    ASSERT_NE(mf, nullptr);
+    EXPECT_FALSE(mf->ProvaScontrino->Visible());
+    EXPECT_TRUE(ui::Forms::IsLoaded<settings::F_Configurazioni>());  // the settings window does not wait
 }
 
 TEST_F(SchedaConfigurazioni, OnlyTheAdministratorOpensIt)
