@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 #include "reports/statistics/StatisticheVendita.h"
+#include "settings/SalvataggioAutomatico.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     core::CollegaServiziStampa();
     booking::RegistraAperturePrenotazione();
     reports::statistics::RegistraApertureStatistiche();
+    settings::RegistraProcedureConfigurazione();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

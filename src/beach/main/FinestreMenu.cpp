@@ -88,6 +88,7 @@ struct Aperture {
     // The settings subsystem's ControllaSalvataggioAutomatico and BackupAutomatico.
     std::function<void()> controlloSalvataggio = {};
     std::function<void()> backup = {};
+    std::function<bool()> verificaBackup = {};
 };
 
 Aperture& aperture()
@@ -123,6 +124,11 @@ std::function<void()> ProceduraBackupAutomatico()
     return aperture().backup;
 }
 
+std::function<bool()> VerificaBackupAutomatico()
+{
+    return aperture().verificaBackup;
+}
+
 bool CreazioneArchivio()
 {
     const bool creato = archive::CreaDB_Click();
@@ -149,6 +155,11 @@ void ImpostaProceduraBackup(std::function<void()> controllo, std::function<void(
 {
     aperture().controlloSalvataggio = std::move(controllo);
     aperture().backup = std::move(backup);
+}
+
+void ImpostaVerificaBackup(std::function<bool()> verifica)
+{
+    aperture().verificaBackup = std::move(verifica);
 }
 
 void RipristinaAperture()

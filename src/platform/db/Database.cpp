@@ -3,6 +3,7 @@
 #include "platform/db/Internal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sodium.h>
@@ -690,6 +691,71 @@ void Database::CompactDatabase(const QString& src, const QString& dst, const QSt
         QFile::remove(dst);
         throw;
     }
+}
+
+// ---- online backup ---------------------------------------------------------
+
+void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs)
+{
+    checkPath(src, true);
+    checkPath(dst, false);
+    if (QFileInfo::exists(dst))
+        raise(err::DatabaseExists, dst);
+    QElapsedTimer clock;
+    clock.start();
+    std::shared_ptr<Connection> from;
+    for (;;) {
+        try {
+            from = connect(src, OpenMode::ReadOnly, false);
+            break;
+        } catch (const DbError& e) {
+            // The first read meets a writer's commit: wait for it as below.
+            if (e.number() != err::Locked || clock.elapsed() >= waitMs)
+                throw;
+            sqlite3_sleep(20);
+        }
+    }
+    sqlite3* to = nullptr;
+    const QByteArray p = QFile::encodeName(dst);
+    auto fail = [&](const DbError& e) {
+        if (to)
+            sqlite3_close_v2(to);
+        from->close();
+        QFile::remove(dst);
+        QFile::remove(dst + QLatin1String("-journal"));
+        throw e;
+    };
+    int rc = sqlite3_open_v2(p.constData(), &to,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK)
+        fail(DbError(err::CannotOpen, errorDescription(err::CannotOpen)));
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from->db, "main");
+    if (!b)
+        fail(sqliteError(to, sqlite3_errcode(to)));
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_DONE)
+            break;
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            if (clock.elapsed() < waitMs) {
+                sqlite3_sleep(20);
+                continue;
+            }
+            sqlite3_backup_finish(b);
+            fail(DbError(err::Locked, errorDescription(err::Locked)));
+        }
+        sqlite3_backup_finish(b);
+        fail(sqliteError(to, rc));
+    }
+    rc = sqlite3_backup_finish(b);
+    if (rc != SQLITE_OK)
+        fail(sqliteError(to, rc));
+    rc = sqlite3_close_v2(to);
+    to = nullptr;
+    if (rc != SQLITE_OK)
+        fail(DbError(err::DiskError, errorDescription(err::DiskError)));
+    from->close();
 }
 
 }  // namespace db

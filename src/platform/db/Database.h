@@ -220,6 +220,14 @@ public:
     // The copy keeps the password of src.
     static void CompactDatabase(const QString& src, const QString& dst,
                                 const QString& password = {});
+    // A consistent copy of the archive src into the new file dst through the
+    // engine's online backup: every page is copied under one read lock, so
+    // other handles (of this or other processes) may stay open and their
+    // writes land wholly before or wholly after the copy. A write under way
+    // is waited for up to waitMs. 3024 src missing, 3343 not an archive,
+    // 3204 dst exists, 3044 dst's folder missing, 3260 still busy after the
+    // wait. A failure leaves no dst.
+    static void BackupDatabase(const QString& src, const QString& dst, int waitMs = 10000);
     // True while any handle (of this or another process) holds the archive open.
     static bool FileInUso(const QString& path);
     // Names of the computers holding the archive open (each once); empty on failure.
