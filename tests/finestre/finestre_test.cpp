@@ -22,6 +22,8 @@
 #include "customers/F_SchedaAnagrafica.h"
 #include "prices/F_ListinoIngresso.h"
 #include "prices/F_ListinoSpiaggia.h"
+#include "reports/history/F_Planning.h"
+#include "reports/history/F_StoricoPrenotazioni.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/F_LogUtenti.h"
 #include "startup/Info.h"
@@ -102,6 +104,8 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
         // The VAT change group waits beyond the right edge until the window widens for it.
         {"F_ListinoSpiaggia", Mostra<prices::F_ListinoSpiaggia>, {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
         {"F_ListinoIngresso", Mostra<prices::F_ListinoIngresso>},
+        {"F_StoricoPrenotazioni", Mostra<reports::history::F_StoricoPrenotazioni>},
+        {"F_Planning", Mostra<reports::history::F_Planning>},
     };
     for (const Voce& v : finestre) {
         SCOPED_TRACE(v.nome);

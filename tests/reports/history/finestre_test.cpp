@@ -3,12 +3,14 @@
 // it opens, the print; the planning's headers, colours, painted bookings,
 // the selected booking's panel, the period cap and the two double clicks.
 #include "Storico.h"
+#include "beach/main/FinestreMenu.h"
 #include "booking/record/Apertura.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "core/Variabili.h"
 #include "customers/F_SchedaAnagrafica.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Clock.h"
+#include "reports/history/Aperture.h"
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
 #include "reports/history/Planning.h"
@@ -466,4 +468,15 @@ TEST_F(Planning, DoubleClicksOpenTheBookingAndTheCardWithinTheRights)
     Eventi();
     ASSERT_TRUE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
     EXPECT_EQ(ui::Forms::get<booking::F_PrenotazioneSpiaggia>().IndiceNumerico(), k1);
+}
+
+TEST_F(Finestre, MainWindowEntriesOpenBothWindows)
+{
+    RegistraApertureStorico();
+    beach::main::AperturaFinestra(S("mStoricoPrenotazioni"))();
+    beach::main::AperturaFinestra(S("mPlanning"))();
+    Eventi();
+    EXPECT_TRUE(ui::Forms::IsLoaded<F_StoricoPrenotazioni>());
+    EXPECT_TRUE(ui::Forms::IsLoaded<F_Planning>());
+    beach::main::RipristinaAperture();
 }
