@@ -10,23 +10,6 @@ namespace {
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-// A value as the grid shows it: Null empty, dates dd/MM/yyyy, numbers plain.
-QString Testo(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
-    switch (v.typeId()) {
-    case QMetaType::QDateTime:
-        return v.toDateTime().date().toString(S("dd/MM/yyyy"));
-    case QMetaType::QDate:
-        return v.toDate().toString(S("dd/MM/yyyy"));
-    case QMetaType::Double:
-        return core::TestoNumero(v.toDouble());
-    default:
-        return v.toString();
-    }
-}
-
 double Somma(db::Recordset& rs, int campo)
 {
     if (rs.Eof())
@@ -35,23 +18,32 @@ double Somma(db::Recordset& rs, int campo)
     return v.isNull() ? 0 : v.toDouble();
 }
 
-std::vector<QStringList> Leggi(db::Database& d, const QString& sql, const db::Params& valori,
-                               const std::vector<int>& importi)
+// The cells of a view as the grid shows them, computed by the query and read
+// as one text per row (a large list reads much faster so).
+// Dates are stored as "yyyy-MM-dd HH:mm:ss".
+QString Data(const char* campo)
 {
+    const QString c = S(campo);
+    return S("ifnull(substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4), '')").arg(c);
+}
+QString Importo(const char* campo)
+{
+    return S("CASE WHEN ") + S(campo) + S(" IS NULL THEN '' ELSE replace(printf('%.2f', ") + S(campo)
+           + S("), '.', ',') END");
+}
+QString Campo(const char* campo) { return S("ifnull(") + S(campo) + S(", '')"); }
+
+constexpr QChar Separatore(0x1F);
+
+std::vector<QStringList> Leggi(db::Database& d, const QStringList& celle, const QString& resto,
+                               const db::Params& valori)
+{
+    const QString sql = S("SELECT ") + celle.join(S(" || char(31) || ")) + resto;
     std::vector<QStringList> righe;
     db::Recordset rs = d.OpenRecordset(sql, valori);
-    const int n = rs.FieldCount();
-    while (!rs.Eof()) {
-        QStringList celle;
-        celle.reserve(n);
-        for (int c = 0; c < n; ++c) {
-            const QVariant v = rs.Fields(c);
-            const bool importo = std::find(importi.begin(), importi.end(), c) != importi.end();
-            celle << (importo ? ImportoVista(v) : Testo(v));
-        }
-        righe.push_back(std::move(celle));
-        rs.MoveNext();
-    }
+    righe.reserve(static_cast<size_t>(rs.RecordCount()));
+    for (; !rs.Eof(); rs.MoveNext())
+        righe.push_back(rs.Fields(0).toString().split(Separatore));
     return righe;
 }
 
@@ -202,44 +194,55 @@ const std::vector<ColonnaVista>& ColonneVistaArticoli()
 
 std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
 {
+    const QStringList celle = {
+        Campo("TabellaPrenotazioniSpiaggia.Indice"),
+        Campo("TabellaPrenotazioniSpiaggia.NumeroPrenotazione"),
+        Data("TabellaPrenotazioniSpiaggia.DataPrenotazione"),
+        Importo("TabellaPrenotazioniSpiaggia.TotaleAcconto"),
+        Importo("TabellaPrenotazioniSpiaggia.Totale"),
+        Campo("substr(TabellaPrenotazioniSpiaggia.Stato, 1, 1)"),
+        Campo("TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario"),
+        Campo("TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario"),
+        Campo("TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario"),
+        Campo("TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero"),
+        Campo("TabellaPrenotazioniSpiaggia.Saldato"),
+    };
     db::Params v;
-    const QString sql =
-        S("SELECT TabellaPrenotazioniSpiaggia.Indice, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
-          " TabellaPrenotazioniSpiaggia.DataPrenotazione, TabellaPrenotazioniSpiaggia.TotaleAcconto,"
-          " TabellaPrenotazioniSpiaggia.Totale, substr(TabellaPrenotazioniSpiaggia.Stato, 1, 1),"
-          " TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario,"
-          " TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario,"
-          " TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario,"
-          " TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero,"
-          " TabellaPrenotazioniSpiaggia.Saldato"
-          " FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
+    const QString resto =
+        S(" FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
           " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
           " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
         + CondizioniFiltro(f, v)
         + S(" ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
             " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, sql, v, {3, 4});
+    return Leggi(d, celle, resto, v);
 }
 
 std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
 {
+    const QStringList celle = {
+        Campo("TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"),
+        Campo("TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero"),
+        Campo("TabellaPrenotazioniSpiaggia.NumeroPrenotazione"),
+        Data("TabellaPrenotazioniSpiaggia.DataPrenotazione"),
+        Importo("TabellaPrenotazioniSpiaggia.TotaleAcconto"),
+        Importo("TabellaPrenotazioniSpiaggia.Totale"),
+        Data("TabellaMovimentiSpiaggia.Dal"),
+        Data("TabellaMovimentiSpiaggia.Al"),
+        Campo("TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario"),
+        Campo("TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario"),
+        Campo("TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario"),
+        Campo("TabellaPrenotazioniSpiaggia.Saldato"),
+    };
     db::Params v;
-    const QString sql =
-        S("SELECT TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata,"
-          " TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero,"
-          " TabellaPrenotazioniSpiaggia.NumeroPrenotazione, TabellaPrenotazioniSpiaggia.DataPrenotazione,"
-          " TabellaPrenotazioniSpiaggia.TotaleAcconto, TabellaPrenotazioniSpiaggia.Totale,"
-          " TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al,"
-          " TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario,"
-          " TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario,"
-          " TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario, TabellaPrenotazioniSpiaggia.Saldato"
-          " FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
+    const QString resto =
+        S(" FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
           " ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"
           " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
         + CondizioniFiltro(f, v)
         + S(" ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
             " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, sql, v, {4, 5});
+    return Leggi(d, celle, resto, v);
 }
 
 QString TestoSaldato(const QString& valore)
