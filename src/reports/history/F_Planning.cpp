@@ -205,11 +205,7 @@ void F_Planning::Form_Load()
 {
     CenterOnScreen(-200);
     SetWindowState(ui::vbMaximized);
-    try {
-        archivio_ = db::Database::Open(core::PercorsoDatabase);
-    } catch (const db::DbError& e) {
-        ui::MsgBox(S("Attenzione, impossibile aprire l'archivio: ") + e.description(), ui::vbExclamation);
-    }
+    archivio_ = ConnessioneFinestra();
     CaricaArticoli_Click();
     Articolo->SetText(core::LeggiVariabileStringa(kArticolo));
     CodiceArticolo->SetText(core::LeggiVariabileStringa(kCodiceArticolo));

@@ -13,6 +13,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
+#include "reports/history/Planning.h"
 
 namespace reports::history {
 
@@ -240,11 +241,7 @@ void F_StoricoPrenotazioni::Form_Load()
     CenterOnScreen(-200);
     if (core::TrovaStampantePdf())
         StampaPdf->SetVisible(true);
-    try {
-        archivio_ = db::Database::Open(core::PercorsoDatabase);
-    } catch (const db::DbError& e) {
-        ui::MsgBox(S("Attenzione, impossibile aprire l'archivio: ") + e.description(), ui::vbExclamation);
-    }
+    archivio_ = ConnessioneFinestra();
     PrimaRigaVisibile = 0;
     Tutte->SetValue(true);
     Dal->SetText(QString());
@@ -433,15 +430,22 @@ void F_StoricoPrenotazioni::Dimensiona(const std::vector<ColonnaVista>& colonne)
     g->SetVisible(true);
 }
 
-void F_StoricoPrenotazioni::AggiornaSpiaggia_Click()
+void F_StoricoPrenotazioni::Vista(std::vector<QStringList> (*leggi)(db::Database&, const FiltroStorico&),
+                                  std::vector<RigaVista> (*componi)(std::vector<QStringList>),
+                                  const std::vector<ColonnaVista>& colonne)
 {
     const FiltroStorico filtro = Filtro();
     std::vector<QStringList> righe;
     core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { righe = LeggiVistaPrenotazioni(*a, filtro); });
+    core::Esegui([&] { righe = leggi(*a, filtro); });
     a.Chiudi();
-    Riempi(ComponiVistaPrenotazioni(std::move(righe)), ColonneVistaPrenotazioni());
+    Riempi(componi(std::move(righe)), colonne);
     CalcolaTotaleSpiaggia();
+}
+
+void F_StoricoPrenotazioni::AggiornaSpiaggia_Click()
+{
+    Vista(LeggiVistaPrenotazioni, ComponiVistaPrenotazioni, ColonneVistaPrenotazioni());
     DimensionaGrigliaSpiaggia_Click();
 }
 
@@ -449,13 +453,7 @@ void F_StoricoPrenotazioni::DimensionaGrigliaSpiaggia_Click() { Dimensiona(Colon
 
 void F_StoricoPrenotazioni::Aggiorna2_Click()
 {
-    const FiltroStorico filtro = Filtro();
-    std::vector<QStringList> righe;
-    core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { righe = LeggiVistaArticoli(*a, filtro); });
-    a.Chiudi();
-    Riempi(ComponiVistaArticoli(std::move(righe)), ColonneVistaArticoli());
-    CalcolaTotaleSpiaggia();
+    Vista(LeggiVistaArticoli, ComponiVistaArticoli, ColonneVistaArticoli());
     DimensionaGriglia2_Click();
 }
 

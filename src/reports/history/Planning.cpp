@@ -1,5 +1,8 @@
 #include "reports/history/Planning.h"
 
+#include "core/Globali.h"
+#include "platform/ui/Dialogs.h"
+
 #include <QHash>
 
 namespace reports::history {
@@ -7,6 +10,16 @@ namespace reports::history {
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
 }  // namespace
+
+db::Database ConnessioneFinestra()
+{
+    try {
+        return db::Database::Open(core::PercorsoDatabase);
+    } catch (const db::DbError& e) {
+        ui::MsgBox(S("Attenzione, impossibile aprire l'archivio: ") + e.description(), ui::vbExclamation);
+    }
+    return {};
+}
 
 int GiornoSettimana(const QDate& d) { return d.dayOfWeek() % 7 + 1; }
 

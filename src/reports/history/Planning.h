@@ -13,6 +13,10 @@
 
 namespace reports::history {
 
+// The connection the history and the planning hold while open, so that the
+// archive counts as in use; a failure is told and leaves it closed.
+db::Database ConnessioneFinestra();
+
 // The longest period the grid shows.
 constexpr int MassimoGiorniPlanning = 731;
 

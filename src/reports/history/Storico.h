@@ -17,12 +17,12 @@ enum class Pagamento { Tutte, Saldate, NonSaldate, Acconto };
 
 // The filters of the history window.
 struct FiltroStorico {
-    QDate dal, al;            // the booking date's bounds, both inclusive; invalid: none
+    QDate dal = {}, al = {};  // the booking date's bounds, both inclusive; invalid: none
     int anno = 0;             // the reference year; 0: any
-    QString stato;            // "Aperto" / "Chiuso"; empty: any
+    QString stato = {};       // "Aperto" / "Chiuso"; empty: any
     Pagamento pagamento = Pagamento::Tutte;
     bool daConfermare = false;
-    QString ragSociale;       // the holder's name as copied onto the booking; blank: any
+    QString ragSociale = {};  // the holder's name as copied onto the booking; blank: any
     int indiceCliente = 0;    // the holder's card; 0: any
 };
 
