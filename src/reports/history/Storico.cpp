@@ -18,32 +18,31 @@ double Somma(db::Recordset& rs, int campo)
     return v.isNull() ? 0 : v.toDouble();
 }
 
-// The cells of a view as the grid shows them, computed by the query and read
-// as one text per row (a large list reads much faster so).
+// The cells of a view as the grid shows them, computed by the query and
+// read forward-only as texts (a long list reads much faster so).
 // Dates are stored as "yyyy-MM-dd HH:mm:ss".
 QString Data(const char* campo)
 {
-    const QString c = S(campo);
-    return S("ifnull(substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4), '')").arg(c);
+    return S("substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4)").arg(S(campo));
 }
 QString Importo(const char* campo)
 {
-    return S("CASE WHEN ") + S(campo) + S(" IS NULL THEN '' ELSE replace(printf('%.2f', ") + S(campo)
-           + S("), '.', ',') END");
+    return S("CASE WHEN %1 IS NULL THEN NULL ELSE replace(printf('%.2f', %1), '.', ',') END").arg(S(campo));
 }
-QString Campo(const char* campo) { return S("ifnull(") + S(campo) + S(", '')"); }
-
-constexpr QChar Separatore(0x1F);
+QString Campo(const char* campo) { return S(campo); }
 
 std::vector<QStringList> Leggi(db::Database& d, const QStringList& celle, const QString& resto,
                                const db::Params& valori)
 {
-    const QString sql = S("SELECT ") + celle.join(S(" || char(31) || ")) + resto;
     std::vector<QStringList> righe;
-    db::Recordset rs = d.OpenRecordset(sql, valori);
-    righe.reserve(static_cast<size_t>(rs.RecordCount()));
-    for (; !rs.Eof(); rs.MoveNext())
-        righe.push_back(rs.Fields(0).toString().split(Separatore));
+    const int n = static_cast<int>(celle.size());
+    d.ForEachRow(S("SELECT ") + celle.join(S(", ")) + resto, valori, [&](const db::Row& r) {
+        QStringList c;
+        c.reserve(n);
+        for (int i = 0; i < n; ++i)
+            c << (r.IsNull(i) ? QString() : r.Text(i));
+        righe.push_back(std::move(c));
+    });
     return righe;
 }
 
