@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
+#include "reports/history/Aperture.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "settings/SalvataggioAutomatico.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     booking::RegistraAperturePrenotazione();
     reports::statistics::RegistraApertureStatistiche();
     settings::RegistraProcedureConfigurazione();
+    reports::history::RegistraApertureStorico();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

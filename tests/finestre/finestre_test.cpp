@@ -25,6 +25,8 @@
 #include "prices/F_ListinoSpiaggia.h"
 #include "settings/F_Configurazioni.h"
 #include "settings/SalvataggioAutomatico.h"
+#include "reports/history/F_Planning.h"
+#include "reports/history/F_StoricoPrenotazioni.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/F_LogUtenti.h"
 #include "startup/Info.h"
@@ -116,6 +118,8 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
              core::NumeroBackupDaMantenere = 0;
              return Mostra<settings::F_CancellaBackupVecchi>();
          }},
+        {"F_StoricoPrenotazioni", Mostra<reports::history::F_StoricoPrenotazioni>},
+        {"F_Planning", Mostra<reports::history::F_Planning>},
     };
     for (const Voce& v : finestre) {
         SCOPED_TRACE(v.nome);
