@@ -5,6 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
+#include "reports/situation/StampaSituazione.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     core::CollegaServiziStampa();
     booking::RegistraAperturePrenotazione();
     reports::statistics::RegistraApertureStatistiche();
+    reports::situation::RegistraApertureSituazione();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 
