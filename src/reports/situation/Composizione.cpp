@@ -21,6 +21,11 @@ QString Chiave(const QString& codice, const QString& numero)
     return codice.toCaseFolded() + QChar(0x1f) + numero.toCaseFolded();
 }
 
+// Fields read as the prints show them: a Null text is empty, a Null number 0.
+QString Testo(const db::Value& v) { return v.isNull() ? QString() : db::toText(v); }
+int Intero(const db::Value& v) { return v.isNull() ? 0 : db::toLong(v); }
+double Numero(const db::Value& v) { return v.isNull() ? 0 : db::toDouble(v); }
+
 QDate Giorno(const db::Value& v)
 {
     return v.isNull() ? QDate() : db::toDate(v).date();
@@ -86,16 +91,16 @@ Spiaggia Leggi(db::Database& d, bool conClienti)
     {
         db::Recordset rs = d.OpenRecordset(S("SELECT CodiceArticolo, Articolo, Tipo FROM TabellaTipologieArticoliSpiaggia"));
         for (; !rs.Eof(); rs.MoveNext()) {
-            const QString codice = db::toText(rs.Fields(0)).toCaseFolded();
+            const QString codice = Testo(rs.Fields(0)).toCaseFolded();
             if (!s.tipologie.contains(codice))
-                s.tipologie.insert(codice, {db::toText(rs.Fields(1)), db::toText(rs.Fields(2))});
+                s.tipologie.insert(codice, {Testo(rs.Fields(1)), Testo(rs.Fields(2))});
         }
     }
     {
         db::Recordset rs =
             d.OpenRecordset(S("SELECT Indice, CodiceArticolo, Numero FROM TabellaStrutturaSpiaggia ORDER BY Indice"));
         for (; !rs.Eof(); rs.MoveNext())
-            s.posti.push_back({db::toLong(rs.Fields(0)), db::toText(rs.Fields(1)), db::toText(rs.Fields(2))});
+            s.posti.push_back({Intero(rs.Fields(0)), Testo(rs.Fields(1)), Testo(rs.Fields(2))});
     }
     {
         db::Recordset rs = d.OpenRecordset(
@@ -104,20 +109,20 @@ Spiaggia Leggi(db::Database& d, bool conClienti)
               " FROM TabellaMovimentiSpiaggia ORDER BY Indice"));
         for (; !rs.Eof(); rs.MoveNext()) {
             Movimento m;
-            m.indice = db::toLong(rs.Fields(0));
-            m.prenotazione = db::toLong(rs.Fields(1));
-            m.tipo = db::toText(rs.Fields(2));
-            m.codice = db::toText(rs.Fields(3));
-            m.numero = db::toText(rs.Fields(4));
-            m.stato = db::toText(rs.Fields(5));
-            m.codiceRif = db::toText(rs.Fields(6));
-            m.numeroRif = db::toText(rs.Fields(7));
-            m.tipoAttrezzatura = db::toText(rs.Fields(8));
-            m.descrizione = db::toText(rs.Fields(9));
-            m.componente = db::toLong(rs.Fields(10));
+            m.indice = Intero(rs.Fields(0));
+            m.prenotazione = Intero(rs.Fields(1));
+            m.tipo = Testo(rs.Fields(2));
+            m.codice = Testo(rs.Fields(3));
+            m.numero = Testo(rs.Fields(4));
+            m.stato = Testo(rs.Fields(5));
+            m.codiceRif = Testo(rs.Fields(6));
+            m.numeroRif = Testo(rs.Fields(7));
+            m.tipoAttrezzatura = Testo(rs.Fields(8));
+            m.descrizione = Testo(rs.Fields(9));
+            m.componente = Intero(rs.Fields(10));
             m.dal = Giorno(rs.Fields(11));
             m.al = Giorno(rs.Fields(12));
-            m.qta = db::toDouble(rs.Fields(13));
+            m.qta = Numero(rs.Fields(13));
             (Uguale(m.tipo, S("PrenotazioneArticolo")) ? s.prenotati : s.altri).push_back(std::move(m));
         }
     }
@@ -126,8 +131,8 @@ Spiaggia Leggi(db::Database& d, bool conClienti)
             S("SELECT IndicePrenotazioneAssociata, RagSociale, Telefono, Cellulare"
               " FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia ORDER BY Indice"));
         for (; !rs.Eof(); rs.MoveNext())
-            s.clienti[db::toLong(rs.Fields(0))].push_back(
-                {db::toText(rs.Fields(1)), db::toText(rs.Fields(2)), db::toText(rs.Fields(3))});
+            s.clienti[Intero(rs.Fields(0))].push_back(
+                {Testo(rs.Fields(1)), Testo(rs.Fields(2)), Testo(rs.Fields(3))});
     }
     for (const Movimento& m : s.prenotati)
         s.prenotatiDi[m.prenotazione].push_back(&m);
