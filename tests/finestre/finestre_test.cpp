@@ -22,6 +22,8 @@
 #include "customers/F_SchedaAnagrafica.h"
 #include "prices/F_ListinoIngresso.h"
 #include "prices/F_ListinoSpiaggia.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/situation/F_StampeGiornaliere.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/F_LogUtenti.h"
 #include "startup/Info.h"
@@ -102,6 +104,10 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
         // The VAT change group waits beyond the right edge until the window widens for it.
         {"F_ListinoSpiaggia", Mostra<prices::F_ListinoSpiaggia>, {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
         {"F_ListinoIngresso", Mostra<prices::F_ListinoIngresso>},
+        // The two compact-print buttons are never shown.
+        {"F_StampaSituazione", Mostra<reports::situation::F_StampaSituazione>},
+        {"F_StampaDettagliataGiornaliera", Mostra<reports::situation::F_StampaDettagliataGiornaliera>},
+        {"F_StampaSituazioneGiornalieraAttrezzatura", Mostra<reports::situation::F_StampaSituazioneGiornalieraAttrezzatura>},
     };
     for (const Voce& v : finestre) {
         SCOPED_TRACE(v.nome);

@@ -410,13 +410,22 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
     const int totale = GiorniPeriodo(dal, al);
     Composizione out;
     int fatti = 0;
+    // A place's block is the same on every day it is listed: composed once.
+    QHash<const Movimento*, Righe> blocchi;
     const auto sezione = [&](const char* titolo, auto pred) {
         const auto posti = Ordina(Scegli(s.prenotati, [&](const Movimento& m) { return pred(m) && Passa(m, o.stato); }), true);
         if (posti.empty())
             return false;
         out.Scrivi(S(titolo), true);
-        for (const Movimento* m : posti)
-            BloccoPosto(out, s, *m, o);
+        for (const Movimento* m : posti) {
+            auto it = blocchi.find(m);
+            if (it == blocchi.end()) {
+                Composizione blocco;
+                BloccoPosto(blocco, s, *m, o);
+                it = blocchi.insert(m, std::move(blocco.righe));
+            }
+            out.righe.insert(out.righe.end(), it->begin(), it->end());
+        }
         return true;
     };
     for (QDate g = dal; totale > 0 && g <= al; g = g.addDays(1)) {
@@ -539,15 +548,35 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
 void ScriviStampa2(db::Database& d, const Righe& righe)
 {
     d.Execute(S("DELETE FROM Stampa2"));
+    // The rows go in by groups of one statement each, in printing order.
+    constexpr int PerIstruzione = 200;
+    db::Params valori;
+    int righeInAttesa = 0;
+    const auto scrivi = [&] {
+        if (righeInAttesa == 0)
+            return;
+        QString sql = S("INSERT INTO Stampa2 (Des1, Grassetto) VALUES (?, ?)");
+        for (int i = 1; i < righeInAttesa; ++i)
+            sql += S(", (?, ?)");
+        d.Execute(sql, valori);
+        valori.clear();
+        righeInAttesa = 0;
+    };
+    const auto aggiungi = [&](const QString& testo, int grassetto) {
+        valori << testo << grassetto;
+        if (++righeInAttesa == PerIstruzione)
+            scrivi();
+    };
     for (const Riga& r : righe) {
         const int g = r.grassetto ? 1 : 0;
         if (r.testo.size() <= LunghezzaRigaStampa2) {
-            d.Execute(S("INSERT INTO Stampa2 (Des1, Grassetto) VALUES (?, ?)"), {r.testo, g});
+            aggiungi(r.testo, g);
             continue;
         }
         for (qsizetype i = 0; i < r.testo.size(); i += LunghezzaRigaStampa2)
-            d.Execute(S("INSERT INTO Stampa2 (Des1, Grassetto) VALUES (?, ?)"), {r.testo.mid(i, LunghezzaRigaStampa2), g});
+            aggiungi(r.testo.mid(i, LunghezzaRigaStampa2), g);
     }
+    scrivi();
 }
 
 }  // namespace reports::situation

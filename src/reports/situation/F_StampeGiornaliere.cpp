@@ -115,7 +115,7 @@ F_StampaDettagliataGiornaliera::F_StampaDettagliataGiornaliera() : Form(S("F_Sta
 
     Frame1 = AddFrame(S("Frame1"), {30, 30, 4935, 1425}, {}, {.back = Grigio});
     Label4 = Titolo(*this, {60, 0, 4815, 300}, S("PREPARAZIONE  GIORNALIERA  SPIAGGIA"), Frame1);
-    InApertura = AddCheckBox(S("InApertura"), {90, 360, 4725, 225}, S("Prenotazioni in Apertura / Attrezzature da Aggiugere"),
+    InApertura = AddCheckBox(S("InApertura"), {90, 360, 4785, 225}, S("Prenotazioni in Apertura / Attrezzature da Aggiugere"),
                              Grassetto(Frame1, Grigio));
     InChiusura = AddCheckBox(S("InChiusura"), {90, 630, 4695, 225}, S("Prenotazioni in Chiusura / Attrezzature da Togliere"),
                              Grassetto(Frame1, Grigio));
@@ -126,7 +126,7 @@ F_StampaDettagliataGiornaliera::F_StampaDettagliataGiornaliera() : Form(S("F_Sta
     Shape2 = Banda(*this, S("Shape2"), {30, 1800, 4935, 315}, Azzurro);
     Tutte = AddOptionButton(S("Tutte"), {150, 1830, 795, 255}, S("Tutte"), Grassetto(nullptr, Azzurro));
     SoloAperte = AddOptionButton(S("SoloAperte"), {1710, 1830, 1305, 255}, S("Solo Aperte"), Grassetto(nullptr, Azzurro));
-    SoloChiuse = AddOptionButton(S("SoloChiuse"), {3450, 1830, 1305, 255}, S("Solo Chiuse"), Grassetto(nullptr, Azzurro));
+    SoloChiuse = AddOptionButton(S("SoloChiuse"), {3450, 1830, 1365, 255}, S("Solo Chiuse"), Grassetto(nullptr, Azzurro));
     Frame2 = AddFrame(S("Frame2"), {30, 2160, 4935, 1185}, {}, {.back = Grigio});
     const Fondo b = CreaFondo(*this, Frame2, 1230);
     StampaPdf = b.StampaPdf;
@@ -221,7 +221,7 @@ F_StampaSituazioneGiornalieraAttrezzatura::F_StampaSituazioneGiornalieraAttrezza
     Shape1 = Banda(*this, S("Shape1"), {30, 1770, 4875, 315}, Azzurro);
     Tutte = AddOptionButton(S("Tutte"), {90, 1800, 795, 255}, S("Tutte"), Grassetto(nullptr, Azzurro));
     SoloAperte = AddOptionButton(S("SoloAperte"), {1470, 1800, 1305, 255}, S("Solo Aperte"), Grassetto(nullptr, Azzurro));
-    SoloChiuse = AddOptionButton(S("SoloChiuse"), {3180, 1800, 1305, 255}, S("Solo Chiuse"), Grassetto(nullptr, Azzurro));
+    SoloChiuse = AddOptionButton(S("SoloChiuse"), {3180, 1800, 1365, 255}, S("Solo Chiuse"), Grassetto(nullptr, Azzurro));
     Frame2 = AddFrame(S("Frame2"), {30, 2100, 4875, 1185}, {}, {.back = Grigio});
     const Fondo b = CreaFondo(*this, Frame2, 1200);
     StampaPdf = b.StampaPdf;
