@@ -256,6 +256,14 @@ TEST_F(Finestre, PreparationWindowOptionsAndPrint)
     F_StampaDettagliataGiornaliera& h = Apri<F_StampaDettagliataGiornaliera>();
     EXPECT_EQ(h.InApertura->Value(), ui::vbChecked);
     EXPECT_EQ(h.InChiusura->Value(), ui::vbChecked);
+
+    // Both cleared: the report still runs, on no lines.
+    h.InApertura->SetValue(ui::vbUnchecked);
+    h.InChiusura->SetValue(ui::vbUnchecked);
+    h.DataGiorno->SetValue(G(14));
+    h.Stampa->fireClick();
+    ASSERT_TRUE(h.StampaGen().lastResult().ok) << h.StampaGen().lastErrorText().toStdString();
+    EXPECT_FALSE(Testo(h.StampaGen()).contains(S("Ombrellone n° 2")));
 }
 
 TEST_F(Finestre, EquipmentWindowKeepsItsLongOptionKeys)
