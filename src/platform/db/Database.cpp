@@ -109,6 +109,9 @@ void setup(Connection& c)
     sqlite3_busy_timeout(c.db, 0);
     registerFunctions(c.db);
     c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // A page cache that holds a season's archive: the statistics and the long
+    // lists read every page of their tables, several of them more than once.
+    c.exec(QStringLiteral("PRAGMA cache_size=-32768"));
     if (c.mode == OpenMode::Exclusive)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
