@@ -47,8 +47,8 @@ F_StampaSituazione::F_StampaSituazione() : Form(S("F_StampaSituazione"))
     Label2 = AddLabel(S("Label2"), {180, 930, 450, 255}, S("Al:"), Casella());
     Al = AddDatePicker(S("Al"), {660, 870, 2400, 345}, Casella());
     Command2 = AddButton(S("Command2"), {3180, 870, 600, 345}, {}, {.back = Grigio, .tip = S("IMPOSTA STAGIONALE")});
-    IconaPulsante(Command3, S("x-office-calendar"));
-    IconaPulsante(Command2, S("weather-clear"));
+    IconaPulsante(Command3, S("x-office-calendar"), S("Oggi"));
+    IconaPulsante(Command2, S("weather-clear-symbolic"), S("Stag."));
 
     Shape1 = AddShape(S("Shape1"), {60, 1320, 4830, 600}, {.back = Azzurro, .backStyle = ui::vbOpaque});
     Shape1->SetFillStyle(ui::vbFSSolid);

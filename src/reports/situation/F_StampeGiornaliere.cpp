@@ -31,13 +31,6 @@ ui::Label* Titolo(ui::Form& f, const ui::Twips& at, const QString& testo, QWidge
                        .align = ui::vbCenter, .border = 1});
 }
 
-ui::Label* Fascia(ui::Form& f, const ui::Twips& at)
-{
-    return f.AddLabel(S("Label16"), at, S("PRENOTAZIONI"),
-                      {.font = S("Arial"), .size = 9, .bold = true, .back = 0x00808080, .fore = 0x00FFFFFF,
-                       .align = ui::vbCenter, .border = 1});
-}
-
 ui::Shape* Banda(ui::Form& f, const QString& nome, const ui::Twips& at, int colore, QWidget* in = nullptr)
 {
     ui::Shape* s = f.AddShape(nome, at, {.in = in, .back = colore, .backStyle = ui::vbOpaque});
@@ -47,54 +40,6 @@ ui::Shape* Banda(ui::Form& f, const QString& nome, const ui::Twips& at, int colo
     return s;
 }
 
-// The lower frame of both windows: PDF choice, printer, print and exit.
-struct Fondo {
-    ui::Frame* StampaPdf;
-    ui::CheckBox* AbilitaStampaPdf;
-    ui::PictureBox* Picture1;
-    ui::CommandButton* Command6;
-    ui::CommandButton* Stampa;
-    ui::CommandButton* Fine;
-    ui::Shape* Shape3;
-};
-
-Fondo CreaFondo(ui::Form& f, ui::Frame* in, double x)
-{
-    Fondo b;
-    b.Command6 = f.AddButton(S("Command6"), {x + 930, 150, 285, 795}, S("S"),
-                             {.in = in, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
-                              .tip = S("SELEZIONA STAMPANTE PREDEFINITA")});
-    b.StampaPdf = f.AddFrame(S("StampaPdf"), {x, 120, 915, 825}, S("PDF"),
-                             {.in = in, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio, .visible = false});
-    b.AbilitaStampaPdf = f.AddCheckBox(S("AbilitaStampaPdf"), {60, 360, 225, 225}, {}, {.in = b.StampaPdf});
-    b.Picture1 = f.AddPictureBox(S("Picture1"), {300, 210, 525, 525}, {.in = b.StampaPdf, .border = 0, .stretch = true});
-    b.Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(48, 48));
-    b.Stampa = f.AddButton(S("Stampa"), {x + 1200, 150, 1455, 795}, S("Stampa"), Grassetto(in, Grigio));
-    b.Fine = f.AddButton(S("Fine"), {x + 2640, 150, 975, 795}, S("Esci"), Grassetto(in, Grigio));
-    b.Shape3 = Banda(f, S("Shape3"), {90, 990, 4755, 135}, 0x00808080, in);
-    IconaPulsante(b.Stampa, S("printer"));
-    IconaPulsante(b.Fine, S("application-exit"));
-    b.Command6->Click = [] { SelezionaStampante(); };
-    return b;
-}
-
-void RipristinaScelta(ui::OptionButton* tutte, ui::OptionButton* aperte, ui::OptionButton* chiuse, const QString& prefisso)
-{
-    const std::pair<ui::OptionButton*, const char*> scelte[] = {{tutte, "Tutte"}, {aperte, "SoloAperte"}, {chiuse, "SoloChiuse"}};
-    for (const auto& [o, nome] : scelte)
-        if (core::LeggiVariabileBoolean(prefisso + S(nome)))
-            o->SetValue(true);
-    if (!tutte->Value() && !aperte->Value() && !chiuse->Value())
-        tutte->SetValue(true);
-}
-
-void SalvaScelta(ui::OptionButton* tutte, ui::OptionButton* aperte, ui::OptionButton* chiuse, const QString& prefisso)
-{
-    core::ScriviVariabileBoolean(prefisso + S("Tutte"), tutte->Value());
-    core::ScriviVariabileBoolean(prefisso + S("SoloAperte"), aperte->Value());
-    core::ScriviVariabileBoolean(prefisso + S("SoloChiuse"), chiuse->Value());
-}
-
 int Letto(const QString& chiave) { return static_cast<int>(std::lround(core::LeggiVariabileNumerica(chiave))); }
 
 const QString PrefissoPreparazione = S("F_StampaDettagliataGiornaliera_");
@@ -102,17 +47,102 @@ const QString PrefissoAttrezzature = S("F_StampaSituazioneGiornalieraAttrezzatur
 
 }  // namespace
 
-// ---- daily preparation ---------------------------------------------------------
+// ---- what both windows share ---------------------------------------------------
 
-F_StampaDettagliataGiornaliera::F_StampaDettagliataGiornaliera() : Form(S("F_StampaDettagliataGiornaliera"))
+F_StampaGiornaliera::F_StampaGiornaliera(const QString& nome, const QString& modello, const QString& log,
+                                         const QString& chiavi)
+    : Form(nome), modello_(modello), log_(log), chiavi_(chiavi)
 {
     SetCaption(QString());
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
+}
+
+ui::Shape* F_StampaGiornaliera::CreaScelta(const QString& banda, double yFascia, double larghezza,
+                                           const double (&xOpzioni)[3], double wSoloChiuse)
+{
+    Label16 = AddLabel(S("Label16"), {30, yFascia, larghezza, 270}, S("PRENOTAZIONI"),
+                       {.font = S("Arial"), .size = 9, .bold = true, .back = 0x00808080, .fore = 0x00FFFFFF,
+                        .align = ui::vbCenter, .border = 1});
+    const double y = yFascia + 300;
+    ui::Shape* sfondo = Banda(*this, banda, {30, y, larghezza, 315}, Azzurro);
+    Tutte = AddOptionButton(S("Tutte"), {xOpzioni[0], y + 30, 795, 255}, S("Tutte"), Grassetto(nullptr, Azzurro));
+    SoloAperte = AddOptionButton(S("SoloAperte"), {xOpzioni[1], y + 30, 1305, 255}, S("Solo Aperte"),
+                                 Grassetto(nullptr, Azzurro));
+    SoloChiuse = AddOptionButton(S("SoloChiuse"), {xOpzioni[2], y + 30, wSoloChiuse, 255}, S("Solo Chiuse"),
+                                 Grassetto(nullptr, Azzurro));
+    return sfondo;
+}
+
+void F_StampaGiornaliera::CreaFondo(const ui::Twips& frame, double x)
+{
+    Frame2 = AddFrame(S("Frame2"), frame, {}, {.back = Grigio});
+    Command6 = AddButton(S("Command6"), {x + 930, 150, 285, 795}, S("S"),
+                         {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
+                          .tip = S("SELEZIONA STAMPANTE PREDEFINITA")});
+    StampaPdf = AddFrame(S("StampaPdf"), {x, 120, 915, 825}, S("PDF"),
+                         {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio, .visible = false});
+    AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 360, 225, 225}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(S("Picture1"), {300, 210, 525, 525}, {.in = StampaPdf, .border = 0, .stretch = true});
+    Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(48, 48));
+    Stampa = AddButton(S("Stampa"), {x + 1200, 150, 1455, 795}, S("Stampa"), Grassetto(Frame2, Grigio));
+    Fine = AddButton(S("Fine"), {x + 2640, 150, 975, 795}, S("Esci"), Grassetto(Frame2, Grigio));
+    Shape3 = Banda(*this, S("Shape3"), {90, 990, 4755, 135}, 0x00808080, Frame2);
+    IconaPulsante(Stampa, S("printer"));
+    IconaPulsante(Fine, S("application-exit"));
+
+    Command6->Click = [] { SelezionaStampante(); };
+    Picture1->Click = [this] { Picture1_Click(); };
+    Stampa->Click = [this] { Stampa_Click(); };
+    Fine->Click = [this] { Unload(); };
+}
+
+void F_StampaGiornaliera::RipristinaScelta()
+{
+    const std::pair<ui::OptionButton*, const char*> scelte[] = {{Tutte, "Tutte"}, {SoloAperte, "SoloAperte"}, {SoloChiuse, "SoloChiuse"}};
+    for (const auto& [o, nome] : scelte)
+        if (core::LeggiVariabileBoolean(chiavi_ + S(nome)))
+            o->SetValue(true);
+    if (!Tutte->Value() && !SoloAperte->Value() && !SoloChiuse->Value())
+        Tutte->SetValue(true);
+}
+
+void F_StampaGiornaliera::SalvaScelta()
+{
+    core::ScriviVariabileBoolean(chiavi_ + S("Tutte"), Tutte->Value());
+    core::ScriviVariabileBoolean(chiavi_ + S("SoloAperte"), SoloAperte->Value());
+    core::ScriviVariabileBoolean(chiavi_ + S("SoloChiuse"), SoloChiuse->Value());
+}
+
+void F_StampaGiornaliera::oggi_Click() { DataGiorno->SetValue(ui::Clock::Today()); }
+
+void F_StampaGiornaliera::Picture1_Click()
+{
+    AbilitaStampaPdf->SetValue(AbilitaStampaPdf->Value() == ui::vbUnchecked ? ui::vbChecked : ui::vbUnchecked);
+}
+
+bool F_StampaGiornaliera::StampaSuPdf() const
+{
+    return StampaPdf->Visible() && AbilitaStampaPdf->Value() == ui::vbChecked;
+}
+
+void F_StampaGiornaliera::Stampa_Click()
+{
+    const QDate giorno = DataGiorno->Value();
+    EseguiStampa(stampaGen_, modello_, {ParametroData(S("DataGiorno"), giorno)}, StampaSuPdf(),
+                 [this](db::Database& d) { return PreparaStampa(d); });
+    core::ScriviLogUtente(log_ + core::TestoData(giorno));
+}
+
+// ---- daily preparation ---------------------------------------------------------
+
+F_StampaDettagliataGiornaliera::F_StampaDettagliataGiornaliera()
+    : F_StampaGiornaliera(S("F_StampaDettagliataGiornaliera"), S("StampaDettagliataSituazioneSpiaggia.rpt"),
+                          S("Stampata dettagliata situazione spiaggia data: "), PrefissoPreparazione)
+{
     SetSize(4995, 3390);
     SetBackColor(Grigio);
-
     Frame1 = AddFrame(S("Frame1"), {30, 30, 4935, 1425}, {}, {.back = Grigio});
     Label4 = Titolo(*this, {60, 0, 4815, 300}, S("PREPARAZIONE  GIORNALIERA  SPIAGGIA"), Frame1);
     InApertura = AddCheckBox(S("InApertura"), {90, 360, 4785, 225}, S("Prenotazioni in Apertura / Attrezzature da Aggiugere"),
@@ -121,26 +151,10 @@ F_StampaDettagliataGiornaliera::F_StampaDettagliataGiornaliera() : Form(S("F_Sta
                              Grassetto(Frame1, Grigio));
     DataGiorno = AddDatePicker(S("DataGiorno"), {450, 990, 3075, 345}, Grassetto(Frame1));
     oggi = AddButton(S("oggi"), {3540, 990, 1035, 345}, {}, {.in = Frame1, .back = Grigio, .tip = S("IMPOSTA DATA ODIERNA")});
-    IconaPulsante(oggi, S("x-office-calendar"));
-    Label16 = Fascia(*this, {30, 1500, 4935, 270});
-    Shape2 = Banda(*this, S("Shape2"), {30, 1800, 4935, 315}, Azzurro);
-    Tutte = AddOptionButton(S("Tutte"), {150, 1830, 795, 255}, S("Tutte"), Grassetto(nullptr, Azzurro));
-    SoloAperte = AddOptionButton(S("SoloAperte"), {1710, 1830, 1305, 255}, S("Solo Aperte"), Grassetto(nullptr, Azzurro));
-    SoloChiuse = AddOptionButton(S("SoloChiuse"), {3450, 1830, 1365, 255}, S("Solo Chiuse"), Grassetto(nullptr, Azzurro));
-    Frame2 = AddFrame(S("Frame2"), {30, 2160, 4935, 1185}, {}, {.back = Grigio});
-    const Fondo b = CreaFondo(*this, Frame2, 1230);
-    StampaPdf = b.StampaPdf;
-    AbilitaStampaPdf = b.AbilitaStampaPdf;
-    Picture1 = b.Picture1;
-    Command6 = b.Command6;
-    Stampa = b.Stampa;
-    Fine = b.Fine;
-    Shape3 = b.Shape3;
-
+    IconaPulsante(oggi, S("x-office-calendar"), S("Oggi"));
+    Shape2 = CreaScelta(S("Shape2"), 1500, 4935, {150, 1710, 3450}, 1365);
+    CreaFondo({30, 2160, 4935, 1185}, 1230);
     oggi->Click = [this] { oggi_Click(); };
-    Picture1->Click = [this] { Picture1_Click(); };
-    Stampa->Click = [this] { Stampa_Click(); };
-    Fine->Click = [this] { Unload(); };
 }
 
 void F_StampaDettagliataGiornaliera::Form_Load()
@@ -149,7 +163,7 @@ void F_StampaDettagliataGiornaliera::Form_Load()
     DataGiorno->SetValue(ui::Clock::Today());
     InApertura->SetValue(Letto(PrefissoPreparazione + S("InApertura")));
     InChiusura->SetValue(Letto(PrefissoPreparazione + S("InChiusura")));
-    RipristinaScelta(Tutte, SoloAperte, SoloChiuse, PrefissoPreparazione);
+    RipristinaScelta();
     if (InApertura->Value() != ui::vbChecked && InChiusura->Value() != ui::vbChecked) {
         InApertura->SetValue(ui::vbChecked);
         InChiusura->SetValue(ui::vbChecked);
@@ -167,19 +181,7 @@ void F_StampaDettagliataGiornaliera::Form_Unload(int&)
 {
     core::ScriviVariabileNumerica(PrefissoPreparazione + S("InApertura"), InApertura->Value());
     core::ScriviVariabileNumerica(PrefissoPreparazione + S("InChiusura"), InChiusura->Value());
-    SalvaScelta(Tutte, SoloAperte, SoloChiuse, PrefissoPreparazione);
-}
-
-void F_StampaDettagliataGiornaliera::oggi_Click() { DataGiorno->SetValue(ui::Clock::Today()); }
-
-void F_StampaDettagliataGiornaliera::Picture1_Click()
-{
-    AbilitaStampaPdf->SetValue(AbilitaStampaPdf->Value() == ui::vbUnchecked ? ui::vbChecked : ui::vbUnchecked);
-}
-
-bool F_StampaDettagliataGiornaliera::StampaSuPdf() const
-{
-    return StampaPdf->Visible() && AbilitaStampaPdf->Value() == ui::vbChecked;
+    SalvaScelta();
 }
 
 Righe F_StampaDettagliataGiornaliera::PreparaStampa(db::Database& d) const
@@ -188,54 +190,26 @@ Righe F_StampaDettagliataGiornaliera::PreparaStampa(db::Database& d) const
                                InChiusura->Value() == ui::vbChecked, Filtro(Tutte, SoloChiuse));
 }
 
-void F_StampaDettagliataGiornaliera::Stampa_Click()
-{
-    const QDate giorno = DataGiorno->Value();
-    EseguiStampa(stampaGen_, S("StampaDettagliataSituazioneSpiaggia.rpt"), {ParametroData(S("DataGiorno"), giorno)},
-                 StampaSuPdf(), [this](db::Database& d) { return PreparaStampa(d); });
-    core::ScriviLogUtente(S("Stampata dettagliata situazione spiaggia data: ") + core::TestoData(giorno));
-}
-
 // ---- daily equipment situation -------------------------------------------------
 
 F_StampaSituazioneGiornalieraAttrezzatura::F_StampaSituazioneGiornalieraAttrezzatura()
-    : Form(S("F_StampaSituazioneGiornalieraAttrezzatura"))
+    : F_StampaGiornaliera(S("F_StampaSituazioneGiornalieraAttrezzatura"), S("StampaSituazioneGiornalieraAttrezzature.rpt"),
+                          S("Stampata situazione giornaliera attrezzature del: "), PrefissoAttrezzature)
 {
-    SetCaption(QString());
-    SetBorderStyle(ui::vbFixedSingle);
-    SetMinButton(false);
-    SetMaxButton(false);
     SetSize(4935, 3315);
-
     Frame1 = AddFrame(S("Frame1"), {30, 30, 4875, 1395}, {}, {.back = Grigio});
     Label4 = Titolo(*this, {60, 0, 4755, 300}, S("SITUAZIONE  GIORNALIERA  ATTREZZATURE"), Frame1);
     DataGiorno = AddDatePicker(S("DataGiorno"), {300, 480, 3075, 345}, Grassetto(Frame1));
     oggi = AddButton(S("oggi"), {3390, 480, 1035, 345}, {}, {.in = Frame1, .back = Grigio, .tip = S("IMPOSTA DATA ODIERNA")});
-    IconaPulsante(oggi, S("x-office-calendar"));
+    IconaPulsante(oggi, S("x-office-calendar"), S("Oggi"));
     Shape2 = Banda(*this, S("Shape2"), {270, 960, 4185, 315}, Azzurro, Frame1);
     IncludiPacchetti = AddCheckBox(S("IncludiPacchetti"), {360, 1000, 2115, 225}, S("Includi Pacchetti"),
                                    Grassetto(Frame1, Azzurro));
     IncludiArticoli = AddCheckBox(S("IncludiArticoli"), {2490, 1000, 1935, 225}, S("Includi Articoli"),
                                   Grassetto(Frame1, Azzurro));
-    Label16 = Fascia(*this, {30, 1470, 4875, 270});
-    Shape1 = Banda(*this, S("Shape1"), {30, 1770, 4875, 315}, Azzurro);
-    Tutte = AddOptionButton(S("Tutte"), {90, 1800, 795, 255}, S("Tutte"), Grassetto(nullptr, Azzurro));
-    SoloAperte = AddOptionButton(S("SoloAperte"), {1470, 1800, 1305, 255}, S("Solo Aperte"), Grassetto(nullptr, Azzurro));
-    SoloChiuse = AddOptionButton(S("SoloChiuse"), {3180, 1800, 1365, 255}, S("Solo Chiuse"), Grassetto(nullptr, Azzurro));
-    Frame2 = AddFrame(S("Frame2"), {30, 2100, 4875, 1185}, {}, {.back = Grigio});
-    const Fondo b = CreaFondo(*this, Frame2, 1200);
-    StampaPdf = b.StampaPdf;
-    AbilitaStampaPdf = b.AbilitaStampaPdf;
-    Picture1 = b.Picture1;
-    Command6 = b.Command6;
-    Stampa = b.Stampa;
-    Fine = b.Fine;
-    Shape3 = b.Shape3;
-
+    Shape1 = CreaScelta(S("Shape1"), 1470, 4875, {90, 1470, 3180}, 1365);
+    CreaFondo({30, 2100, 4875, 1185}, 1200);
     oggi->Click = [this] { oggi_Click(); };
-    Picture1->Click = [this] { Picture1_Click(); };
-    Stampa->Click = [this] { Stampa_Click(); };
-    Fine->Click = [this] { Unload(); };
 }
 
 void F_StampaSituazioneGiornalieraAttrezzatura::Form_Load()
@@ -244,7 +218,7 @@ void F_StampaSituazioneGiornalieraAttrezzatura::Form_Load()
     DataGiorno->SetValue(ui::Clock::Today());
     IncludiPacchetti->SetValue(Letto(S("F_SGA_IncludiPacchetti")));
     IncludiArticoli->SetValue(Letto(S("F_SGA_IncludiArticoli")));
-    RipristinaScelta(Tutte, SoloAperte, SoloChiuse, PrefissoAttrezzature);
+    RipristinaScelta();
     StampaPdf->SetVisible(core::TrovaStampantePdf());
 }
 
@@ -252,33 +226,13 @@ void F_StampaSituazioneGiornalieraAttrezzatura::Form_Unload(int&)
 {
     core::ScriviVariabileNumerica(S("F_SGA_IncludiPacchetti"), IncludiPacchetti->Value() == ui::vbChecked ? 1 : 0);
     core::ScriviVariabileNumerica(S("F_SGA_IncludiArticoli"), IncludiArticoli->Value() == ui::vbChecked ? 1 : 0);
-    SalvaScelta(Tutte, SoloAperte, SoloChiuse, PrefissoAttrezzature);
-}
-
-void F_StampaSituazioneGiornalieraAttrezzatura::oggi_Click() { DataGiorno->SetValue(ui::Clock::Today()); }
-
-void F_StampaSituazioneGiornalieraAttrezzatura::Picture1_Click()
-{
-    AbilitaStampaPdf->SetValue(AbilitaStampaPdf->Value() == ui::vbChecked ? ui::vbUnchecked : ui::vbChecked);
-}
-
-bool F_StampaSituazioneGiornalieraAttrezzatura::StampaSuPdf() const
-{
-    return StampaPdf->Visible() && AbilitaStampaPdf->Value() == ui::vbChecked;
+    SalvaScelta();
 }
 
 Righe F_StampaSituazioneGiornalieraAttrezzatura::PreparaStampa(db::Database& d) const
 {
     return ComponiAttrezzatureGiornaliere(d, DataGiorno->Value(), IncludiPacchetti->Value() == ui::vbChecked,
                                           IncludiArticoli->Value() == ui::vbChecked, Filtro(Tutte, SoloChiuse));
-}
-
-void F_StampaSituazioneGiornalieraAttrezzatura::Stampa_Click()
-{
-    const QDate giorno = DataGiorno->Value();
-    EseguiStampa(stampaGen_, S("StampaSituazioneGiornalieraAttrezzature.rpt"), {ParametroData(S("DataGiorno"), giorno)},
-                 StampaSuPdf(), [this](db::Database& d) { return PreparaStampa(d); });
-    core::ScriviLogUtente(S("Stampata situazione giornaliera attrezzature del: ") + core::TestoData(giorno));
 }
 
 }  // namespace reports::situation

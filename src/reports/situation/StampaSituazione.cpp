@@ -38,11 +38,13 @@ bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStr
     return rep.run([&](db::Database& d) { ScriviStampa2(d, componi(d)); });
 }
 
-void IconaPulsante(ui::CommandButton* b, const QString& icona)
+void IconaPulsante(ui::CommandButton* b, const QString& icona, const QString& altrimenti)
 {
     const QIcon i = ui::ThemeIcon(icona);
-    if (!i.isNull())
+    if (!i.isNull() && !i.availableSizes().isEmpty())
         b->setIcon(i);
+    else if (b->Caption().isEmpty())
+        b->SetCaption(altrimenti);
 }
 
 void SelezionaStampante() { ui::Forms::get<core::F_SelezioneStampante>().Show(ui::vbModal); }

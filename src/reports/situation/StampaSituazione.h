@@ -41,8 +41,9 @@ QString ParametroData(const QString& nome, const QDate& giorno);
 bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStringList& parametri, bool pdf,
                   const std::function<Righe(db::Database&)>& componi);
 
-// The icon of a picture button, with its caption kept as tooltip.
-void IconaPulsante(ui::CommandButton* b, const QString& icona);
+// The icon of a picture button from the theme; a button without caption
+// whose icon the theme lacks shows the given text instead.
+void IconaPulsante(ui::CommandButton* b, const QString& icona, const QString& altrimenti = QString());
 
 // Shows the documents-printer chooser modal (the "S" button).
 void SelezionaStampante();
