@@ -6,6 +6,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 #include "reports/history/Aperture.h"
+#include "reports/situation/StampaSituazione.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "settings/SalvataggioAutomatico.h"
 #include "startup/F_AvvioSelezioneUtente.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     reports::statistics::RegistraApertureStatistiche();
     settings::RegistraProcedureConfigurazione();
     reports::history::RegistraApertureStorico();
+    reports::situation::RegistraApertureSituazione();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

@@ -27,6 +27,8 @@
 #include "settings/SalvataggioAutomatico.h"
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/situation/F_StampeGiornaliere.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/F_LogUtenti.h"
 #include "startup/Info.h"
@@ -120,6 +122,10 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
          }},
         {"F_StoricoPrenotazioni", Mostra<reports::history::F_StoricoPrenotazioni>},
         {"F_Planning", Mostra<reports::history::F_Planning>},
+        // The two compact-print buttons are never shown.
+        {"F_StampaSituazione", Mostra<reports::situation::F_StampaSituazione>},
+        {"F_StampaDettagliataGiornaliera", Mostra<reports::situation::F_StampaDettagliataGiornaliera>},
+        {"F_StampaSituazioneGiornalieraAttrezzatura", Mostra<reports::situation::F_StampaSituazioneGiornalieraAttrezzatura>},
     };
     for (const Voce& v : finestre) {
         SCOPED_TRACE(v.nome);

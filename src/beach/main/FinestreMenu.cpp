@@ -18,6 +18,8 @@
 #include "prices/Finestre.h"
 #include "reports/statistics/F_Statistiche.h"
 #include "reports/statistics/StatisticheVendita.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/situation/F_StampeGiornaliere.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
 #include "beach/main/ChiaveElettronica.h"
@@ -52,9 +54,11 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStoricoPrenotazioni"), {}},
         {QStringLiteral("mStatistichePrenotazioni"), [] { ui::Forms::get<reports::statistics::F_Statistiche>().Show(); }},
         {QStringLiteral("mPlanning"), {}},
-        {QStringLiteral("mStampaSituazione"), {}},
-        {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
-        {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
+        {QStringLiteral("mStampaSituazione"), [] { ui::Forms::get<reports::situation::F_StampaSituazione>().Show(); }},
+        {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"),
+         [] { ui::Forms::get<reports::situation::F_StampaSituazioneGiornalieraAttrezzatura>().Show(); }},
+        {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"),
+         [] { ui::Forms::get<reports::situation::F_StampaDettagliataGiornaliera>().Show(); }},
         // "Documenti"
         {QStringLiteral("mRicevuteFatture"), [] { ui::Forms::get<documents::DocumentoNew_E>().Show(); }},
         {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
