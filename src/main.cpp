@@ -5,7 +5,10 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
+#include "reports/history/Aperture.h"
+#include "reports/situation/StampaSituazione.h"
 #include "reports/statistics/StatisticheVendita.h"
+#include "settings/SalvataggioAutomatico.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 
 #include <QApplication>
@@ -27,6 +30,9 @@ int main(int argc, char** argv)
     core::CollegaServiziStampa();
     booking::RegistraAperturePrenotazione();
     reports::statistics::RegistraApertureStatistiche();
+    settings::RegistraProcedureConfigurazione();
+    reports::history::RegistraApertureStorico();
+    reports::situation::RegistraApertureSituazione();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

@@ -2,15 +2,31 @@
 
 #include "core/Errori.h"
 
+#include <QCryptographicHash>
+
 namespace core {
 
 namespace {
 
+// NomeVar holds 50 characters: a longer key is kept under its first 41
+// characters, "~" and 8 hexadecimal digits of its own (case-folded) text, so
+// that it is stored and read back like any other and never meets another key.
+constexpr int LunghezzaNomeVar = 50;
+
+QString NomeArchiviato(const QString& nome)
+{
+    if (nome.size() <= LunghezzaNomeVar)
+        return nome;
+    const QByteArray h = QCryptographicHash::hash(nome.toCaseFolded().toUtf8(), QCryptographicHash::Sha1).toHex();
+    return nome.left(LunghezzaNomeVar - 9) + QLatin1Char('~') + QString::fromLatin1(h.left(8));
+}
+
 // A read: every step under the error routine; a skipped step ends the read
 // with the value it holds.
-QVariant leggi(const QString& nome, const char* campo, const QVariant& mancante,
+QVariant leggi(const QString& chiave, const char* campo, const QVariant& mancante,
                QVariant (*converti)(const db::Value&))
 {
+    const QString nome = NomeArchiviato(chiave);
     QVariant risultato = mancante;
     Archivio a = Archivio::Apri();
     db::Recordset rs;
@@ -32,8 +48,9 @@ QVariant leggi(const QString& nome, const char* campo, const QVariant& mancante,
     return fine();
 }
 
-bool scrivi(const QString& nome, const char* campo, const QVariant& valore)
+bool scrivi(const QString& chiave, const char* campo, const QVariant& valore)
 {
+    const QString nome = NomeArchiviato(chiave);
     return Operazione::Esegui([&](Operazione& op) {
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenTable(QStringLiteral("Variabili")); });

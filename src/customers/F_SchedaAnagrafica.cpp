@@ -74,11 +74,21 @@ ui::FlexGrid* NuovaGriglia(ui::Form& f, const QString& nome, const ui::Twips& at
 
 }  // namespace
 
-void ApriSchedaCliente(int indiceCliente)
+bool ApriSchedaCliente(int indiceCliente)
 {
-    ui::Forms::Unload<F_SchedaAnagrafica>();
+    // An open card with unsaved changes asks about them first; a refused
+    // save keeps it as it is.
+    if (auto* f = ui::Forms::find<F_SchedaAnagrafica>()) {
+        if (f->SchedaModificata() && !f->VerificaModificato()) {
+            f->Show();
+            return false;
+        }
+        if (!f->Unload())
+            return false;
+    }
     core::IndiceClienteDaAprire = indiceCliente;
     ui::Forms::get<F_SchedaAnagrafica>().Show();
+    return true;
 }
 
 F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafica"))

@@ -22,7 +22,9 @@ namespace customers {
 inline std::function<void()> MostraPrenotazione;
 
 // Unloads an open card and opens the card of that customer (0: an empty card).
-void ApriSchedaCliente(int indiceCliente);
+// An open card with unsaved changes first asks whether to save them; when
+// the save is refused the card stays as it is and the answer is false.
+bool ApriSchedaCliente(int indiceCliente);
 
 class F_SchedaAnagrafica : public ui::Form {
 public:

@@ -76,6 +76,27 @@ TEST_F(Scheda, OpensTheCustomerHandedOverOrAnEmptyCard)
     EXPECT_EQ(ui::Forms::get<F_SchedaAnagrafica>().Blocco().IndiceCliente(), 0);
 }
 
+TEST_F(Scheda, AnotherCardAsksAboutTheOpenCardsChangesFirst)
+{
+    const int a = AggiungiCliente({.ragSociale = S("Alfa")});
+    const int b = AggiungiCliente({.ragSociale = S("Beta")});
+    F_SchedaAnagrafica& f = ApriFinestra(a);
+    f.Indirizzo->SetText(S("Via Po 3"));
+    // Yes with the save refused at the update question: the card stays on Alfa with its change.
+    dialoghi->Answer(ui::vbYes, S("Salvare le modifiche apportate?"));
+    dialoghi->Answer(ui::vbNo, S("Attenzione si stà aggiornando un Anagrafica già esistente. Continuare?"));
+    EXPECT_FALSE(ApriSchedaCliente(b));
+    Eventi();
+    EXPECT_EQ(ui::Forms::get<F_SchedaAnagrafica>().Blocco().IndiceCliente(), a);
+    EXPECT_EQ(ui::Forms::get<F_SchedaAnagrafica>().Indirizzo->Text(), S("Via Po 3"));
+    // No: the change is dropped and Beta shown.
+    dialoghi->Answer(ui::vbNo, S("Salvare le modifiche apportate?"));
+    EXPECT_TRUE(ApriSchedaCliente(b));
+    Eventi();
+    EXPECT_EQ(ui::Forms::get<F_SchedaAnagrafica>().Blocco().IndiceCliente(), b);
+    EXPECT_TRUE(Campo(a, "Indirizzo").isEmpty());
+}
+
 TEST_F(Scheda, SaveChecksComeInTheirOrderWithTheirMessages)
 {
     AggiungiCliente({.codice = S("7"), .ragSociale = S("Verdi Luca")});

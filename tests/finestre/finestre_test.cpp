@@ -16,18 +16,27 @@
 #include "beach/config/F_TipologiaPacchettiSpiaggia.h"
 #include "core/Attendere.h"
 #include "core/Calendario.h"
+#include "core/Globali.h"
 #include "core/MessaggioBox.h"
 #include "core/SelezioneStampante.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/F_SchedaAnagrafica.h"
 #include "prices/F_ListinoIngresso.h"
 #include "prices/F_ListinoSpiaggia.h"
+#include "settings/F_Configurazioni.h"
+#include "settings/SalvataggioAutomatico.h"
+#include "reports/history/F_Planning.h"
+#include "reports/history/F_StoricoPrenotazioni.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/situation/F_StampeGiornaliere.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/F_LogUtenti.h"
 #include "startup/Info.h"
 #include "startup/PassiArchivio.h"
 #include "platform/ui/Application.h"
 #include "support/ui_audit.h"
+
+#include <QDir>
 
 #include <functional>
 
@@ -102,6 +111,21 @@ TEST_F(Finestre, AllWindowsFitTheirControls)
         // The VAT change group waits beyond the right edge until the window widens for it.
         {"F_ListinoSpiaggia", Mostra<prices::F_ListinoSpiaggia>, {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
         {"F_ListinoIngresso", Mostra<prices::F_ListinoIngresso>},
+        // The computer's data lie below the window's visible area.
+        {"F_Configurazioni", Mostra<settings::F_Configurazioni>, {"Frame14"}},
+        // Kept open (nothing to prune) on a folder that exists.
+        {"F_CancellaBackupVecchi",
+         []() -> ui::Form& {
+             core::PercorsoBackup = QDir::tempPath();
+             core::NumeroBackupDaMantenere = 0;
+             return Mostra<settings::F_CancellaBackupVecchi>();
+         }},
+        {"F_StoricoPrenotazioni", Mostra<reports::history::F_StoricoPrenotazioni>},
+        {"F_Planning", Mostra<reports::history::F_Planning>},
+        // The two compact-print buttons are never shown.
+        {"F_StampaSituazione", Mostra<reports::situation::F_StampaSituazione>},
+        {"F_StampaDettagliataGiornaliera", Mostra<reports::situation::F_StampaDettagliataGiornaliera>},
+        {"F_StampaSituazioneGiornalieraAttrezzatura", Mostra<reports::situation::F_StampaSituazioneGiornalieraAttrezzatura>},
     };
     for (const Voce& v : finestre) {
         SCOPED_TRACE(v.nome);

@@ -459,7 +459,12 @@ void F_Spiaggia::mAggiornamentoOnLine_Click()
             MsgBox(QStringLiteral("Effettuare un backup dei dati prima di eseguire l'aggiornamento?"),
                    vbQuestion + vbYesNo) == vbYes) {
             backup();
-            MsgBox(QStringLiteral("Backup Effettuato"), vbInformation);
+            // Said only when the day's backup file is really there.
+            const auto verifica = VerificaBackupAutomatico();
+            if (!verifica || verifica())
+                MsgBox(QStringLiteral("Backup Effettuato"), vbInformation);
+            else
+                MsgBox(QStringLiteral("Attenzione, backup non effettuato."), vbExclamation);
         }
     });
     passo([&] { Fine->SetFocus(); });

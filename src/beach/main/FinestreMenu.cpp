@@ -18,6 +18,8 @@
 #include "prices/Finestre.h"
 #include "reports/statistics/F_Statistiche.h"
 #include "reports/statistics/StatisticheVendita.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/situation/F_StampeGiornaliere.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/Info.h"
 #include "beach/main/ChiaveElettronica.h"
@@ -53,9 +55,11 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mStoricoPrenotazioni"), {}},
         {QStringLiteral("mStatistichePrenotazioni"), [] { ui::Forms::get<reports::statistics::F_Statistiche>().Show(); }},
         {QStringLiteral("mPlanning"), {}},
-        {QStringLiteral("mStampaSituazione"), {}},
-        {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"), {}},
-        {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"), {}},
+        {QStringLiteral("mStampaSituazione"), [] { ui::Forms::get<reports::situation::F_StampaSituazione>().Show(); }},
+        {QStringLiteral("mStampaSituazioneGiornalieraAttrezzatura"),
+         [] { ui::Forms::get<reports::situation::F_StampaSituazioneGiornalieraAttrezzatura>().Show(); }},
+        {QStringLiteral("mStampaSituazioneDettagliataGiornaliera"),
+         [] { ui::Forms::get<reports::situation::F_StampaDettagliataGiornaliera>().Show(); }},
         // "Documenti"
         {QStringLiteral("mRicevuteFatture"), [] { ui::Forms::get<documents::DocumentoNew_E>().Show(); }},
         {QStringLiteral("mTrovaDocumento"), [] { ui::Forms::get<documents::window::CercaDoc>().Show(); }},
@@ -92,6 +96,7 @@ struct Aperture {
     // The settings subsystem's ControllaSalvataggioAutomatico and BackupAutomatico.
     std::function<void()> controlloSalvataggio = {};
     std::function<void()> backup = {};
+    std::function<bool()> verificaBackup = {};
 };
 
 Aperture& aperture()
@@ -127,6 +132,11 @@ std::function<void()> ProceduraBackupAutomatico()
     return aperture().backup;
 }
 
+std::function<bool()> VerificaBackupAutomatico()
+{
+    return aperture().verificaBackup;
+}
+
 bool CreazioneArchivio()
 {
     const bool creato = archive::CreaDB_Click();
@@ -153,6 +163,11 @@ void ImpostaProceduraBackup(std::function<void()> controllo, std::function<void(
 {
     aperture().controlloSalvataggio = std::move(controllo);
     aperture().backup = std::move(backup);
+}
+
+void ImpostaVerificaBackup(std::function<bool()> verifica)
+{
+    aperture().verificaBackup = std::move(verifica);
 }
 
 void RipristinaAperture()

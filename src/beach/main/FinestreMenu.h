@@ -26,6 +26,9 @@ StampaSuPeriodo StampaSemplificata(const QString& voce);
 // (which asks its question only when there is a backup procedure).
 std::function<void()> ControlloSalvataggioAutomatico();
 std::function<void()> ProceduraBackupAutomatico();
+// Whether the day's backup file is there after the update launcher's backup;
+// an empty function when the settings subsystem gives none.
+std::function<bool()> VerificaBackupAutomatico();
 
 // The creation (or completion) of a missing archive followed by its version
 // check; true when it completed.
@@ -38,6 +41,7 @@ void MostraAvvio();
 void ImpostaApertura(const QString& voce, std::function<void()> apri);
 void ImpostaStampaSemplificata(const QString& voce, StampaSuPeriodo stampa);
 void ImpostaProceduraBackup(std::function<void()> controllo, std::function<void()> backup);
+void ImpostaVerificaBackup(std::function<bool()> verifica);
 void RipristinaAperture();
 
 }  // namespace beach::main

@@ -3,11 +3,13 @@
 #include "platform/db/Internal.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sodium.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace db {
@@ -109,6 +111,9 @@ void setup(Connection& c)
     sqlite3_busy_timeout(c.db, 0);
     registerFunctions(c.db);
     c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // A page cache that holds a season's archive: the statistics and the long
+    // lists read every page of their tables, several of them more than once.
+    c.exec(QStringLiteral("PRAGMA cache_size=-32768"));
     if (c.mode == OpenMode::Exclusive)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
@@ -119,6 +124,14 @@ void configureSqlite()
 {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused once SQLite runs: harmless
+        // Every date read becomes a local date and time, made by the C
+        // library, which looks at the zone file again on each conversion
+        // unless TZ names it (about ten times the cost): name the default
+        // zone once. A TZ already set is left as it is.
+        if (qEnvironmentVariableIsEmpty("TZ")) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
         return true;
     }();
     (void)done;
@@ -678,6 +691,71 @@ void Database::CompactDatabase(const QString& src, const QString& dst, const QSt
         QFile::remove(dst);
         throw;
     }
+}
+
+// ---- online backup ---------------------------------------------------------
+
+void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs)
+{
+    checkPath(src, true);
+    checkPath(dst, false);
+    if (QFileInfo::exists(dst))
+        raise(err::DatabaseExists, dst);
+    QElapsedTimer clock;
+    clock.start();
+    std::shared_ptr<Connection> from;
+    for (;;) {
+        try {
+            from = connect(src, OpenMode::ReadOnly, false);
+            break;
+        } catch (const DbError& e) {
+            // The first read meets a writer's commit: wait for it as below.
+            if (e.number() != err::Locked || clock.elapsed() >= waitMs)
+                throw;
+            sqlite3_sleep(20);
+        }
+    }
+    sqlite3* to = nullptr;
+    const QByteArray p = QFile::encodeName(dst);
+    auto fail = [&](const DbError& e) {
+        if (to)
+            sqlite3_close_v2(to);
+        from->close();
+        QFile::remove(dst);
+        QFile::remove(dst + QLatin1String("-journal"));
+        throw e;
+    };
+    int rc = sqlite3_open_v2(p.constData(), &to,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK)
+        fail(DbError(err::CannotOpen, errorDescription(err::CannotOpen)));
+    sqlite3_backup* b = sqlite3_backup_init(to, "main", from->db, "main");
+    if (!b)
+        fail(sqliteError(to, sqlite3_errcode(to)));
+    for (;;) {
+        rc = sqlite3_backup_step(b, -1);
+        if (rc == SQLITE_DONE)
+            break;
+        if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
+            if (clock.elapsed() < waitMs) {
+                sqlite3_sleep(20);
+                continue;
+            }
+            sqlite3_backup_finish(b);
+            fail(DbError(err::Locked, errorDescription(err::Locked)));
+        }
+        sqlite3_backup_finish(b);
+        fail(sqliteError(to, rc));
+    }
+    rc = sqlite3_backup_finish(b);
+    if (rc != SQLITE_OK)
+        fail(sqliteError(to, rc));
+    rc = sqlite3_close_v2(to);
+    to = nullptr;
+    if (rc != SQLITE_OK)
+        fail(DbError(err::DiskError, errorDescription(err::DiskError)));
+    from->close();
 }
 
 }  // namespace db

@@ -83,10 +83,18 @@ TEST_F(Menu, TheUpdateLauncherOffersABackupOnlyForALocalArchive)
     EXPECT_EQ(backup, 1);
     EXPECT_EQ(dialoghi->Last().icon, ui::vbExclamation);
 
+    // The day's backup file is not there: the launcher says so.
+    beach::main::ImpostaVerificaBackup([] { return false; });
+    dialoghi->Answer(ui::vbYes)
+        .Answer(ui::vbOK, S("Attenzione, backup non effettuato."))
+        .Answer(ui::vbOK, S("Funzione non disponibile"));
+    f.mAggiornamentoOnLine->fireClick();
+    EXPECT_EQ(backup, 2);
+
     core::PercorsoDatabase = S("\\\\server\\archivi\\Archivio.mdb");
     dialoghi->Answer(ui::vbOK, S("Funzione non disponibile"));
     f.mAggiornamentoOnLine->fireClick();
-    EXPECT_EQ(backup, 1);
+    EXPECT_EQ(backup, 2);
 }
 
 TEST_F(Menu, TheBackgroundPictureOfTheSettings)

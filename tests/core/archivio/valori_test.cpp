@@ -41,13 +41,22 @@ TEST_F(Variabili, TextValuesAndKindsAndRefusedKeys)
     EXPECT_EQ(LeggiVariabileNumerica(QStringLiteral("Si")), 0);
     EXPECT_TRUE(registro.annullamenti.isEmpty());
 
+    // Keys longer than the 50 characters of NomeVar are kept like the others,
+    // apart from keys that share their first 50 characters.
+    const QString aperte = QStringLiteral("F_StampaSituazioneGiornalieraAttrezzatura_SoloAperte");
+    const QString chiuse = QStringLiteral("F_StampaSituazioneGiornalieraAttrezzatura_SoloAperti");
+    ASSERT_TRUE(ScriviVariabileBoolean(aperte, true));
+    ASSERT_TRUE(ScriviVariabileBoolean(chiuse, false));
+    EXPECT_TRUE(LeggiVariabileBoolean(aperte));
+    EXPECT_TRUE(LeggiVariabileBoolean(aperte.toUpper()));
+    EXPECT_FALSE(LeggiVariabileBoolean(chiuse));
+    EXPECT_EQ(conta(QStringLiteral("SELECT * FROM Variabili WHERE len(NomeVar) <= 50")),
+              conta(QStringLiteral("SELECT * FROM Variabili")));
+
     // Refused writes store nothing and are reported.
-    const QString chiave52(52, QLatin1Char('k'));
-    EXPECT_FALSE(ScriviVariabileStringa(chiave52, QStringLiteral("x")));
-    EXPECT_EQ(LeggiVariabileStringa(chiave52), QString());
     EXPECT_FALSE(ScriviVariabileStringa(QStringLiteral("Testo"), QString(201, QLatin1Char('b'))));
     EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Testo")), lungo);
-    EXPECT_EQ(registro.annullamenti.size(), 2);
+    EXPECT_EQ(registro.annullamenti.size(), 1);
     EXPECT_TRUE(registro.annullamenti[0].startsWith(QStringLiteral("Attenzione")));
 }
 

@@ -455,3 +455,48 @@ TEST_F(DbTest, WhichSelectionsCanBeEdited)
         }
     }
 }
+
+// The forward-only read gives the values a recordset gives, row by row, and
+// fails as OpenRecordset fails.
+TEST_F(DbTest, ForwardOnlyReadMatchesTheRecordset)
+{
+    makeArticoli();
+    addArticolo(QStringLiteral("A"), 1.5, 2);
+    addArticolo(QStringLiteral("B"), 0);
+    d.Execute(QStringLiteral("UPDATE Articoli SET Data = ? WHERE Codice = 'A'"), {QDate(2024, 7, 1)});
+    const QString sql = QStringLiteral("SELECT Codice, Prezzo, Qta, Data, Prezzo * 2 AS Doppio, left(Codice, 1) AS L "
+                                       "FROM Articoli WHERE Prezzo >= ? ORDER BY Codice");
+    db::Recordset rs = d.OpenRecordset(sql, {0});
+    int righe = 0;
+    d.ForEachRow(sql, {0}, [&](const db::Row& r) {
+        ASSERT_FALSE(rs.Eof());
+        ASSERT_EQ(r.FieldCount(), rs.FieldCount());
+        for (int i = 0; i < r.FieldCount(); ++i) {
+            EXPECT_EQ(r.FieldName(i), rs.FieldName(i));
+            EXPECT_EQ(r.Fields(i), rs.Fields(i)) << "column " << i << " row " << righe;
+            EXPECT_EQ(r.IsNull(i), db::isNull(rs.Fields(i)));
+        }
+        rs.MoveNext();
+        ++righe;
+    });
+    EXPECT_EQ(righe, 2);
+    EXPECT_TRUE(rs.Eof());
+
+    d.ForEachRow(QStringLiteral("SELECT Codice, Prezzo, Qta, Data FROM Articoli WHERE Codice = 'A'"), {},
+                 [](const db::Row& r) {
+                     EXPECT_EQ(r.Text(0), QStringLiteral("A"));
+                     EXPECT_EQ(r.Number(1), 1.5);
+                     EXPECT_EQ(r.Number(0), 0.0);  // text is no number
+                     EXPECT_EQ(r.Text(3), QStringLiteral("2024-07-01 00:00:00"));
+                     EXPECT_EQ(errorOf([&] { r.Fields(4); }), err::ItemNotFound);
+                 });
+    d.ForEachRow(QStringLiteral("SELECT Note FROM Articoli"), {}, [](const db::Row& r) {
+        EXPECT_TRUE(r.IsNull(0));
+        EXPECT_EQ(r.Text(0), QString());
+    });
+    const auto nulla = [](const db::Row&) {};
+    EXPECT_EQ(errorOf([&] { d.ForEachRow(QStringLiteral("SELECT * FROM Manca"), {}, nulla); }),
+              errorOf([&] { d.OpenRecordset(QStringLiteral("SELECT * FROM Manca")); }));
+    EXPECT_EQ(errorOf([&] { d.ForEachRow(sql, {}, nulla); }), err::ParameterCount);
+    EXPECT_EQ(errorOf([&] { db::Database().ForEachRow(sql, {0}, nulla); }), err::ObjectNotSet);
+}

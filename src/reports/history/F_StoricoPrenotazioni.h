@@ -1,0 +1,107 @@
+#pragma once
+// The booking history "Storico Prenotazioni": the bookings that match the
+// filters, one line per booked place, grouped by booking or ordered by place,
+// with the three totals, the print of what is shown and the opening of the
+// booking under a double click.
+
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Form.h"
+#include "reports/history/Storico.h"
+
+namespace reports::history {
+
+class F_StoricoPrenotazioni : public ui::Form {
+public:
+    F_StoricoPrenotazioni();
+    ~F_StoricoPrenotazioni() override;
+
+    // The filters as the controls stand.
+    FiltroStorico Filtro() const;
+    Pagamento PagamentoScelto() const;
+
+    // Procedures of the window.
+    void AggiornaGriglia_Click();   // the refresh: the chosen view
+    void AggiornaSpiaggia_Click();  // bookings view
+    void DimensionaGrigliaSpiaggia_Click();
+    void Aggiorna2_Click();         // places view
+    void DimensionaGriglia2_Click();
+    void CalcolaTotaleSpiaggia();
+    void ColoraRigaSpiaggia(int riga);
+    void PulisciGrigliaSpiaggia();
+    void CaricaAnnoDiRiferimento();
+    void CercaAnagrafica();
+    void CercaRagSociale();
+    void GrigliaSpiaggia_Click();
+    void GrigliaSpiaggia_DblClick();
+    void Command1_Click();  // "C"
+    void StampaPrenotazioniSpiaggia();
+    QStringList RigheStampa() const;  // the print's lines
+
+    int PrimaRigaVisibile = 0;
+
+    ui::Label* Label1;
+    ui::FlexGrid* GrigliaSpiaggia;
+    ui::Frame* Frame1;
+    ui::Frame* Frame2;
+    ui::OptionButton* Saldate;
+    ui::OptionButton* Acconto;
+    ui::OptionButton* NonSaldate;
+    ui::OptionButton* Tutte;
+    ui::TextBox* DaIncassare;
+    ui::TextBox* Incassato;
+    ui::TextBox* Totale;
+    ui::Frame* Frame3;
+    ui::Label* Label2;
+    ui::ComboBox* AnnoDiRiferimento;
+    ui::TextBox* Dal;
+    ui::TextBox* Al;
+    ui::ComboBox* Stato;
+    ui::CheckBox* PrenotazioniDaConfermare;
+    ui::TextBox* CodiceAnagrafica;
+    ui::ComboBox* RagSociale;
+    ui::CommandButton* Command1;
+    ui::CommandButton* Command2;
+    ui::Frame* Frame5;
+    ui::Label* Label9;
+    ui::OptionButton* VisualizzaPrenotazioni;
+    ui::OptionButton* VisualizzaArticoli;
+    ui::Frame* Frame4;
+    ui::CommandButton* Command17;
+    ui::CommandButton* Command5;
+    ui::Frame* StampaPdf;
+    ui::PictureBox* Picture1;
+    ui::CheckBox* AbilitaStampaPdf;
+    ui::CommandButton* Fine;
+    // Hidden.
+    ui::TextBox* IndiceCliente;
+    ui::TextBox* IndicePrenotazioneSpiaggia;
+    ui::CommandButton* AggiornaGriglia;
+    ui::CommandButton* AggiornaSpiaggia;
+    ui::CommandButton* DimensionaGrigliaSpiaggia;
+    ui::CommandButton* Aggiorna2;
+    ui::CommandButton* DimensionaGriglia2;
+
+    report::ReportControl& StampaGen() { return stampaGen_; }
+
+protected:
+    void Form_Load() override;
+    void Form_Activate() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    void Vista(std::vector<QStringList> (*leggi)(db::Database&, const FiltroStorico&),
+               std::vector<RigaVista> (*componi)(std::vector<QStringList>), const std::vector<ColonnaVista>& colonne);
+    void Riempi(const std::vector<RigaVista>& righe, const std::vector<ColonnaVista>& colonne);
+    void Dimensiona(const std::vector<ColonnaVista>& colonne);
+    void ScriviVista();
+
+    db::Database archivio_;
+    report::ReportControl stampaGen_;
+    // The highlighted row and the colour its clicked cell had; reset by every fill.
+    int rigaEvidenziata_ = 0;
+    int colorePrecedente_ = 0;
+    bool inRicerca_ = false;
+};
+
+}  // namespace reports::history

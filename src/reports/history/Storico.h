@@ -1,0 +1,100 @@
+#pragma once
+// The booking history without its window: the filter and the SQL conditions
+// it gives (values always bound), the three totals, the rows of the two
+// views with their grouping and shading, and the lines of the list print.
+
+#include "platform/db/Database.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+namespace reports::history {
+
+enum class Pagamento { Tutte, Saldate, NonSaldate, Acconto };
+
+// The filters of the history window.
+struct FiltroStorico {
+    QDate dal = {}, al = {};  // the booking date's bounds, both inclusive; invalid: none
+    int anno = 0;             // the reference year; 0: any
+    QString stato = {};       // "Aperto" / "Chiuso"; empty: any
+    Pagamento pagamento = Pagamento::Tutte;
+    bool daConfermare = false;
+    QString ragSociale = {};  // the holder's name as copied onto the booking; blank: any
+    int indiceCliente = 0;    // the holder's card; 0: any
+};
+
+// The filter's conditions, each beginning with " AND ", to append to a query
+// ending inside a WHERE clause on TabellaPrenotazioniSpiaggia; the values go
+// to `valori` in the order of their placeholders.
+QString CondizioniFiltro(const FiltroStorico& f, db::Params& valori);
+
+// The three totals of the filtered bookings, each booking counted once:
+// the sum of the totals, what the unsettled ones still owe (their totals
+// less their deposits) and the difference.
+struct TotaliStorico {
+    double totale = 0;
+    double daIncassare = 0;
+    double incassato = 0;
+};
+TotaliStorico CalcolaTotali(db::Database& d, const FiltroStorico& f);
+
+// The reference years of the bookings, newest first.
+std::vector<int> AnniDiRiferimento(db::Database& d);
+
+// At most 99 distinct holder names of the year's bookings, in ascending
+// order, from the given text on.
+QStringList NomiIntestatari(db::Database& d, const QString& da, int anno);
+
+// A grid column of a view: its header, width in twips and alignment (-1: the
+// grid's general alignment).
+struct ColonnaVista {
+    QString titolo;
+    int larghezza = 0;
+    int allineamento = -1;
+};
+const std::vector<ColonnaVista>& ColonneVistaPrenotazioni();
+const std::vector<ColonnaVista>& ColonneVistaArticoli();
+
+// A row of a view as the grid shows it: its cell texts, which cells are
+// bold (bit c for column c) and whether the row is shaded.
+struct RigaVista {
+    QStringList celle;
+    unsigned grassetto = 0;
+    bool ombreggiata = false;
+};
+
+// The rows of each view as the query gives them (column 0 the booking's
+// Indice), before grouping.
+std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f);
+std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f);
+
+// Grouping and shading. Rows belong to one booking when their column 0 (the
+// booking's Indice) is the same as the row above's; the booking's own data
+// stands, in bold, on its first row; every other booking is shaded.
+std::vector<RigaVista> ComponiVistaPrenotazioni(std::vector<QStringList> righe);
+// The same by place: the place in bold on the first of the rows that share
+// it, the booking's data on the first of consecutive rows of one booking.
+std::vector<RigaVista> ComponiVistaArticoli(std::vector<QStringList> righe);
+
+// "Si" when the text reads as a number other than 0, else "No".
+QString TestoSaldato(const QString& valore);
+// An amount as the views show it: two decimals, decimal comma, no grouping;
+// empty for Null.
+QString ImportoVista(const QVariant& v);
+
+// What the list print takes from the window.
+struct DatiStampaStorico {
+    QDate oggi;
+    Pagamento pagamento = Pagamento::Tutte;
+    QString codiceAnagrafica, ragSociale;
+    QString daIncassare, incassato, totale;  // the boxes' texts
+    std::vector<QStringList> righe;          // the grid, row 0 the header
+    std::vector<int> larghezze;              // twips, per column
+    std::vector<int> allineamenti;           // per column
+};
+QStringList RigheStampaStorico(const DatiStampaStorico& s);
+
+}  // namespace reports::history

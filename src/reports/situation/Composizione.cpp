@@ -1,0 +1,582 @@
+#include "reports/situation/Composizione.h"
+
+#include "core/Numeri.h"
+#include "platform/db/Database.h"
+
+#include <QHash>
+
+#include <algorithm>
+
+namespace reports::situation {
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+// Texts compare as the archive compares them: without regard to letter case.
+bool Uguale(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
+int Confronta(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+QString Chiave(const QString& codice, const QString& numero)
+{
+    return codice.toCaseFolded() + QChar(0x1f) + numero.toCaseFolded();
+}
+
+// Fields read as the prints show them: a Null text is empty, a Null number 0.
+QString Testo(const db::Value& v) { return v.isNull() ? QString() : db::toText(v); }
+int Intero(const db::Value& v) { return v.isNull() ? 0 : db::toLong(v); }
+double Numero(const db::Value& v) { return v.isNull() ? 0 : db::toDouble(v); }
+
+QDate Giorno(const db::Value& v)
+{
+    return v.isNull() ? QDate() : db::toDate(v).date();
+}
+
+// A period covers the day when it starts on or before it and ends on or after
+// it; a missing date never matches.
+bool Copre(const QDate& dal, const QDate& al, const QDate& g)
+{
+    return dal.isValid() && al.isValid() && dal <= g && al >= g;
+}
+
+struct Tipologia {
+    QString articolo;
+    QString tipo;
+};
+
+struct Posto {  // a place of the layout
+    int indice = 0;
+    QString codice, numero;
+};
+
+struct Movimento {  // a row of a booking
+    int indice = 0;
+    int prenotazione = 0;
+    QString tipo, codice, numero, stato;
+    QString codiceRif, numeroRif, tipoAttrezzatura, descrizione;
+    int componente = 0;
+    QDate dal, al;
+    double qta = 0;
+};
+
+struct Cliente {
+    QString ragSociale, telefono, cellulare;
+};
+
+// The beach as the prints read it, in stored order.
+struct Spiaggia {
+    QHash<QString, Tipologia> tipologie;  // by code, case folded
+    std::vector<Posto> posti;
+    std::vector<Movimento> prenotati;     // Tipo "PrenotazioneArticolo"
+    std::vector<Movimento> altri;         // every other row
+    QHash<int, std::vector<Cliente>> clienti;
+    // The rows of each booking (pointers into the two lists above).
+    QHash<int, std::vector<const Movimento*>> prenotatiDi, altriDi;
+
+    QString Descrizione(const QString& codice) const { return tipologie.value(codice.toCaseFolded()).articolo; }
+    bool Prenotabile(const QString& codice) const  // false only for a "Non Prenotabile" type
+    {
+        auto it = tipologie.constFind(codice.toCaseFolded());
+        return it == tipologie.constEnd() || it->tipo != S("Non Prenotabile");
+    }
+    bool TipoPrenotabile(const QString& codice) const  // a type row marked "Prenotabile"
+    {
+        auto it = tipologie.constFind(codice.toCaseFolded());
+        return it != tipologie.constEnd() && Uguale(it->tipo, S("Prenotabile"));
+    }
+};
+
+Spiaggia Leggi(db::Database& d, bool conClienti)
+{
+    Spiaggia s;
+    {
+        db::Recordset rs = d.OpenRecordset(S("SELECT CodiceArticolo, Articolo, Tipo FROM TabellaTipologieArticoliSpiaggia"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString codice = Testo(rs.Fields(0)).toCaseFolded();
+            if (!s.tipologie.contains(codice))
+                s.tipologie.insert(codice, {Testo(rs.Fields(1)), Testo(rs.Fields(2))});
+        }
+    }
+    {
+        db::Recordset rs =
+            d.OpenRecordset(S("SELECT Indice, CodiceArticolo, Numero FROM TabellaStrutturaSpiaggia ORDER BY Indice"));
+        for (; !rs.Eof(); rs.MoveNext())
+            s.posti.push_back({Intero(rs.Fields(0)), Testo(rs.Fields(1)), Testo(rs.Fields(2))});
+    }
+    {
+        db::Recordset rs = d.OpenRecordset(
+            S("SELECT Indice, IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Numero, Stato, CodiceArticoloRiferimento,"
+              " NumeroArticoloRiferimento, TipoAttrezzatura, Descrizione, ComponentePacchetto, Dal, Al, Qta"
+              " FROM TabellaMovimentiSpiaggia ORDER BY Indice"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            Movimento m;
+            m.indice = Intero(rs.Fields(0));
+            m.prenotazione = Intero(rs.Fields(1));
+            m.tipo = Testo(rs.Fields(2));
+            m.codice = Testo(rs.Fields(3));
+            m.numero = Testo(rs.Fields(4));
+            m.stato = Testo(rs.Fields(5));
+            m.codiceRif = Testo(rs.Fields(6));
+            m.numeroRif = Testo(rs.Fields(7));
+            m.tipoAttrezzatura = Testo(rs.Fields(8));
+            m.descrizione = Testo(rs.Fields(9));
+            m.componente = Intero(rs.Fields(10));
+            m.dal = Giorno(rs.Fields(11));
+            m.al = Giorno(rs.Fields(12));
+            m.qta = Numero(rs.Fields(13));
+            (Uguale(m.tipo, S("PrenotazioneArticolo")) ? s.prenotati : s.altri).push_back(std::move(m));
+        }
+    }
+    if (conClienti) {
+        db::Recordset rs = d.OpenRecordset(
+            S("SELECT IndicePrenotazioneAssociata, RagSociale, Telefono, Cellulare"
+              " FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia ORDER BY Indice"));
+        for (; !rs.Eof(); rs.MoveNext())
+            s.clienti[Intero(rs.Fields(0))].push_back(
+                {Testo(rs.Fields(1)), Testo(rs.Fields(2)), Testo(rs.Fields(3))});
+    }
+    for (const Movimento& m : s.prenotati)
+        s.prenotatiDi[m.prenotazione].push_back(&m);
+    for (const Movimento& m : s.altri)
+        s.altriDi[m.prenotazione].push_back(&m);
+    return s;
+}
+
+bool Passa(const Movimento& m, FiltroStato f)
+{
+    switch (f) {
+    case FiltroStato::Tutte:
+        return true;
+    case FiltroStato::SoloChiuse:
+        return Uguale(m.stato, S("Chiuso"));
+    case FiltroStato::SoloAperte:
+        return Uguale(m.stato, S("Aperto"));
+    }
+    return true;
+}
+
+// Booked places in printing order: by the number their Numero begins with,
+// then by Numero as text; ties by type code (when asked), then stored order.
+std::vector<const Movimento*> Ordina(std::vector<const Movimento*> v, bool perCodice)
+{
+    std::stable_sort(v.begin(), v.end(), [perCodice](const Movimento* a, const Movimento* b) {
+        const double va = core::Val(a->numero), vb = core::Val(b->numero);
+        if (va != vb)
+            return va < vb;
+        const int t = Confronta(a->numero, b->numero);
+        if (t != 0)
+            return t < 0;
+        return perCodice && Confronta(a->codice, b->codice) < 0;
+    });
+    return v;
+}
+
+template <class Pred>
+std::vector<const Movimento*> Scegli(const std::vector<Movimento>& righe, Pred p)
+{
+    std::vector<const Movimento*> v;
+    for (const Movimento& m : righe)
+        if (p(m))
+            v.push_back(&m);
+    return v;
+}
+
+// The places of the layout whose type is marked "Prenotabile", by type code,
+// then by the number Numero begins with, then by Numero as text.
+std::vector<const Posto*> PostiPrenotabili(const Spiaggia& s)
+{
+    std::vector<const Posto*> v;
+    for (const Posto& p : s.posti)
+        if (s.TipoPrenotabile(p.codice))
+            v.push_back(&p);
+    std::stable_sort(v.begin(), v.end(), [](const Posto* a, const Posto* b) {
+        const int c = Confronta(a->codice, b->codice);
+        if (c != 0)
+            return c < 0;
+        const double va = core::Val(a->numero), vb = core::Val(b->numero);
+        if (va != vb)
+            return va < vb;
+        return Confronta(a->numero, b->numero) < 0;
+    });
+    return v;
+}
+
+// The booked-place rows of every place.
+QHash<QString, std::vector<const Movimento*>> PerPosto(const Spiaggia& s)
+{
+    QHash<QString, std::vector<const Movimento*>> h;
+    for (const Movimento& m : s.prenotati)
+        h[Chiave(m.codice, m.numero)].push_back(&m);
+    return h;
+}
+
+QString Riempi(const QString& t, int n) { return t.size() >= n ? t : t + QString(n - t.size(), QLatin1Char(' ')); }
+
+const QString Trattini36 = QString(36, QLatin1Char('-'));
+const QString Trattini30 = QString(30, QLatin1Char('-'));
+
+class Composizione {
+public:
+    Righe righe;
+    void Scrivi(const QString& t, bool grassetto) { righe.push_back({t, grassetto}); }
+};
+
+// ---- the situation day by day -------------------------------------------
+
+QString TestoDisponibilita(const Spiaggia& s, const QHash<QString, std::vector<const Movimento*>>& perPosto,
+                           const QDate& g)
+{
+    QStringList codici;
+    QHash<QString, int> liberi;  // by folded code
+    for (const Posto& p : s.posti) {
+        if (p.indice <= 0 || p.codice.isEmpty())
+            continue;
+        const QString k = p.codice.toCaseFolded();
+        if (!liberi.contains(k)) {
+            liberi.insert(k, 0);
+            codici << p.codice;
+        }
+        bool occupato = false;
+        for (const Movimento* m : perPosto.value(Chiave(p.codice, p.numero)))
+            if (Uguale(m->stato, S("Aperto")) && Copre(m->dal, m->al, g)) {
+                occupato = true;
+                break;
+            }
+        if (!occupato)
+            ++liberi[k];
+    }
+    std::stable_sort(codici.begin(), codici.end(), [](const QString& a, const QString& b) { return Confronta(a, b) < 0; });
+    QString testo;
+    for (const QString& c : codici)
+        if (s.Prenotabile(c))
+            testo += S(" ") + s.Descrizione(c) + S(" (") + QString::number(liberi.value(c.toCaseFolded())) + S(")");
+    return testo;
+}
+
+QString RigaPostoPrenotato(const Spiaggia& s, const Movimento& m)
+{
+    return S(" - ") + Riempi(s.Descrizione(m.codice), 30) + S("N° ") + Riempi(m.numero, 4) + S("    DAL: ") +
+           core::TestoData(m.dal) + S(" AL: ") + core::TestoData(m.al) + S("  STATO: ") + m.stato;
+}
+
+QString RigaCliente(const Cliente& c, bool recapiti)
+{
+    if (!recapiti)
+        return c.ragSociale;
+    const bool tel = !c.telefono.isEmpty(), cell = !c.cellulare.isEmpty();
+    if (tel && cell)
+        return c.ragSociale + S(" (Tel.") + c.telefono + S(" Cell.") + c.cellulare + S(")");
+    if (tel)
+        return c.ragSociale + S(" (Tel.") + c.telefono + S(")");
+    if (cell)
+        return c.ragSociale + S(" (Cell.") + c.cellulare + S(")");
+    return c.ragSociale;
+}
+
+void BloccoPosto(Composizione& out, const Spiaggia& s, const Movimento& m, const OpzioniSituazione& o)
+{
+    out.Scrivi(RigaPostoPrenotato(s, m), true);
+    if (o.conAnagrafiche) {
+        auto it = s.clienti.constFind(m.prenotazione);
+        if (it != s.clienti.constEnd())
+            for (const Cliente& c : *it)
+                out.Scrivi(RigaCliente(c, o.recapiti), false);
+    }
+    if (o.conAttrezzature)
+        for (const Movimento* pa : s.altriDi.value(m.prenotazione))
+            if (const Movimento& a = *pa; Uguale(a.tipo, S("Attrezzature")) && a.componente != 1 &&
+                Uguale(a.codiceRif, m.codice) && Uguale(a.numeroRif, m.numero))
+                out.Scrivi(S("Dal: ") + core::TestoData(a.dal) + S(" Al: ") + core::TestoData(a.al) + S(" ") +
+                               core::TestoNumero(a.qta) + S(" ") + a.descrizione,
+                           false);
+}
+
+// ---- the compact prints ----------------------------------------------------
+
+Righe Compatta(db::Database& d, const QDate& dal, const QDate& al, bool giornalieri)
+{
+    const Spiaggia s = Leggi(d, false);
+    const auto perPosto = PerPosto(s);
+    const std::vector<const Posto*> posti = PostiPrenotabili(s);
+    Composizione out;
+    for (QDate g = dal; g <= al; g = g.addDays(1)) {
+        out.Scrivi(giornalieri ? IntestazioneGiornoGiornalieri(g) : IntestazioneGiorno(g), true);
+        if (posti.empty())
+            continue;
+        QString riga;
+        QString descrizione;
+        for (const Posto* p : posti) {
+            bool trovato = false;
+            for (const Movimento* m : perPosto.value(Chiave(p->codice, p->numero)))
+                if (Uguale(m->stato, S("Aperto")) && Copre(m->dal, m->al, g) && (!giornalieri || m->dal == m->al)) {
+                    trovato = true;
+                    break;
+                }
+            if (trovato != giornalieri)
+                continue;
+            const QString desc = s.Descrizione(p->codice);
+            if (desc != descrizione) {
+                if (!riga.isEmpty()) {
+                    out.Scrivi(riga, true);
+                    riga.clear();
+                }
+                out.Scrivi(desc, true);
+                descrizione = desc;
+            }
+            riga += CellaNumero(p->numero);
+            if (riga.size() >= 96) {
+                out.Scrivi(riga, true);
+                riga.clear();
+            }
+        }
+        if (!riga.isEmpty())
+            out.Scrivi(riga, true);
+        out.Scrivi(QString(), true);
+    }
+    return std::move(out.righe);
+}
+
+// ---- the daily lists -------------------------------------------------------
+
+QString RigaQta(const Movimento& a) { return S("> ") + core::TestoNumero(a.qta) + S("  ") + a.descrizione; }
+
+void Meta(Composizione& out, const Spiaggia& s, const QDate& g, FiltroStato f, bool apertura)
+{
+    const auto giorno = [apertura](const Movimento& m) { return apertura ? m.dal : m.al; };
+    const std::vector<const Movimento*> posti =
+        Ordina(Scegli(s.prenotati, [&](const Movimento& m) { return giorno(m) == g && Passa(m, f); }), false);
+    if (!posti.empty()) {
+        out.Scrivi(apertura ? S("ARTICOLI IN APERTURA:") : S("ARTICOLI IN CHIUSURA:"), true);
+        for (const Movimento* p : posti) {
+            out.Scrivi(s.Descrizione(p->codice) + S(" n° ") + p->numero, false);
+            for (const Movimento* pa : s.altriDi.value(p->prenotazione))
+                if (const Movimento& a = *pa; Uguale(a.tipo, S("Attrezzature")) && giorno(a) == g &&
+                    a.componente != 1 && Uguale(a.codiceRif, p->codice) && Uguale(a.numeroRif, p->numero))
+                    out.Scrivi(RigaQta(a), false);
+        }
+        out.Scrivi(QString(), true);
+    }
+    std::vector<const Movimento*> attrezzature =
+        Scegli(s.altri, [&](const Movimento& a) { return Uguale(a.tipo, S("Attrezzature")) && giorno(a) == g && Passa(a, f); });
+    std::stable_sort(attrezzature.begin(), attrezzature.end(),
+                     [](const Movimento* a, const Movimento* b) { return Confronta(a->numeroRif, b->numeroRif) < 0; });
+    if (attrezzature.empty())
+        return;
+    bool intestazione = false;
+    for (const Movimento* a : attrezzature) {
+        const std::vector<const Movimento*> delle = s.prenotatiDi.value(a->prenotazione);
+        const bool prenotazioneDelGiorno = std::any_of(delle.begin(), delle.end(), [&](const Movimento* m) {
+            return giorno(*m) == g && Passa(*m, f);
+        });
+        if (prenotazioneDelGiorno)
+            continue;
+        if (!intestazione) {
+            out.Scrivi(apertura ? S("ATTREZZATURE DA AGGIUNGERE:") : S("ATTREZZATURE DA TOGLIERE:"), true);
+            intestazione = true;
+        }
+        out.Scrivi(RigaQta(*a) + S(" » ") + s.Descrizione(a->codiceRif) + S(" n° ") + a->numeroRif, false);
+    }
+    out.Scrivi(QString(), true);
+}
+
+}  // namespace
+
+int GiorniPeriodo(const QDate& dal, const QDate& al)
+{
+    return dal.isValid() && al.isValid() && al >= dal ? static_cast<int>(dal.daysTo(al)) + 1 : 0;
+}
+
+QString IntestazioneGiorno(const QDate& giorno)
+{
+    return Trattini36 + S("SITUAZIONE DEL: ") + core::TestoData(giorno) + Trattini36;
+}
+
+QString IntestazioneGiornoGiornalieri(const QDate& giorno)
+{
+    return Trattini30 + S("SITUAZIONE GIORNALIERI DEL: ") + core::TestoData(giorno) + Trattini30;
+}
+
+QString CellaNumero(const QString& numero)
+{
+    const QString n = numero.left(10);
+    return QString(10 - n.size(), QLatin1Char(' ')) + n;
+}
+
+Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, const OpzioniSituazione& o,
+                        const Avanzamento& avanzamento)
+{
+    const Spiaggia s = Leggi(d, o.conAnagrafiche);
+    const auto perPosto = PerPosto(s);
+    const std::vector<const Posto*> liberi = o.liberi ? PostiPrenotabili(s) : std::vector<const Posto*>{};
+    const int totale = GiorniPeriodo(dal, al);
+    Composizione out;
+    int fatti = 0;
+    // A place's block is the same on every day it is listed: composed once.
+    QHash<const Movimento*, Righe> blocchi;
+    const auto sezione = [&](const char* titolo, auto pred) {
+        const auto posti = Ordina(Scegli(s.prenotati, [&](const Movimento& m) { return pred(m) && Passa(m, o.stato); }), true);
+        if (posti.empty())
+            return false;
+        out.Scrivi(S(titolo), true);
+        for (const Movimento* m : posti) {
+            auto it = blocchi.find(m);
+            if (it == blocchi.end()) {
+                Composizione blocco;
+                BloccoPosto(blocco, s, *m, o);
+                it = blocchi.insert(m, std::move(blocco.righe));
+            }
+            out.righe.insert(out.righe.end(), it->begin(), it->end());
+        }
+        return true;
+    };
+    for (QDate g = dal; totale > 0 && g <= al; g = g.addDays(1)) {
+        out.Scrivi(IntestazioneGiorno(g), true);
+        ++fatti;
+        if (avanzamento)
+            avanzamento(fatti, totale);
+        if (o.disponibilita &&
+            std::any_of(s.prenotati.begin(), s.prenotati.end(),
+                        [&](const Movimento& m) { return Copre(m.dal, m.al, g) && Passa(m, o.stato); })) {
+            out.Scrivi(QString(), true);
+            out.Scrivi(S("DISPONIBILITA' ARTICOLI: ") + TestoDisponibilita(s, perPosto, g), true);
+            out.Scrivi(QString(), false);
+        }
+        if (o.inApertura && sezione("PRENOTAZIONI IN APERTURA:", [&](const Movimento& m) { return m.dal.isValid() && m.dal == g; }))
+            out.Scrivi(QString(), true);
+        if (o.inCorso) {
+            sezione("PRENOTAZIONI IN CORSO:", [&](const Movimento& m) {
+                return m.dal.isValid() && m.al.isValid() && m.dal < g && m.al > g;
+            });
+            out.Scrivi(QString(), true);
+        }
+        if (o.inChiusura) {
+            sezione("PRENOTAZIONI IN CHIUSURA:", [&](const Movimento& m) { return m.al.isValid() && m.al == g; });
+            out.Scrivi(QString(), true);
+        }
+        if (o.liberi && !liberi.empty()) {
+            bool intestazione = false;
+            for (const Posto* p : liberi) {
+                bool occupato = false;
+                for (const Movimento* m : perPosto.value(Chiave(p->codice, p->numero)))
+                    if (Copre(m->dal, m->al, g) && Passa(*m, o.stato)) {
+                        occupato = true;
+                        break;
+                    }
+                if (occupato)
+                    continue;
+                if (!intestazione) {
+                    out.Scrivi(S("ARTICOLI LIBERI:"), true);
+                    intestazione = true;
+                }
+                out.Scrivi(S(" - ") + Riempi(s.Descrizione(p->codice), 30) + S("N° ") + p->numero, true);
+            }
+            out.Scrivi(QString(), true);
+        }
+    }
+    return std::move(out.righe);
+}
+
+QString ArticoliLiberi(db::Database& d, const QDate& giorno)
+{
+    const Spiaggia s = Leggi(d, false);
+    return TestoDisponibilita(s, PerPosto(s), giorno);
+}
+
+Righe ComponiCompatta(db::Database& d, const QDate& dal, const QDate& al) { return Compatta(d, dal, al, false); }
+
+Righe ComponiCompattaGiornalieri(db::Database& d, const QDate& dal, const QDate& al)
+{
+    return Compatta(d, dal, al, true);
+}
+
+Righe ComponiPreparazione(db::Database& d, const QDate& giorno, bool inApertura, bool inChiusura, FiltroStato stato)
+{
+    const Spiaggia s = Leggi(d, false);
+    Composizione out;
+    if (inApertura)
+        Meta(out, s, giorno, stato, true);
+    if (inApertura && inChiusura) {
+        out.Scrivi(QString(100, QLatin1Char('-')), true);
+        out.Scrivi(QString(), true);
+    }
+    if (inChiusura)
+        Meta(out, s, giorno, stato, false);
+    return std::move(out.righe);
+}
+
+Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool pacchetti, bool articoli,
+                                     FiltroStato stato)
+{
+    const Spiaggia s = Leggi(d, false);
+    const auto tipoAmmesso = [&](const QString& t) {
+        return Uguale(t, S("Attrezzatura")) || (pacchetti && Uguale(t, S("Pacchetto"))) ||
+               (articoli && Uguale(t, S("Articolo")));
+    };
+    struct Segno {
+        bool (*periodo)(const QDate&, const QDate&, const QDate&);
+        const char* testo;
+    };
+    static const Segno segni[] = {
+        {[](const QDate& dal, const QDate& al, const QDate& g) { return dal == g && al == g; }, " (giornaliero) "},
+        {[](const QDate& dal, const QDate& al, const QDate& g) { return dal == g && al > g; }, " (in apertura) "},
+        {[](const QDate& dal, const QDate& al, const QDate& g) { return dal < g && al > g; }, ""},
+        {[](const QDate& dal, const QDate& al, const QDate& g) { return dal < g && al == g; }, " (in chiusura) "},
+    };
+    Composizione out;
+    const auto posti =
+        Ordina(Scegli(s.prenotati, [&](const Movimento& m) { return Copre(m.dal, m.al, giorno) && Passa(m, stato); }), false);
+    for (const Movimento* p : posti) {
+        bool scritta = false;
+        for (const Segno& segno : segni) {
+            for (const Movimento* pa : s.altriDi.value(p->prenotazione)) {
+                const Movimento& a = *pa;
+                if (!Uguale(a.codiceRif, p->codice) || !Uguale(a.numeroRif, p->numero) ||
+                    a.componente != 0 || !tipoAmmesso(a.tipoAttrezzatura) || !a.dal.isValid() || !a.al.isValid() ||
+                    !segno.periodo(a.dal, a.al, giorno))
+                    continue;
+                if (!scritta) {
+                    out.Scrivi(s.Descrizione(p->codice) + S(" n° ") + p->numero, true);
+                    scritta = true;
+                }
+                out.Scrivi(RigaQta(a) + S(segno.testo), false);
+            }
+        }
+    }
+    out.Scrivi(QString(), false);
+    return std::move(out.righe);
+}
+
+void ScriviStampa2(db::Database& d, const Righe& righe)
+{
+    d.Execute(S("DELETE FROM Stampa2"));
+    // The rows go in by groups of one statement each, in printing order.
+    constexpr int PerIstruzione = 200;
+    db::Params valori;
+    int righeInAttesa = 0;
+    const auto scrivi = [&] {
+        if (righeInAttesa == 0)
+            return;
+        QString sql = S("INSERT INTO Stampa2 (Des1, Grassetto) VALUES (?, ?)");
+        for (int i = 1; i < righeInAttesa; ++i)
+            sql += S(", (?, ?)");
+        d.Execute(sql, valori);
+        valori.clear();
+        righeInAttesa = 0;
+    };
+    const auto aggiungi = [&](const QString& testo, int grassetto) {
+        valori << testo << grassetto;
+        if (++righeInAttesa == PerIstruzione)
+            scrivi();
+    };
+    for (const Riga& r : righe) {
+        const int g = r.grassetto ? 1 : 0;
+        if (r.testo.size() <= LunghezzaRigaStampa2) {
+            aggiungi(r.testo, g);
+            continue;
+        }
+        for (qsizetype i = 0; i < r.testo.size(); i += LunghezzaRigaStampa2)
+            aggiungi(r.testo.mid(i, LunghezzaRigaStampa2), g);
+    }
+    scrivi();
+}
+
+}  // namespace reports::situation

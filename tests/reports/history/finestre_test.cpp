@@ -1,0 +1,482 @@
+// The history and planning windows driven through their controls on fixture
+// archives: filters, totals, both views, the row highlight and the booking
+// it opens, the print; the planning's headers, colours, painted bookings,
+// the selected booking's panel, the period cap and the two double clicks.
+#include "Storico.h"
+#include "beach/main/FinestreMenu.h"
+#include "booking/record/Apertura.h"
+#include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "core/Variabili.h"
+#include "customers/F_SchedaAnagrafica.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Clock.h"
+#include "reports/history/Aperture.h"
+#include "reports/history/F_Planning.h"
+#include "reports/history/F_StoricoPrenotazioni.h"
+#include "reports/history/Planning.h"
+
+#include <QPrintPreviewDialog>
+
+using namespace reports::history;
+using prova::S;
+
+namespace {
+
+class Finestre : public prova::ArchivioStorico {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioStorico::SetUp();
+        orologio = std::make_unique<ui::FixedClock>(QDate(2025, 7, 2), QTime(10, 0));
+        core::StagionaleDal = S("15/06");
+        core::StagionaleAl = S("15/07");
+        report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
+    }
+    void TearDown() override
+    {
+        report::setTemplateFolder(QString());
+        report::resetHooks();
+        prova::ArchivioStorico::TearDown();
+        orologio.reset();
+    }
+    template <class F>
+    F& Apri()
+    {
+        F& f = ui::Forms::get<F>();
+        f.Show();
+        Eventi();
+        return f;
+    }
+    static void Scegli(ui::OptionButton* o)
+    {
+        o->SetValue(true);
+        o->MouseUp(ui::vbLeftButton, 0, 0, 0);
+    }
+    static QStringList Riga(const ui::FlexGrid* g, int r)
+    {
+        QStringList celle;
+        for (int c = 0; c < g->Cols(); ++c)
+            celle << g->TextMatrix(r, c);
+        return celle;
+    }
+    static QStringList Colonna(const ui::FlexGrid* g, int c)
+    {
+        QStringList celle;
+        for (int r = 1; r < g->Rows(); ++r)
+            celle << g->TextMatrix(r, c);
+        return celle;
+    }
+    static void Clicca(ui::FlexGrid* g, int r, int c)
+    {
+        g->SetRow(r);
+        g->SetCol(c);
+        g->fireClick();
+    }
+
+    // Two bookings of this year and one of last year.
+    void Storico()
+    {
+        c1 = AggiungiCliente({.codice = S("C1"), .ragSociale = S("Rossi")});
+        b1 = Aggiungi({.numero = 1, .data = QDate(2025, 6, 1), .totale = 100, .saldato = 1,
+                       .intestatario = S("Rossi"), .cellulare = S("333"), .cliente = c1});
+        Posto(b1, S("OMB"), S("Ombrellone"), S("1"), QDate(2025, 7, 1), QDate(2025, 7, 10));
+        Posto(b1, S("OMB"), S("Ombrellone"), S("2"), QDate(2025, 7, 1), QDate(2025, 7, 10));
+        b2 = Aggiungi({.numero = 2, .data = QDate(2025, 6, 10), .totale = 200, .acconto = 50,
+                       .intestatario = S("Bianchi")});
+        Posto(b2, S("OMB"), S("Ombrellone"), S("10"), QDate(2025, 8, 1), QDate(2025, 8, 5));
+        b3 = Aggiungi({.numero = 1, .data = QDate(2024, 6, 1), .anno = 2024, .totale = 50, .intestatario = S("Verdi")});
+        Posto(b3, S("CAB"), S("Cabina"), S("1"), QDate(2024, 7, 1), QDate(2024, 7, 10));
+    }
+
+    std::unique_ptr<ui::FixedClock> orologio;
+    int c1 = 0, b1 = 0, b2 = 0, b3 = 0;
+};
+
+}  // namespace
+
+TEST_F(Finestre, HistoryOpensOnTheCurrentYearAndFiltersThroughItsControls)
+{
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    EXPECT_EQ(f.Caption(), S("Storico Prenotazioni"));
+    EXPECT_EQ(f.AnnoDiRiferimento->Text(), S("2025"));
+    EXPECT_EQ(f.AnnoDiRiferimento->List(0), S("2025"));
+    EXPECT_EQ(f.AnnoDiRiferimento->List(1), S("2024"));
+    EXPECT_TRUE(f.Tutte->Value());
+    EXPECT_TRUE(f.VisualizzaPrenotazioni->Value());
+    for (ui::TextBox* t : {f.Dal, f.Al, f.CodiceAnagrafica})
+        EXPECT_TRUE(t->Text().isEmpty());
+    EXPECT_TRUE(f.Stato->Text().isEmpty());
+
+    // The bookings view: newest first, the booking's data on its first row only.
+    ui::FlexGrid* g = f.GrigliaSpiaggia;
+    ASSERT_EQ(g->Rows(), 4);
+    EXPECT_EQ(Riga(g, 0).mid(1), (QStringList{S("N°"), S("Data Pren."), S("Acconto"), S("Totale"), S("S"),
+                                              S("Ragione Sociale"), S("Cellulare"), S("Telefono"), S("Articoli"),
+                                              S("Pag.")}));
+    EXPECT_EQ(g->ColWidth(0), 0);
+    EXPECT_EQ(g->ColWidth(9), 3200);
+    EXPECT_EQ(Riga(g, 1), (QStringList{QString::number(b2), S("2"), S("10/06/2025"), S("50,00"), S("200,00"), S("A"),
+                                       S("Bianchi"), S(""), S(""), S("Ombrellone 10"), S("No")}));
+    EXPECT_EQ(Riga(g, 2), (QStringList{QString::number(b1), S("1"), S("01/06/2025"), S("0,00"), S("100,00"), S("A"),
+                                       S("Rossi"), S("333"), S(""), S("Ombrellone 1"), S("Si")}));
+    EXPECT_EQ(Riga(g, 3), (QStringList{QString::number(b1), S(""), S(""), S(""), S(""), S(""), S(""), S(""), S(""),
+                                       S("Ombrellone 2"), S("")}));
+    EXPECT_TRUE(g->CellFontBoldAt(1, 1));
+    EXPECT_FALSE(g->CellFontBoldAt(1, 6));
+    EXPECT_FALSE(g->CellFontBoldAt(1, 9));
+    EXPECT_EQ(g->CellBackColorAt(1, 0), 0xE0E0E0);
+    EXPECT_EQ(g->CellBackColorAt(2, 5), 0);
+    EXPECT_EQ(g->CellBackColorAt(3, 10), 0);
+    EXPECT_EQ(f.Totale->Text(), S("300,00"));
+    EXPECT_EQ(f.DaIncassare->Text(), S("150,00"));
+    EXPECT_EQ(f.Incassato->Text(), S("150,00"));
+
+    Scegli(f.Saldate);
+    EXPECT_EQ(Colonna(g, 0), (QStringList{QString::number(b1), QString::number(b1)}));
+    EXPECT_EQ(f.Totale->Text(), S("100,00"));
+    EXPECT_EQ(f.DaIncassare->Text(), S("0,00"));
+    EXPECT_EQ(f.Incassato->Text(), S("100,00"));
+
+    // A customer found by code, Enter refreshes; "C" clears it but keeps the payment option.
+    Scegli(f.Tutte);
+    f.CodiceAnagrafica->SetText(S("C1"));
+    int invio = ui::vbKeyReturn;
+    f.CodiceAnagrafica->KeyUp(invio, 0);
+    EXPECT_EQ(f.RagSociale->Text(), S("Rossi"));
+    EXPECT_EQ(f.IndiceCliente->Text(), QString::number(c1));
+    EXPECT_EQ(Colonna(g, 0), (QStringList{QString::number(b1), QString::number(b1)}));
+    Scegli(f.NonSaldate);
+    f.Command1->fireClick();
+    EXPECT_EQ(f.Dal->Text(), S("01/01/2025"));
+    EXPECT_TRUE(f.RagSociale->Text().isEmpty());
+    EXPECT_TRUE(f.IndiceCliente->Text().isEmpty());
+    EXPECT_TRUE(f.NonSaldate->Value());
+    EXPECT_EQ(Colonna(g, 0), QStringList{QString::number(b2)});
+
+    // A date box that is no date adds no condition; a state is cleared by Backspace only.
+    Scegli(f.Tutte);
+    f.Dal->SetText(S("31/02/2025"));
+    f.Stato->SetText(S("Chiuso"));
+    f.Command2->fireClick();
+    EXPECT_EQ(g->Rows(), 1);
+    EXPECT_EQ(f.Totale->Text(), S("0,00"));
+    EXPECT_EQ(f.DaIncassare->Text(), S("0,00"));
+    int tasto = 'x';
+    f.Stato->KeyPress(tasto);
+    EXPECT_EQ(tasto, 0);
+    EXPECT_EQ(f.Stato->Text(), S("Chiuso"));
+    tasto = ui::vbKeyBack;
+    f.Stato->KeyPress(tasto);
+    EXPECT_TRUE(f.Stato->Text().isEmpty());
+    EXPECT_EQ(g->Rows(), 4);
+
+    // Another reference year from the list.
+    f.AnnoDiRiferimento->SetListIndex(1);
+    EXPECT_EQ(Colonna(g, 0), QStringList{QString::number(b3)});
+    EXPECT_EQ(f.Totale->Text(), S("50,00"));
+}
+
+TEST_F(Finestre, HistoryPlacesViewIsKeptAndOrdersPlacesByNumber)
+{
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    Scegli(f.VisualizzaArticoli);
+    EXPECT_TRUE(core::LeggiVariabileBoolean(S("F_StoricoPrenotazioni_VisualizzaArticoli")));
+    EXPECT_FALSE(core::LeggiVariabileBoolean(S("F_StoricoPrenotazioni_VisualizzaPrenotazioni")));
+    ui::FlexGrid* g = f.GrigliaSpiaggia;
+    ASSERT_EQ(g->Cols(), 12);
+    EXPECT_EQ(g->TextMatrix(0, 1), S("Articolo"));
+    EXPECT_EQ(g->TextMatrix(0, 11), S("Pag."));
+    EXPECT_EQ(Colonna(g, 1), (QStringList{S("Ombrellone 1"), S("Ombrellone 2"), S("Ombrellone 10")}));
+    // Two places of one booking: its data on the first only, period and holder on both.
+    EXPECT_EQ(Colonna(g, 2), (QStringList{S("1"), S(""), S("2")}));
+    EXPECT_EQ(Colonna(g, 6), (QStringList{S("01/07/2025"), S("01/07/2025"), S("01/08/2025")}));
+    EXPECT_EQ(Colonna(g, 8), (QStringList{S("Rossi"), S("Rossi"), S("Bianchi")}));
+    EXPECT_EQ(Colonna(g, 11), (QStringList{S("Si"), S(""), S("No")}));
+    EXPECT_EQ(g->CellBackColorAt(2, 3), 0xE0E0E0);
+    EXPECT_EQ(g->CellBackColorAt(3, 3), 0);
+    EXPECT_EQ(f.Totale->Text(), S("300,00"));  // the same totals as the other view
+
+    ASSERT_TRUE(f.Unload());
+    F_StoricoPrenotazioni& h = Apri<F_StoricoPrenotazioni>();
+    EXPECT_TRUE(h.VisualizzaArticoli->Value());
+    EXPECT_EQ(h.GrigliaSpiaggia->Cols(), 12);
+}
+
+TEST_F(Finestre, HistoryClickTakesTheClickedRowsBookingAndDoubleClickOpensIt)
+{
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ui::FlexGrid* g = f.GrigliaSpiaggia;
+    f.GrigliaSpiaggia_DblClick();  // no row clicked yet: nothing
+    EXPECT_FALSE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
+
+    Clicca(g, 1, 2);
+    EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(b2));
+    EXPECT_EQ(g->CellBackColorAt(1, 4), 0xFFC0C0);
+    Clicca(g, 3, 2);  // a following row of b1: its booking all the same
+    EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(b1));
+    EXPECT_EQ(g->CellBackColorAt(3, 0), 0xFFC0C0);
+    EXPECT_EQ(g->CellBackColorAt(1, 4), 0xE0E0E0);  // its shade given back
+    Clicca(g, 3, 2);  // again: nothing changes
+    EXPECT_EQ(g->CellBackColorAt(3, 0), 0xFFC0C0);
+    Clicca(g, 2, 2);
+    EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(b1));
+
+    // A newer booking moves the rows down; the same row number is now another booking.
+    const int b4 = Aggiungi({.numero = 3, .data = QDate(2025, 6, 30), .totale = 10, .intestatario = S("Neri")});
+    Posto(b4, S("OMB"), S("Ombrellone"), S("5"), QDate(2025, 7, 1), QDate(2025, 7, 2));
+    f.Command2->fireClick();
+    EXPECT_EQ(g->CellBackColorAt(2, 0), 0);  // the refill dropped the highlight
+    Clicca(g, 2, 2);
+    EXPECT_EQ(g->TextMatrix(2, 9), S("Ombrellone 10"));
+    EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(b2));
+    Clicca(g, 1, 1);
+    EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(b4));
+
+    // Leaving the grid clears the highlight to the window colour.
+    f.PulisciGrigliaSpiaggia();
+    EXPECT_EQ(g->CellBackColorAt(1, 1), ui::vbWindowBackground);
+
+    Clicca(g, 3, 2);
+    f.GrigliaSpiaggia_DblClick();
+    Eventi();
+    ASSERT_TRUE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
+    EXPECT_EQ(ui::Forms::get<booking::F_PrenotazioneSpiaggia>().IndiceNumerico(), b1);
+}
+
+TEST_F(Finestre, HistoryPrintsTheGridAsShown)
+{
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    Scegli(f.Saldate);
+    const QStringList righe = f.RigheStampa();
+    ASSERT_EQ(righe.size(), 10);
+    EXPECT_EQ(righe[0], S("Data di Stampa: 02/07/2025"));
+    EXPECT_EQ(righe[2], S("Prenotazioni Saldate"));
+    EXPECT_EQ(righe[3], S("Da incassare: € 0,00 - Incassato: € 100,00 - Totale: € 100,00"));
+    EXPECT_EQ(righe[4], QString(141, QLatin1Char('-')));
+    EXPECT_TRUE(righe[5].startsWith(S("N°   |Data Pren.| Acconto|   Totale| S|"))) << righe[5].toStdString();
+    EXPECT_TRUE(righe[7].startsWith(S("1    |01/06/2025|    0,00|   100,00| A|"))) << righe[7].toStdString();
+    EXPECT_EQ(righe[9], QString(141, QLatin1Char('-')));
+
+    report::hooks().previewShown = [](QPrintPreviewDialog& d) { d.close(); };
+    f.Command5->fireClick();
+    EXPECT_TRUE(f.StampaGen().lastResult().ok) << f.StampaGen().lastErrorText().toStdString();
+    EXPECT_EQ(f.StampaGen().request().reportFileName, S("StampaGenericaPiccola.rpt"));
+    EXPECT_EQ(f.StampaGen().lastResult().pages, 1);
+}
+
+namespace {
+
+class Planning : public Finestre {
+protected:
+    void SetUp() override
+    {
+        Finestre::SetUp();
+        Tipo(S("OMB"), S("Ombrellone"));
+        Tipo(S("CAB"), S("Cabina"));
+        Tipo(S("PAS"), S("Passerella"), S("Non Prenotabile"));
+        Layout(S("OMB"), {S("10"), S("2"), S("1")});
+        Layout(S("CAB"), {S("1")});
+        ca = AggiungiCliente({.codice = S("A"), .ragSociale = S("Rossi")});
+        cb = AggiungiCliente({.codice = S("B"), .ragSociale = S("Bianchi")});
+        k1 = Aggiungi({.numero = 1, .totale = 100, .acconto = 20, .saldato = 1, .intestatario = S("Rossi")});
+        Posto(k1, S("OMB"), S("Ombrellone"), S("1"), QDate(2025, 6, 10), QDate(2025, 6, 20));
+        Posto(k1, S("OMB"), S("Ombrellone"), S("10"), QDate(2025, 6, 10), QDate(2025, 6, 20));
+        Dotazione(k1, S("Sdraio"), 2, S("OMB"), S("1"));
+        Dotazione(k1, S("Lettino"), 1, S("OMB"), S("1"), 1);  // a package's content
+        Dotazione(k1, S("Sedia"), 1, S("OMB"), S("10"));      // another place's
+        Associa(k1, cb, S("Bianchi"));
+        Associa(k1, ca, S("Rossi"), S("333"));
+        k2 = Aggiungi({.numero = 2, .totale = 80, .acconto = 30});
+        Posto(k2, S("OMB"), S("ombrellone"), S("2"), QDate(2025, 7, 1), QDate(2025, 7, 1));
+        const int chiusa = Aggiungi({.numero = 3, .totale = 10});
+        Posto(chiusa, S("OMB"), S("Ombrellone"), S("2"), QDate(2025, 6, 16), QDate(2025, 6, 17), S("Chiuso"));
+    }
+    F_Planning& ApriPlanning()
+    {
+        F_Planning& f = Apri<F_Planning>();
+        f.Articolo->SetListIndex(1);  // "Ombrellone"
+        return f;
+    }
+    int ca = 0, cb = 0, k1 = 0, k2 = 0;
+};
+
+}  // namespace
+
+TEST_F(Planning, GridHeadersWeekendsTodayAndPaintedBookings)
+{
+    F_Planning& f = Apri<F_Planning>();
+    EXPECT_EQ(f.Caption(), S("Planning Spiaggia"));
+    ASSERT_EQ(f.Articolo->ListCount(), 2);
+    EXPECT_EQ(f.Articolo->List(0), S("Cabina"));
+    EXPECT_EQ(f.CodiceArticolo->List(1), S("OMB"));
+    EXPECT_EQ(f.Articolo->Text(), S("Cabina"));  // nothing stored: the lowest code
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 15));
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 7, 15));
+
+    f.Articolo->SetListIndex(1);
+    EXPECT_EQ(core::LeggiVariabileStringa(S("F_Planning_Articolo")), S("Ombrellone"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("F_Planning_CodiceArticolo")), S("OMB"));
+    ui::FlexGrid* g = f.Griglia;
+    ASSERT_EQ(g->Cols(), 32);
+    ASSERT_EQ(g->Rows(), 6);
+    EXPECT_EQ(Colonna(g, 0).mid(2), (QStringList{S("N° 1"), S("N° 2"), S("N° 10")}));
+    // 15 June to 15 July: row 0 is blank under June and spells "Luglio" from the 1st.
+    EXPECT_EQ(g->TextMatrix(0, 1), QString());
+    QStringList luglio;
+    for (int c = 17; c <= 23; ++c)
+        luglio << g->TextMatrix(0, c);
+    EXPECT_EQ(luglio, (QStringList{S("L"), S("u"), S("g"), S("l"), S("i"), S("o"), S("")}));
+    EXPECT_EQ(g->TextMatrix(1, 1), S("D"));
+    EXPECT_EQ(g->TextMatrix(2, 1), S("15"));
+    EXPECT_EQ(g->TextMatrix(2, 17), S("1"));
+    EXPECT_EQ(g->CellBackColorAt(0, 1), 0xFF8080);
+    EXPECT_EQ(g->CellBackColorAt(2, 17), 0xC0C0C0);
+    for (int r = 0; r <= 2; ++r)
+        EXPECT_EQ(g->CellBackColorAt(r, 18), 0x00FFFF);  // today
+    // The period starts on a Sunday.
+    EXPECT_EQ(g->CellBackColorAt(4, 1), 0xE0E0E0);
+    EXPECT_EQ(g->CellBackColorAt(4, 7), 0xF0F0F0);
+    EXPECT_EQ(g->CellBackColorAt(4, 8), 0xE0E0E0);
+    EXPECT_EQ(g->CellBackColorAt(4, 2), 0);
+    // k1 began before the period on places 1 and 10; k2 is one day on place 2.
+    for (int c = 1; c <= 6; ++c)
+        EXPECT_EQ(g->CellBackColorAt(3, c), 0x0000FF) << c;
+    EXPECT_NE(g->CellBackColorAt(3, 7), 0x0000FF);
+    EXPECT_EQ(g->CellBackColorAt(5, 1), 0x0000AE);
+    EXPECT_EQ(g->CellBackColorAt(4, 17), 0x0000FF);
+    EXPECT_EQ(g->TextMatrix(4, 17), S("G"));
+    EXPECT_TRUE(g->TextMatrix(3, 2).isEmpty());
+    // The closed row on place 2 is not painted.
+    EXPECT_EQ(g->CellBackColorAt(4, 3), 0);
+}
+
+TEST_F(Planning, ClickShowsTheBookingItsCustomersAndThePlacesEquipment)
+{
+    F_Planning& f = ApriPlanning();
+    Clicca(f.Griglia, 3, 4);
+    EXPECT_EQ(f.IndicePrenotazioneSelezionata->Text(), QString::number(k1));
+    EXPECT_EQ(f.CodiceArticoloSelezionato->Text(), S("OMB"));
+    EXPECT_EQ(f.DescrizioneArticoloSelezionato->Text(), S("Ombrellone"));
+    EXPECT_EQ(f.NumeroArticoloSelezionato->Text(), S("1"));
+    EXPECT_EQ(f.TotalePrenotazione->Text(), S("100,00"));
+    EXPECT_TRUE(f.SaldatoNonSaldato->Visible());
+    EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. SALDATA"));
+    EXPECT_EQ(Colonna(f.GrigliaAnagrafiche, 2), (QStringList{S("Bianchi"), S("Rossi")}));
+    EXPECT_EQ(f.GrigliaAnagrafiche->TextMatrix(0, 2), S("Ragione Sociale"));
+    EXPECT_EQ(f.GrigliaAnagrafiche->ColWidth(0), 0);
+    EXPECT_EQ(Colonna(f.RigheArt, 0), QStringList{S("Sdraio")});
+    EXPECT_EQ(f.RigheArt->TextMatrix(1, 1), S("2"));
+    EXPECT_EQ(f.RigheArt->TextMatrix(0, 1), S("Q.tà"));
+
+    Clicca(f.Griglia, 4, 17);
+    EXPECT_EQ(f.IndicePrenotazioneSelezionata->Text(), QString::number(k2));
+    EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. CON ACCONTO"));
+    EXPECT_EQ(f.GrigliaAnagrafiche->Rows(), 1);
+
+    // A free, weekend-shaded cell: the place, and no booking.
+    Clicca(f.Griglia, 4, 7);
+    EXPECT_TRUE(f.IndicePrenotazioneSelezionata->Text().isEmpty());
+    EXPECT_EQ(f.NumeroArticoloSelezionato->Text(), S("2"));
+    EXPECT_FALSE(f.SaldatoNonSaldato->Visible());
+    EXPECT_EQ(f.GrigliaAnagrafiche->Rows(), 1);
+    EXPECT_EQ(f.RigheArt->Rows(), 1);
+    f.Griglia_DblClick();
+    EXPECT_FALSE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
+
+    // Not settled, no deposit: dark red.
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = 0, TotaleAcconto = 0 WHERE Indice = ?"), {k1});
+    Clicca(f.Griglia, 5, 2);
+    EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. NON SALDATA"));
+    EXPECT_EQ(f.SaldatoNonSaldato->ForeColor(), 0x0000C0);
+    EXPECT_EQ(Colonna(f.RigheArt, 0), QStringList{S("Sedia")});
+}
+
+TEST_F(Planning, AmountsNeedFullAccess)
+{
+    core::AccessoCompleto = false;
+    F_Planning& f = ApriPlanning();
+    Clicca(f.Griglia, 3, 4);
+    EXPECT_EQ(f.IndicePrenotazioneSelezionata->Text(), QString::number(k1));
+    EXPECT_FALSE(f.TotalePrenotazione->Visible());
+    EXPECT_FALSE(f.Label12->Visible());
+    EXPECT_TRUE(f.TotalePrenotazione->Text().isEmpty());
+    EXPECT_FALSE(f.SaldatoNonSaldato->Visible());
+    EXPECT_EQ(f.GrigliaAnagrafiche->Rows(), 3);  // the customers still show
+}
+
+TEST_F(Planning, PeriodStepsRepairAndCap)
+{
+    F_Planning& f = ApriPlanning();
+    f.Al->SetValue(f.Dal->Value());
+    f.PiuDal->fireClick();  // past Al: a one-day period a day later
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 16));
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 16));
+    EXPECT_EQ(f.Griglia->Cols(), 2);
+    f.MenoAl->fireClick();  // before Dal: put back
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 16));
+
+    const QString avviso =
+        S("Il periodo visualizzato non può superare 731 giorni: viene mostrato fino al 16/06/2027.");
+    f.Al->SetValue(QDate(2035, 1, 1));
+    dialoghi->Answer(ui::vbOK, avviso);
+    f.PiuAl->fireClick();
+    EXPECT_EQ(f.Al->Value(), QDate(2027, 6, 16));
+    EXPECT_EQ(f.Griglia->Cols(), 732);
+
+    f.Command1->fireClick();
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 15));
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 7, 15));
+}
+
+TEST_F(Planning, DoubleClicksOpenTheBookingAndTheCardWithinTheRights)
+{
+    core::UtenteCorrente = S("Operatore");
+    core::UtenteAmministratore = false;
+    F_Planning& f = ApriPlanning();
+    Clicca(f.Griglia, 5, 3);
+    f.Griglia_DblClick();
+    EXPECT_FALSE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
+    Clicca(f.GrigliaAnagrafiche, 2, 2);
+    EXPECT_EQ(f.IndiceClienteSelezionato->Text(), QString::number(ca));
+    f.GrigliaAnagrafiche_DblClick();
+    EXPECT_FALSE(ui::Forms::IsLoaded<customers::F_SchedaAnagrafica>());
+
+    core::PermessoAnagrafiche = true;
+    f.GrigliaAnagrafiche_DblClick();
+    Eventi();
+    ASSERT_TRUE(ui::Forms::IsLoaded<customers::F_SchedaAnagrafica>());
+    customers::F_SchedaAnagrafica& a = ui::Forms::get<customers::F_SchedaAnagrafica>();
+    EXPECT_EQ(a.Blocco().IndiceCliente(), ca);
+    // The open card with a change asks first, then shows the other customer.
+    a.Indirizzo->SetText(S("Via Po 3"));
+    ASSERT_TRUE(a.SchedaModificata());
+    Clicca(f.GrigliaAnagrafiche, 1, 2);
+    dialoghi->Answer(ui::vbNo, S("Salvare le modifiche apportate?"));
+    f.GrigliaAnagrafiche_DblClick();
+    Eventi();
+    EXPECT_EQ(ui::Forms::get<customers::F_SchedaAnagrafica>().Blocco().IndiceCliente(), cb);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ui::Forms::Unload<customers::F_SchedaAnagrafica>();
+
+    core::PermessoPrenotazioni = true;
+    Clicca(f.Griglia, 5, 3);
+    f.Griglia_DblClick();
+    Eventi();
+    ASSERT_TRUE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
+    EXPECT_EQ(ui::Forms::get<booking::F_PrenotazioneSpiaggia>().IndiceNumerico(), k1);
+}
+
+TEST_F(Finestre, MainWindowEntriesOpenBothWindows)
+{
+    RegistraApertureStorico();
+    beach::main::AperturaFinestra(S("mStoricoPrenotazioni"))();
+    beach::main::AperturaFinestra(S("mPlanning"))();
+    Eventi();
+    EXPECT_TRUE(ui::Forms::IsLoaded<F_StoricoPrenotazioni>());
+    EXPECT_TRUE(ui::Forms::IsLoaded<F_Planning>());
+    beach::main::RipristinaAperture();
+}

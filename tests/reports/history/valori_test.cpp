@@ -1,0 +1,349 @@
+// The history's filters and totals on a fixture archive, the grouping and
+// shading of both views, the list print's lines, and the planning's headers,
+// period, painting and booking look-up.
+#include "Storico.h"
+#include "reports/history/Planning.h"
+#include "reports/history/Storico.h"
+
+#include <QDateTime>
+
+using namespace reports::history;
+using prova::S;
+
+namespace {
+
+class Filtri : public prova::ArchivioStorico {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioStorico::SetUp();
+        c1 = AggiungiCliente({.codice = S("C1"), .ragSociale = S("Rossi")});
+        c2 = AggiungiCliente({.codice = S("C2"), .ragSociale = S("Rossi Mario")});
+        b1 = Aggiungi({.numero = 1, .data = QDate(2025, 6, 1), .totale = 100, .saldato = 1, .intestatario = S("Rossi"),
+                       .cliente = c1});
+        b2 = Aggiungi({.numero = 2, .data = QDate(2025, 6, 10), .totale = 200, .acconto = 50, .daConfermare = 1,
+                       .intestatario = S("Bianchi")});
+        // Stored with a time of day: still that day for the date bounds.
+        Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET DataPrenotazione = ? WHERE Indice = ?"),
+            {QDateTime(QDate(2025, 6, 10), QTime(18, 30)), b2});
+        b3 = Aggiungi({.numero = 3, .data = QDate(2025, 6, 20), .totale = 300, .stato = S("Chiuso"),
+                       .intestatario = S("Rossi"), .cliente = c2});
+        b4 = Aggiungi({.numero = 1, .data = QDate(2024, 6, 1), .anno = 2024, .totale = 400, .acconto = 100,
+                       .intestatario = S("O'Neil")});
+        // No booked place: in the totals, never in the lists.
+        b5 = Aggiungi({.numero = 4, .data = QDate(2025, 6, 20), .totale = 1000, .saldato = 1});
+        for (int b : {b1, b2, b3, b4})
+            Posto(b, S("OMB"), S("Ombrellone"), QString::number(b), QDate(2025, 7, 1), QDate(2025, 7, 31));
+        Dotazione(b5, S("Sdraio"), 1, S("OMB"), S("1"));
+    }
+    int c1 = 0, c2 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0;
+};
+
+std::vector<int> Prenotazioni(const std::vector<QStringList>& righe)
+{
+    std::vector<int> out;
+    for (const QStringList& r : righe)
+        if (out.empty() || out.back() != r[0].toInt())
+            out.push_back(r[0].toInt());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Filtri, EachFilterSelectsItsBookingsAndTheThreeTotalsCountEachOnce)
+{
+    struct Caso {
+        const char* nome;
+        FiltroStorico filtro;
+        std::vector<int> elencate;  // newest booking date first
+        double totale, daIncassare, incassato;
+    };
+    const Caso casi[] = {
+        {"reference year", {.anno = 2025}, {b3, b2, b1}, 1600, 450, 1150},
+        {"any year", {}, {b3, b2, b1, b4}, 2000, 750, 1250},
+        {"from a day on", {.dal = QDate(2025, 6, 10)}, {b3, b2}, 1500, 450, 1050},
+        {"up to a day, its evening included", {.al = QDate(2025, 6, 10)}, {b2, b1, b4}, 700, 450, 250},
+        {"one day", {.dal = QDate(2025, 6, 10), .al = QDate(2025, 6, 10)}, {b2}, 200, 150, 50},
+        {"state", {.stato = S("Chiuso")}, {b3}, 300, 300, 0},
+        {"settled", {.anno = 2025, .pagamento = Pagamento::Saldate}, {b1}, 1100, 0, 1100},
+        {"not settled", {.anno = 2025, .pagamento = Pagamento::NonSaldate}, {b3, b2}, 500, 450, 50},
+        {"deposit", {.pagamento = Pagamento::Acconto}, {b2, b4}, 600, 450, 150},
+        {"to confirm", {.daConfermare = true}, {b2}, 200, 150, 50},
+        {"holder's name", {.ragSociale = S("Rossi")}, {b3, b1}, 400, 300, 100},
+        {"name and card must both match", {.ragSociale = S("Rossi"), .indiceCliente = c1}, {b1}, 100, 0, 100},
+        {"name with an apostrophe", {.ragSociale = S("O'Neil")}, {b4}, 400, 300, 100},
+        {"text that would change the query", {.ragSociale = S("x' OR '1'='1")}, {}, 0, 0, 0},
+        {"state that would change the query", {.stato = S("Aperto' OR '1'='1")}, {}, 0, 0, 0},
+        {"nothing matches", {.anno = 1999}, {}, 0, 0, 0},
+    };
+    db::Database d = Apri();
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        EXPECT_EQ(Prenotazioni(LeggiVistaPrenotazioni(d, c.filtro)), c.elencate);
+        const TotaliStorico t = CalcolaTotali(d, c.filtro);
+        EXPECT_DOUBLE_EQ(t.totale, c.totale);
+        EXPECT_DOUBLE_EQ(t.daIncassare, c.daIncassare);
+        EXPECT_DOUBLE_EQ(t.incassato, c.incassato);
+        // The places view lists the same bookings.
+        std::vector<int> articoli = Prenotazioni(LeggiVistaArticoli(d, c.filtro));
+        std::vector<int> attese = c.elencate;
+        std::sort(articoli.begin(), articoli.end());
+        std::sort(attese.begin(), attese.end());
+        EXPECT_EQ(articoli, attese);
+    }
+}
+
+TEST_F(Filtri, ViewCellsYearsAndHolderNames)
+{
+    db::Database d = Apri();
+    const std::vector<QStringList> righe = LeggiVistaPrenotazioni(d, {.dal = QDate(2025, 6, 10), .al = QDate(2025, 6, 10)});
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0], (QStringList{QString::number(b2), S("2"), S("10/06/2025"), S("50,00"), S("200,00"), S("A"),
+                                     S("Bianchi"), S(""), S(""), S("Ombrellone ") + QString::number(b2), S("0")}));
+    const std::vector<QStringList> posti = LeggiVistaArticoli(d, {.stato = S("Chiuso")});
+    ASSERT_EQ(posti.size(), 1u);
+    EXPECT_EQ(posti[0], (QStringList{QString::number(b3), S("Ombrellone ") + QString::number(b3), S("3"), S("20/06/2025"), S("0,00"),
+                                     S("300,00"), S("01/07/2025"), S("31/07/2025"), S("Rossi"), S(""), S(""), S("0")}));
+
+    EXPECT_EQ(AnniDiRiferimento(d), (std::vector<int>{2025, 2024}));
+    EXPECT_EQ(NomiIntestatari(d, S("C"), 2025), QStringList{S("Rossi")});  // at or after the text, that year, non-empty
+    EXPECT_EQ(NomiIntestatari(d, S(""), 2025), (QStringList{S("Bianchi"), S("Rossi")}));
+    EXPECT_EQ(NomiIntestatari(d, S("' OR 1=1 --"), 2024), QStringList{S("O'Neil")});
+}
+
+TEST(VisteStorico, BookingsViewGroupsByBookingIndexNotByNumber)
+{
+    const auto riga = [](const char* indice, const char* numero, const char* posto, const char* saldato) {
+        return QStringList{S(indice), S(numero), S("01/06/2025"), S("0,00"),    S("100,00"), S("A"),
+                           S("Rossi"), S("333"), S("0444"),       S(posto),     S(saldato)};
+    };
+    const std::vector<RigaVista> v = ComponiVistaPrenotazioni({
+        riga("7", "5", "Ombrellone 1", "1"),
+        riga("7", "5", "Ombrellone 2", "1"),
+        riga("9", "5", "Ombrellone 3", "0"),  // the same number of another year's booking
+        riga("11", "6", "Cabina 1", ""),
+        riga("12", "7", "Cabina 2", "2"),
+    });
+    ASSERT_EQ(v.size(), 5u);
+    const unsigned grassetto = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 10);
+    EXPECT_EQ(v[0].celle, riga("7", "5", "Ombrellone 1", "Si"));
+    EXPECT_EQ(v[0].grassetto, grassetto);
+    EXPECT_EQ(v[1].celle, (QStringList{S("7"), S(""), S(""), S(""), S(""), S(""), S(""), S(""), S(""),
+                                       S("Ombrellone 2"), S("")}));
+    EXPECT_EQ(v[1].grassetto, 0u);
+    EXPECT_EQ(v[2].celle, riga("9", "5", "Ombrellone 3", "No"));
+    EXPECT_EQ(v[2].grassetto, grassetto);
+    EXPECT_EQ(v[3].celle[10], S("No"));
+    EXPECT_EQ(v[4].celle[10], S("Si"));
+    std::vector<bool> ombre;
+    for (const RigaVista& r : v)
+        ombre.push_back(r.ombreggiata);
+    EXPECT_EQ(ombre, (std::vector<bool>{true, true, false, true, false}));
+}
+
+TEST(VisteStorico, PlacesViewGroupsPlacesAndBookings)
+{
+    const auto riga = [](const char* indice, const char* posto, const char* numero, const char* dal) {
+        return QStringList{S(indice),     S(posto),      S(numero), S("01/06/2025"), S("0,00"), S("100,00"),
+                           S(dal),        S("10/07/2025"), S("Rossi"), S("333"),      S(""),     S("1")};
+    };
+    const std::vector<RigaVista> v = ComponiVistaArticoli({
+        riga("7", "Ombrellone 1", "5", "01/07/2025"),
+        riga("9", "Ombrellone 1", "5", "05/07/2025"),  // another booking with that number, same place
+        riga("9", "Ombrellone 2", "5", "05/07/2025"),  // that booking's second place
+        riga("9", "Ombrellone 2", "5", "20/07/2025"),  // the same place again, another period
+    });
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_EQ(v[0].celle[1], S("Ombrellone 1"));
+    EXPECT_EQ(v[0].celle[11], S("Si"));
+    EXPECT_TRUE(v[0].grassetto & (1u << 1));
+    // Place emptied; the other booking's number, date, amounts and paid state shown.
+    EXPECT_EQ(v[1].celle, (QStringList{S("9"), S(""), S("5"), S("01/06/2025"), S("0,00"), S("100,00"),
+                                       S("05/07/2025"), S("10/07/2025"), S("Rossi"), S("333"), S(""), S("Si")}));
+    EXPECT_FALSE(v[1].grassetto & (1u << 1));
+    EXPECT_TRUE(v[1].grassetto & (1u << 2));
+    // The booking's second place: the place in bold, the booking's data empty.
+    EXPECT_EQ(v[2].celle, (QStringList{S("9"), S("Ombrellone 2"), S(""), S(""), S(""), S(""), S("05/07/2025"),
+                                       S("10/07/2025"), S("Rossi"), S("333"), S(""), S("")}));
+    EXPECT_EQ(v[2].grassetto, 1u << 1);
+    // Only the period, holder and phones.
+    EXPECT_EQ(v[3].celle, (QStringList{S("9"), S(""), S(""), S(""), S(""), S(""), S("20/07/2025"), S("10/07/2025"),
+                                       S("Rossi"), S("333"), S(""), S("")}));
+    std::vector<bool> ombre;
+    for (const RigaVista& r : v)
+        ombre.push_back(r.ombreggiata);
+    EXPECT_EQ(ombre, (std::vector<bool>{true, false, false, false}));
+}
+
+TEST(StampaStorico, HeadingFollowsOptionsCustomerAndTotals)
+{
+    struct Caso {
+        const char* nome;
+        Pagamento pagamento;
+        const char *codice, *ragSociale, *daIncassare, *incassato, *totale;
+        QStringList intestazione;  // after the date line and the empty line, before the rule
+    };
+    const Caso casi[] = {
+        {"all, no customer, no totals", Pagamento::Tutte, "", "", "0,00", "0,00", "0,00", {}},
+        {"settled, customer by code",
+         Pagamento::Saldate,
+         "C1",
+         " Rossi ",
+         "0,00",
+         "1.100,00",
+         "1.100,00",
+         {S("Prenotazioni Saldate"), S("Cod.: C1 - Ragione Sociale: Rossi"),
+          S("Da incassare: € 0,00 - Incassato: € 1.100,00 - Totale: € 1.100,00")}},
+        {"not settled, a name alone",
+         Pagamento::NonSaldate,
+         " ",
+         "Rossi",
+         "10,00",
+         "0,00",
+         "10,00",
+         {S("Prenotazioni Non Saldate"), S("Ragione Sociale: Rossi"),
+          S("Da incassare: € 10,00 - Incassato: € 0,00 - Totale: € 10,00")}},
+        {"deposit", Pagamento::Acconto, "", "", "", "", "", {S("Prenotazioni Non Saldate con Acconto")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        DatiStampaStorico s;
+        s.oggi = QDate(2026, 12, 14);
+        s.pagamento = c.pagamento;
+        s.codiceAnagrafica = S(c.codice);
+        s.ragSociale = S(c.ragSociale);
+        s.daIncassare = S(c.daIncassare);
+        s.incassato = S(c.incassato);
+        s.totale = S(c.totale);
+        s.righe = {{S("Indice"), S("N°")}};
+        s.larghezze = {0, 600};
+        s.allineamenti = {ui::flexAlignGeneral, ui::flexAlignLeftCenter};
+        QStringList attese = {S("Data di Stampa: 14/12/2026"), S("")};
+        attese << c.intestazione;
+        // An empty list: the rule, the header line, then two rules.
+        attese << QString(141, QLatin1Char('-')) << S("N°   |") << QString(141, QLatin1Char('-'))
+               << QString(141, QLatin1Char('-'));
+        EXPECT_EQ(RigheStampaStorico(s), attese);
+    }
+}
+
+TEST(StampaStorico, CellsArePaddedAndCutByAlignment)
+{
+    DatiStampaStorico s;
+    s.oggi = QDate(2026, 12, 14);
+    s.righe = {{S("Indice"), S("N°"), S("Totale"), S("Ragione Sociale")},
+               {S("3"), S("12345678"), S("1234567890,50"), S("Un nome lungo più di venti caratteri")}};
+    s.larghezze = {0, 600, 1050, 2100};
+    s.allineamenti = {ui::flexAlignGeneral, ui::flexAlignLeftCenter, ui::flexAlignRightBottom, ui::flexAlignGeneral};
+    const QStringList l = RigheStampaStorico(s);
+    ASSERT_EQ(l.size(), 7);
+    EXPECT_EQ(l[3], S("N°   |    Totale|     Ragione Sociale|"));
+    EXPECT_EQ(l[4], QString(141, QLatin1Char('-')));
+    // Left-centred keeps the start, the others keep the end.
+    EXPECT_EQ(l[5], S("12345|4567890,50|ù di venti caratteri|"));
+    EXPECT_EQ(l[6], QString(141, QLatin1Char('-')));
+}
+
+TEST(GrigliaPlanning, HeaderLettersColoursAndWeekends)
+{
+    const QDate oggi(2025, 7, 2);
+    struct Caso {
+        QDate giorno;
+        const char *mese, *settimana, *numero;
+        int colore;
+    };
+    const Caso casi[] = {
+        {QDate(2025, 6, 15), "", "D", "15", colori_planning::MesePari},
+        {QDate(2025, 7, 1), "L", "M", "1", colori_planning::MeseDispari},
+        {QDate(2025, 7, 2), "u", "M", "2", colori_planning::Oggi},
+        {QDate(2025, 7, 6), "o", "D", "6", colori_planning::MeseDispari},
+        {QDate(2025, 7, 7), "", "L", "7", colori_planning::MeseDispari},
+        {QDate(2025, 9, 9), "e", "M", "9", colori_planning::MeseDispari},  // "Settembre", the longest
+        {QDate(2025, 9, 10), "", "M", "10", colori_planning::MeseDispari},
+        {QDate(2024, 2, 29), "", "G", "29", colori_planning::MesePari},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.giorno.toString().toStdString());
+        const IntestazioneGiorno h = Intestazione(c.giorno, oggi);
+        EXPECT_EQ(h.mese, S(c.mese));
+        EXPECT_EQ(h.settimana, S(c.settimana));
+        EXPECT_EQ(h.giorno, S(c.numero));
+        EXPECT_EQ(h.colore, c.colore);
+    }
+    EXPECT_EQ(CaricaGiorno(0), QString());
+    EXPECT_EQ(CaricaGiorno(8), QString());
+    EXPECT_EQ(ColoreFineSettimana(QDate(2025, 6, 14)), 0xF0F0F0);
+    EXPECT_EQ(ColoreFineSettimana(QDate(2025, 6, 15)), 0xE0E0E0);
+    EXPECT_EQ(ColoreFineSettimana(QDate(2025, 6, 16)), 0);
+}
+
+TEST(GrigliaPlanning, PeriodIsRepairedAndCapped)
+{
+    const QDate d(2025, 6, 1);
+    PeriodoPlanning p = RiparaPeriodo(d, d.addDays(-3));
+    EXPECT_EQ(p.al, d);
+    EXPECT_EQ(p.giorni(), 1);
+    EXPECT_FALSE(p.ridotto);
+    p = RiparaPeriodo(d, d.addDays(730));
+    EXPECT_EQ(p.giorni(), 731);
+    EXPECT_FALSE(p.ridotto);
+    p = RiparaPeriodo(d, d.addDays(365 * 20));
+    EXPECT_EQ(p.al, d.addDays(730));
+    EXPECT_TRUE(p.ridotto);
+}
+
+TEST(GrigliaPlanning, EveryBookedPlaceSwitchesTheColourAndIsClippedToThePeriod)
+{
+    const QDate dal(2025, 7, 1);
+    const std::vector<PostoPrenotato> prenotati = {
+        {1, S("1"), QDate(2025, 6, 25), QDate(2025, 7, 3)},  // began before the period
+        {2, S("9"), QDate(2025, 7, 2), QDate(2025, 7, 2)},   // no row: paints nothing, still switches
+        {3, S("A"), QDate(2025, 7, 5), QDate(2025, 7, 5)},   // one day, matched without case
+        {4, S("2"), QDate(2025, 7, 8), QDate(2025, 7, 20)},  // ends after the period
+    };
+    const std::vector<Pennellata> p = Pennellate({S("1"), S("2"), S("a")}, dal, 10, prenotati);
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].posto, 0);
+    EXPECT_EQ(p[0].da, 1);
+    EXPECT_EQ(p[0].a, 3);
+    EXPECT_EQ(p[0].colore, colori_planning::Prima);
+    EXPECT_FALSE(p[0].giornaliero);
+    EXPECT_EQ(p[1].posto, 2);
+    EXPECT_EQ(p[1].da, 5);
+    EXPECT_EQ(p[1].a, 5);
+    EXPECT_EQ(p[1].colore, colori_planning::Prima);
+    EXPECT_TRUE(p[1].giornaliero);
+    EXPECT_EQ(p[2].posto, 1);
+    EXPECT_EQ(p[2].da, 8);
+    EXPECT_EQ(p[2].a, 10);
+    EXPECT_EQ(p[2].colore, colori_planning::Seconda);
+}
+
+TEST_F(Filtri, PlanningRowsQueriesAndTheBookingWhoseColourShows)
+{
+    Layout(S("OMB"), {S("10"), S("2"), S("1"), S("A")});
+    Layout(S("C'B"), {S("1")});
+    const int a = Aggiungi({.numero = 10});
+    const int b = Aggiungi({.numero = 11});
+    const int chiusa = Aggiungi({.numero = 12});
+    Sql(S("DELETE FROM TabellaMovimentiSpiaggia"));
+    Posto(a, S("OMB"), S("Ombrellone"), S("1"), QDate(2025, 7, 1), QDate(2025, 7, 10));
+    Posto(b, S("OMB"), S("Ombrellone"), S("1"), QDate(2025, 7, 5), QDate(2025, 7, 6));
+    Posto(chiusa, S("OMB"), S("Ombrellone"), S("2"), QDate(2025, 7, 5), QDate(2025, 7, 6), S("Chiuso"));
+    Posto(a, S("OMB"), S("Ombrellone"), S("10"), QDate(2025, 8, 1), QDate(2025, 8, 3));  // after the period
+    Posto(a, S("OMB"), S("Ombrellone"), S("10"), QDate(2025, 6, 1), QDate(2025, 6, 3));  // before it
+
+    db::Database d = Apri();
+    EXPECT_EQ(PostiDelTipo(d, S("OMB")), (QStringList{S("A"), S("1"), S("2"), S("10")}));
+    EXPECT_EQ(PostiDelTipo(d, S("C'B")), QStringList{S("1")});
+    const std::vector<PostoPrenotato> p = PostiPrenotati(d, S("OMB"), QDate(2025, 7, 3), QDate(2025, 7, 31));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[0].indicePrenotazione, a);
+    EXPECT_EQ(p[1].indicePrenotazione, b);
+    EXPECT_EQ(p[1].dal, QDate(2025, 7, 5));
+
+    EXPECT_EQ(TrovaIndicePrenotazione(d, S("OMB"), S("1"), QDate(2025, 7, 2)), a);
+    EXPECT_EQ(TrovaIndicePrenotazione(d, S("OMB"), S("1"), QDate(2025, 7, 5)), b);  // painted last
+    EXPECT_EQ(TrovaIndicePrenotazione(d, S("OMB"), S("1"), QDate(2025, 7, 11)), 0);
+    EXPECT_EQ(TrovaIndicePrenotazione(d, S("OMB"), S("2"), QDate(2025, 7, 5)), 0);  // its row is closed
+}
