@@ -331,6 +331,7 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"RifTipoDoc_ind", "RifTipoDoc", false, false},
     {"RifNroDoc_ind", "RifNroDoc", false, false},
     {"IndiceDocumentoCollegato_ind", "IndiceDocumentoCollegato", false, false},
+    {"TipoDocDataDoc_ind", "TipoDoc;DataDoc;NroDoc", false, false},
 };
 
 // Righe
