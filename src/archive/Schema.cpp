@@ -670,6 +670,7 @@ constexpr DefinizioneCampo kTabellaMovimentiSoldiCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaMovimentiSoldiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    {"Data_ind", "Data;Indice", false, false},
 };
 
 // TabellaArticoliProposti

@@ -166,7 +166,7 @@ TabellaUtenti
 TabellaMovimentiSoldi
   f Indice:AutoLong IndiceMovimentoAssociato:Long TipoMovimentoAssociato:Text250z Tipo:Text250z
   f Data:Date Descrizione:Text250z Ingressi:Double Uscite:Double
-  i PrimaryKey(Indice)PU
+  i PrimaryKey(Indice)PU Data_ind(Data;Indice)
 TabellaArticoliProposti
   f Indice:AutoLong CodiceArticolo:Text50z Articolo:Text250z Tipo:Text250z
   f CodiceArticoloProposto:Text50z ArticoloProposto:Text250z Qta:Double

@@ -2,6 +2,8 @@
 // Seek and bookmarks.
 #include "DbFixture.h"
 
+#include "platform/db/ForwardRecordset.h"
+
 using db::FieldType;
 namespace err = db::err;
 
@@ -454,4 +456,50 @@ TEST_F(DbTest, WhichSelectionsCanBeEdited)
             EXPECT_EQ(errorOf([&] { rs.Edit(); }), err::NotUpdatable);
         }
     }
+}
+
+// The forward-only set reads what a recordset on the same query reads (types,
+// Null, dates, computed columns, the layer's functions), row after row, and
+// reports the layer's errors.
+TEST_F(DbTest, AForwardOnlySetReadsWhatARecordsetReads)
+{
+    makeArticoli();
+    addArticolo(QStringLiteral("B"), 2.5, 3);
+    addArticolo(QStringLiteral("A"), 1);
+    d.Execute(QStringLiteral("UPDATE Articoli SET Data = ?, Attivo = 1, Note = '' WHERE Codice = 'B'"),
+              {QDateTime(QDate(2024, 7, 1), QTime(9, 30))});
+    const QString sql = QStringLiteral(
+        "SELECT Codice, Descrizione, Prezzo, Data, Attivo, Note, Qta, Prezzo * 2 AS Doppio, isnull(Qta) AS SenzaQta, "
+        "format(Prezzo, '0.00') AS Testo FROM Articoli WHERE Indice > ? ORDER BY Codice");
+    db::Recordset rs = d.OpenRecordset(sql, {0});
+    db::ForwardRecordset f(d, sql, {0});
+    ASSERT_EQ(f.FieldCount(), rs.FieldCount());
+    int righe = 0;
+    for (; !rs.Eof(); rs.MoveNext(), f.MoveNext(), ++righe) {
+        ASSERT_FALSE(f.Eof());
+        for (int c = 0; c < rs.FieldCount(); ++c) {
+            EXPECT_EQ(f.Fields(c), rs.Fields(c)) << righe << ":" << c;
+            EXPECT_EQ(f.Fields(c).typeId(), rs.Fields(c).typeId()) << righe << ":" << c;
+        }
+    }
+    EXPECT_EQ(righe, 2);
+    EXPECT_TRUE(f.Eof());
+    EXPECT_EQ(errorOf([&] { f.MoveNext(); }), err::NoCurrentRecord);
+    EXPECT_EQ(errorOf([&] { f.Fields(0); }), err::NoCurrentRecord);
+
+    db::ForwardRecordset vuoto(d, QStringLiteral("SELECT Codice FROM Articoli WHERE 1 = 0"));
+    EXPECT_TRUE(vuoto.Eof());
+    EXPECT_EQ(errorOf([&] { db::ForwardRecordset(d, QStringLiteral("SELECT Codice FROM Articoli WHERE Indice = ?")); }),
+              err::ParameterCount);
+    EXPECT_EQ(errorOf([&] { db::ForwardRecordset(d, QStringLiteral("SELECT * FROM Manca")); }), err::TableNotFound);
+    db::ForwardRecordset uno(d, QStringLiteral("SELECT Codice FROM Articoli ORDER BY Codice"));
+    EXPECT_EQ(errorOf([&] { uno.Fields(1); }), err::ItemNotFound);
+
+    // Another connection's write lock does not stop a read; the rows read are the committed ones.
+    db::Database altro = db::Database::Open(path);
+    altro.BeginTrans();
+    altro.Execute(QStringLiteral("DELETE FROM Articoli"));
+    db::ForwardRecordset letti(d, QStringLiteral("SELECT count(*) FROM Articoli"));
+    EXPECT_EQ(letti.Fields(0), QVariant(qlonglong(2)));
+    altro.Rollback();
 }
