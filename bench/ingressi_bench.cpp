@@ -4,6 +4,7 @@
 // list from the period fields.
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "entries/ElencoIngressi.h"
@@ -110,13 +111,19 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // As the program does: without TZ every local time conversion reads the zone file again.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     core::UtenteAmministratore = true;
     PreparaArchivio();
+    // The read-only connection the main window holds while the program runs.
+    core::ApriConnessioneArchivio();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ui::Forms::UnloadAll();
+    core::ChiudiConnessioneArchivio();
     delete cartella;
     return 0;
 }

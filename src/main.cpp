@@ -2,6 +2,7 @@
 // it opens the main window after a login.
 #include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     core::CollegaServiziStampa();
     booking::RegistraAperturePrenotazione();
     reports::statistics::RegistraApertureStatistiche();
+    entries::RegistraApertureIngressi();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

@@ -671,6 +671,7 @@ constexpr DefinizioneCampo kTabellaMovimentiSoldiCampi[] = {
 constexpr DefinizioneIndice kTabellaMovimentiSoldiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"Data_ind", "Data;Indice", false, false},
+    {"IndiceMovimentoAssociato_ind", "IndiceMovimentoAssociato", false, false},
 };
 
 // TabellaArticoliProposti
@@ -737,6 +738,8 @@ constexpr DefinizioneCampo kTabellaIngressiCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaIngressiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    {"Data_ind", "Data;Ora;Indice", false, false},
+    {"NumeroIngresso_ind", "NumeroIngresso;Data", false, false},
 };
 
 // ListinoIngresso

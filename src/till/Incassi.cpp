@@ -136,21 +136,8 @@ QString DataElenco(const db::Value& v)
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         const QDate d = dt.date();
-        if (dt.time() == QTime(0, 0) && d != QDate(1899, 12, 30) && d.year() >= 1000 && d.year() <= 9999) {
-            char t[10];
-            const int g = d.day(), m = d.month(), a = d.year();
-            t[0] = char('0' + g / 10);
-            t[1] = char('0' + g % 10);
-            t[2] = '/';
-            t[3] = char('0' + m / 10);
-            t[4] = char('0' + m % 10);
-            t[5] = '/';
-            t[6] = char('0' + a / 1000);
-            t[7] = char('0' + a / 100 % 10);
-            t[8] = char('0' + a / 10 % 10);
-            t[9] = char('0' + a % 10);
-            return QString::fromLatin1(t, 10);
-        }
+        if (dt.time() == QTime(0, 0) && d != QDate(1899, 12, 30))
+            return core::TestoData(d);
     }
     return db::toText(db::nz(v, QString()));
 }
