@@ -111,9 +111,6 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does: without TZ every local time conversion reads the zone file again.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     core::UtenteAmministratore = true;
     PreparaArchivio();

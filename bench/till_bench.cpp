@@ -120,9 +120,6 @@ BENCHMARK(BM_AggiornaIncassi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    // As the program does: without TZ every local time conversion reads the zone file again.
-    if (qEnvironmentVariableIsEmpty("TZ"))
-        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     PreparaIncassi();
     benchmark::Initialize(&argc, argv);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace core {
 
@@ -87,22 +88,6 @@ double quindiciCifre(double v)
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", v);
     return std::strtod(buf, nullptr);
-}
-
-// Adds one unit to the last digit of a string of decimal digits.
-QString incrementa(QString cifre)
-{
-    int i = cifre.size() - 1;
-    while (i >= 0) {
-        if (cifre[i] == QLatin1Char('9')) {
-            cifre[i] = QLatin1Char('0');
-            --i;
-        } else {
-            cifre[i] = QChar(cifre[i].unicode() + 1);
-            return cifre;
-        }
-    }
-    return QLatin1Char('1') + cifre;
 }
 
 }  // namespace
@@ -236,62 +221,72 @@ QString FormattaConDecimali(double valore, int decimali)
         return QString();
     if (decimali < 0)
         decimali = 0;
+    // Lists format thousands of amounts: the work is done on bytes and the
+    // text is made once at the end.
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(valore));
     // buf: d.dddddddddddddde[+-]XX
-    QString cifre;
+    std::string cifre;
     const char* p = buf;
     for (; *p && *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9')
-            cifre.append(QLatin1Char(*p));
+            cifre.push_back(*p);
     const int esponente = *p == 'e' ? std::atoi(p + 1) : 0;
     const int posVirgola = esponente + 1;  // digits before the decimal point
-    QString intera;
-    QString frazione;
+    std::string intera;
+    std::string frazione;
     if (posVirgola <= 0) {
-        intera = QStringLiteral("0");
-        frazione = QString(-posVirgola, QLatin1Char('0')) + cifre;
-    } else if (posVirgola >= cifre.size()) {
-        intera = cifre + QString(posVirgola - cifre.size(), QLatin1Char('0'));
+        intera = "0";
+        frazione.assign(size_t(-posVirgola), '0');
+        frazione += cifre;
+    } else if (posVirgola >= int(cifre.size())) {
+        intera = cifre;
+        intera.append(size_t(posVirgola) - cifre.size(), '0');
     } else {
-        intera = cifre.left(posVirgola);
-        frazione = cifre.mid(posVirgola);
+        intera = cifre.substr(0, size_t(posVirgola));
+        frazione = cifre.substr(size_t(posVirgola));
     }
     // Halves away from zero on the decimal digits.
-    if (frazione.size() > decimali) {
-        const bool suPiu = frazione[decimali] >= QLatin1Char('5');
-        frazione.truncate(decimali);
+    if (int(frazione.size()) > decimali) {
+        const bool suPiu = frazione[size_t(decimali)] >= '5';
+        frazione.resize(size_t(decimali));
         if (suPiu) {
-            const QString tutto = incrementa(intera + frazione);
-            intera = tutto.left(tutto.size() - decimali);
-            frazione = tutto.right(decimali);
+            std::string tutto = intera + frazione;
+            int i = int(tutto.size()) - 1;
+            while (i >= 0 && tutto[size_t(i)] == '9')
+                tutto[size_t(i--)] = '0';
+            if (i >= 0)
+                ++tutto[size_t(i)];
+            else
+                tutto.insert(tutto.begin(), '1');
+            intera = tutto.substr(0, tutto.size() - size_t(decimali));
+            frazione = tutto.substr(tutto.size() - size_t(decimali));
         }
     }
-    frazione = frazione.leftJustified(decimali, QLatin1Char('0'));
-    int primo = 0;
-    while (primo < intera.size() - 1 && intera[primo] == QLatin1Char('0'))
+    if (int(frazione.size()) < decimali)
+        frazione.append(size_t(decimali) - frazione.size(), '0');
+    size_t primo = 0;
+    while (primo + 1 < intera.size() && intera[primo] == '0')
         ++primo;
-    intera = intera.mid(primo);
-    if (intera.isEmpty())
-        intera = QStringLiteral("0");
-    bool zero = true;
-    for (QChar c : intera + frazione)
-        zero = zero && c == QLatin1Char('0');
-    QString gruppi;
-    for (int k = 0; k < intera.size(); ++k) {
-        if (k > 0 && (intera.size() - k) % 3 == 0)
-            gruppi.append(QLatin1Char('.'));
-        gruppi.append(intera[k]);
-    }
-    QString out;
+    intera.erase(0, primo);
+    if (intera.empty())
+        intera = "0";
+    const bool zero = intera.find_first_not_of('0') == std::string::npos
+                      && frazione.find_first_not_of('0') == std::string::npos;
+    std::string out;
+    out.reserve(intera.size() + intera.size() / 3 + frazione.size() + 3);
     if (valore < 0 && !zero)
-        out.append(QLatin1Char('-'));
-    out.append(gruppi);
-    if (decimali > 0) {
-        out.append(QLatin1Char(','));
-        out.append(frazione);
+        out.push_back('-');
+    for (size_t k = 0; k < intera.size(); ++k) {
+        if (k > 0 && (intera.size() - k) % 3 == 0)
+            out.push_back('.');
+        out.push_back(intera[k]);
     }
-    return out;
+    if (decimali > 0) {
+        out.push_back(',');
+        out += frazione;
+    }
+    return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
 QString FormattaNumero(const QVariant& valore, int decimali)

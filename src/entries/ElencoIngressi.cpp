@@ -5,7 +5,6 @@
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
 #include "entries/CampiIngresso.h"
-#include "platform/db/ForwardRecordset.h"
 
 #include <cmath>
 
@@ -47,8 +46,7 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
         e.righe.reserve(righeUltimoElenco);
         quantita = totale = 0;
         // Read once from start to end: forward only, without a copy of every row.
-        db::ForwardRecordset rs(*a, sql, p);
-        for (; !rs.Eof(); rs.MoveNext()) {
+        a->ForEachRow(sql, p, [&](const db::Row& rs) {
             const db::Value data = rs.Fields(2);
             const db::Value ora = rs.Fields(3);
             const db::Value prezzo = rs.Fields(5);
@@ -70,7 +68,7 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
                 db::nz(rs.Fields(8), QString()).toString(),
                 QStringLiteral("-"),
             });
-        }
+        });
     });
     a.Chiudi();
     righeUltimoElenco = e.righe.size();

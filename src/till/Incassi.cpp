@@ -3,7 +3,6 @@
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
-#include "platform/db/ForwardRecordset.h"
 
 #include <cmath>
 #include <cstdio>
@@ -179,9 +178,8 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
     std::vector<MovimentoElenco> r;
     r.reserve(righeUltimoElenco);
     // Read once from start to end: forward only, without a copy of every row.
-    db::ForwardRecordset rs(db, sql, p);
-    const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
-    while (!rs.Eof()) {
+    db.ForEachRow(sql, p, [&](const db::Row& rs) {
+        const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
         MovimentoElenco m;
         m.Indice = db::toLong(rs.Fields(0));
         m.IndiceMovimentoAssociato = testo(1);
@@ -192,8 +190,7 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
         m.Uscite = ImportoElenco(db, rs.Fields(6));
         m.Ingressi = ImportoElenco(db, rs.Fields(7));
         r.push_back(std::move(m));
-        rs.MoveNext();
-    }
+    });
     righeUltimoElenco = r.size();
     return r;
 }
@@ -205,13 +202,14 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
     const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.ingressi), SUM(TabellaMovimentiSoldi.uscite) "
                                        "FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
                         QueryGenerale(sel, p);
-    db::ForwardRecordset rs(db, sql, p);
-    const auto somma = [&](int i) {
-        const db::Value v = rs.Eof() ? db::Value() : rs.Fields(i);
-        return db::isNull(v) ? QStringLiteral("0,00") : core::FormattaImporto(db::toDouble(v));
-    };
-    t.TotaleIngressi = somma(0);
-    t.TotaleUscite = somma(1);
+    db.ForEachRow(sql, p, [&](const db::Row& rs) {
+        const auto somma = [&](int i) {
+            const db::Value v = rs.Fields(i);
+            return db::isNull(v) ? QStringLiteral("0,00") : core::FormattaImporto(db::toDouble(v));
+        };
+        t.TotaleIngressi = somma(0);
+        t.TotaleUscite = somma(1);
+    });
     return t;
 }
 

@@ -8,6 +8,7 @@
 #include <sodium.h>
 
 #include <fcntl.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace db {
@@ -109,6 +110,9 @@ void setup(Connection& c)
     sqlite3_busy_timeout(c.db, 0);
     registerFunctions(c.db);
     c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
+    // A page cache that holds a season's archive: the statistics and the long
+    // lists read every page of their tables, several of them more than once.
+    c.exec(QStringLiteral("PRAGMA cache_size=-32768"));
     if (c.mode == OpenMode::Exclusive)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
@@ -119,6 +123,14 @@ void configureSqlite()
 {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused once SQLite runs: harmless
+        // Every date read becomes a local date and time, made by the C
+        // library, which looks at the zone file again on each conversion
+        // unless TZ names it (about ten times the cost): name the default
+        // zone once. A TZ already set is left as it is.
+        if (qEnvironmentVariableIsEmpty("TZ")) {
+            qputenv("TZ", ":/etc/localtime");
+            tzset();
+        }
         return true;
     }();
     (void)done;

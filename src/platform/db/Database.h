@@ -30,11 +30,13 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -147,6 +149,7 @@ enum class OpenMode { Shared, ReadOnly, Exclusive };
 
 class Connection;  // internal: one SQLite handle and its catalogue
 class Recordset;
+class Row;
 
 class Database {
 public:
@@ -183,6 +186,10 @@ public:
     // A table-type recordset: all rows of the table (read when first moved
     // through, so Index + Seek alone reads one row); 3078 when missing.
     Recordset OpenTable(const QString& table);
+    // A forward-only read: `each` sees every row of the query in turn and
+    // nothing is kept, for lists too long to hold as a recordset. Values read
+    // as a recordset's would; failures raise as OpenRecordset does.
+    void ForEachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& each);
 
     // Definitions.
     bool TableExists(const QString& table) const;
@@ -231,6 +238,23 @@ private:
     explicit Database(std::shared_ptr<Connection> c);
     std::shared_ptr<Connection> conn_;
     friend class Recordset;
+};
+
+// The current row of ForEachRow; valid only inside the call it is given to.
+class Row {
+public:
+    int FieldCount() const;
+    QString FieldName(int i) const;
+    bool IsNull(int i) const;
+    Value Fields(int i) const;   // as Recordset::Fields (3265 beyond the columns)
+    double Number(int i) const;  // a number as stored; 0 for Null or text
+    QString Text(int i) const;   // the value as SQLite's text ("" for Null)
+
+private:
+    Row(sqlite3_stmt* s, const void* meta) : s_(s), meta_(meta) {}
+    sqlite3_stmt* s_;
+    const void* meta_;
+    friend class Database;
 };
 
 // Runs a rollback unless committed: for saves that must complete or change nothing.

@@ -1044,3 +1044,70 @@ void Recordset::Requery()
 }
 
 }  // namespace db
+
+// ---- forward-only reads ---------------------------------------------------
+
+namespace db {
+
+using detail::QueryMeta;
+
+static const QueryMeta& rowMeta(const void* m) { return *static_cast<const QueryMeta*>(m); }
+
+int Row::FieldCount() const { return int(rowMeta(meta_).cols.size()); }
+
+static void checkColumn(const Row& r, int i)
+{
+    if (i < 0 || i >= r.FieldCount())
+        detail::raise(err::ItemNotFound, QString::number(i));
+}
+
+QString Row::FieldName(int i) const
+{
+    checkColumn(*this, i);
+    return rowMeta(meta_).cols[size_t(i)].name;
+}
+
+bool Row::IsNull(int i) const
+{
+    checkColumn(*this, i);
+    return sqlite3_column_type(s_, i) == SQLITE_NULL;
+}
+
+Value Row::Fields(int i) const
+{
+    checkColumn(*this, i);
+    return detail::readColumn(s_, i, rowMeta(meta_).cols[size_t(i)].type);
+}
+
+double Row::Number(int i) const
+{
+    checkColumn(*this, i);
+    const int t = sqlite3_column_type(s_, i);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT ? sqlite3_column_double(s_, i) : 0.0;
+}
+
+QString Row::Text(int i) const
+{
+    checkColumn(*this, i);
+    const unsigned char* t = sqlite3_column_text(s_, i);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s_, i)) : QString();
+}
+
+void Database::ForEachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& each)
+{
+    if (!conn_ || !conn_->db)
+        detail::raise(err::ObjectNotSet);
+    detail::Connection& c = *conn_;
+    c.checkSchema();
+    const std::shared_ptr<const detail::Plan> plan = c.plan(sql);
+    detail::Stmt s = c.prepare(plan->origSql);
+    s.bind(params);
+    bool more = s.step();
+    const std::shared_ptr<const QueryMeta> meta = c.meta(s, false);
+    while (more) {
+        each(Row(s.get(), meta.get()));
+        more = s.step();
+    }
+}
+
+}  // namespace db

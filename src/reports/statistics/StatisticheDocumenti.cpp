@@ -66,6 +66,24 @@ QString Testo(const QVariant& v, bool data = false)
 
 double Numero(const QVariant& v) { return db::isNull(v) ? 0.0 : db::toDouble(v); }
 
+// A stored day ("yyyy-MM-dd" with a zero time) as the grid shows it, without
+// going through a local date and time; any other value as Testo shows it.
+QString TestoData(const db::Row& r, int i)
+{
+    const QString t = r.Text(i);
+    const bool giorno = (t.size() == 10 || (t.size() == 19 && QStringView(t).mid(10) == u" 00:00:00"))
+                        && t[4] == QLatin1Char('-') && t[7] == QLatin1Char('-')
+                        && QStringView(t).left(10) != u"1899-12-30";
+    if (!giorno)
+        return Testo(r.Fields(i), true);
+    QString out(10, QLatin1Char('/'));
+    const QChar* c = t.constData();
+    out[0] = c[8], out[1] = c[9], out[3] = c[5], out[4] = c[6];
+    for (int k = 0; k < 4; ++k)
+        out[6 + k] = c[k];
+    return out;
+}
+
 // Amount unless zero: an empty cell stays empty, a zero stays 0.
 QString ImportoSeNonZero(const QVariant& v)
 {
@@ -135,57 +153,53 @@ Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTo
               + c.sql + QStringLiteral(" ORDER BY TipoDoc, DataDoc, NroDoc");
     else
         sql = ColonneSomme + c.sql + (perCliente ? QStringLiteral(" GROUP BY Testate.RagSociale") : QString());
-    db::Recordset rs = d.OpenRecordset(sql, c.parametri);
     Celle celle;
-    while (!rs.Eof()) {
+    d.ForEachRow(sql, c.parametri, [&celle](const db::Row& rs) {
         QStringList r;
-        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1), true) << Testo(rs.Fields(2)) << Testo(rs.Fields(3))
+        r.reserve(8);
+        r << Testo(rs.Fields(0)) << TestoData(rs, 1) << Testo(rs.Fields(2)) << Testo(rs.Fields(3))
           << core::FormattaImporto(Numero(rs.Fields(4))) << core::FormattaImporto(Numero(rs.Fields(5)))
           << ImportoSeNonZero(rs.Fields(6)) << ImportoSeNonZero(rs.Fields(7));
-        celle.push_back(r);
-        rs.MoveNext();
-    }
+        celle.push_back(std::move(r));
+    });
     return celle;
 }
 
 Celle LeggiPerArticolo(db::Database& d, const FiltroDocumenti& f)
 {
     const Condizioni c = Filtro(f, true);
-    db::Recordset rs = d.OpenRecordset(
+    Celle celle;
+    d.ForEachRow(
         QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
                        "Righe.Descrizione, Sum(Righe.Qta), Sum(Righe.Totale), Righe.Iva")
             + JoinRighe + c.sql + QStringLiteral(" GROUP BY Righe.Descrizione"),
-        c.parametri);
-    Celle celle;
-    while (!rs.Eof()) {
+        c.parametri, [&celle](const db::Row& rs) {
         const double qta = Numero(rs.Fields(5));
         const double totale = Numero(rs.Fields(6));
         QStringList r;
-        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << Testo(rs.Fields(3), true)
+        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << TestoData(rs, 3)
           << Testo(rs.Fields(4)) << Testo(rs.Fields(5))
           // A description whose quantities add up to 0 has no mean price.
           << (std::fabs(qta) < 1e-9 ? QString() : core::FormattaImporto(totale / qta)) << Testo(rs.Fields(7))
           << core::FormattaImporto(totale);
-        celle.push_back(r);
-        rs.MoveNext();
-    }
+        celle.push_back(std::move(r));
+    });
     return celle;
 }
 
 RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f)
 {
     const Condizioni c = Filtro(f, true);
-    db::Recordset rs = d.OpenRecordset(
+    RisultatoPerIva out;
+    double imponibile = 0, lordo = 0;
+    d.ForEachRow(
         QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
                        "Righe.Descrizione, Sum(Righe.Qta), Righe.Prezzo, Righe.Iva, Sum(Righe.Totale), "
                        "Sum(Righe.Totale + Righe.Totale * Righe.Iva / 100)")
             + JoinRighe + c.sql + QStringLiteral(" GROUP BY Righe.Iva"),
-        c.parametri);
-    RisultatoPerIva out;
-    double imponibile = 0, lordo = 0;
-    while (!rs.Eof()) {
+        c.parametri, [&](const db::Row& rs) {
         QStringList r;
-        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << Testo(rs.Fields(3), true)
+        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << TestoData(rs, 3)
           << Testo(rs.Fields(4)) << Testo(rs.Fields(5)) << Testo(rs.Fields(6)) << Testo(rs.Fields(7));
         const QString imp = core::FormattaImporto(Numero(rs.Fields(8)));
         const QString tot = core::FormattaImporto(Numero(rs.Fields(9)));
@@ -193,9 +207,8 @@ RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f)
         lordo += core::NumeroDaTesto(tot);
         // The VAT of a rate from its taxable amount as shown.
         r << imp << tot << core::FormattaImporto(core::NumeroDaTesto(imp) * Numero(rs.Fields(7)) / 100);
-        out.celle.push_back(r);
-        rs.MoveNext();
-    }
+        out.celle.push_back(std::move(r));
+    });
     if (!out.celle.empty()) {
         out.imponibile = core::FormattaDecimali(imponibile, 2);
         out.totale = core::FormattaDecimali(lordo, 2);

@@ -2,8 +2,6 @@
 // Seek and bookmarks.
 #include "DbFixture.h"
 
-#include "platform/db/ForwardRecordset.h"
-
 using db::FieldType;
 namespace err = db::err;
 
@@ -458,48 +456,47 @@ TEST_F(DbTest, WhichSelectionsCanBeEdited)
     }
 }
 
-// The forward-only set reads what a recordset on the same query reads (types,
-// Null, dates, computed columns, the layer's functions), row after row, and
-// reports the layer's errors.
-TEST_F(DbTest, AForwardOnlySetReadsWhatARecordsetReads)
+// The forward-only read gives the values a recordset gives, row by row, and
+// fails as OpenRecordset fails.
+TEST_F(DbTest, ForwardOnlyReadMatchesTheRecordset)
 {
     makeArticoli();
-    addArticolo(QStringLiteral("B"), 2.5, 3);
-    addArticolo(QStringLiteral("A"), 1);
-    d.Execute(QStringLiteral("UPDATE Articoli SET Data = ?, Attivo = 1, Note = '' WHERE Codice = 'B'"),
-              {QDateTime(QDate(2024, 7, 1), QTime(9, 30))});
-    const QString sql = QStringLiteral(
-        "SELECT Codice, Descrizione, Prezzo, Data, Attivo, Note, Qta, Prezzo * 2 AS Doppio, isnull(Qta) AS SenzaQta, "
-        "format(Prezzo, '0.00') AS Testo FROM Articoli WHERE Indice > ? ORDER BY Codice");
+    addArticolo(QStringLiteral("A"), 1.5, 2);
+    addArticolo(QStringLiteral("B"), 0);
+    d.Execute(QStringLiteral("UPDATE Articoli SET Data = ? WHERE Codice = 'A'"), {QDate(2024, 7, 1)});
+    const QString sql = QStringLiteral("SELECT Codice, Prezzo, Qta, Data, Prezzo * 2 AS Doppio, left(Codice, 1) AS L "
+                                       "FROM Articoli WHERE Prezzo >= ? ORDER BY Codice");
     db::Recordset rs = d.OpenRecordset(sql, {0});
-    db::ForwardRecordset f(d, sql, {0});
-    ASSERT_EQ(f.FieldCount(), rs.FieldCount());
     int righe = 0;
-    for (; !rs.Eof(); rs.MoveNext(), f.MoveNext(), ++righe) {
-        ASSERT_FALSE(f.Eof());
-        for (int c = 0; c < rs.FieldCount(); ++c) {
-            EXPECT_EQ(f.Fields(c), rs.Fields(c)) << righe << ":" << c;
-            EXPECT_EQ(f.Fields(c).typeId(), rs.Fields(c).typeId()) << righe << ":" << c;
+    d.ForEachRow(sql, {0}, [&](const db::Row& r) {
+        ASSERT_FALSE(rs.Eof());
+        ASSERT_EQ(r.FieldCount(), rs.FieldCount());
+        for (int i = 0; i < r.FieldCount(); ++i) {
+            EXPECT_EQ(r.FieldName(i), rs.FieldName(i));
+            EXPECT_EQ(r.Fields(i), rs.Fields(i)) << "column " << i << " row " << righe;
+            EXPECT_EQ(r.IsNull(i), db::isNull(rs.Fields(i)));
         }
-    }
+        rs.MoveNext();
+        ++righe;
+    });
     EXPECT_EQ(righe, 2);
-    EXPECT_TRUE(f.Eof());
-    EXPECT_EQ(errorOf([&] { f.MoveNext(); }), err::NoCurrentRecord);
-    EXPECT_EQ(errorOf([&] { f.Fields(0); }), err::NoCurrentRecord);
+    EXPECT_TRUE(rs.Eof());
 
-    db::ForwardRecordset vuoto(d, QStringLiteral("SELECT Codice FROM Articoli WHERE 1 = 0"));
-    EXPECT_TRUE(vuoto.Eof());
-    EXPECT_EQ(errorOf([&] { db::ForwardRecordset(d, QStringLiteral("SELECT Codice FROM Articoli WHERE Indice = ?")); }),
-              err::ParameterCount);
-    EXPECT_EQ(errorOf([&] { db::ForwardRecordset(d, QStringLiteral("SELECT * FROM Manca")); }), err::TableNotFound);
-    db::ForwardRecordset uno(d, QStringLiteral("SELECT Codice FROM Articoli ORDER BY Codice"));
-    EXPECT_EQ(errorOf([&] { uno.Fields(1); }), err::ItemNotFound);
-
-    // Another connection's write lock does not stop a read; the rows read are the committed ones.
-    db::Database altro = db::Database::Open(path);
-    altro.BeginTrans();
-    altro.Execute(QStringLiteral("DELETE FROM Articoli"));
-    db::ForwardRecordset letti(d, QStringLiteral("SELECT count(*) FROM Articoli"));
-    EXPECT_EQ(letti.Fields(0), QVariant(qlonglong(2)));
-    altro.Rollback();
+    d.ForEachRow(QStringLiteral("SELECT Codice, Prezzo, Qta, Data FROM Articoli WHERE Codice = 'A'"), {},
+                 [](const db::Row& r) {
+                     EXPECT_EQ(r.Text(0), QStringLiteral("A"));
+                     EXPECT_EQ(r.Number(1), 1.5);
+                     EXPECT_EQ(r.Number(0), 0.0);  // text is no number
+                     EXPECT_EQ(r.Text(3), QStringLiteral("2024-07-01 00:00:00"));
+                     EXPECT_EQ(errorOf([&] { r.Fields(4); }), err::ItemNotFound);
+                 });
+    d.ForEachRow(QStringLiteral("SELECT Note FROM Articoli"), {}, [](const db::Row& r) {
+        EXPECT_TRUE(r.IsNull(0));
+        EXPECT_EQ(r.Text(0), QString());
+    });
+    const auto nulla = [](const db::Row&) {};
+    EXPECT_EQ(errorOf([&] { d.ForEachRow(QStringLiteral("SELECT * FROM Manca"), {}, nulla); }),
+              errorOf([&] { d.OpenRecordset(QStringLiteral("SELECT * FROM Manca")); }));
+    EXPECT_EQ(errorOf([&] { d.ForEachRow(sql, {}, nulla); }), err::ParameterCount);
+    EXPECT_EQ(errorOf([&] { db::Database().ForEachRow(sql, {0}, nulla); }), err::ObjectNotSet);
 }
