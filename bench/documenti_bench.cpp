@@ -4,6 +4,7 @@
 // document window (rows check, totals, write, reload).
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "documents/model/ArchivioDocumenti.h"
@@ -88,12 +89,17 @@ void BM_CalcolaFattFinestra200(benchmark::State& state)
 }
 BENCHMARK(BM_CalcolaFattFinestra200)->Unit(benchmark::kMillisecond);
 
+// Argument 0: a connection of its own per look-up; 1: the read-only
+// connection the main window holds while it is open.
 void BM_ProssimoNumero(benchmark::State& state)
 {
+    if (state.range(0) == 1)
+        core::ApriConnessioneArchivio();
     for (auto _ : state)
         benchmark::DoNotOptimize(documents::DammiUltimoNumeroDoc(QStringLiteral("Fattura"), QDate(2018, 6, 1)) + 1);
+    core::ChiudiConnessioneArchivio();
 }
-BENCHMARK(BM_ProssimoNumero)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ProssimoNumero)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 documents::Salvataggio Salvataggio100()
 {

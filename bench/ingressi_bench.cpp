@@ -4,6 +4,7 @@
 // list from the period fields.
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "entries/ElencoIngressi.h"
@@ -113,10 +114,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     core::UtenteAmministratore = true;
     PreparaArchivio();
+    // The read-only connection the main window holds while the program runs.
+    core::ApriConnessioneArchivio();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     ui::Forms::UnloadAll();
+    core::ChiudiConnessioneArchivio();
     delete cartella;
     return 0;
 }

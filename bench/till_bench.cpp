@@ -6,9 +6,12 @@
 
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Ui.h"
+#include "till/F_Incassi.h"
 #include "till/Incassi.h"
 #include "till/ProtocolloMisuratore.h"
 #include "till/RigheScontrino.h"
@@ -81,8 +84,8 @@ void BM_ElencoIncassi(benchmark::State& state)
         sel.Al = QStringLiteral("30/06/2026");
         sel.TipoRic = QStringLiteral("Contanti");
     }
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
     for (auto _ : state) {
-        db::Database d = db::Database::Open(core::PercorsoDatabase);
         const auto elenco = till::LeggiMovimenti(d, sel);
         const auto totali = till::CalcolaTotaliIncassi(d, sel);
         benchmark::DoNotOptimize(elenco.size());
@@ -90,6 +93,27 @@ void BM_ElencoIncassi(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ElencoIncassi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The window's refresh of the same two selections: list, grid, bold rows,
+// totals and column layout, with the main window's read-only connection open
+// as it is while the program runs.
+void BM_AggiornaIncassi(benchmark::State& state)
+{
+    core::ApriConnessioneArchivio();
+    till::F_Incassi& f = ui::Forms::get<till::F_Incassi>();
+    f.Tutti->SetValue(true);
+    f.Dal->SetText(state.range(0) == 1 ? QStringLiteral("01/06/2026") : QString());
+    f.Al->SetText(state.range(0) == 1 ? QStringLiteral("30/06/2026") : QString());
+    f.TipoRic->SetText(state.range(0) == 1 ? QStringLiteral("Contanti") : QString());
+    for (auto _ : state) {
+        f.Aggiorna_Click();
+        benchmark::DoNotOptimize(f.RigheArt->Rows());
+    }
+    state.SetLabel(std::to_string(f.RigheArt->Rows() - 1) + " righe");
+    ui::Forms::UnloadAll();
+    core::ChiudiConnessioneArchivio();
+}
+BENCHMARK(BM_AggiornaIncassi)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // it opens the main window after a login.
 #include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     settings::RegistraProcedureConfigurazione();
     reports::history::RegistraApertureStorico();
     reports::situation::RegistraApertureSituazione();
+    entries::RegistraApertureIngressi();
 
     ui::Forms::get<startup::F_AvvioSelezioneUtente>().Show();
 

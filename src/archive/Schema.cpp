@@ -331,6 +331,7 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"RifTipoDoc_ind", "RifTipoDoc", false, false},
     {"RifNroDoc_ind", "RifNroDoc", false, false},
     {"IndiceDocumentoCollegato_ind", "IndiceDocumentoCollegato", false, false},
+    {"TipoDocDataDoc_ind", "TipoDoc;DataDoc;NroDoc", false, false},
 };
 
 // Righe
@@ -671,6 +672,8 @@ constexpr DefinizioneCampo kTabellaMovimentiSoldiCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaMovimentiSoldiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    {"Data_ind", "Data;Indice", false, false},
+    {"IndiceMovimentoAssociato_ind", "IndiceMovimentoAssociato", false, false},
 };
 
 // TabellaArticoliProposti
@@ -737,6 +740,8 @@ constexpr DefinizioneCampo kTabellaIngressiCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaIngressiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    {"Data_ind", "Data;Ora;Indice", false, false},
+    {"NumeroIngresso_ind", "NumeroIngresso;Data", false, false},
 };
 
 // ListinoIngresso

@@ -73,6 +73,25 @@ void ChiudiConnessioneArchivio()
 
 db::Database& ConnessioneArchivio() { return connessione(); }
 
+ArchivioLettura::ArchivioLettura()
+{
+    const QString file = FileArchivio(PercorsoDatabase);
+    Operazione* op = Operazione::Corrente();
+    const bool inOperazione = op && op->Db().IsOpen() && op->Db().Name() == file;
+    if (!inOperazione && connessione().IsOpen() && connessione().Name() == file) {
+        db_ = &connessione();
+        return;
+    }
+    proprio_ = Archivio::Apri();
+    db_ = &**proprio_;
+}
+
+void ArchivioLettura::Chiudi()
+{
+    if (proprio_)
+        proprio_->Chiudi();
+}
+
 bool EsisteFile(const QString& percorso) { return sys::FileExists(percorso); }
 
 int StatoFile(const QString& percorso)

@@ -2,13 +2,13 @@
 // The archive file itself: special folders, the opening check, the held
 // read-only connection and the in-use check.
 
+#include "core/Errori.h"
+
 #include <QString>
 
-class QWidget;
+#include <optional>
 
-namespace db {
-class Database;
-}
+class QWidget;
 
 namespace core {
 
@@ -29,6 +29,21 @@ QString VerificaAperturaArchivio(const QString& percorso);
 void ApriConnessioneArchivio();
 void ChiudiConnessioneArchivio();
 db::Database& ConnessioneArchivio();
+
+// The connection of a look-up that only reads: the operation's under way on
+// the archive at PercorsoDatabase (as Archivio::Apri), else the read-only
+// connection held on it, else one of its own, closed by Chiudi.
+class ArchivioLettura {
+public:
+    ArchivioLettura();
+    db::Database& operator*() const { return *db_; }
+    db::Database* operator->() const { return db_; }
+    void Chiudi();
+
+private:
+    std::optional<Archivio> proprio_;
+    db::Database* db_ = nullptr;
+};
 
 // Whether a file exists (files and folders; wildcards in the last part).
 bool EsisteFile(const QString& percorso);

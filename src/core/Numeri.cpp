@@ -193,6 +193,9 @@ QString TestoNumero(double valore)
 {
     if (!std::isfinite(valore))
         return QString();
+    // A whole number below 15 digits reads as its digits.
+    if (std::fabs(valore) < 1e15 && valore == std::trunc(valore))
+        return QString::number(static_cast<qint64>(valore));
     QString t = FormattaConDecimali(valore, 15);
     t.remove(QLatin1Char('.'));
     // At most 15 significant digits come from the pattern; drop the trailing zeros.
@@ -376,7 +379,16 @@ bool EData(const QString& testo) { return DataDaTesto(testo).isValid(); }
 
 QString TestoData(const QDate& data)
 {
-    return data.isValid() ? data.toString(QStringLiteral("dd/MM/yyyy")) : QString();
+    if (!data.isValid())
+        return QString();
+    const int g = data.day(), m = data.month(), a = data.year();
+    if (a < 1000 || a > 9999)
+        return data.toString(QStringLiteral("dd/MM/yyyy"));
+    // The same text, without the locale machinery: long lists write many.
+    const char t[10] = {char('0' + g / 10),     char('0' + g % 10),      '/', char('0' + m / 10),
+                        char('0' + m % 10),     '/',                     char('0' + a / 1000),
+                        char('0' + a / 100 % 10), char('0' + a / 10 % 10), char('0' + a % 10)};
+    return QString::fromLatin1(t, 10);
 }
 
 EsitoData CompletaData(const QString& testo)

@@ -102,7 +102,11 @@ int InMinuti(const QString& ore)
 
 QString TestoOra(const QTime& ora)
 {
-    return ora.isValid() ? ora.toString(QStringLiteral("hh.mm")) : QString();
+    if (!ora.isValid())
+        return QString();
+    const int h = ora.hour(), m = ora.minute();
+    const char t[5] = {char('0' + h / 10), char('0' + h % 10), '.', char('0' + m / 10), char('0' + m % 10)};
+    return QString::fromLatin1(t, 5);
 }
 
 QTime OraDaTesto(const QString& testo)

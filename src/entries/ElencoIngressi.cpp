@@ -1,5 +1,6 @@
 #include "entries/ElencoIngressi.h"
 
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
@@ -36,35 +37,41 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     ElencoIngressi e;
     double quantita = 0;
     double totale = 0;
-    core::Archivio a = core::Archivio::Apri();
-    db::Recordset rs;
-    if (core::Esegui([&] { rs = a->OpenRecordset(sql, p); })) {
-        core::Esegui([&] {
-            e.righe.reserve(static_cast<size_t>(rs.RecordCount()));
-            for (; !rs.Eof(); rs.MoveNext()) {
-                const db::Value data = rs.Fields(2);
-                const db::Value ora = rs.Fields(3);
-                const double q = db::toDouble(db::nz(rs.Fields(6), 0));
-                const double t = db::toDouble(db::nz(rs.Fields(7), 0));
-                quantita += q;
-                totale += t;
-                e.righe.push_back({
-                    db::toText(db::nz(rs.Fields(0), QString())),
-                    db::toText(db::nz(rs.Fields(1), QString())),
-                    db::isNull(data) ? QString() : core::TestoData(db::toDate(data).date()),
-                    db::isNull(ora) ? QString() : TestoOra(db::toDate(ora).time()),
-                    db::nz(rs.Fields(4), QString()).toString(),
-                    db::isNull(rs.Fields(5)) ? QString() : TestoDueDecimali(db::toDouble(rs.Fields(5))),
-                    db::isNull(rs.Fields(6)) ? QString() : core::TestoNumero(q),
-                    db::isNull(rs.Fields(7)) ? QString() : TestoDueDecimali(t),
-                    db::nz(rs.Fields(8), QString()).toString(),
-                    QStringLiteral("-"),
-                });
-            }
+    // Room for as many rows as the last list had: the same period is listed
+    // again and again, and a long list is not moved while it grows.
+    static size_t righeUltimoElenco = 0;
+    core::ArchivioLettura a;
+    core::Esegui([&] {
+        e.righe.clear();
+        e.righe.reserve(righeUltimoElenco);
+        quantita = totale = 0;
+        // Read once from start to end: forward only, without a copy of every row.
+        a->ForEachRow(sql, p, [&](const db::Row& rs) {
+            const db::Value data = rs.Fields(2);
+            const db::Value ora = rs.Fields(3);
+            const db::Value prezzo = rs.Fields(5);
+            const db::Value qta = rs.Fields(6);
+            const db::Value tot = rs.Fields(7);
+            const double q = db::toDouble(db::nz(qta, 0));
+            const double t = db::toDouble(db::nz(tot, 0));
+            quantita += q;
+            totale += t;
+            e.righe.push_back({
+                db::toText(db::nz(rs.Fields(0), QString())),
+                db::toText(db::nz(rs.Fields(1), QString())),
+                db::isNull(data) ? QString() : core::TestoData(db::toDate(data).date()),
+                db::isNull(ora) ? QString() : TestoOra(db::toDate(ora).time()),
+                db::nz(rs.Fields(4), QString()).toString(),
+                db::isNull(prezzo) ? QString() : TestoDueDecimali(db::toDouble(prezzo)),
+                db::isNull(qta) ? QString() : core::TestoNumero(q),
+                db::isNull(tot) ? QString() : TestoDueDecimali(t),
+                db::nz(rs.Fields(8), QString()).toString(),
+                QStringLiteral("-"),
+            });
         });
-    }
-    core::Esegui([&] { rs.Close(); });
+    });
     a.Chiudi();
+    righeUltimoElenco = e.righe.size();
     if (!e.righe.empty()) {
         e.numeroIngressi = QString::number(e.righe.size());
         e.totQuantita = core::TestoNumero(quantita);

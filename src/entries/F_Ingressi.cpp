@@ -4,6 +4,7 @@
 #include "core/Numeri.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
+#include "documents/window/LatoEditing.h"
 #include "entries/CampiIngresso.h"
 #include "entries/ElencoIngressi.h"
 #include "platform/ui/Clock.h"
@@ -64,6 +65,23 @@ void MostraIngressi()
     f.Show();
     f.raise();
     f.activateWindow();
+}
+
+void MostraIngressiDelGiorno(const QString& data)
+{
+    if (F_Ingressi* aperta = Forms::find<F_Ingressi>())
+        if (!aperta->Unload())
+            return;
+    MostraIngressi();
+    F_Ingressi& f = Forms::get<F_Ingressi>();
+    f.DaData->SetText(data);
+    f.AData->SetText(data);
+    f.AggiornaGriglia_Click();
+}
+
+void RegistraApertureIngressi()
+{
+    documents::window::ApriIngressiDelGiorno = [](const QString& data) { MostraIngressiDelGiorno(data); };
 }
 
 F_Ingressi::F_Ingressi() : Form(QStringLiteral("F_Ingressi"))

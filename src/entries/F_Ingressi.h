@@ -25,6 +25,12 @@ namespace entries {
 
 // Opens the window (modeless; brought forward when it is open).
 void MostraIngressi();
+// Opens the window afresh on the entries of a day ("dd/MM/yyyy"): an open one
+// is closed first, through its own unloading; nothing happens when that is
+// refused.
+void MostraIngressiDelGiorno(const QString& data);
+// Gives the document window its way to the entries of a day.
+void RegistraApertureIngressi();
 
 class F_Ingressi : public ui::Form {
     Q_OBJECT

@@ -78,7 +78,9 @@ void F_Ingressi::AggiornaGriglia_Click()
     Griglia->SetVisible(false);
     const ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()),
                                                       core::DataDaTesto(AData->Text()));
-    Griglia->SetRows(1);
+    // Back to the first row, as an emptied grid has it; the binding below
+    // clears every cell, so the grid keeps its size for a list as long.
+    Griglia->SetRow(0);
     const struct {
         const char* titolo;
         double larghezza;

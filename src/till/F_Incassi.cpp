@@ -1,5 +1,6 @@
 #include "till/F_Incassi.h"
 
+#include "core/Archivio.h"
 #include "core/Calendario.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -184,7 +185,7 @@ SelezioneIncassi F_Incassi::Selezione() const
 void F_Incassi::Aggiorna_Click()
 {
     std::vector<MovimentoElenco> movimenti;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     const bool letto = core::Esegui([&] { movimenti = LeggiMovimenti(*a, Selezione()); });
     a.Chiudi();
     if (!letto)
@@ -192,20 +193,32 @@ void F_Incassi::Aggiorna_Click()
     FlexGrid& g = *RigheArt;
     g.SetRedraw(false);
     g.SetVisible(false);
-    std::vector<QVariantList> righe;
-    righe.reserve(movimenti.size());
-    for (const MovimentoElenco& m : movimenti)
-        righe.push_back({m.Indice, m.IndiceMovimentoAssociato, m.TipoMovimentoAssociato, m.Tipo, m.Data, m.Descrizione,
-                         m.Uscite, m.Ingressi});
+    // The grid bound to the list: the field names in the header row, one row per movement.
     g.SetFixedCols(0);
-    g.Bind({QStringLiteral("Indice"), QStringLiteral("IndiceMovimentoAssociato"), QStringLiteral("TipoMovimentoAssociato"),
-            QStringLiteral("Tipo"), QStringLiteral("Data"), QStringLiteral("Descrizione"), QStringLiteral("Uscite"),
-            QStringLiteral("Ingressi")},
-           righe);
-    for (size_t i = 0; i < movimenti.size(); ++i)
-        if (movimenti[i].Manuale())
-            for (int c = 0; c < g.Cols(); ++c)
-                g.SetCellFontBoldAt(static_cast<int>(i) + 1, c, true);
+    static const char* const campi[] = {"Indice", "IndiceMovimentoAssociato", "TipoMovimentoAssociato", "Tipo",
+                                        "Data", "Descrizione", "Uscite", "Ingressi"};
+    const int testata = g.FixedRows() > 0 ? 1 : 0;
+    g.SetRows(std::max(g.FixedRows(), static_cast<int>(movimenti.size()) + testata));
+    g.SetCols(8);
+    g.Clear();
+    if (testata)
+        for (int c = 0; c < 8; ++c)
+            g.SetTextMatrix(0, c, QString::fromLatin1(campi[c]));
+    for (size_t i = 0; i < movimenti.size(); ++i) {
+        const MovimentoElenco& m = movimenti[i];
+        const int r = static_cast<int>(i) + testata;
+        g.SetTextMatrix(r, 0, QString::number(m.Indice));
+        g.SetTextMatrix(r, 1, m.IndiceMovimentoAssociato);
+        g.SetTextMatrix(r, 2, m.TipoMovimentoAssociato);
+        g.SetTextMatrix(r, 3, m.Tipo);
+        g.SetTextMatrix(r, 4, m.Data);
+        g.SetTextMatrix(r, 5, m.Descrizione);
+        g.SetTextMatrix(r, 6, m.Uscite);
+        g.SetTextMatrix(r, 7, m.Ingressi);
+        if (m.Manuale())
+            for (int c = 0; c < 8; ++c)
+                g.SetCellFontBoldAt(r, c, true);
+    }
     g.SetVisible(true);
     CalcolaTotali();
     DimensionaGriglia_Click();
@@ -214,7 +227,7 @@ void F_Incassi::Aggiorna_Click()
 void F_Incassi::CalcolaTotali()
 {
     TotaliIncassi t;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (core::Esegui([&] { t = CalcolaTotaliIncassi(*a, Selezione()); })) {
         TotaleIngressi->SetText(t.TotaleIngressi);
         TotaleUscite->SetText(t.TotaleUscite);

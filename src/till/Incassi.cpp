@@ -5,6 +5,9 @@
 #include "core/StampaGenerica.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace till {
 
@@ -16,13 +19,127 @@ QString DataCanonica(const QString& testo)
     return d.isValid() ? core::TestoData(d) : QString();
 }
 
-QString Importo(const db::Value& v)
+}  // namespace
+
+QString ImportoElenco(db::Database& db, const db::Value& v)
 {
-    const QString t = db::toText(db::nz(v, QString()));
-    return core::NumeroDaTesto(t) == 0 ? QString() : t;
+    if (db::isNull(v))
+        return QString();
+    const int tipo = v.typeId();
+    if (tipo != QMetaType::Double && tipo != QMetaType::Int && tipo != QMetaType::LongLong) {
+        // Not a number as the layer stores them: the archive's own format does it.
+        db::Recordset rs = db.OpenRecordset(QStringLiteral("SELECT format(?, '0.00')"), {v});
+        const QString t = db::toText(db::nz(rs.Fields(0), QString()));
+        return core::NumeroDaTesto(t) == 0 ? QString() : t;
+    }
+    const double x = v.toDouble();
+    if (!std::isfinite(x))
+        return QString();
+    // A whole number of cents (all but a few ten-millionths): the third
+    // decimal of its 15 digits is 0 or 9 and the rounding gives those cents.
+    const double centesimi = std::fabs(x) * 100;
+    if (centesimi < 1e15) {
+        const double c = std::nearbyint(centesimi);
+        if (std::fabs(centesimi - c) < 1e-6) {
+            if (c == 0)
+                return QString();
+            qint64 n = static_cast<qint64>(c);
+            char t[32];
+            int k = sizeof t;
+            t[--k] = char('0' + n % 10);
+            t[--k] = char('0' + n / 10 % 10);
+            t[--k] = ',';
+            n /= 100;
+            do {
+                t[--k] = char('0' + n % 10);
+                n /= 10;
+            } while (n > 0);
+            if (x < 0)
+                t[--k] = '-';
+            return QString::fromLatin1(t + k, int(sizeof t) - k);
+        }
+    }
+    // The 15 significant digits of |x|, rounded half away from zero at the
+    // second decimal, as format(x, '0.00') rounds them.
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(x));
+    char cifre[40];
+    int n = 0;
+    int esponente = 0;
+    for (const char* p = buf; *p; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            cifre[n++] = *p;
+        } else if (*p == 'e') {
+            esponente = std::atoi(p + 1);
+            break;
+        }
+    }
+    int virgola = esponente + 1;  // digits before the decimal point
+    const int tieni = virgola + 2;
+    if (tieni < 0)
+        return QString();
+    if (tieni < n) {
+        const bool su = cifre[tieni] >= '5';
+        n = tieni;
+        if (su) {
+            int i = n - 1;
+            for (; i >= 0; --i) {
+                if (cifre[i] == '9') {
+                    cifre[i] = '0';
+                } else {
+                    ++cifre[i];
+                    break;
+                }
+            }
+            if (i < 0) {
+                std::memmove(cifre + 1, cifre, static_cast<size_t>(n));
+                cifre[0] = '1';
+                ++n;
+                ++virgola;
+            }
+        }
+    } else {
+        while (n < tieni)
+            cifre[n++] = '0';
+    }
+    char fuori[48];
+    int k = 0;
+    if (x < 0)
+        fuori[k++] = '-';
+    const int prima = k;
+    bool zero = true;
+    if (virgola > 0) {
+        int i = 0;
+        while (i < virgola - 1 && cifre[i] == '0')
+            ++i;
+        for (; i < virgola; ++i)
+            fuori[k++] = cifre[i];
+        fuori[k++] = ',';
+        fuori[k++] = cifre[virgola];
+        fuori[k++] = cifre[virgola + 1];
+    } else {
+        fuori[k++] = '0';
+        fuori[k++] = ',';
+        for (int d = 0; d < 2; ++d) {
+            const int i = d + virgola;  // -virgola zeros come first
+            fuori[k++] = i < 0 || i >= n ? '0' : cifre[i];
+        }
+    }
+    for (int i = prima; i < k; ++i)
+        zero = zero && (fuori[i] == '0' || fuori[i] == ',');
+    return zero ? QString() : QString::fromLatin1(fuori, k);
 }
 
-}  // namespace
+QString DataElenco(const db::Value& v)
+{
+    if (v.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        const QDate d = dt.date();
+        if (dt.time() == QTime(0, 0) && d != QDate(1899, 12, 30))
+            return core::TestoData(d);
+    }
+    return db::toText(db::nz(v, QString()));
+}
 
 QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
 {
@@ -53,42 +170,46 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
     db::Params p;
     const QString sql =
         QStringLiteral(" SELECT Indice, IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione, "
-                       "format(Uscite ,'0.00') AS U, format(Ingressi ,'0.00') AS I from TabellaMovimentiSoldi where indice > 0 ") +
+                       "Uscite, Ingressi from TabellaMovimentiSoldi where indice > 0 ") +
         QueryGenerale(sel, p) + QStringLiteral(" Order by Data, Indice ");
+    // Room for as many rows as the last list had: the list is read again and
+    // again with the same size, and a long one is not moved while it grows.
+    static size_t righeUltimoElenco = 0;
     std::vector<MovimentoElenco> r;
-    db::Recordset rs = db.OpenRecordset(sql, p);
-    r.reserve(static_cast<size_t>(rs.RecordCount()));
-    const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
-    while (!rs.Eof()) {
+    r.reserve(righeUltimoElenco);
+    // Read once from start to end: forward only, without a copy of every row.
+    db.ForEachRow(sql, p, [&](const db::Row& rs) {
+        const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
         MovimentoElenco m;
         m.Indice = db::toLong(rs.Fields(0));
         m.IndiceMovimentoAssociato = testo(1);
         m.TipoMovimentoAssociato = testo(2);
         m.Tipo = testo(3);
-        m.Data = testo(4);
+        m.Data = DataElenco(rs.Fields(4));
         m.Descrizione = testo(5);
-        m.Uscite = Importo(rs.Fields(6));
-        m.Ingressi = Importo(rs.Fields(7));
+        m.Uscite = ImportoElenco(db, rs.Fields(6));
+        m.Ingressi = ImportoElenco(db, rs.Fields(7));
         r.push_back(std::move(m));
-        rs.MoveNext();
-    }
+    });
+    righeUltimoElenco = r.size();
     return r;
 }
 
 TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel)
 {
     TotaliIncassi t;
-    const auto somma = [&](const QString& campo) {
-        db::Params p;
-        const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.") + campo +
-                            QStringLiteral(") AS SommaDiTotale FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
-                            QueryGenerale(sel, p);
-        db::Recordset rs = db.OpenRecordset(sql, p);
-        const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
-        return db::isNull(v) ? QStringLiteral("0,00") : core::FormattaImporto(db::toDouble(v));
-    };
-    t.TotaleIngressi = somma(QStringLiteral("ingressi"));
-    t.TotaleUscite = somma(QStringLiteral("uscite"));
+    db::Params p;
+    const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.ingressi), SUM(TabellaMovimentiSoldi.uscite) "
+                                       "FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
+                        QueryGenerale(sel, p);
+    db.ForEachRow(sql, p, [&](const db::Row& rs) {
+        const auto somma = [&](int i) {
+            const db::Value v = rs.Fields(i);
+            return db::isNull(v) ? QStringLiteral("0,00") : core::FormattaImporto(db::toDouble(v));
+        };
+        t.TotaleIngressi = somma(0);
+        t.TotaleUscite = somma(1);
+    });
     return t;
 }
 

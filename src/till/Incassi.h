@@ -39,6 +39,12 @@ struct MovimentoElenco {
     bool Manuale() const { return TipoMovimentoAssociato == QStringLiteral("Manuale"); }
 };
 
+// A movement's amount as the list shows it: as format(x, '0.00') writes it
+// ("1234,50", "-3,00"), empty when Null or when it rounds to 0.
+QString ImportoElenco(db::Database& db, const db::Value& importo);
+// A movement's date as the list shows it: the text of the stored value.
+QString DataElenco(const db::Value& data);
+
 // The list ordered by date (then by Indice, so the order is stable).
 std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel);
 

@@ -82,6 +82,7 @@ Testate
   i NroDocind(NroDoc) Primario(DataDoc;NroDoc;TipoDoc)PU VettoreInd(BoVettRagSociale)
   i RagSociale_ind(RagSociale) RifDataDoc_ind(RifDataDoc) RifTipoDoc_ind(RifTipoDoc)
   i RifNroDoc_ind(RifNroDoc) IndiceDocumentoCollegato_ind(IndiceDocumentoCollegato)
+  i TipoDocDataDoc_ind(TipoDoc;DataDoc;NroDoc)
 Righe
   f NroDoc:Long DataDoc:Date TipoDoc:Text50z RigaDoc:Long Qta:Double Descrizione:Text200z Prezzo:Double
   f Iva:Double Totale:Double um:Text50z CodProdotto:Text50z Matricola:Text50z ChiMovimenta:Text50z
@@ -165,7 +166,7 @@ TabellaUtenti
 TabellaMovimentiSoldi
   f Indice:AutoLong IndiceMovimentoAssociato:Long TipoMovimentoAssociato:Text250z Tipo:Text250z
   f Data:Date Descrizione:Text250z Ingressi:Double Uscite:Double
-  i PrimaryKey(Indice)PU
+  i PrimaryKey(Indice)PU Data_ind(Data;Indice) IndiceMovimentoAssociato_ind(IndiceMovimentoAssociato)
 TabellaArticoliProposti
   f Indice:AutoLong CodiceArticolo:Text50z Articolo:Text250z Tipo:Text250z
   f CodiceArticoloProposto:Text50z ArticoloProposto:Text250z Qta:Double
@@ -181,7 +182,7 @@ TabellaIngressi
   f NoteCliente:Memoz Indirizzo:Text250z Cap:Text250z Citta:Text250z Provincia:Text250z Piva:Text250z
   f CodiceFiscale:Text250z Data:Date Ora:Date Descrizione:Text250z Prezzo:Double Quantita:Double
   f Totale:Double CodiceAbbinato:Text250z
-  i PrimaryKey(Indice)PU
+  i PrimaryKey(Indice)PU Data_ind(Data;Ora;Indice) NumeroIngresso_ind(NumeroIngresso;Data)
 ListinoIngresso
   f Indice:AutoLong Descrizione:Text250z Prezzo:Double
   i PrimaryKey(Indice)PU

@@ -6,7 +6,10 @@
 
 #include "core/MessaggioBox.h"
 #include "core/Variabili.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/window/LatoEditing.h"
 #include "till/MF_MisuratoreFiscale.h"
+#include "entries/ElencoIngressi.h"
 #include "entries/F_Ingressi.h"
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
@@ -498,4 +501,48 @@ TEST_F(Finestra, DocumentMadeFromTheEntry)
     EXPECT_FALSE(f.FrameCreaDoc->Visible());
     EXPECT_TRUE(f.Indice->Text().isEmpty());
     EXPECT_EQ(f.Griglia->Rows(), 2);
+}
+
+// The document window's link to a daily entry ("Cerca" on an "Ingresso"
+// document): the entries window is closed and shown afresh on every entry of
+// the linked day, newest first; a number of 0 or another kind does nothing.
+TEST_F(Finestra, TheDocumentLinkShowsTheEntriesOfItsDay)
+{
+    RegistraApertureIngressi();
+    const QDate giorno(2025, 7, 15);
+    AggiungiIngresso(7, giorno, S("Adulto"), 8, 1, QTime(9, 0));
+    AggiungiIngresso(8, giorno, S("Bambino"), 5, 2, QTime(11, 30));
+    AggiungiIngresso(9, giorno.addDays(1), S("Adulto"), 8, 1, QTime(9, 0));
+    F_Ingressi& aperta = Apri();
+    aperta.Quantita->SetText(S("3"));  // an entry being typed: the window is closed and loaded again
+
+    auto& doc = ui::Forms::get<documents::DocumentoNew_E>();
+    doc.Show();
+    Eventi();
+    doc.TipoPrenotazioneRiferimento->SetText(S("ingresso"));
+    doc.DataPrenotazioneRiferimento->SetText(S("15/07/2025"));
+    doc.NumeroPrenotazioneRiferimento->SetText(S("7"));
+    doc.Editing().Cerca_Click();
+    Eventi();
+    F_Ingressi* f = ui::Forms::find<F_Ingressi>();
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->Quantita->Text(), S("1"));
+    EXPECT_EQ(f->DaData->Text(), S("15/07/2025"));
+    EXPECT_EQ(f->AData->Text(), S("15/07/2025"));
+    ASSERT_EQ(f->Griglia->Rows(), 3);
+    EXPECT_EQ(f->Griglia->TextMatrix(1, colonna::Numero), S("8"));
+    EXPECT_EQ(f->Griglia->TextMatrix(2, colonna::Numero), S("7"));
+    EXPECT_EQ(f->NumeroIngressi->Text(), S("2"));
+
+    f->DaData->SetText(S("01/07/2025"));
+    for (const auto& [tipo, numero] : {std::pair{"Ingresso", "0"}, std::pair{"Prenotazione", "7"}, std::pair{"", "7"}}) {
+        doc.TipoPrenotazioneRiferimento->SetText(S(tipo));
+        doc.NumeroPrenotazioneRiferimento->SetText(S(numero));
+        doc.Editing().Cerca_Click();
+        Eventi();
+        ASSERT_EQ(ui::Forms::find<F_Ingressi>(), f);
+        EXPECT_EQ(f->DaData->Text(), S("01/07/2025")) << tipo << " " << numero;
+    }
+    doc.DocumentoModificato = false;
 }

@@ -2,6 +2,7 @@
 #include "ArchivioCassa.h"
 
 #include "core/MovimentiSoldi.h"
+#include "core/Numeri.h"
 #include "platform/ui/Clock.h"
 #include "till/F_Incassi.h"
 #include "till/Incassi.h"
@@ -77,6 +78,30 @@ TEST_F(Incassi, FiltriETotali)
     EXPECT_TRUE(tutti[1].Manuale());
     db::Database d = Apri();
     EXPECT_EQ(CategorieIncassi(d), (QStringList{QString(), S("Contanti"), S("Ingresso"), S("Spese d'ufficio")}));
+}
+
+// The list's amounts and dates are written without the archive's format
+// function: they must read exactly as format(x, '0.00') and the stored date's
+// text do, on the rounding edges and on values the layer stores otherwise.
+TEST_F(Incassi, ImportiEDateDellElencoComeLArchivio)
+{
+    db::Database d = Apri();
+    const double importi[] = {0, 25.5, -25.5, 0.004, 0.005, -0.005, 0.0049999, 1.005, 2.675, 0.125, 9.995, 99.995,
+                              -99.995, 1234567.891, 1e14 + 0.5, 123456789012345.0, 1e20, 3.0e-9, 0.1 + 0.2};
+    for (double x : importi) {
+        const QString atteso = Valore(S("SELECT format(?, '0.00')"), {x}).toString();
+        EXPECT_EQ(ImportoElenco(d, x), core::NumeroDaTesto(atteso) == 0 ? QString() : atteso) << x;
+    }
+    EXPECT_EQ(ImportoElenco(d, 7), S("7,00"));
+    EXPECT_EQ(ImportoElenco(d, qlonglong(-12)), S("-12,00"));
+    EXPECT_EQ(ImportoElenco(d, S("12.5")), S("12,50"));  // a text: the archive's format itself
+    EXPECT_TRUE(ImportoElenco(d, db::Value()).isEmpty());
+
+    const db::Value date[] = {QDateTime(QDate(2026, 7, 1), QTime(0, 0)), QDateTime(QDate(2026, 7, 1), QTime(9, 5)),
+                              QDateTime(QDate(1899, 12, 30), QTime(0, 0)), QDateTime(QDate(1899, 12, 30), QTime(18, 30)),
+                              QDateTime(QDate(999, 1, 2), QTime(0, 0)), S("non è una data"), db::Value()};
+    for (const db::Value& v : date)
+        EXPECT_EQ(DataElenco(v), db::toText(db::nz(v, QString()))) << v.toString().toStdString();
 }
 
 TEST_F(Incassi, FinestraModificaECancella)

@@ -1,5 +1,6 @@
 #include "documents/model/Numerazione.h"
 
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
@@ -94,9 +95,17 @@ int UltimoNumero(db::Database& d, const QString& tipo, const QDate& data)
     int n = 0;
     const bool letto = core::Esegui([&] {
         n = 0;
+        // The same rule as StessoTipo, split so that the index on (TipoDoc,
+        // DataDoc, NroDoc) serves it: the type as given (the column compares
+        // without case), and the few stored spellings that carry blanks after
+        // it, which sort between the type and the type followed by "!".
         db::Recordset rs = d.OpenRecordset(
-            QStringLiteral("SELECT max(NroDoc) FROM Testate WHERE DataDoc >= ? AND DataDoc < ? AND ") + StessoTipo,
-            {InizioAnno(data), InizioAnnoSeguente(data), tipo});
+            QStringLiteral("SELECT max(n) FROM ("
+                           "SELECT max(NroDoc) AS n FROM Testate WHERE TipoDoc = rtrim(?1) AND DataDoc >= ?2 AND DataDoc < ?3 "
+                           "UNION ALL "
+                           "SELECT max(NroDoc) FROM Testate WHERE TipoDoc > rtrim(?1) AND TipoDoc < rtrim(?1) || '!' "
+                           "AND rtrim(TipoDoc) = rtrim(?1) COLLATE NOCASE AND DataDoc >= ?2 AND DataDoc < ?3)"),
+            {tipo, InizioAnno(data), InizioAnnoSeguente(data)});
         if (!rs.Eof() && !db::isNull(rs.Fields(0)))
             n = db::toLong(rs.Fields(0));
     });
@@ -111,7 +120,7 @@ int DammiUltimoNumeroDoc(const QString& tipo, const QDate& data)
 {
     if (!data.isValid())
         return 0;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (!a->IsOpen() && (SegnalaLetturaDocumentiFallita(), true))
         return 0;
     int ultimo = 0;
@@ -129,7 +138,7 @@ QString DammiTipoDocDaNumero(const QString& tipo, const QDate& data, int numero)
 {
     if (!data.isValid())
         return tipo;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (!a->IsOpen() && (SegnalaLetturaDocumentiFallita(), true))
         return tipo;
     QString risultato = tipo;
@@ -151,7 +160,7 @@ QDate DammiDataDocDaNumero(const QString& tipo, int numero, const QDate& data)
 {
     if (!data.isValid())
         return data;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (!a->IsOpen() && (SegnalaLetturaDocumentiFallita(), true))
         return data;
     QDate risultato = data;
@@ -175,7 +184,7 @@ QString ControllaNumeroInGruppo(const QString& tipo, const QDate& data, int nume
 {
     if (!data.isValid())
         return QString();
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (!a->IsOpen() && (SegnalaLetturaDocumentiFallita(), true))
         return QString();
     QString messaggio;
@@ -200,7 +209,7 @@ QString ControllaNumeriDoppiDocE(const QString& tipo, const QDate& data, double 
 {
     if (!data.isValid())
         return QString();
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (!a->IsOpen() && (SegnalaLetturaDocumentiFallita(), true))
         return QString();
     std::optional<Trovato> t = Documento(*a, tipo, data, numero);

@@ -6,7 +6,8 @@
 // as the archive compares text (letter case and trailing blanks ignored).
 //
 // Read-only look-ups. Each uses the connection of the operation under way
-// (so a save takes its number inside its own transaction) or opens its own;
+// (so a save takes its number inside its own transaction), else the main
+// window's read-only connection, or opens its own;
 // reads run under the error routine and a failed read gives the default.
 
 #include <QDate>

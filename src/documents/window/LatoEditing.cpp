@@ -57,6 +57,7 @@ void LatoEditing::CollegaRighe()
     g->LostFocus = [this] { RigheFatt_LostFocus(); };
     g->Click = [this] { RigheFatt_Click(); };
     g->MouseUp = [this](int b, int, double, double) { RigheFatt_MouseUp(b); };
+    g->DblClick = [this] { RigheFatt_DblClick(); };
     w.editor->SetMaxLength(99);
     w.editor->Change = [this] { editor_Change(); };
     w.editor->GotFocus = [this] { editor_GotFocus(); };

@@ -54,6 +54,9 @@ public:
     void RigheFatt_LostFocus();
     void RigheFatt_Click();
     void RigheFatt_MouseUp(int Button);
+    // On the net price (seen only when widened in the technical view): offers
+    // to take the VAT out of it.
+    void RigheFatt_DblClick();
     void editor_Change();
     void editor_GotFocus();
     void editor_KeyPress(int& KeyAscii);

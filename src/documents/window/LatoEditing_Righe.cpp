@@ -4,6 +4,7 @@
 // picker.
 #include "core/Numeri.h"
 #include "core/Variabili.h"
+#include "documents/model/Calcoli.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/ArticoliListino.h"
 #include "documents/window/DescrizioneLunga.h"
@@ -352,6 +353,32 @@ void LatoEditing::RigheFatt_MouseUp(int Button)
         Command1_Click();
         w.DocumentoModificato = true;
     }
+}
+
+void LatoEditing::RigheFatt_DblClick()
+{
+    ui::FlexGrid* g = w.RigheFatt;
+    const int r = g->Row();
+    if (g->Col() != col::Prezzo || r < g->FixedRows() || r >= g->Rows())
+        return;
+    if (ui::MsgBox(QStringLiteral("scorporare Iva ? "), ui::vbYesNo) != ui::vbYes)
+        return;
+    const double prezzo = core::NumeroDaTesto(Cella(r, col::Prezzo));
+    double iva = core::NumeroDaTesto(Cella(r, col::Iva));
+    if (iva == 0)
+        iva = core::NumeroDaTesto(ui::InputBox(QStringLiteral("Valore Iva"),
+                                               QStringLiteral("Valore Iva da utilizzare per lo scorporo"),
+                                               QStringLiteral("20")));
+    if (prezzo == 0)
+        return;
+    if (iva == 0) {
+        ui::MsgBox(QStringLiteral("Valorizzare campo IVA per effettuare operazione"));
+        return;
+    }
+    const bool marcata = g->TextMatrix(r, col::Prezzo).endsWith(Marca());
+    g->SetTextMatrix(r, col::Prezzo,
+                     core::TestoNumero(Arrotonda(prezzo / (1 + iva / 100), 2)) + (marcata ? Marca() : QString()));
+    w.CalcolaFatt();
 }
 
 // ---- the box above the grid ---------------------------------------------------

@@ -340,3 +340,43 @@ TEST_F(Finestra, DirectPrintToPdfHoldsTheDocument)
 }
 
 }  // namespace
+
+// A double click on the net price offers to take the VAT out of it: the row's
+// rate, or one asked for when the row has none; without a rate it warns. The
+// recomputation derives the net price from "Prezzo U." again.
+TEST_F(Finestra, DoubleClickOnTheNetPriceOffersToTakeTheVatOut)
+{
+    DocumentoNew_E& f = Apri();
+    LatoEditing& e = f.Editing();
+    ui::FlexGrid* g = f.RigheFatt;
+    e.AggiungiRiga_Click();
+    g->SetTextMatrix(1, col::Descrizione, S("Lettino"));
+    g->SetTextMatrix(1, col::Qta, S("1"));
+    g->SetTextMatrix(1, col::PrezzoIvaInclusa, S("12,20"));
+    g->SetTextMatrix(1, col::Iva, S("22"));
+    f.CalcolaFatt();
+    g->SetRow(1);
+
+    g->SetCol(col::Descrizione);
+    e.RigheFatt_DblClick();  // any other column: nothing is asked
+    g->SetCol(col::Prezzo);
+    dialoghi->Answer(ui::vbNo, S("scorporare Iva ? "));
+    e.RigheFatt_DblClick();
+    dialoghi->Answer(ui::vbYes, S("scorporare Iva ? "));
+    e.RigheFatt_DblClick();  // the row's rate: no question about it
+    EXPECT_EQ(g->TextMatrix(1, col::Prezzo), S("10,00"));
+    EXPECT_EQ(g->TextMatrix(1, col::TotaleIvato), S("12,20"));
+
+    g->SetTextMatrix(1, col::Iva, S("0"));
+    dialoghi->Answer(ui::vbYes, S("scorporare Iva ? "));
+    dialoghi->Type(S("10"), S("Valore Iva"));
+    e.RigheFatt_DblClick();
+    EXPECT_EQ(dialoghi->Last().title, S("Valore Iva da utilizzare per lo scorporo"));
+    EXPECT_EQ(dialoghi->Last().defaultText, S("20"));
+    dialoghi->Answer(ui::vbYes, S("scorporare Iva ? "));
+    dialoghi->CancelInput(S("Valore Iva"));
+    dialoghi->Answer(ui::vbOK, S("Valorizzare campo IVA per effettuare operazione"));
+    e.RigheFatt_DblClick();
+    EXPECT_EQ(g->TextMatrix(1, col::TotaleIvato), S("12,20"));
+    f.DocumentoModificato = false;
+}
