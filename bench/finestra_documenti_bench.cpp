@@ -1,5 +1,6 @@
 // The document window's costs that need no window: the article picker's search
 // over a price list of 5,000 rows, and a three-page invoice printed to PDF.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Errori.h"
@@ -24,11 +25,7 @@ QTemporaryDir* cartella = nullptr;
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     const char* tipi[] = {"Articolo", "Attrezzatura", "Pacchetto"};
     const char* nomi[] = {"Lettino", "Ombrellone", "Sdraio", "Cabina", "Telo", "Pedalò", "Canoa", "Regista"};
     d.BeginTrans();
@@ -49,14 +46,7 @@ void PreparaArchivio()
                   {QDate(2024, 6, 5), r, QStringLiteral("Riga numero %1 del documento").arg(r)});
     d.CommitTrans();
     d.Close();
-    core::AmbienteErrori a;
-    a.eseguiMessaggi = [] {};
-    a.mostraAttendere = [] {};
-    a.attendi = [](double) {};
-    a.chiediRipetizione = [](int, const QString&) { return false; };
-    a.avvisaInterruzione = [] {};
-    a.avvisaAnnullamento = [](const QString&) {};
-    core::ImpostaAmbienteErrori(a);
+    SilenziaErroriBench();
 }
 
 void BM_RicercaArticolo(benchmark::State& state)

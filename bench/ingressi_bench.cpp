@@ -2,6 +2,7 @@
 // cash-book movements: saving one entry with its movement, the list of the
 // season (and of one day) with its totals, and the window's rebuild of the
 // list from the period fields.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Archivio.h"
@@ -28,11 +29,7 @@ QTemporaryDir* cartella = nullptr;
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     QRandomGenerator caso(7);
     const int giorni = static_cast<int>(InizioStagione.daysTo(FineStagione)) + 1;
     const char* const tipi[] = {"Adulto", "Bambino", "Ridotto", "Serale"};

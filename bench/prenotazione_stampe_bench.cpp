@@ -1,6 +1,7 @@
 // The booking's prints: the booking sheet of a booking with 10 places, 30 rows,
 // 10 deposits and 5 expenses, its lines composed, written in the print's unit
 // and laid out into a PDF; and the receipt-printer text of the same booking.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "booking/payments/StampePrenotazione.h"
@@ -44,11 +45,7 @@ DatiPrenotazione Prenotazione()
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     d.Execute(QStringLiteral("INSERT INTO Configurazioni (RagSociale) VALUES ('Bagni Ondaris')"));
     d.Execute(QStringLiteral("INSERT INTO TabellaPrenotazioniSpiaggia (NumeroPrenotazione, DataPrenotazione, Totale) "
                              "VALUES (15, '2025-06-20 00:00:00', 3200)"));

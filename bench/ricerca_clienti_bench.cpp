@@ -1,6 +1,7 @@
 // Search as you type on an archive of 20,000 customers: the query alone, and
 // a whole keystroke in the surname box of the quick-entry block (query, the
 // list and the index list refilled).
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Errori.h"
@@ -31,11 +32,7 @@ QTemporaryDir* cartella = nullptr;
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     QRandomGenerator caso(42);
     d.BeginTrans();
     for (int i = 1; i <= NumeroClienti; ++i) {

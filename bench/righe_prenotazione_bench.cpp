@@ -1,6 +1,7 @@
 // The booking rows: the price of one row of 120 days on a price list of
 // 2,000 rows, the totals of a booking of 60 rows, and a keystroke in the
 // holder's surname on 20,000 customer cards.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
@@ -31,11 +32,7 @@ const char* const kNomi[] = {"Mario", "Luca", "Giulia", "Anna", "Marco", "Sara",
 // of the summer with 1- and 7-day prices); 20,000 cards.
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     d.BeginTrans();
     const QDate inizio(2026, 5, 1);
     for (int articolo = 0; articolo < 50; ++articolo)

@@ -1,6 +1,7 @@
 // The situation print of a 600-place beach over 30 days, through its window:
 // every section and detail ticked, composed day by day with the progress bar,
 // written into Stampa2 and printed to a PDF file; and the composition alone.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Errori.h"
@@ -30,11 +31,7 @@ const QDate Al(2026, 7, 30);
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     QRandomGenerator caso(11);
     d.BeginTrans();
     d.Execute(QStringLiteral("INSERT INTO TabellaTipologieArticoliSpiaggia (CodiceArticolo, Articolo, Tipo) VALUES "
@@ -81,14 +78,7 @@ void PreparaArchivio()
     }
     d.CommitTrans();
     d.Close();
-    core::AmbienteErrori a;
-    a.eseguiMessaggi = [] {};
-    a.mostraAttendere = [] {};
-    a.attendi = [](double) {};
-    a.chiediRipetizione = [](int, const QString&) { return false; };
-    a.avvisaInterruzione = [] {};
-    a.avvisaAnnullamento = [](const QString&) {};
-    core::ImpostaAmbienteErrori(a);
+    SilenziaErroriBench();
 }
 
 // The print button of the window: composition with the progress bar, Stampa2, PDF.

@@ -2,6 +2,7 @@
 // of 3,000 bookings each (five year slots, takings and place-days, the rows
 // read once for the recompute), and the document statistics over 50,000
 // documents in each of the three groupings.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Globali.h"
@@ -27,11 +28,7 @@ QTemporaryDir* cartella = nullptr;
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     QRandomGenerator caso(7);
     d.BeginTrans();
     int indice = 0;

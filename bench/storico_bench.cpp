@@ -2,6 +2,7 @@
 // query, totals and grid fill over 10,000 booked places (each view), and the
 // planning grid of 200 places over 120 days built, painted with its 1,200
 // booked places and drawn on screen.
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Errori.h"
@@ -31,11 +32,7 @@ QTemporaryDir* cartella = nullptr;
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     QRandomGenerator caso(11);
     d.BeginTrans();
     d.Execute(QStringLiteral("INSERT INTO TabellaTipologieArticoliSpiaggia (CodiceArticolo, Articolo, Tipo)"

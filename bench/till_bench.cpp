@@ -2,6 +2,7 @@
 // to a simulated register on a pseudo-terminal (echo check off, so no pause of
 // the protocol is in the figure), and the cash book's list, filter and totals
 // over 50,000 movements.
+#include "ArchivioBench.h"
 #include "../tests/till/PeerSeriale.h"
 
 #include "archive/ProceduraTabella.h"
@@ -59,11 +60,7 @@ BENCHMARK(BM_Scontrino20Righe)->Unit(benchmark::kMillisecond);
 
 void PreparaIncassi()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     d.BeginTrans();
     const QDate inizio(2026, 5, 1);
     const char* tipi[] = {"Contanti", "Assegno", "Bancomat", "Ingresso", "Spese"};

@@ -1,0 +1,34 @@
+#pragma once
+// What the benchmarks share: a new archive with every table in a temporary
+// folder, made the program's archive, and an error routine that asks nothing.
+#include "archive/ProceduraTabella.h"
+#include "archive/Schema.h"
+#include "core/Errori.h"
+#include "core/Globali.h"
+#include "platform/db/Database.h"
+
+#include <QTemporaryDir>
+
+// The folder lives until the benchmark program deletes it.
+inline db::Database NuovoArchivioBench(QTemporaryDir*& cartella)
+{
+    cartella = new QTemporaryDir();
+    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
+    db::Database d = db::Database::Create(core::PercorsoDatabase);
+    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
+        archive::CreaOCompletaTabella(d, t);
+    return d;
+}
+
+// A refused step is given up at once, without messages or pauses.
+inline void SilenziaErroriBench()
+{
+    core::AmbienteErrori a;
+    a.eseguiMessaggi = [] {};
+    a.mostraAttendere = [] {};
+    a.attendi = [](double) {};
+    a.chiediRipetizione = [](int, const QString&) { return false; };
+    a.avvisaInterruzione = [] {};
+    a.avvisaAnnullamento = [](const QString&) {};
+    core::ImpostaAmbienteErrori(a);
+}
