@@ -419,7 +419,7 @@ void F_Spiaggia::Text4_KeyDown(int& KeyCode, int)
 {
     if (KeyCode != vbKeyF8 || !HaApertura(QStringLiteral("MF_MisuratoreFiscale")))
         return;
-    const QString digitato = InputBox(QStringLiteral("M.F."), QStringLiteral("PWD"));
+    const QString digitato = SecretBox(QStringLiteral("M.F."), QStringLiteral("PWD"));
     if (digitato.isEmpty() || !startup::PasswordCorrisponde(digitato, CodiceAccessoServizio()))
         return;
     core::ModoMisuratoreFiscale = QStringLiteral("VISIBILE");

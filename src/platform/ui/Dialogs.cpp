@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -135,11 +136,23 @@ public:
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                     const QString& defaultText) override
     {
+        return input(prompt, title, defaultText, QLineEdit::Normal);
+    }
+
+    std::optional<QString> SecretBox(const QString& prompt, const QString& title) override
+    {
+        return input(prompt, title, QString(), QLineEdit::Password);
+    }
+
+    std::optional<QString> input(const QString& prompt, const QString& title, const QString& defaultText,
+                                 QLineEdit::EchoMode eco)
+    {
         if (headless()) {
             reportHeadless(title + QStringLiteral(": ") + prompt);
             return std::nullopt;
         }
         QInputDialog d;
+        d.setTextEchoMode(eco);
         d.setWindowTitle(title);
         d.setLabelText(DisplayText(prompt));
         d.setTextValue(defaultText);
@@ -339,6 +352,11 @@ int MsgBox(const QString& prompt, int buttons, const QString& title)
 QString InputBox(const QString& prompt, const QString& title, const QString& defaultText)
 {
     return Dialogs().InputBox(prompt, resolvedTitle(title), defaultText).value_or(QString());
+}
+
+QString SecretBox(const QString& prompt, const QString& title)
+{
+    return Dialogs().SecretBox(prompt, resolvedTitle(title)).value_or(QString());
 }
 
 QString BrowseForFolder(const QString& title, const QString& initial)

@@ -39,6 +39,12 @@ public:
     // nullopt when cancelled.
     virtual std::optional<QString> InputBox(const QString& prompt, const QString& title,
                                             const QString& defaultText) = 0;
+    // An input box whose typing is not shown (codes, passwords); answered as
+    // an InputBox where the screen is not involved.
+    virtual std::optional<QString> SecretBox(const QString& prompt, const QString& title)
+    {
+        return InputBox(prompt, title, QString());
+    }
     virtual std::optional<QString> OpenFile(const FileRequest& r) = 0;
     virtual std::optional<QString> SaveFile(const FileRequest& r) = 0;
     virtual std::optional<QString> Folder(const QString& title, const QString& initial) = 0;
@@ -62,6 +68,8 @@ QStringList QtFileFilters(const QString& filter);
 int MsgBox(const QString& prompt, int buttons = vbOKOnly, const QString& title = QString());
 QString InputBox(const QString& prompt, const QString& title = QString(),
                  const QString& defaultText = QString());  // "" when cancelled
+// The same without showing what is typed.
+QString SecretBox(const QString& prompt, const QString& title = QString());
 // Folder browser: the chosen folder, "" when cancelled.
 QString BrowseForFolder(const QString& title, const QString& initial = QString());
 void ShowModal(QWidget* window);
