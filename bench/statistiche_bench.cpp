@@ -1,19 +1,27 @@
 // The statistics on a large archive: the booking statistics over five seasons
 // of 3,000 bookings each (five year slots, takings and place-days, the rows
 // read once for the recompute), and the document statistics over 50,000
-// documents in each of the three groupings.
+// documents in each of the three groupings, as the reading functions and as
+// the window's refresh with its grid.
 #include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Controls.h"
 #include "reports/statistics/StatisticheDocumenti.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
+#include "reports/statistics/StatisticheVendita.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 using namespace reports::statistics;
 
@@ -54,9 +62,12 @@ void PreparaArchivio()
     for (int n = 1; n <= Documenti; ++n) {
         const QString tipo = QString::fromLatin1(tipi[n % 4]);
         const QDate data = QDate(2021, 1, 1).addDays(caso.bounded(1800));
+        // Amounts differ from one document to the next; one in ten has a discount.
+        const double imponibile = 20 + caso.bounded(50000) / 100.0;
         d.Execute(QStringLiteral("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, imponibile, totale,"
-                                 " ScontoVal, ScontoMerceVal) VALUES (?, ?, ?, ?, ?, ?, 0, 0)"),
-                  {tipo, data, n, QStringLiteral("Cliente %1").arg(n % 700), 100.0, 122.0});
+                                 " ScontoVal, ScontoMerceVal) VALUES (?, ?, ?, ?, ?, ?, ?, 0)"),
+                  {tipo, data, n, QStringLiteral("Cliente %1").arg(n % 700), imponibile,
+                   std::round(imponibile * 122) / 100, n % 10 ? 0.0 : 5.0});
         for (int r = 0; r < 2; ++r)
             d.Execute(QStringLiteral("INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale)"
                                      " VALUES (?, ?, ?, ?, 1, 50, ?, 50)"),
@@ -64,6 +75,7 @@ void PreparaArchivio()
     }
     d.CommitTrans();
     d.Close();
+    SilenziaErroriBench();
 }
 
 // One recompute: the rows read once, then 12 months by 5 slots.
@@ -86,7 +98,8 @@ void BM_StatistichePrenotazioni(benchmark::State& state)
 }
 BENCHMARK(BM_StatistichePrenotazioni)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-// One refresh of a grouping: the queries the window runs for it.
+// One refresh of a grouping: what the window reads for it (the totals, then
+// the list, the sums, both row groupings in one pass, or the VAT grouping).
 void BM_StatisticheDocumenti(benchmark::State& state)
 {
     FiltroDocumenti f;
@@ -102,8 +115,7 @@ void BM_StatisticheDocumenti(benchmark::State& state)
             benchmark::DoNotOptimize(LeggiListaDocumenti(d, f, true, true).size());
             break;
         case 2:
-            benchmark::DoNotOptimize(LeggiPerIva(d, f).celle.size());
-            benchmark::DoNotOptimize(LeggiPerArticolo(d, f).size());
+            benchmark::DoNotOptimize(LeggiRigheRaggruppate(d, f).perArticolo.size());
             break;
         default:
             benchmark::DoNotOptimize(LeggiPerIva(d, f).celle.size());
@@ -115,15 +127,37 @@ void BM_StatisticheDocumenti(benchmark::State& state)
 }
 BENCHMARK(BM_StatisticheDocumenti)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The window's refresh in each grouping, every type marked: the queries its
+// grouping runs, the grid filled and the totals boxes written.
+void BM_FinestraStatisticheDocumenti(benchmark::State& state)
+{
+    core::AccessoCompleto = true;
+    core::ApriConnessioneArchivio();  // held while the main window is open
+    auto& w = ui::Forms::get<StatisticheVendita>();
+    w.Show();
+    w.TuttiDoc->Click();
+    ui::OptionButton* scelta[] = {w.RaggruppaFatture, w.RaggruppaArticoli, w.RaggruppaPerIva};
+    scelta[state.range(0)]->SetValue(true);
+    for (auto _ : state)
+        w.Aggiorna_Click();
+    state.counters["righe"] = w.TestateFatt->Rows() - 1;
+    state.SetLabel(w.TotaleTotNetto->Text().toStdString());
+    w.Unload();
+    core::ChiudiConnessioneArchivio();
+}
+BENCHMARK(BM_FinestraStatisticheDocumenti)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     PreparaArchivio();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    ui::Forms::UnloadAll();
     delete cartella;
     return 0;
 }

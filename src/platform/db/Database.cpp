@@ -114,6 +114,7 @@ void setup(Connection& c)
     // A page cache that holds a season's archive: the statistics and the long
     // lists read every page of their tables, several of them more than once.
     c.exec(QStringLiteral("PRAGMA cache_size=-32768"));
+    c.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
     if (c.mode == OpenMode::Exclusive)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }

@@ -193,12 +193,17 @@ void FlexGrid::setDimensions(int rows, int cols)
 {
     if (rows == rows_ && cols == cols_)
         return;
-    std::vector<Cell> next(static_cast<size_t>(rows) * cols);
-    const int keepR = std::min(rows, rows_), keepC = std::min(cols, cols_);
-    for (int r = 0; r < keepR; ++r)
-        for (int c = 0; c < keepC; ++c)
-            next[static_cast<size_t>(r) * cols + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
-    cells_ = std::move(next);
+    if (cols == cols_) {
+        // Rows only: the cells kept stay where they are.
+        cells_.resize(static_cast<size_t>(rows) * cols);
+    } else {
+        std::vector<Cell> next(static_cast<size_t>(rows) * cols);
+        const int keepR = std::min(rows, rows_), keepC = std::min(cols, cols_);
+        for (int r = 0; r < keepR; ++r)
+            for (int c = 0; c < keepC; ++c)
+                next[static_cast<size_t>(r) * cols + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
+        cells_ = std::move(next);
+    }
     rows_ = rows;
     cols_ = cols;
     colWidth_.resize(cols, defaultColWidth);

@@ -4,7 +4,11 @@
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 
+#include <QHash>
+
+#include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace reports::statistics {
 
@@ -24,32 +28,22 @@ struct Condizioni {
 
 QString Giorno(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
-// The filter of the list (headers only) or of the row groupings (rows joined
-// to their headers). Dates compare by their date part.
-Condizioni Filtro(const FiltroDocumenti& f, bool righe)
+// The filter of the list and of its sums. Dates compare by their date part.
+Condizioni FiltroTestate(const FiltroDocumenti& f)
 {
     Condizioni c;
-    if (!righe)
-        c.aggiungi(QStringLiteral("Testate.NroDoc > 0"));
-    const QString tipo = righe ? QStringLiteral("Righe.TipoDoc") : QStringLiteral("Testate.TipoDoc");
+    // "+": the documents are read in table order, not through the number's index.
+    c.aggiungi(QStringLiteral("+Testate.NroDoc > 0"));
     for (const QString& t : f.tipiEsclusi)
-        c.aggiungi(tipo + QStringLiteral(" <> ?"), {t});
+        c.aggiungi(QStringLiteral("Testate.TipoDoc <> ?"), {t});
     if (!f.ragSociale.isEmpty())
         c.aggiungi(QStringLiteral("Testate.RagSociale = ?"), {f.ragSociale});
-    else if (righe)
-        c.aggiungi(QStringLiteral("Testate.RagSociale IS NOT NULL"));
     if (f.daData.isValid())
         c.aggiungi(QStringLiteral("datevalue(Testate.DataDoc) >= ?"), {Giorno(f.daData)});
     if (f.aData.isValid())
         c.aggiungi(QStringLiteral("datevalue(Testate.DataDoc) <= ?"), {Giorno(f.aData)});
-    if (righe && f.prezzoZero)
-        c.aggiungi(QStringLiteral("Righe.Totale <> 0"));
     return c;
 }
-
-const QString JoinRighe = QStringLiteral(
-    " FROM Righe LEFT JOIN Testate ON Righe.TipoDoc = Testate.TipoDoc AND Righe.DataDoc = Testate.DataDoc "
-    "AND Righe.NroDoc = Testate.NroDoc");
 
 // A value as the grid shows it; stored dates of a computed column come back as
 // text and are shown as dates too.
@@ -93,6 +87,65 @@ QString ImportoSeNonZero(const QVariant& v)
     return x != 0 ? core::FormattaImporto(x) : ui::DisplayValue(v);
 }
 
+// The cells of a long list: a value equal to the one above it in the same
+// column gives the same text, which is then shared instead of made again
+// (types, dates, customers and amounts repeat from one document to the next).
+class CelleRipetute {
+public:
+    // A text column as the grid shows it.
+    const QString& testo(const db::Row& r, int i)
+    {
+        Ultima& u = ultime_[i];
+        if (r.IsNull(i)) {
+            u = {};
+            return vuoto_;
+        }
+        QString t = r.Text(i);
+        if (!u.valida || u.sorgente != t) {
+            u.valida = true;
+            u.testo = Testo(r.Fields(i));
+            u.sorgente = std::move(t);
+        }
+        return u.testo;
+    }
+    // A stored date as TestoData shows it.
+    const QString& data(const db::Row& r, int i)
+    {
+        Ultima& u = ultime_[i];
+        QString t = r.Text(i);
+        if (!u.valida || u.nulla != r.IsNull(i) || u.sorgente != t) {
+            u.valida = true;
+            u.nulla = r.IsNull(i);
+            u.testo = TestoData(r, i);
+            u.sorgente = std::move(t);
+        }
+        return u.testo;
+    }
+    // An amount; with `seNonZero`, a zero or a missing value as ImportoSeNonZero shows it.
+    const QString& importo(const db::Row& r, int i, bool seNonZero = false)
+    {
+        Ultima& u = ultime_[i];
+        const bool nulla = r.IsNull(i);
+        const double x = r.Number(i);
+        if (!u.valida || u.nulla != nulla || u.numero != x || (x == 0 && std::signbit(x) != std::signbit(u.numero))) {
+            u.valida = true;
+            u.nulla = nulla;
+            u.numero = x;
+            u.testo = seNonZero ? ImportoSeNonZero(r.Fields(i)) : core::FormattaImporto(Numero(r.Fields(i)));
+        }
+        return u.testo;
+    }
+
+private:
+    struct Ultima {
+        bool valida = false, nulla = false;
+        QString sorgente, testo;
+        double numero = 0;
+    };
+    Ultima ultime_[8];
+    const QString vuoto_;
+};
+
 }  // namespace
 
 double ArrotondaPari2(double valore)
@@ -126,16 +179,17 @@ const QString ColonneSomme = QStringLiteral(
 
 TotaliDocumenti LeggiTotaliDocumenti(db::Database& d, const FiltroDocumenti& f)
 {
-    const Condizioni c = Filtro(f, false);
-    db::Recordset rs = d.OpenRecordset(ColonneSomme + c.sql, c.parametri);
-    TotaliDocumenti t;
+    const Condizioni c = FiltroTestate(f);
     double imponibile = 0, totale = 0, sconto = 0, merce = 0;
-    if (!rs.Eof()) {
-        imponibile = Numero(rs.Fields(4));
-        totale = Numero(rs.Fields(5));
-        sconto = Numero(rs.Fields(6));
-        merce = Numero(rs.Fields(7));
-    }
+    d.ForEachRow(QStringLiteral("SELECT Sum(imponibile), Sum(totale), Sum(ScontoVal), Sum(ScontoMerceVal) FROM Testate")
+                     + c.sql,
+                 c.parametri, [&](const db::Row& r) {
+        imponibile = r.Number(0);
+        totale = r.Number(1);
+        sconto = r.Number(2);
+        merce = r.Number(3);
+    });
+    TotaliDocumenti t;
     t.imponibileNetto = core::FormattaImporto(ArrotondaPari2(imponibile));
     t.totaleNetto = core::FormattaImporto(ArrotondaPari2(totale));
     t.sconto = core::FormattaImporto(sconto);
@@ -145,7 +199,7 @@ TotaliDocumenti LeggiTotaliDocumenti(db::Database& d, const FiltroDocumenti& f)
 
 Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTotali, bool perCliente)
 {
-    const Condizioni c = Filtro(f, false);
+    const Condizioni c = FiltroTestate(f);
     QString sql;
     if (!soloTotali)
         sql = QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, RagSociale, imponibile, totale, ScontoVal, ScontoMerceVal "
@@ -154,66 +208,313 @@ Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTo
     else
         sql = ColonneSomme + c.sql + (perCliente ? QStringLiteral(" GROUP BY Testate.RagSociale") : QString());
     Celle celle;
-    d.ForEachRow(sql, c.parametri, [&celle](const db::Row& rs) {
+    CelleRipetute ripetute;
+    d.ForEachRow(sql, c.parametri, [&](const db::Row& rs) {
         QStringList r;
         r.reserve(8);
-        r << Testo(rs.Fields(0)) << TestoData(rs, 1) << Testo(rs.Fields(2)) << Testo(rs.Fields(3))
-          << core::FormattaImporto(Numero(rs.Fields(4))) << core::FormattaImporto(Numero(rs.Fields(5)))
-          << ImportoSeNonZero(rs.Fields(6)) << ImportoSeNonZero(rs.Fields(7));
+        r << ripetute.testo(rs, 0) << ripetute.data(rs, 1) << Testo(rs.Fields(2)) << ripetute.testo(rs, 3)
+          << ripetute.importo(rs, 4) << ripetute.importo(rs, 5) << ripetute.importo(rs, 6, true)
+          << ripetute.importo(rs, 7, true);
         celle.push_back(std::move(r));
     });
     return celle;
 }
 
+namespace {
+
+// SQLite's NOCASE: only the letters A to Z are folded.
+QString Piega(QString s)
+{
+    for (QChar& c : s)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    return s;
+}
+
+// A document header as the row groupings join it: the type compared without
+// case (as the archive compares it), the date, the number and the customer.
+struct Testata {
+    QString tipo, data;
+    qint64 numero = 0;
+    QString cliente;
+};
+
+size_t Codice(const QString& tipo, const QString& data, qint64 numero) { return qHashMulti(0, tipo, data, numero); }
+
+// The headers of the filter, found by their key.
+class Testate {
+public:
+    void aggiungi(Testata t)
+    {
+        codici_.emplace_back(Codice(t.tipo, t.data, t.numero), static_cast<int>(testate_.size()));
+        testate_.push_back(std::move(t));
+    }
+    void prepara() { std::sort(codici_.begin(), codici_.end()); }
+    const Testata* trova(const QString& tipo, const QString& data, qint64 numero) const
+    {
+        const size_t codice = Codice(tipo, data, numero);
+        auto it = std::lower_bound(codici_.begin(), codici_.end(), std::pair{codice, -1});
+        for (; it != codici_.end() && it->first == codice; ++it) {
+            const Testata& t = testate_[static_cast<size_t>(it->second)];
+            if (t.numero == numero && t.data == data && t.tipo == tipo)
+                return &t;
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<Testata> testate_;
+    std::vector<std::pair<size_t, int>> codici_;
+};
+
+// The document rows joined to their headers, filtered as the two row
+// groupings are, in the order the rows are stored: `each` gets the row (its
+// columns TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale)
+// and the header's customer. The headers are read once into memory, so the
+// join costs one pass over each table instead of a look-up per row. A row
+// without a header, or whose header has no customer, is left out, as the
+// left join with "RagSociale IS NOT NULL" leaves it out.
+void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
+                        const std::function<void(const db::Row&, const QString& ragSociale)>& each)
+{
+    Condizioni filtro;
+    filtro.aggiungi(QStringLiteral("TipoDoc IS NOT NULL AND DataDoc IS NOT NULL AND NroDoc IS NOT NULL"));
+    if (!f.ragSociale.isEmpty())
+        filtro.aggiungi(QStringLiteral("RagSociale = ?"), {f.ragSociale});
+    else
+        filtro.aggiungi(QStringLiteral("+RagSociale IS NOT NULL"));  // a scan, not the index
+    if (f.daData.isValid())
+        filtro.aggiungi(QStringLiteral("datevalue(DataDoc) >= ?"), {Giorno(f.daData)});
+    if (f.aData.isValid())
+        filtro.aggiungi(QStringLiteral("datevalue(DataDoc) <= ?"), {Giorno(f.aData)});
+    Testate testate;
+    d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, RagSociale FROM Testate") + filtro.sql,
+                 filtro.parametri, [&testate](const db::Row& r) {
+        testate.aggiungi({Piega(r.Text(0)), r.Text(1), static_cast<qint64>(r.Number(2)), ui::DisplayValue(r.Fields(3))});
+    });
+    testate.prepara();
+
+    Condizioni righe;
+    righe.aggiungi(QStringLiteral("TipoDoc IS NOT NULL AND DataDoc IS NOT NULL AND NroDoc IS NOT NULL"));
+    for (const QString& t : f.tipiEsclusi)
+        righe.aggiungi(QStringLiteral("TipoDoc <> ?"), {t});
+    if (f.prezzoZero)
+        righe.aggiungi(QStringLiteral("Totale <> 0"));
+    // The rows of one document follow each other: its header is looked up once.
+    QString tipo, data;
+    qint64 numero = 0;
+    const Testata* testata = nullptr;
+    bool cercata = false;
+    d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale FROM Righe")
+                     + righe.sql,
+                 righe.parametri, [&](const db::Row& r) {
+        const qint64 n = static_cast<qint64>(r.Number(2));
+        QString t = Piega(r.Text(0));
+        QString g = r.Text(1);
+        if (!cercata || n != numero || g != data || t != tipo) {
+            testata = testate.trova(t, g, n);
+            tipo = std::move(t);
+            data = std::move(g);
+            numero = n;
+            cercata = true;
+        }
+        if (testata)
+            each(r, testata->cliente);
+    });
+}
+
+// A sum as the engine gives it: Null until a value is added.
+struct Somma {
+    double valore = 0;
+    bool presente = false;
+    void aggiungi(const db::Row& r, int i)
+    {
+        if (!r.IsNull(i)) {
+            valore += r.Number(i);
+            presente = true;
+        }
+    }
+    QVariant Valore() const { return presente ? QVariant(valore) : QVariant(); }
+};
+
+// The columns of a group taken from its first row.
+QStringList PrimaRiga(const db::Row& r, const QString& cliente)
+{
+    return {cliente, Testo(r.Fields(0)), Testo(r.Fields(2)), TestoData(r, 1), Testo(r.Fields(3))};
+}
+
+// Groups in the order of the engine's GROUP BY: Null first, then ascending.
+template <class Gruppo, class Minore>
+std::vector<const Gruppo*> Ordinati(const std::vector<Gruppo>& gruppi, Minore minore)
+{
+    std::vector<const Gruppo*> out;
+    out.reserve(gruppi.size());
+    for (const Gruppo& g : gruppi)
+        out.push_back(&g);
+    std::sort(out.begin(), out.end(), minore);
+    return out;
+}
+
+}  // namespace
+
+namespace {
+
+// Rows grouped by description, compared without case as the archive groups
+// them; the other columns are those of the group's first row.
+class PerArticolo {
+public:
+    void aggiungi(const db::Row& r, const QString& cliente)
+    {
+        int i;
+        if (r.IsNull(3)) {
+            if (nullo_ < 0)
+                nullo_ = nuovo(r, cliente, true, QString());
+            i = nullo_;
+        } else {
+            const QString chiave = Piega(r.Text(3));
+            auto it = indici_.constFind(chiave);
+            if (it == indici_.cend())
+                it = indici_.insert(chiave, nuovo(r, cliente, false, chiave));
+            i = it.value();
+        }
+        Gruppo& g = gruppi_[static_cast<size_t>(i)];
+        g.qta.aggiungi(r, 4);
+        g.totale.aggiungi(r, 7);
+    }
+
+    Celle celle() const
+    {
+        Celle out;
+        out.reserve(gruppi_.size());
+        for (const Gruppo* g : Ordinati(gruppi_, [](const Gruppo* a, const Gruppo* b) {
+                 return a->nullo != b->nullo ? a->nullo : a->chiave < b->chiave;
+             })) {
+            const double qta = g->qta.valore;
+            const double totale = g->totale.valore;
+            QStringList r = g->prima;
+            r << Testo(g->qta.Valore())
+              // A description whose quantities add up to 0 has no mean price.
+              << (std::fabs(qta) < 1e-9 ? QString() : core::FormattaImporto(totale / qta)) << g->iva
+              << core::FormattaImporto(totale);
+            out.push_back(std::move(r));
+        }
+        return out;
+    }
+
+private:
+    struct Gruppo {
+        bool nullo = false;
+        QByteArray chiave;  // folded, in UTF-8: the engine's order
+        QStringList prima;
+        QString iva;
+        Somma qta{}, totale{};
+    };
+    int nuovo(const db::Row& r, const QString& cliente, bool nullo, const QString& chiave)
+    {
+        gruppi_.push_back({.nullo = nullo, .chiave = chiave.toUtf8(), .prima = PrimaRiga(r, cliente),
+                           .iva = Testo(r.Fields(6))});
+        return static_cast<int>(gruppi_.size()) - 1;
+    }
+    std::vector<Gruppo> gruppi_;
+    QHash<QString, int> indici_;
+    int nullo_ = -1;
+};
+
+// Rows grouped by rate; the other columns are those of the group's first row.
+class PerIva {
+public:
+    void aggiungi(const db::Row& r, const QString& cliente)
+    {
+        const bool senza = r.IsNull(6);
+        const double iva = r.Number(6);
+        int i;
+        if (senza) {
+            if (nullo_ < 0)
+                nullo_ = nuovo(r, cliente, true, 0);
+            i = nullo_;
+        } else {
+            const auto it = indici_.find(iva);
+            i = it != indici_.end() ? it->second : indici_.emplace(iva, nuovo(r, cliente, false, iva)).first->second;
+        }
+        Gruppo& g = gruppi_[static_cast<size_t>(i)];
+        g.qta.aggiungi(r, 4);
+        g.totale.aggiungi(r, 7);
+        // Totale + Totale * Iva / 100, Null when either is.
+        if (!senza && !r.IsNull(7)) {
+            const double t = r.Number(7);
+            g.lordo.valore += t + t * iva / 100;
+            g.lordo.presente = true;
+        }
+    }
+
+    RisultatoPerIva risultato() const
+    {
+        RisultatoPerIva out;
+        double imponibile = 0, lordo = 0;
+        for (const Gruppo* g : Ordinati(gruppi_, [](const Gruppo* a, const Gruppo* b) {
+                 return a->nullo != b->nullo ? a->nullo : a->iva < b->iva;
+             })) {
+            QStringList r = g->prima;
+            r << Testo(g->qta.Valore()) << g->prezzo << g->testoIva;
+            const QString imp = core::FormattaImporto(g->totale.valore);
+            const QString tot = core::FormattaImporto(g->lordo.valore);
+            imponibile += core::NumeroDaTesto(imp);
+            lordo += core::NumeroDaTesto(tot);
+            // The VAT of a rate from its taxable amount as shown.
+            r << imp << tot << core::FormattaImporto(core::NumeroDaTesto(imp) * g->iva / 100);
+            out.celle.push_back(std::move(r));
+        }
+        if (!out.celle.empty()) {
+            out.imponibile = core::FormattaDecimali(imponibile, 2);
+            out.totale = core::FormattaDecimali(lordo, 2);
+        }
+        return out;
+    }
+
+private:
+    struct Gruppo {
+        bool nullo = false;
+        double iva = 0;
+        QStringList prima;
+        QString prezzo, testoIva;
+        Somma qta{}, totale{}, lordo{};
+    };
+    int nuovo(const db::Row& r, const QString& cliente, bool nullo, double iva)
+    {
+        gruppi_.push_back({.nullo = nullo, .iva = iva, .prima = PrimaRiga(r, cliente), .prezzo = Testo(r.Fields(5)),
+                           .testoIva = Testo(r.Fields(6))});
+        return static_cast<int>(gruppi_.size()) - 1;
+    }
+    std::vector<Gruppo> gruppi_;
+    std::map<double, int> indici_;
+    int nullo_ = -1;
+};
+
+}  // namespace
+
 Celle LeggiPerArticolo(db::Database& d, const FiltroDocumenti& f)
 {
-    const Condizioni c = Filtro(f, true);
-    Celle celle;
-    d.ForEachRow(
-        QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
-                       "Righe.Descrizione, Sum(Righe.Qta), Sum(Righe.Totale), Righe.Iva")
-            + JoinRighe + c.sql + QStringLiteral(" GROUP BY Righe.Descrizione"),
-        c.parametri, [&celle](const db::Row& rs) {
-        const double qta = Numero(rs.Fields(5));
-        const double totale = Numero(rs.Fields(6));
-        QStringList r;
-        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << TestoData(rs, 3)
-          << Testo(rs.Fields(4)) << Testo(rs.Fields(5))
-          // A description whose quantities add up to 0 has no mean price.
-          << (std::fabs(qta) < 1e-9 ? QString() : core::FormattaImporto(totale / qta)) << Testo(rs.Fields(7))
-          << core::FormattaImporto(totale);
-        celle.push_back(std::move(r));
-    });
-    return celle;
+    PerArticolo a;
+    PerRigheConTestata(d, f, [&a](const db::Row& r, const QString& cliente) { a.aggiungi(r, cliente); });
+    return a.celle();
 }
 
 RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f)
 {
-    const Condizioni c = Filtro(f, true);
-    RisultatoPerIva out;
-    double imponibile = 0, lordo = 0;
-    d.ForEachRow(
-        QStringLiteral("SELECT Testate.RagSociale, Righe.TipoDoc, Righe.NroDoc, Righe.DataDoc, "
-                       "Righe.Descrizione, Sum(Righe.Qta), Righe.Prezzo, Righe.Iva, Sum(Righe.Totale), "
-                       "Sum(Righe.Totale + Righe.Totale * Righe.Iva / 100)")
-            + JoinRighe + c.sql + QStringLiteral(" GROUP BY Righe.Iva"),
-        c.parametri, [&](const db::Row& rs) {
-        QStringList r;
-        r << Testo(rs.Fields(0)) << Testo(rs.Fields(1)) << Testo(rs.Fields(2)) << TestoData(rs, 3)
-          << Testo(rs.Fields(4)) << Testo(rs.Fields(5)) << Testo(rs.Fields(6)) << Testo(rs.Fields(7));
-        const QString imp = core::FormattaImporto(Numero(rs.Fields(8)));
-        const QString tot = core::FormattaImporto(Numero(rs.Fields(9)));
-        imponibile += core::NumeroDaTesto(imp);
-        lordo += core::NumeroDaTesto(tot);
-        // The VAT of a rate from its taxable amount as shown.
-        r << imp << tot << core::FormattaImporto(core::NumeroDaTesto(imp) * Numero(rs.Fields(7)) / 100);
-        out.celle.push_back(std::move(r));
+    PerIva v;
+    PerRigheConTestata(d, f, [&v](const db::Row& r, const QString& cliente) { v.aggiungi(r, cliente); });
+    return v.risultato();
+}
+
+RigheRaggruppate LeggiRigheRaggruppate(db::Database& d, const FiltroDocumenti& f)
+{
+    PerArticolo a;
+    PerIva v;
+    PerRigheConTestata(d, f, [&](const db::Row& r, const QString& cliente) {
+        a.aggiungi(r, cliente);
+        v.aggiungi(r, cliente);
     });
-    if (!out.celle.empty()) {
-        out.imponibile = core::FormattaDecimali(imponibile, 2);
-        out.totale = core::FormattaDecimali(lordo, 2);
-    }
-    return out;
+    return {a.celle(), v.risultato()};
 }
 
 QString ChiaveTipoDocumento(const QString& tipo)

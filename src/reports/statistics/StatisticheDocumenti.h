@@ -54,6 +54,13 @@ struct RisultatoPerIva {
 };
 RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f);
 
+// Both row groupings from one pass over the rows.
+struct RigheRaggruppate {
+    Celle perArticolo;
+    RisultatoPerIva perIva;
+};
+RigheRaggruppate LeggiRigheRaggruppate(db::Database& d, const FiltroDocumenti& f);
+
 // The key of a type's mark in the named-value store; "" when it would be
 // longer than the store allows (that type's mark is then not kept).
 QString ChiaveTipoDocumento(const QString& tipo);

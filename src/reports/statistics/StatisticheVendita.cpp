@@ -1,5 +1,6 @@
 #include "reports/statistics/StatisticheVendita.h"
 
+#include "core/Archivio.h"
 #include "core/Calendario.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -282,7 +283,7 @@ void StatisticheVendita::CaricaTipiDocumento(bool tutti)
     ListaDocumenti->SetCols(2);
     ListaDocumenti->SetRows(0);
     QStringList tipi;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     core::Esegui([&] { tipi = TipiDocumento(*a); });
     a.Chiudi();
     ListaDocumenti->SetRows(static_cast<int>(tipi.size()));
@@ -316,14 +317,23 @@ void StatisticheVendita::Aggiorna_Click()
     TestateFatt->SetVisible(false);
     for (ui::TextBox* t : {ImponibileTot, TotaleTot, ImponibileTotNetto, TotaleTotNetto, TotSconto, TotScontoMerceVal})
         t->SetText(QString());
+    // In the two row groupings the list's own lines would be replaced, unseen,
+    // by the grouping's: only its totals are read.
     if (RaggruppaFatture->Value()) {
-        AggiornaPerFattue_Click();
+        AggiornaPerFattue(true);
     } else if (RaggruppaArticoli->Value()) {
-        AggiornaPerFattue_Click();
+        AggiornaPerFattue(false);
+        {
+            const FiltroDocumenti f = Filtro();
+            core::ArchivioLettura a;
+            core::Esegui([&] { righe_ = std::make_unique<RigheRaggruppate>(LeggiRigheRaggruppate(*a, f)); });
+            a.Chiudi();
+        }
         AggiornaPerIva_Click();
         AggiornaPerArticoli_Click();
+        righe_.reset();
     } else if (RaggruppaPerIva->Value()) {
-        AggiornaPerFattue_Click();
+        AggiornaPerFattue(false);
         AggiornaPerIva_Click();
     }
     TestateFatt->SetVisible(true);
@@ -339,13 +349,15 @@ void StatisticheVendita::RiempiGriglia(const std::vector<QStringList>& celle, in
             TestateFatt->SetTextMatrix(r + 1, c, celle[static_cast<size_t>(r)][c]);
 }
 
-void StatisticheVendita::AggiornaPerFattue_Click()
+void StatisticheVendita::AggiornaPerFattue_Click() { AggiornaPerFattue(true); }
+
+void StatisticheVendita::AggiornaPerFattue(bool conLista)
 {
     const FiltroDocumenti f = Filtro();
     TotaliDocumenti t;
     Celle celle;
     bool letto = false;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (core::Esegui([&] { t = LeggiTotaliDocumenti(*a, f); })) {
         // Takings are shown only to a login with full access.
         if (core::AccessoCompleto) {
@@ -355,9 +367,11 @@ void StatisticheVendita::AggiornaPerFattue_Click()
             TotScontoMerceVal->SetText(t.scontoMerce);
         }
     }
-    letto = core::Esegui([&] {
-        celle = LeggiListaDocumenti(*a, f, VisTotali->Value() == ui::vbChecked, TotPerCliente->Value() == ui::vbChecked);
-    });
+    if (conLista)
+        letto = core::Esegui([&] {
+            celle = LeggiListaDocumenti(*a, f, VisTotali->Value() == ui::vbChecked,
+                                        TotPerCliente->Value() == ui::vbChecked);
+        });
     a.Chiudi();
     if (letto)
         RiempiGriglia(celle, 8);
@@ -366,11 +380,17 @@ void StatisticheVendita::AggiornaPerFattue_Click()
 
 void StatisticheVendita::AggiornaPerArticoli_Click()
 {
-    const FiltroDocumenti f = Filtro();
     Celle celle;
-    core::Archivio a = core::Archivio::Apri();
-    const bool letto = core::Esegui([&] { celle = LeggiPerArticolo(*a, f); });
-    a.Chiudi();
+    bool letto = false;
+    if (righe_) {
+        celle = std::move(righe_->perArticolo);
+        letto = true;
+    } else {
+        const FiltroDocumenti f = Filtro();
+        core::ArchivioLettura a;
+        letto = core::Esegui([&] { celle = LeggiPerArticolo(*a, f); });
+        a.Chiudi();
+    }
     if (letto)
         RiempiGriglia(celle, 9);
     DimensioneGrigliaArticoli_Click();
@@ -378,11 +398,17 @@ void StatisticheVendita::AggiornaPerArticoli_Click()
 
 void StatisticheVendita::AggiornaPerIva_Click()
 {
-    const FiltroDocumenti f = Filtro();
     RisultatoPerIva r;
-    core::Archivio a = core::Archivio::Apri();
-    const bool letto = core::Esegui([&] { r = LeggiPerIva(*a, f); });
-    a.Chiudi();
+    bool letto = false;
+    if (righe_) {
+        r = std::move(righe_->perIva);
+        letto = true;
+    } else {
+        const FiltroDocumenti f = Filtro();
+        core::ArchivioLettura a;
+        letto = core::Esegui([&] { r = LeggiPerIva(*a, f); });
+        a.Chiudi();
+    }
     if (letto) {
         RiempiGriglia(r.celle, 11);
         if (core::AccessoCompleto) {
@@ -466,7 +492,7 @@ void StatisticheVendita::CaricaProposteClienti()
     inProposte_ = true;
     const QString testo = RagSociale->Text();
     QStringList nomi;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     core::Esegui([&] {
         nomi.clear();
         db::Recordset rs = a->OpenRecordset(

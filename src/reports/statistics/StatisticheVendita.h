@@ -10,10 +10,12 @@
 #include "platform/ui/Form.h"
 
 #include <functional>
+#include <memory>
 
 namespace reports::statistics {
 
 struct FiltroDocumenti;
+struct RigheRaggruppate;
 
 class StatisticheVendita : public ui::Form {
 public:
@@ -87,11 +89,14 @@ private:
     void DataGotFocus(ui::TextBox* t);
     void DataLostFocus(ui::TextBox* t);
     void DataDblClick(ui::TextBox* t);
+    void AggiornaPerFattue(bool conLista);
     void SegnaRiga(int riga, bool segnata);
     void RiempiGriglia(const std::vector<QStringList>& celle, int colonne);
     void SalvaImpostazioni();
 
     db::Database archivio_;
+    // Both row groupings, read in one pass for "Raggruppa per Articolo".
+    std::unique_ptr<RigheRaggruppate> righe_;
     report::ReportControl repFattura_;
     bool caricamentoImpostazioni_ = false;
     bool inProposte_ = false;

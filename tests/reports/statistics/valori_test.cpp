@@ -4,6 +4,10 @@
 #include "reports/statistics/StampeStatistiche.h"
 #include "reports/statistics/StatisticheDocumenti.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
+#include "core/Numeri.h"
+#include "platform/ui/FlexGrid.h"
+
+#include <algorithm>
 
 using namespace reports::statistics;
 using prova::S;
@@ -213,6 +217,94 @@ TEST_F(Documenti, RowsByDescriptionAndByRate)
     const RisultatoPerIva vuoto = LeggiPerIva(d, nessuno);
     EXPECT_TRUE(vuoto.celle.empty());
     EXPECT_TRUE(vuoto.imponibile.isEmpty());
+}
+
+// The row groupings are summed in memory over the rows joined to their
+// headers: they must give what the engine's own left join and GROUP BY give,
+// on rows whose type differs in case from their header's, rows without a
+// header or whose header has no customer, descriptions differing only in
+// case, missing descriptions, rates and quantities, and the filters.
+TEST_F(Documenti, RowGroupingsAsTheEngineGroups)
+{
+    Documento(S("FATTURA"), QDate(2025, 9, 1), 7, S("Verdi"), 0, 0, QVariant());
+    Documento(S("Ricevuta"), QDate(2025, 9, 2), 8, QString(), 0, 0, QVariant(), {{S("Senza cliente"), 1, 3, 22, 3}});
+    Sql(S("INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, RigaDoc, Descrizione, Qta, Prezzo, Iva, Totale) VALUES"
+          " ('fattura', ?, 7, 1, 'BAR', 2, 1.1, 10, 2.2), ('Fattura', ?, 7, 2, 'bar', 1, 0.1, 10, 0.1),"
+          " ('fattura', ?, 7, 3, NULL, 1, 4, NULL, 4), ('fattura', ?, 7, 4, 'Telo', NULL, 2, 4, NULL),"
+          " ('Fattura', ?, 99, 1, 'Orfana', 1, 9, 22, 9)"),
+        {QDate(2025, 9, 1), QDate(2025, 9, 1), QDate(2025, 9, 1), QDate(2025, 9, 1), QDate(2025, 9, 1)});
+    db::Database d = Apri();
+    const QString join = S(" FROM Righe LEFT JOIN Testate ON Righe.TipoDoc = Testate.TipoDoc AND Righe.DataDoc ="
+                           " Testate.DataDoc AND Righe.NroDoc = Testate.NroDoc WHERE Testate.RagSociale IS NOT NULL");
+    const auto motore = [&](const QString& sql, const db::Params& p) {
+        std::vector<QStringList> out;
+        d.ForEachRow(sql, p, [&](const db::Row& r) {
+            QStringList riga;
+            for (int i = 0; i < r.FieldCount(); ++i)
+                riga << ui::DisplayValue(r.Fields(i));
+            out.push_back(riga);
+        });
+        return out;
+    };
+    struct Caso {
+        FiltroDocumenti f;
+        QString condizioni;
+        db::Params parametri;
+    };
+    FiltroDocumenti escluse, periodo, cliente, prezzo;
+    escluse.tipiEsclusi = {S("FATTURA")};
+    periodo.daData = QDate(2025, 7, 15);
+    periodo.aData = QDate(2025, 9, 1);
+    cliente.ragSociale = S("verdi");
+    prezzo.prezzoZero = true;
+    const Caso casi[] = {
+        {FiltroDocumenti{}, QString(), {}},
+        {escluse, S(" AND Righe.TipoDoc <> ?"), {S("FATTURA")}},
+        {periodo, S(" AND datevalue(Testate.DataDoc) >= ? AND datevalue(Testate.DataDoc) <= ?"),
+         {S("2025-07-15"), S("2025-09-01")}},
+        {cliente, S(" AND Testate.RagSociale = ?"), {S("verdi")}},
+        {prezzo, S(" AND Righe.Totale <> 0"), {}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.condizioni.toStdString());
+        // By description: description, quantity and amount of each group, in order.
+        const auto attese = motore(S("SELECT Righe.Descrizione, Sum(Righe.Qta), Sum(Righe.Totale)") + join + c.condizioni
+                                       + S(" GROUP BY Righe.Descrizione"),
+                                   c.parametri);
+        const Celle art = LeggiPerArticolo(d, c.f);
+        ASSERT_EQ(art.size(), attese.size());
+        for (size_t i = 0; i < art.size(); ++i) {
+            EXPECT_EQ(art[i][4].toLower(), attese[i][0].toLower());
+            EXPECT_EQ(art[i][5], attese[i][1]);
+            EXPECT_EQ(art[i][8], core::FormattaImporto(core::NumeroDaTesto(attese[i][2])));
+        }
+        // By rate: rate, quantity, amount and gross amount of each group, in order.
+        const auto perAliquota = motore(S("SELECT Righe.Iva, Sum(Righe.Qta), Sum(Righe.Totale),"
+                                          " Sum(Righe.Totale + Righe.Totale * Righe.Iva / 100)")
+                                            + join + c.condizioni + S(" GROUP BY Righe.Iva"),
+                                        c.parametri);
+        const RisultatoPerIva iva = LeggiPerIva(d, c.f);
+        ASSERT_EQ(iva.celle.size(), perAliquota.size());
+        for (size_t i = 0; i < perAliquota.size(); ++i) {
+            EXPECT_EQ(iva.celle[i][7], perAliquota[i][0]);
+            EXPECT_EQ(iva.celle[i][5], perAliquota[i][1]);
+            EXPECT_EQ(iva.celle[i][8], core::FormattaImporto(core::NumeroDaTesto(perAliquota[i][2])));
+            EXPECT_EQ(iva.celle[i][9], core::FormattaImporto(core::NumeroDaTesto(perAliquota[i][3])));
+        }
+        // One pass for both gives the same.
+        const RigheRaggruppate insieme = LeggiRigheRaggruppate(d, c.f);
+        EXPECT_EQ(insieme.perArticolo, art);
+        EXPECT_EQ(insieme.perIva.celle, iva.celle);
+        EXPECT_EQ(insieme.perIva.imponibile, iva.imponibile);
+    }
+    // "BAR" and "bar" are one group, shown with the first row's columns.
+    const Celle art = LeggiPerArticolo(d, FiltroDocumenti{});
+    const auto bar = std::find_if(art.begin(), art.end(), [](const QStringList& r) { return r[4] == S("BAR"); });
+    ASSERT_NE(bar, art.end());
+    EXPECT_EQ((*bar)[0], S("Verdi"));
+    EXPECT_EQ((*bar)[5], S("3"));
+    EXPECT_EQ((*bar)[8], S("2,30"));
+    EXPECT_EQ(art.front()[4], QString());  // the missing description first, as the engine orders
 }
 
 TEST(StampeStatistiche, GridAndDocumentLines)
