@@ -66,24 +66,24 @@ Table DatabaseSource::read(const QString& table, const Narrowing* narrowing)
         sql += QStringLiteral(" WHERE ") + quoted(narrowing->column) + QStringLiteral(" IN (")
                + marks.join(QLatin1Char(',')) + QLatin1Char(')');
     }
-    db::Recordset rs = db_.OpenRecordset(sql, params);
-    // The recordset's own columns, matched to the definition's order.
-    const int n = rs.FieldCount();
-    std::vector<int> map(size_t(n), -1);
-    for (int i = 0; i < n; ++i) {
-        const int c = out.column(rs.FieldName(i));
-        map[size_t(i)] = c;
-    }
-    while (!rs.Eof()) {
+    // Read forward only, straight into the table: the long work tables of the
+    // prints are not held twice. The query's columns are matched to the
+    // definition's order on the first row.
+    std::vector<int> map;
+    db_.ForEachRow(sql, params, [&](const db::Row& r) {
+        const int n = r.FieldCount();
+        if (map.empty()) {
+            map.assign(size_t(n), -1);
+            for (int i = 0; i < n; ++i)
+                map[size_t(i)] = out.column(r.FieldName(i));
+        }
         QVector<QVariant> row(out.columns.size());
         for (int i = 0; i < n; ++i) {
             if (map[size_t(i)] >= 0)
-                row[map[size_t(i)]] = rs.Fields(i);
+                row[map[size_t(i)]] = r.Fields(i);
         }
         out.rows.push_back(std::move(row));
-        rs.MoveNext();
-    }
-    rs.Close();
+    });
     return out;
 }
 

@@ -399,7 +399,7 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
             for (const auto& f : plan.order)
                 keys[i].first.push_back(s.field(f.field));
         }
-        std::stable_sort(keys.begin(), keys.end(), [&](const auto& a, const auto& b) {
+        const auto before = [&](const auto& a, const auto& b) {
             for (size_t k = 0; k < plan.order.size(); ++k) {
                 int c = safeCompare(a.first[k], b.first[k]);
                 if (plan.order[k].descending)
@@ -408,7 +408,11 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
                     return c < 0;
             }
             return false;
-        });
+        };
+        // Work tables are mostly written in the order they print.
+        if (std::is_sorted(keys.begin(), keys.end(), before))
+            return rows;
+        std::stable_sort(keys.begin(), keys.end(), before);
         std::vector<Row> sorted;
         sorted.reserve(rows.size());
         for (const auto& k : keys)
@@ -1081,6 +1085,9 @@ private:
     {
         Page p;
         p.size = page_;
+        // Pages of one report hold about as many items as the one before.
+        if (!doc_.pages.empty())
+            p.items.reserve(doc_.pages.back().items.size());
         doc_.pages.push_back(std::move(p));
         run_.page = int(doc_.pages.size());
         y_ = tpl_.page.top;
