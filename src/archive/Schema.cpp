@@ -332,6 +332,8 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"RifNroDoc_ind", "RifNroDoc", false, false},
     {"IndiceDocumentoCollegato_ind", "IndiceDocumentoCollegato", false, false},
     {"TipoDocDataDoc_ind", "TipoDoc;DataDoc;NroDoc", false, false},
+    // The document statistics' list and totals read these columns only.
+    {"ListaDocumenti_ind", "TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
 };
 
 // Righe

@@ -83,6 +83,7 @@ Testate
   i RagSociale_ind(RagSociale) RifDataDoc_ind(RifDataDoc) RifTipoDoc_ind(RifTipoDoc)
   i RifNroDoc_ind(RifNroDoc) IndiceDocumentoCollegato_ind(IndiceDocumentoCollegato)
   i TipoDocDataDoc_ind(TipoDoc;DataDoc;NroDoc)
+  i ListaDocumenti_ind(TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
 Righe
   f NroDoc:Long DataDoc:Date TipoDoc:Text50z RigaDoc:Long Qta:Double Descrizione:Text200z Prezzo:Double
   f Iva:Double Totale:Double um:Text50z CodProdotto:Text50z Matricola:Text50z ChiMovimenta:Text50z
