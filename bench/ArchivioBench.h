@@ -6,8 +6,12 @@
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Form.h"
+
+#include <QApplication>
 
 #include <QTemporaryDir>
+#include <benchmark/benchmark.h>
 
 // The folder lives until the benchmark program deletes it.
 inline db::Database NuovoArchivioBench(QTemporaryDir*& cartella)
@@ -31,4 +35,22 @@ inline void SilenziaErroriBench()
     a.avvisaInterruzione = [] {};
     a.avvisaAnnullamento = [](const QString&) {};
     core::ImpostaAmbienteErrori(a);
+}
+
+// The run of a benchmark program whose benchmarks open windows: headless Qt,
+// the archive prepared once, every benchmark asked for, then the windows and
+// the folder gone.
+inline int EseguiBenchFinestre(int argc, char** argv, void (*prepara)(), QTemporaryDir*& cartella)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    prepara();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ui::Forms::UnloadAll();
+    delete cartella;
+    cartella = nullptr;
+    return 0;
 }

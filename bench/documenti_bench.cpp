@@ -2,6 +2,7 @@
 // rows each): the totals of 200 rows, the next number of a type and year,
 // and saving and loading a document of 100 rows, plain and through the
 // document window (rows check, totals, write, reload).
+#include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Archivio.h"
@@ -26,13 +27,9 @@ const char* const kTipi[] = {"Fattura", "Ricevuta", "Ricevuta Fiscale", "Bolla"}
 
 void PreparaArchivio()
 {
-    cartella = new QTemporaryDir();
-    core::PercorsoDatabase = cartella->filePath(QStringLiteral("Archivio.mdb"));
     core::AliquoteIva = {0, 21, 10, 4, 22, 0, 0, 0, 0};
     core::UtenteAmministratore = true;
-    db::Database d = db::Database::Create(core::PercorsoDatabase);
-    for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
-        archive::CreaOCompletaTabella(d, t);
+    db::Database d = NuovoArchivioBench(cartella);
     d.BeginTrans();
     int numeri[5][4] = {};
     for (int i = 0; i < NumeroDocumenti; ++i) {
@@ -163,16 +160,4 @@ BENCHMARK(BM_CaricaFinestra100)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PreparaArchivio();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::Forms::UnloadAll();
-    delete cartella;
-    return 0;
-}
+int main(int argc, char** argv) { return EseguiBenchFinestre(argc, argv, PreparaArchivio, cartella); }

@@ -149,15 +149,4 @@ BENCHMARK(BM_FinestraStatisticheDocumenti)->DenseRange(0, 2)->Unit(benchmark::kM
 
 }  // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    PreparaArchivio();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ui::Forms::UnloadAll();
-    delete cartella;
-    return 0;
-}
+int main(int argc, char** argv) { return EseguiBenchFinestre(argc, argv, PreparaArchivio, cartella); }
