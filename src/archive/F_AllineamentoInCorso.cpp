@@ -11,7 +11,7 @@ F_AllineamentoInCorso::F_AllineamentoInCorso() : Form(QStringLiteral("F_Allineam
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(8580, 825);
+    SetClientSize(8580, 825);
     Frame1 = AddFrame(QStringLiteral("Frame1"), {0, 0, ScaleWidth(), ScaleHeight()});
     Label1 = AddLabel(QStringLiteral("Label1"), {90, 180, 8415, 525},
                       QStringLiteral("Attendere allineamento database in corso..."),

@@ -14,7 +14,7 @@ F_CreazioneDB::F_CreazioneDB() : Form(QStringLiteral("F_CreazioneDB"))
 {
     SetCaption(QStringLiteral("CreazioneDB"));
     SetBorderStyle(ui::vbFixedSingle);
-    SetSize(7380, 5760);
+    SetClientSize(7380, 5760);
     Label1 = AddLabel(QStringLiteral("Label1"), {120, 120, 7020, 375}, QStringLiteral("CREAZIONE ARCHIVI"),
                       {.font = QStringLiteral("Arial"), .size = 12, .bold = true, .align = ui::vbCenter});
     Help = AddFlexGrid(QStringLiteral("Help"), {120, 600, 7020, 3975}, 1, 1);

@@ -11,7 +11,7 @@ Attendere::Attendere() : Form(QStringLiteral("Attendere"))
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(0x00FFC0C0);
-    SetSize(7995, 690);
+    SetClientSize(7995, 690);
     Move(5355, 4710);
     Label1 = AddLabel(QStringLiteral("Label1"), {300, 90, 6825, 525}, QStringLiteral("Attendere... Database Occupato"),
                       {.font = QStringLiteral("Arial"), .size = 18, .bold = true, .fore = 0x000000FF,

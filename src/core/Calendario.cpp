@@ -35,7 +35,7 @@ F_Calendario::F_Calendario() : Form(QStringLiteral("F_Calendario"))
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(Grigio);
-    SetSize(3345, 3645);
+    SetClientSize(3345, 3645);
     const QString arial = QStringLiteral("Arial");
     prec = AddButton(QStringLiteral("prec"), {120, 450, 255, 345}, QString());
     icona(prec, QStyle::SP_ArrowLeft);

@@ -35,7 +35,7 @@ MessaggioBox::MessaggioBox() : Form(QStringLiteral("MessaggioBox"))
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(3795, 1350);
+    SetClientSize(3795, 1350);
     const QString arial = QStringLiteral("Arial");
     Frame1 = AddFrame(QStringLiteral("Frame1"), {0, -90, 3795, 1605}, QString(), {.back = Grigio, .border = 0});
     Scritta = AddTextArea(QStringLiteral("Scritta"), {660, 210, 3015, 735}, QStringLiteral("...............\r\n"),

@@ -28,7 +28,7 @@ F_SelezioneStampante::F_SelezioneStampante() : Form(QStringLiteral("F_SelezioneS
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(Grigio);
-    SetSize(5040, 1440);
+    SetClientSize(5040, 1440);
     const QString arial = QStringLiteral("Arial");
     Shape1 = AddShape(QStringLiteral("Shape1"), {30, 30, 4965, 1215});
     Shape1->SetBorderColor(GrigioScuro);

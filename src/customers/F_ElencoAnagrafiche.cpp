@@ -66,7 +66,7 @@ F_ElencoAnagrafiche::F_ElencoAnagrafiche() : Form(QStringLiteral("F_ElencoAnagra
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(15330, 10740);
+    SetClientSize(15330, 10740);
     SetBackColor(GrigioChiaro);
 
     Label5 = AddLabel(QStringLiteral("Label5"), {120, 120, 14970, 285}, QStringLiteral("ELENCO CLIENTI"), Intestazione());

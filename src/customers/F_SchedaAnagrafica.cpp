@@ -97,7 +97,7 @@ F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafi
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(15330, 10740);
+    SetClientSize(15330, 10740);
 
     // Card fields.
     AddLabel(QStringLiteral("Label1"), {120, 60, 9600, 285}, QStringLiteral("DATI ANAGRAFICI"), Intestazione(nullptr));

@@ -56,7 +56,7 @@ F_Configurazioni::F_Configurazioni() : Form(QStringLiteral("F_Configurazioni"))
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(12000, 9000);
+    SetClientSize(12000, 9000);
 
     SSTab1 = AddSSTab(QStringLiteral("SSTab1"), {60, 60, 11880, 8160},
                       {QStringLiteral("Generale"), QStringLiteral("Database"),

@@ -89,7 +89,7 @@ F_CancellaBackupVecchi::F_CancellaBackupVecchi() : Form(QStringLiteral("F_Cancel
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(4200, 3600);
+    SetClientSize(4200, 3600);
     SetWindowState(vbMinimized);
     File = AddFileListBox(QStringLiteral("File"), {120, 120, 3960, 2700});
     CancellaFile = AddButton(QStringLiteral("CancellaFile"), {120, 2940, 3960, 495}, QStringLiteral("Cancella File"));

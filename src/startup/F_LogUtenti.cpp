@@ -75,7 +75,7 @@ F_LogUtenti::F_LogUtenti() : Form(QStringLiteral("F_LogUtenti"))
     SetMinButton(false);
     SetMaxButton(false);
     SetCaption(QStringLiteral("Log Utenti"));
-    SetSize(15420, 9420);
+    SetClientSize(15420, 9420);
 
     Titolo = AddLabel(QStringLiteral("Titolo"), {120, 120, 15060, 375}, QStringLiteral("ELENCO OPERAZIONI EFFETTUATE DAGLI UTENTI"),
                       {.size = 12, .bold = true, .align = vbCenter});

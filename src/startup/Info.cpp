@@ -12,7 +12,7 @@ info::info() : Form(QStringLiteral("info"))
     SetBorderStyle(vbFixedSingle);
     SetMaxButton(false);
     SetCaption(QStringLiteral("INFO"));
-    SetSize(6600, 4200);
+    SetClientSize(6600, 4200);
     // The background picture: the product's name on the sea's colour.
     SetBackColor(0x804000);
     Titolo = AddLabel(QStringLiteral("Titolo"), {240, 600, 6000, 900}, QStringLiteral("Ondaris"),

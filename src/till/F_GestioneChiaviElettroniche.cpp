@@ -14,7 +14,7 @@ F_GestioneChiaviElettroniche::F_GestioneChiaviElettroniche() : Form(QStringLiter
 {
     SetCaption(QStringLiteral("Gestione Chiavi Elettroniche"));
     SetBorderStyle(vbFixedSingle);
-    SetSize(4500, 3300);
+    SetClientSize(4500, 3300);
     SetShowInTaskbar(false);
     AddLabel(QStringLiteral("Label1"), {120, 120, 1200, 255}, QStringLiteral("Codice"));
     Codice = AddTextBox(QStringLiteral("Codice"), {1440, 120, 2800, 315});

@@ -30,7 +30,7 @@ F_Incassi::F_Incassi() : Form(QStringLiteral("F_Incassi"))
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(9750, 8760);
+    SetClientSize(9750, 8760);
 
     Frame1 = AddFrame(QStringLiteral("Frame1"), {60, 60, 9540, 5000}, QStringLiteral("LISTA INCASSI"));
     const Look f1{.in = Frame1};

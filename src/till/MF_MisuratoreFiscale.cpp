@@ -36,7 +36,7 @@ MF_MisuratoreFiscale::MF_MisuratoreFiscale() : Form(QStringLiteral("MF_Misurator
     SetCaption(QStringLiteral("Misuratore Fiscale"));
     SetBorderStyle(vbFixedSingle);
     SetMaxButton(false);
-    SetSize(9500, 13000);
+    SetClientSize(9500, 13000);
 
     // ---- receipt frame ----
     ProvaScontrino = AddFrame(QStringLiteral("ProvaScontrino"), {120, 120, 9000, 6500});

@@ -2,18 +2,30 @@
 // The audit of one window as an operator sees it: every control that shows
 // lies inside its container's client area (the window's inside, a frame, a
 // picture box, a tab page), every caption (label, button, option, check box,
-// frame title) fits its control at the control's own font, and no button is
-// an empty face (neither caption nor picture).
+// frame title) fits its control at the control's own font, no button is
+// an empty face (neither caption nor picture), and no control that shows is
+// covered by a sibling drawn above it.
 //
 //     EXPECT_EQ(test::AuditWindow(f), QStringList());
+//     EXPECT_EQ(test::AuditOverlays(f), QStringList());
+//     EXPECT_EQ(test::AuditPlacement(f, {1366, 768}), QStringList());
 //
 // Findings read "Control: what is wrong"; a control the window places outside
 // or leaves blank on purpose can be named in `allowed` ("Name(3)" for one
-// element of a control array, "Name" for all), with the reason in the caller.
+// element of a control array, "Name" for all), with the reason in the caller;
+// an overlay made on purpose as "Lower/Upper" (or a name alone for every
+// overlay it takes part in).
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTabBar>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -153,6 +165,137 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
         if (!c.isEmpty())
             findings << name + QStringLiteral(": ") + c;
     }
+    return findings;
+}
+
+namespace audit_detail {
+
+// The part of a control an operator reads or uses, in its parent's
+// coordinates: a label's text, a frame's title, a tab strip's tabs, the whole
+// of a box or a button. Empty for what only decorates (shapes, lines, pictures).
+inline QRect usedPart(QWidget* w)
+{
+    const QRect g = w->geometry();
+    if (dynamic_cast<ui::Shape*>(w) || dynamic_cast<ui::Line*>(w) || dynamic_cast<ui::PictureBox*>(w))
+        return {};
+    if (auto* l = dynamic_cast<ui::Label*>(w)) {
+        if (l->text().trimmed().isEmpty())
+            return {};
+        const QFontMetrics fm(l->font());
+        const QRect room = l->contentsRect();
+        int flags = int(l->alignment());
+        if (l->wordWrap())
+            flags |= Qt::TextWordWrap;
+        QRect r = fm.boundingRect(room, flags, l->text()).intersected(room);
+        return r.translated(g.topLeft());
+    }
+    if (auto* f = qobject_cast<QGroupBox*>(w)) {
+        if (f->title().trimmed().isEmpty())
+            return {};
+        const QFontMetrics fm(f->font());
+        return QRect(g.left(), g.top(), std::min(g.width(), fm.horizontalAdvance(f->title()) + 12), fm.height());
+    }
+    if (auto* t = qobject_cast<QTabBar*>(w)) {
+        QRect r;
+        for (int i = 0; i < t->count(); ++i)
+            r |= t->tabRect(i);
+        return r.translated(g.topLeft()).intersected(g);
+    }
+    if (dynamic_cast<ui::SSTab*>(w))
+        return {};  // its pages are audited through the controls they hold
+    return g;
+}
+
+// What a control drawn above others hides of them: nothing for a line or a
+// shape that does not fill, the text of a see-through label, all of the rest.
+inline QRect coveringPart(QWidget* w)
+{
+    const QRect g = w->geometry();
+    if (dynamic_cast<ui::Line*>(w))
+        return {};
+    if (auto* s = dynamic_cast<ui::Shape*>(w))
+        return s->BackStyle() == ui::vbTransparent && s->FillStyle() == ui::vbFSTransparent ? QRect() : g;
+    if (auto* l = dynamic_cast<ui::Label*>(w)) {
+        if (l->BackStyle() != ui::vbTransparent)
+            return g;
+        return usedPart(w);
+    }
+    return g;
+}
+
+inline bool overlayAllowed(const QStringList& allowed, QWidget* lower, QWidget* upper)
+{
+    const QStringList lowers = {nameOf(lower), lower->objectName()};
+    const QStringList uppers = {nameOf(upper), upper->objectName()};
+    for (const QString& a : allowed) {
+        const int slash = a.indexOf(QLatin1Char('/'));
+        if (slash < 0) {
+            if (lowers.contains(a) || uppers.contains(a))
+                return true;
+        } else if (lowers.contains(a.left(slash)) && uppers.contains(a.mid(slash + 1))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace audit_detail
+
+// The controls that show but are covered, in part, by a sibling drawn above
+// them: "Lower: covered by Upper (w x h px)".
+inline QStringList AuditOverlays(ui::Form& form, const QStringList& allowed = {})
+{
+    using namespace audit_detail;
+    QStringList findings;
+    // Siblings by their parent, in drawing order: the later above the earlier.
+    QList<QWidget*> parents;
+    for (QWidget* w : form.findChildren<QWidget*>())
+        if (dynamic_cast<ui::Control*>(w) && w->parentWidget() && !parents.contains(w->parentWidget()))
+            parents << w->parentWidget();
+    for (QWidget* parent : parents) {
+        if (parent != &form && !parent->isVisibleTo(&form))
+            continue;
+        QList<QWidget*> kids;
+        for (QObject* o : parent->children())
+            if (auto* k = qobject_cast<QWidget*>(o); k && dynamic_cast<ui::Control*>(k) && k->isVisibleTo(&form) &&
+                                                     k->width() > 0 && k->height() > 0)
+                kids << k;
+        for (int i = 0; i < kids.size(); ++i) {
+            const QRect used = usedPart(kids[i]);
+            if (used.isEmpty())
+                continue;
+            for (int j = i + 1; j < kids.size(); ++j) {
+                const QRect hit = used.intersected(coveringPart(kids[j]));
+                if (hit.width() <= 2 || hit.height() <= 2 || overlayAllowed(allowed, kids[i], kids[j]))
+                    continue;
+                findings << QStringLiteral("%1: covered by %2 (%3x%4 px)")
+                                .arg(nameOf(kids[i]), nameOf(kids[j])).arg(hit.width()).arg(hit.height());
+            }
+        }
+    }
+    return findings;
+}
+
+// A shown window's frame, title bar included, on a screen of the given size
+// in pixels (a maximised window fills it by definition).
+inline QStringList AuditPlacement(ui::Form& form, QSize screen)
+{
+    if (!form.isVisible() || (form.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return {};
+    const QRect outer(form.pos(), QSize(ui::px(form.Width()), ui::px(form.Height())));
+    if (QRect(QPoint(0, 0), screen).contains(outer))
+        return {};
+    return {QStringLiteral("%1: its frame (%2,%3 %4x%5 px) is not on a %6x%7 screen")
+                .arg(form.objectName()).arg(outer.left()).arg(outer.top()).arg(outer.width()).arg(outer.height())
+                .arg(screen.width()).arg(screen.height())};
+}
+
+// Pictures asked for by name and not found since the last clear.
+inline QStringList AuditPictures()
+{
+    QStringList findings;
+    for (const QString& p : ui::MissingPictures())
+        findings << QStringLiteral("picture \"%1\" not found").arg(p);
     return findings;
 }
 

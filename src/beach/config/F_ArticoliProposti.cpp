@@ -58,7 +58,7 @@ F_ArticoliProposti::F_ArticoliProposti() : Form(QStringLiteral("F_ArticoliPropos
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(10110, 6135);
+    SetClientSize(10110, 6135);
 
     const QString arial = QStringLiteral("Arial");
     Frame1 = AddFrame(QStringLiteral("Frame1"), {0, 0, 10095, 735}, QString(), {.back = Grigio});

@@ -25,7 +25,7 @@ F_ConfigurazioneSpiaggia::F_ConfigurazioneSpiaggia() : Form(QStringLiteral("F_Co
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(15330, 10740);
+    SetClientSize(15330, 10740);
 
     const Look grassetto{.font = QStringLiteral("Arial"), .size = 9, .bold = true};
     Articoli = AddOptionButton(QStringLiteral("Articoli"), {120, 120, 1200, 300}, QStringLiteral("ARTICOLI"), grassetto);

@@ -22,7 +22,7 @@ F_SettoriSpiaggia::F_SettoriSpiaggia() : Form(QStringLiteral("F_SettoriSpiaggia"
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(10110, 5130);
+    SetClientSize(10110, 5130);
 
     const Look testo{.font = QStringLiteral("Arial"), .size = 9};
     CodiceSettore = AddTextBox(QStringLiteral("CodiceSettore"), {120, 120, 1095, 345}, QString(),

@@ -34,7 +34,7 @@ F_TipologiaArticoliSpiaggia::F_TipologiaArticoliSpiaggia() : Form(QStringLiteral
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(10110, 5130);
+    SetClientSize(10110, 5130);
 
     const QString arial = QStringLiteral("Arial");
     CodiceArticolo = AddTextBox(QStringLiteral("CodiceArticolo"), {120, 120, 765, 345}, QString(),

@@ -21,7 +21,7 @@ F_TipologiaAttrezzatureSpiaggia::F_TipologiaAttrezzatureSpiaggia() : Form(QStrin
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(10110, 5130);
+    SetClientSize(10110, 5130);
 
     const QString arial = QStringLiteral("Arial");
     CodiceAttrezzatura = AddTextBox(QStringLiteral("CodiceAttrezzatura"), {120, 120, 1095, 345}, QString(),

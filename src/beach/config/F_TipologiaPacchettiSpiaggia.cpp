@@ -23,7 +23,7 @@ F_TipologiaPacchettiSpiaggia::F_TipologiaPacchettiSpiaggia() : Form(QStringLiter
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(10110, 5130);
+    SetClientSize(10110, 5130);
 
     const QString arial = QStringLiteral("Arial");
     Frame1 = AddFrame(QStringLiteral("Frame1"), {0, 0, 10095, 3915}, QString(), {.back = Grigio});

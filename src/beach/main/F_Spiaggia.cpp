@@ -653,7 +653,7 @@ void F_Spiaggia::Form_Load()
     SetSize(sw + 120, sh - 340);
     Move((sw - Width()) / 2, (sh - Height()) / 2 - 200);
     if (QScreen* s = QGuiApplication::primaryScreen())
-        resize(s->availableGeometry().size());
+        resize(Screen::SizePixels().boundedTo(s->availableGeometry().size()));
     SetWindowState(vbMaximized);
     Mappa->setGeometry(client()->rect());
 

@@ -42,7 +42,7 @@ F_PrenotazioneSpiaggiaSaldo::F_PrenotazioneSpiaggiaSaldo() : Form(QStringLiteral
     SetMinButton(false);
     SetMaxButton(false);
     SetShowInTaskbar(false);
-    SetSize(8295, 1170);
+    SetClientSize(8295, 1170);
     const ui::Look titolo{.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = 0x404040, .fore = 0x00FFFF};
     Label1 = AddLabel(QStringLiteral("Label1"), {60, 60, 1335, 255}, QStringLiteral("Data"), titolo);
     Label2 = AddLabel(QStringLiteral("Label2"), {1410, 60, 3435, 255}, QStringLiteral("Descrizione"), titolo);

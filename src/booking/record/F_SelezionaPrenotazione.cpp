@@ -22,7 +22,7 @@ F_SelezionaPrenotazione::F_SelezionaPrenotazione() : Form(QStringLiteral("F_Sele
     SetMinButton(false);
     SetMaxButton(false);
     SetCaption(QString());
-    SetSize(3330, 6480);
+    SetClientSize(3330, 6480);
     Titolo = AddLabel(S("Titolo"), {60, 60, 3195, 270}, S("PRENOTAZIONI ARTICOLO"),
                       {.font = kArial, .size = 9, .bold = true, .back = 0x00404040, .fore = 0xFFFFFF, .align = vbCenter});
     RigheArt = AddFlexGrid(S("RigheArt"), {60, 330, 3195, 2955}, 1, 8, {.font = kArial, .size = 8});

@@ -48,7 +48,7 @@ CercaDoc::CercaDoc() : Form(QStringLiteral("CercaDoc"))
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(Fondo);
-    SetSize(15330, 10740);
+    SetClientSize(15330, 10740);
 
     Frame3 = AddFrame(QStringLiteral("Frame3"), {0, 0, 15315, 8265}, {}, {.back = Fondo});
     Label1 = AddLabel(QStringLiteral("Label1"), {30, 30, 15255, 225}, QStringLiteral("DOCUMENTI SELEZIONATI"), Titolo(Frame3));

@@ -545,8 +545,10 @@ bool CommandButton::SetPicture(const QString& file)
         setIcon(QIcon());
         return true;
     }
-    if (!p.load(file))
+    if (!p.load(file)) {
+        NoteMissingPicture(file);
         return false;
+    }
     setIcon(QIcon(p));
     setIconSize(size() - QSize(4, 4));
     return true;
@@ -1384,8 +1386,10 @@ bool PictureBox::LoadPicture(const QString& file)
         return true;
     }
     QPixmap p;
-    if (!p.load(file))
+    if (!p.load(file)) {
+        NoteMissingPicture(file);
         return false;
+    }
     picture_ = p;
     show_();
     return true;

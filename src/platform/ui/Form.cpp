@@ -160,25 +160,40 @@ bool Form::Unload(int mode)
 
 QSize Form::frameExtra() const
 {
-    // The window manager draws the title bar and the borders outside the
-    // window's own area, so the size a window is given is all inside: the
-    // controls laid out in it have the whole of it.
-    return QSize(0, 0);
+    // A window's Width and Height are its outer size: the title bar and the
+    // borders the window manager draws around it take their part of it, and
+    // the controls have what is left. The frame is the classic one the
+    // windows were drawn for, whatever the window manager draws.
+    constexpr int caption = 23, toolCaption = 17;
+    switch (border_) {
+    case vbBSNone:
+        return QSize(0, 0);
+    case vbSizable:
+        return QSize(2 * 4, caption + 2 * 4);
+    case vbFixedToolWindow:
+        return QSize(2 * 3, toolCaption + 2 * 3);
+    case vbSizableToolWindow:
+        return QSize(2 * 4, toolCaption + 2 * 4);
+    default:  // fixed single, fixed dialog
+        return QSize(2 * 3, caption + 2 * 3);
+    }
 }
 
-double Form::Left() const { return left_.read(geometry().x()); }
-double Form::Top() const { return top_.read(geometry().y()); }
+// Left and Top are the outer position, title bar included: a window's pos()
+// is where its frame begins.
+double Form::Left() const { return left_.read(pos().x()); }
+double Form::Top() const { return top_.read(pos().y()); }
 double Form::Width() const { return width_.read(width() + frameExtra().width()); }
 double Form::Height() const { return height_.read(height() + frameExtra().height()); }
 void Form::SetLeft(double v)
 {
-    move(px(v), geometry().y());
-    left_.set(v, geometry().x());
+    move(px(v), pos().y());
+    left_.set(v, pos().x());
 }
 void Form::SetTop(double v)
 {
-    move(geometry().x(), px(v));
-    top_.set(v, geometry().y());
+    move(pos().x(), px(v));
+    top_.set(v, pos().y());
 }
 void Form::SetWidth(double v)
 {
@@ -203,8 +218,8 @@ void Form::Move(double left, double top, double w, double h)
 {
     const double keepW = Width(), keepH = Height();
     move(px(left), px(top));
-    left_.set(left, geometry().x());
-    top_.set(top, geometry().y());
+    left_.set(left, pos().x());
+    top_.set(top, pos().y());
     if (w >= 0 || h >= 0)
         SetSize(w >= 0 ? w : keepW, h >= 0 ? h : keepH);
     layoutClient();
@@ -222,8 +237,12 @@ void Form::SetClientSize(double w, double h)
 
 void Form::CenterOnScreen(double offsetTwips)
 {
-    SetLeft((Screen::Width() - Width()) / 2);
-    SetTop((Screen::Height() - Height()) / 2 + offsetTwips);
+    // The offset moves the window up or down from the middle, but never so
+    // far that its title bar leaves the screen: a window taller than what is
+    // left begins at the top.
+    const double sw = Screen::Width(), sh = Screen::Height();
+    SetLeft(std::max(0.0, (sw - Width()) / 2));
+    SetTop(std::clamp((sh - Height()) / 2 + offsetTwips, 0.0, std::max(0.0, sh - Height())));
 }
 
 int Form::WindowState() const
@@ -265,23 +284,29 @@ void Form::updateFlags()
             f |= Qt::MSWindowsFixedSizeDialogHint;
     }
     const bool wasVisible = isVisible();
-    const QRect g = geometry();
+    // The outer position is kept: setGeometry would place the inside there
+    // and push the title bar above it.
+    const QPoint at = pos();
+    const QSize size = this->size();
     setWindowFlags(f);
-    setGeometry(g);
+    resize(size);
+    move(at);
     if (wasVisible)
         show();
 }
 
 void Form::SetBorderStyle(int style)
 {
-    const double w = Width(), h = Height();
+    // The border is drawn around the inside, which keeps its size.
+    const QSize inside = size();
     border_ = style;
     if (style == vbFixedSingle || style == vbFixedDialog || style == vbFixedToolWindow) {
         minButton_ = style == vbFixedSingle ? minButton_ : false;
         maxButton_ = false;
     }
     updateFlags();
-    SetSize(w, h);
+    resize(inside);
+    layoutClient();
 }
 void Form::SetMinButton(bool v) { minButton_ = v; updateFlags(); }
 void Form::SetMaxButton(bool v) { maxButton_ = v; updateFlags(); }
@@ -304,8 +329,10 @@ bool Form::SetPicture(const QString& file)
         return true;
     }
     QPixmap p;
-    if (!p.load(file))
+    if (!p.load(file)) {
+        NoteMissingPicture(file);
         return false;
+    }
     picture_ = p;
     update();
     return true;

@@ -94,17 +94,18 @@ QFont defaultFont() { return vbFont(QStringLiteral("MS Sans Serif"), 8.25); }
 namespace Screen {
 namespace {
 int pointer = vbDefault;
+QSize simulated;
 }
-double Width()
+void SetSimulatedSize(QSize pixels) { simulated = pixels; }
+QSize SizePixels()
 {
+    if (!simulated.isEmpty())
+        return simulated;
     const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? twips(s->geometry().width()) : 0.0;
+    return s ? s->geometry().size() : QSize();
 }
-double Height()
-{
-    const QScreen* s = QGuiApplication::primaryScreen();
-    return s ? twips(s->geometry().height()) : 0.0;
-}
+double Width() { return twips(SizePixels().width()); }
+double Height() { return twips(SizePixels().height()); }
 int MousePointer() { return pointer; }
 void SetMousePointer(int p)
 {
@@ -117,5 +118,20 @@ void SetMousePointer(int p)
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 }  // namespace Screen
+
+namespace {
+QStringList& missingPictures()
+{
+    static QStringList list;
+    return list;
+}
+}  // namespace
+void NoteMissingPicture(const QString& file)
+{
+    if (!missingPictures().contains(file))
+        missingPictures() << file;
+}
+QStringList MissingPictures() { return missingPictures(); }
+void ClearMissingPictures() { missingPictures().clear(); }
 
 }  // namespace ui

@@ -11,6 +11,8 @@
 #include <QPalette>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+#include <QStringList>
 #include <QString>
 
 namespace ui {
@@ -57,8 +59,18 @@ QFont defaultFont();  // the controls' default: MS Sans Serif 8 in the original
 namespace Screen {
 double Width();
 double Height();
+// The size in pixels the program takes for the screen (the real one when
+// empty): the windows' placement on another screen, for the window tests.
+void SetSimulatedSize(QSize pixels);
+QSize SizePixels();
 int MousePointer();           // vbDefault or vbHourglass
 void SetMousePointer(int pointer);
 }  // namespace Screen
+
+// Pictures a window asked for by file name and did not find, in the order
+// asked (each once); the window tests clear it before opening a window.
+void NoteMissingPicture(const QString& file);
+QStringList MissingPictures();
+void ClearMissingPictures();
 
 }  // namespace ui

@@ -70,7 +70,7 @@ bool Amministratore() { return core::UtenteAmministratore; }
 F_Planning::F_Planning() : Form(S("F_Planning"))
 {
     SetCaption(S("Planning Spiaggia"));
-    SetSize(15360, 11520);
+    SetClientSize(15360, 11520);
     SetBackColor(Grigio);
 
     // The top band: place type and period.

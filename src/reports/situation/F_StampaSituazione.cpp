@@ -35,7 +35,7 @@ F_StampaSituazione::F_StampaSituazione() : Form(S("F_StampaSituazione"))
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(4950, 4980);
+    SetClientSize(4950, 4980);
     SetBackColor(Grigio);
 
     Label4 = AddLabel(S("Label4"), {60, 60, 4830, 315}, S("STAMPA SITUAZIONE GIORNALIERA ARTICOLI"),

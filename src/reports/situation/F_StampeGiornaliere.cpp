@@ -141,7 +141,7 @@ F_StampaDettagliataGiornaliera::F_StampaDettagliataGiornaliera()
     : F_StampaGiornaliera(S("F_StampaDettagliataGiornaliera"), S("StampaDettagliataSituazioneSpiaggia.rpt"),
                           S("Stampata dettagliata situazione spiaggia data: "), PrefissoPreparazione)
 {
-    SetSize(4995, 3390);
+    SetClientSize(4995, 3390);
     SetBackColor(Grigio);
     Frame1 = AddFrame(S("Frame1"), {30, 30, 4935, 1425}, {}, {.back = Grigio});
     Label4 = Titolo(*this, {60, 0, 4815, 300}, S("PREPARAZIONE  GIORNALIERA  SPIAGGIA"), Frame1);
@@ -196,7 +196,7 @@ F_StampaSituazioneGiornalieraAttrezzatura::F_StampaSituazioneGiornalieraAttrezza
     : F_StampaGiornaliera(S("F_StampaSituazioneGiornalieraAttrezzatura"), S("StampaSituazioneGiornalieraAttrezzature.rpt"),
                           S("Stampata situazione giornaliera attrezzature del: "), PrefissoAttrezzature)
 {
-    SetSize(4935, 3315);
+    SetClientSize(4935, 3315);
     Frame1 = AddFrame(S("Frame1"), {30, 30, 4875, 1395}, {}, {.back = Grigio});
     Label4 = Titolo(*this, {60, 0, 4755, 300}, S("SITUAZIONE  GIORNALIERA  ATTREZZATURE"), Frame1);
     DataGiorno = AddDatePicker(S("DataGiorno"), {300, 480, 3075, 345}, Grassetto(Frame1));

@@ -70,7 +70,7 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(15330, 10740);
+    SetClientSize(15330, 10740);
     SetBackColor(Grigio);
 
     SSTab1 = AddSSTab(QStringLiteral("SSTab1"), {120, 120, 10800, 9600},

@@ -79,7 +79,7 @@ StatisticheVendita::StatisticheVendita() : Form(QStringLiteral("StatisticheVendi
     SetBorderStyle(ui::vbFixedSingle);
     SetMinButton(false);
     SetMaxButton(false);
-    SetSize(15330, 10740);
+    SetClientSize(15330, 10740);
     SetBackColor(Grigio);
 
     Frame1 = AddFrame(QStringLiteral("Frame1"), {120, 120, 3000, 4260}, QStringLiteral("PARAMETRI  DI  SELEZIONE   "),

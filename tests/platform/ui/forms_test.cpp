@@ -142,12 +142,42 @@ TEST_F(FormsTest, OuterSizeInTwipsAndCentring)
     F_Prova& f = Forms::get<F_Prova>();
     EXPECT_NEAR(f.Width(), 3795, 15);
     EXPECT_NEAR(f.Height(), 1350, 15);
-    // The window manager's title bar and borders lie outside: the inside is the whole window.
-    EXPECT_NEAR(f.ScaleWidth(), 3795, 15);
-    EXPECT_NEAR(f.ScaleHeight(), 1350, 15);
+    // The title bar and the borders take their part of the outer size: the
+    // inside is what is left of it.
+    EXPECT_NEAR(f.ScaleWidth(), 3795 - 6 * 15, 15);
+    EXPECT_NEAR(f.ScaleHeight(), 1350 - 29 * 15, 15);
+    // The inside keeps its size through a change of border; the outer size follows.
+    f.SetClientSize(3000, 900);
+    f.SetBorderStyle(vbSizable);
+    EXPECT_NEAR(f.ScaleWidth(), 3000, 15);
+    EXPECT_NEAR(f.ScaleHeight(), 900, 15);
+    EXPECT_NEAR(f.Width(), 3000 + 8 * 15, 15);
+    EXPECT_NEAR(f.Height(), 900 + 31 * 15, 15);
+    f.SetBorderStyle(vbFixedSingle);
+    f.SetSize(3795, 1350);
     f.CenterOnScreen(-200);
     EXPECT_NEAR(f.Left(), (Screen::Width() - f.Width()) / 2, 15);
     EXPECT_NEAR(f.Top(), (Screen::Height() - f.Height()) / 2 - 200, 15);
+    // An offset that would push the title bar above the screen stops at its top,
+    // and a window taller than the screen begins at the top.
+    f.CenterOnScreen(-Screen::Height());
+    EXPECT_DOUBLE_EQ(f.Top(), 0);
+    f.SetHeight(Screen::Height() + 1500);
+    f.CenterOnScreen(0);
+    EXPECT_DOUBLE_EQ(f.Top(), 0);
+    EXPECT_GE(f.Left(), 0);
+    f.SetHeight(1350);
+    // Left and Top are the frame's: a move puts the title bar's corner there.
+    f.Move(300, 450);
+    EXPECT_EQ(f.pos(), QPoint(20, 30));
+    // A change of the title bar's buttons keeps the frame where it was.
+    f.SetMinButton(true);
+    EXPECT_EQ(f.pos(), QPoint(20, 30));
+    EXPECT_NEAR(f.Top(), 450, 15);
+    // A picture asked for by name and not found is noted for the window tests.
+    ClearMissingPictures();
+    EXPECT_FALSE(f.Fine->SetPicture(QStringLiteral("nessuna-immagine.bmp")));
+    EXPECT_EQ(MissingPictures(), QStringList({QStringLiteral("nessuna-immagine.bmp")}));
     // Controls sit in the inside area; a menu bar pushes the inside down.
     EXPECT_DOUBLE_EQ(f.Fine->Left(), 120);
     EXPECT_DOUBLE_EQ(f.Fine->Top(), 120);
