@@ -351,9 +351,9 @@ TEST(SchedaPrenotazione, NoteVuoteSoloSeFatteDiSpazi)
         const QStringList l = Linee(RigheStampaPrenotazione(d, S("Prenotazione S.P.")));
         ASSERT_GE(l.size(), 3);
         if (c.stampate)
-            EXPECT_EQ(l.mid(l.size() - 3), (QStringList{S("g:1|NOTE:"), S("g:0|") + c.note, S("g:~|")})) << c.note;
+            EXPECT_EQ(l.mid(l.size() - 3), (QStringList{S("g:1|NOTE:"), S("g:0|") + c.note, S("g:~|")})) << c.note.toStdString();
         else
-            EXPECT_FALSE(l.contains(S("g:1|NOTE:"))) << c.note;
+            EXPECT_FALSE(l.contains(S("g:1|NOTE:"))) << c.note.toStdString();
     }
     // A holder name of line breaks is not blank either.
     auto d = Esempio();

@@ -15,13 +15,20 @@ namespace {
 // The window's payments concern.
 booking::payments::PagamentiPrenotazione& P(F_PrenotazioneSpiaggia& f) { return f.Pagamenti->P(); }
 
+void Intestatario(F_PrenotazioneSpiaggia& f, const QString& ragSociale)
+{
+    booking::CopiaIntestatario c;
+    c.RagSociale = ragSociale;
+    f.Righe->ImpostaIntestatario(c);
+}
+
 }  // namespace
 
 TEST_F(Prenotazioni, TipoDelDocumentoSoloDallaSuaLista)
 {
     const int indice = Memorizza({Pp(S("1"), S("1"), S("01/07/2025"), S("15/07/2025"))});
     auto& f = ApriPren(indice);
-    f.Righe->ImpostaIntestatario({.RagSociale = S("Rossi Mario")});
+    Intestatario(f, S("Rossi Mario"));
     auto* tipo = f.Ctl<ComboBox>(S("NewDocumento"));
     EXPECT_EQ(tipo->Text(), S("Ricevuta"));
 
@@ -67,7 +74,7 @@ TEST_F(Prenotazioni, DocumentiCollegatiVuotiFinoAlPrimoSalvataggio)
     EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 0);
 
     // Once stored the booking is number 1 of today, and the document is its.
-    f.Righe->ImpostaIntestatario({.RagSociale = S("Rossi Mario")});
+    Intestatario(f, S("Rossi Mario"));
     f.Registra_Click();
     ASSERT_NE(f.IndiceNumerico(), 0);
     ASSERT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 2);
