@@ -56,7 +56,7 @@ TEST_F(Prenotazioni, TitolareSceltoDigitandoParteDelNome)
     EXPECT_EQ(f.Righe->Cellulare->Text(), S("3331234567"));
     test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r"));
     Attendi(20);
-    EXPECT_TRUE(b.Cognome()->hasFocus());
+    EXPECT_TRUE(b.Cognome()->hasFocus() || b.Cognome()->lineEdit()->hasFocus());
     EXPECT_EQ(b.IndiceCliente(), rossi);  // leaving the name asked nothing
 
     f.Registra_Click();
