@@ -9,6 +9,11 @@ namespace booking::payments {
 
 using namespace ui;
 
+QStringList TipiDocumento()
+{
+    return {QStringLiteral("Ricevuta"), QStringLiteral("Ricevuta Fiscale"), QStringLiteral("Fattura")};
+}
+
 QStringList RigheDescrizioneDocumento(const DatiPrenotazione& dati, bool riepilogoAcconti)
 {
     QStringList righe;
@@ -57,7 +62,7 @@ ControlloConversione ControllaConversione(const QString& indice, const QString& 
         return {QStringLiteral("Data non Corretta"), QStringLiteral("NewData")};
     if (NumeroIniziale(numero) == 0)
         return {QStringLiteral("Numero non valido"), QStringLiteral("NewNroDoc")};
-    if (tipo.trimmed().isEmpty())
+    if (!TipiDocumento().contains(tipo))
         return {QStringLiteral("Documento di arrivo non valido"), QStringLiteral("NewDocumento")};
     return {};
 }

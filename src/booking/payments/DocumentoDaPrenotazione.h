@@ -13,12 +13,16 @@
 
 namespace booking::payments {
 
+// The types a booking's document can take, in the order of their list.
+QStringList TipiDocumento();  // "Ricevuta", "Ricevuta Fiscale", "Fattura"
+
 // The description rows, in order; the priced row is not among them.
 QStringList RigheDescrizioneDocumento(const DatiPrenotazione& dati, bool riepilogoAcconti);
 
 // The checks of "Crea Documento", in their order: the message of the first
 // that fails and the box that takes the focus ("" for none); an empty message
-// when the conversion may go on.
+// when the conversion may go on. A type that is not one of TipiDocumento()
+// is refused like a blank one.
 struct ControlloConversione {
     QString messaggio;
     QString fuoco;  // "NewData", "NewNroDoc", "NewDocumento" or ""

@@ -280,8 +280,10 @@ void GrigliaVoci::collega()
         ui::ComboBox* d = c_.descrizioneLista;
         d->GotFocus = [this, d] {
             scorciatoia_ = true;
-            if (d->Text().isEmpty())
-                d->SetText(ultimaDescrizione_.isEmpty() ? QStringLiteral("Acconto") : ultimaDescrizione_);
+            if (d->Text().isEmpty()) {
+                const QString proposta = o_.descrizioneProposta ? o_.descrizioneProposta() : ultimaDescrizione_;
+                d->SetText(proposta.isEmpty() ? QStringLiteral("Acconto") : proposta);
+            }
             d->SetSelStart(0);
             d->SetSelLength(static_cast<int>(d->Text().size()));
         };
@@ -312,7 +314,11 @@ void GrigliaVoci::collega()
             if (k == vbKeyReturn)
                 c_.importo->SetFocus();
         };
-        d->LostFocus = [this, d] { ultimaDescrizione_ = d->Text(); };
+        d->LostFocus = [this, d] {
+            ultimaDescrizione_ = d->Text();
+            if (o_.ricordaDescrizione)
+                o_.ricordaDescrizione(ultimaDescrizione_);
+        };
 
         ui::TextBox* imp = c_.importo;
         imp->GotFocus = [imp] { SelezionaTutto(imp); };

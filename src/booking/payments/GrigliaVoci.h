@@ -66,6 +66,10 @@ public:
         std::function<void()> annullaPannello;      // the panel reset when ACCONTO or SALDO is chosen
         std::function<void()> modificata;           // PrenotazioneModificata := True
         std::function<void()> indiceRigaCambiato;   // Change of the row index (the panel's hook)
+        // Deposits: where the description proposed next is kept (the window's,
+        // stored when it closes); without them the component keeps it itself.
+        std::function<QString()> descrizioneProposta;
+        std::function<void(const QString&)> ricordaDescrizione;
     };
 
     // Finds the controls of the profile on the window by their names, creating

@@ -103,8 +103,12 @@ PagamentiPrenotazione::PagamentiPrenotazione(ui::Form& finestra, OspitePagamenti
             o_.segnaModificata();
     };
     oa.indiceRigaCambiato = [this] { IndiceRigaAcconto_Change(); };
+    oa.descrizioneProposta = o_.descrizioneProposta;
+    oa.ricordaDescrizione = o_.ricordaDescrizione;
     GrigliaVoci::Ospite os = oa;
     os.indiceRigaCambiato = nullptr;
+    os.descrizioneProposta = nullptr;
+    os.ricordaDescrizione = nullptr;
     os.saldato = [this] { return Saldato(); };
     os.messaggioBloccoSaldati = [this] {
         if (o_.messaggioBloccoSaldati)
@@ -913,8 +917,10 @@ void PagamentiPrenotazione::EmettiDocumento_Click()
     fd->SetVisible(true);
     fd->raise();
     ctl<ui::TextBox>(QStringLiteral("NewData"))->SetText(core::TestoData(ui::Clock::Today()));
+    // A settlement paid by invoice or receipt proposes that type; a payment
+    // type that is no document ("Scontrino", "Altro") leaves the type shown.
     const QString tipoSaldo = testo(QStringLiteral("TipoPagamentoSaldo"));
-    if (ctl<ui::OptionButton>(QStringLiteral("EmettiSaldo"))->Value() && !tipoSaldo.isEmpty())
+    if (ctl<ui::OptionButton>(QStringLiteral("EmettiSaldo"))->Value() && TipiDocumento().contains(tipoSaldo))
         ctl<ui::ComboBox>(QStringLiteral("NewDocumento"))->SetText(tipoSaldo);
     ProponiNumero();
 }
@@ -972,8 +978,11 @@ void PagamentiPrenotazione::TrasformaIn_Click()
 void PagamentiPrenotazione::AggiornaDocumentiCollegati_Click()
 {
     auto* g = ctl<ui::FlexGrid>(QStringLiteral("GrigliaDocumentiCollegati"));
-    const auto documenti = LeggiDocumentiCollegati(testo(QStringLiteral("NumeroPrenotazione")),
-                                                   testo(QStringLiteral("DataPrenotazione")));
+    // A booking not stored yet has no documents: its proposed number and date
+    // may still be those another document refers to.
+    const auto documenti = indice() == 0 ? std::nullopt
+                                         : LeggiDocumentiCollegati(testo(QStringLiteral("NumeroPrenotazione")),
+                                                                   testo(QStringLiteral("DataPrenotazione")));
     g->SetFixedCols(0);
     g->SetCols(4);
     if (!documenti) {

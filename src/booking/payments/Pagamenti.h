@@ -34,6 +34,9 @@ struct OspitePagamenti {
     std::function<void()> segnaModificata;      // PrenotazioneModificata := True
     std::function<void()> messaggioBloccoSaldati;
     std::function<void(bool)> mostraRighe;      // Frame9 shown / hidden while the places are walked
+    // The deposit description proposed next, kept by the window across bookings.
+    std::function<QString()> descrizioneProposta;
+    std::function<void(const QString&)> ricordaDescrizione;
 };
 
 // The register window, as the receipt uses it.

@@ -94,6 +94,8 @@ PartePagamenti::PartePagamenti(F_PrenotazioneSpiaggia& finestra) : w(finestra)
     o.segnaModificata = [this] { w.PrenotazioneModificata = true; };
     o.messaggioBloccoSaldati = [this] { w.MessaggioBloccoSaldati(); };
     o.mostraRighe = [this](bool v) { w.Frame9->SetVisible(v); };
+    o.descrizioneProposta = [this] { return w.TipoPagamentoProposto; };
+    o.ricordaDescrizione = [this](const QString& t) { w.TipoPagamentoProposto = t; };
     p_ = std::make_unique<PagamentiPrenotazione>(w, o);
 
     LabelAcconti = w.Ctl<Label>(S("LabelSommeRicevute"));

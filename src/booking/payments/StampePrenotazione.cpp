@@ -7,6 +7,15 @@ namespace booking::payments {
 
 namespace {
 
+// Blank as the sheet counts it: only spaces (line breaks and tabs are text).
+bool SoloSpazi(const QString& t)
+{
+    for (QChar c : t)
+        if (c != QLatin1Char(' '))
+            return false;
+    return true;
+}
+
 RigaStampa2 Vuota()
 {
     RigaStampa2 r;
@@ -68,7 +77,7 @@ std::vector<RigaStampa2> RigheStampaPrenotazione(const DatiPrenotazione& dati, c
     righe.push_back(Vuota());
 
     const Intestatario& c = dati.intestatario;
-    if (!c.ragSociale.trimmed().isEmpty()) {
+    if (!SoloSpazi(c.ragSociale)) {
         righe.push_back(Riga(0, {Sezione(QStringLiteral("CLIENTE"), 90)}));
         righe.push_back(Vuota());
         righe.push_back(Riga(1, {CellaSinistra(QStringLiteral("RAG.SOCIALE"), 35),
@@ -131,7 +140,7 @@ std::vector<RigaStampa2> RigheStampaPrenotazione(const DatiPrenotazione& dati, c
                 righe.push_back(Riga(0, {CellaSinistra(a.data, 10), CellaSinistra(a.descrizione, 42),
                                          CellaDestra(a.importo, 14), CellaSinistra(a.tipoPagamento, 17)}));
         }
-    } else if (!dati.note.trimmed().isEmpty()) {
+    } else if (!SoloSpazi(dati.note)) {
         righe.push_back(Riga(1, {QStringLiteral("NOTE:")}));
         for (qsizetype da = 0; da < dati.note.size(); da += 250)
             righe.push_back(Riga(0, {dati.note.mid(da, 250)}));

@@ -759,6 +759,10 @@ void ParteRighe::AggiornaAnagrafiche_Click()
         a.Chiudi();
     }
     ImpostaIntestatario(c);
+    // The name boxes that kept their text (empty on a new booking) searched
+    // nothing: their lists get the cards now, so that the list opened with
+    // the mouse, before the box's own search on getting the focus, holds them.
+    Blocco->RicercheIniziali();
     GrigliaAnagrafiche->SetRows(static_cast<int>(nomi.size()) + 1);
     for (size_t r = 0; r < nomi.size(); ++r) {
         GrigliaAnagrafiche->SetTextMatrix(static_cast<int>(r) + 1, 0, nomi[r].Nominativo);

@@ -152,6 +152,8 @@ TEST(Documento, ControlliDellaConversione)
                           Caso{"7", "31/02/2024", "?", "Fattura", "Data non Corretta", "NewData"},
                           Caso{"7", "01/07/2024", "?", "Fattura", "Numero non valido", "NewNroDoc"},
                           Caso{"7", "01/07/2024", "3", "  ", "Documento di arrivo non valido", "NewDocumento"},
+                          Caso{"7", "01/07/2024", "3", "Scontrino", "Documento di arrivo non valido", "NewDocumento"},
+                          Caso{"7", "01/07/2024", "3", "Altro", "Documento di arrivo non valido", "NewDocumento"},
                           Caso{"7", "01/07/2024", "3", "Ricevuta", "", ""}}) {
         const auto r = ControllaConversione(S(c.indice), S(c.data), S(c.numero), S(c.tipo));
         EXPECT_EQ(r.messaggio, S(c.messaggio));
@@ -334,4 +336,27 @@ TEST(StampaRichieste, SceltaDellaStampante)
     core::StampanteDocumentiPresente = true;
     EXPECT_EQ(ScegliStampante(false, false, false).stampante.DeviceName, S("Ufficio"));
     core::AzzeraValoriGlobali();
+}
+
+TEST(SchedaPrenotazione, NoteVuoteSoloSeFatteDiSpazi)
+{
+    struct Caso {
+        QString note;
+        bool stampate;
+    };
+    for (const Caso& c : {Caso{S("    "), false}, Caso{S(""), false}, Caso{S("\r\n\r\n"), true}, Caso{S("\n"), true},
+                          Caso{S(" \t "), true}}) {
+        auto d = Esempio();
+        d.note = c.note;
+        const QStringList l = Linee(RigheStampaPrenotazione(d, S("Prenotazione S.P.")));
+        ASSERT_GE(l.size(), 3);
+        if (c.stampate)
+            EXPECT_EQ(l.mid(l.size() - 3), (QStringList{S("g:1|NOTE:"), S("g:0|") + c.note, S("g:~|")})) << c.note.toStdString();
+        else
+            EXPECT_FALSE(l.contains(S("g:1|NOTE:"))) << c.note.toStdString();
+    }
+    // A holder name of line breaks is not blank either.
+    auto d = Esempio();
+    d.intestatario.ragSociale = S("\r\n");
+    EXPECT_EQ(Linee(RigheStampaPrenotazione(d, S("Prenotazione")))[1], S("g:0|CLIENTE ") + QString(82, QLatin1Char('-')));
 }
