@@ -28,9 +28,11 @@ F_ConfigurazioneSpiaggia::F_ConfigurazioneSpiaggia() : Form(QStringLiteral("F_Co
     SetClientSize(15330, 10740);
 
     const Look grassetto{.font = QStringLiteral("Arial"), .size = 9, .bold = true};
-    Articoli = AddOptionButton(QStringLiteral("Articoli"), {120, 120, 1200, 300}, QStringLiteral("ARTICOLI"), grassetto);
-    Settori = AddOptionButton(QStringLiteral("Settori"), {1380, 120, 1100, 300}, QStringLiteral("SETTORI"), grassetto);
-    GrigliaSettori = AddFlexGrid(QStringLiteral("GrigliaSettori"), {120, 480, 2160, 4200}, 1, 4);
+    // The two modes one above the other: side by side they do not fit the
+    // column left of the layout grid.
+    Articoli = AddOptionButton(QStringLiteral("Articoli"), {120, 60, 2160, 255}, QStringLiteral("ARTICOLI"), grassetto);
+    Settori = AddOptionButton(QStringLiteral("Settori"), {120, 315, 2160, 255}, QStringLiteral("SETTORI"), grassetto);
+    GrigliaSettori = AddFlexGrid(QStringLiteral("GrigliaSettori"), {120, 600, 2160, 4080}, 1, 4);
     GrigliaSettori->SetFixedRows(0);
     GrigliaSettori->SetFixedCols(0);
     NomeSettoreSelezionato = AddLabel(QStringLiteral("NomeSettoreSelezionato"), {120, 4800, 2160, 300}, QString(),

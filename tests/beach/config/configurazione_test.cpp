@@ -3,6 +3,7 @@
 
 #include "Ambiente.h"
 #include "beach/config/F_ConfigurazioneSpiaggia.h"
+#include "support/ui_audit.h"
 
 using namespace beach::config;
 using namespace prova;
@@ -247,4 +248,17 @@ TEST_F(Layout, BrushNamesReadOnTheirColours)
         ASSERT_GE(r, 0) << c.nome;
         EXPECT_EQ(f->GrigliaSettori->CellForeColorAt(r, 2), c.testo) << c.nome;
     }
+}
+
+TEST_F(Layout, TheModeOptionsShowTheirWholeCaptions)
+{
+    f->Show();
+    // Each option lies clear of the layout grid and of the other option, and its caption fits.
+    for (ui::OptionButton* o : {f->Articoli, f->Settori}) {
+        SCOPED_TRACE(o->Caption().toStdString());
+        EXPECT_FALSE(o->widget()->geometry().intersects(f->Griglia->widget()->geometry()));
+    }
+    EXPECT_FALSE(f->Articoli->widget()->geometry().intersects(f->Settori->widget()->geometry()));
+    EXPECT_FALSE(f->Settori->widget()->geometry().intersects(f->GrigliaSettori->widget()->geometry()));
+    EXPECT_EQ(test::AuditWindow(*f), QStringList());
 }
