@@ -4,6 +4,7 @@
 
 #include "booking/record/Prenotazione.h"
 
+using prova::Prenotazioni;
 using prova::S;
 
 TEST_F(Prenotazioni, INominativiAggiuntiviEscludonoLIntestatarioSenzaRiguardoAlleMaiuscole)
