@@ -129,6 +129,8 @@ TEST_F(Salvataggi, ManualBackupAndRestoreRoundTrip)
     f.RipristinaDb_Click();
     EXPECT_EQ(fine.Calls(), 1);
     EXPECT_EQ(Conta(S("TabellaAnagrafiche")), 2);
+    // The backup read back leaves nothing beside it.
+    EXPECT_EQ(sys::ListFiles(cartella), QStringList{S("140718.mdb")});
     // The replaced archive is kept in the work copy.
     EXPECT_EQ(db::Database::Open(settings::FileCopiaLavoro()).OpenRecordset(S("SELECT * FROM TabellaAnagrafiche"))
                   .RecordCount(),

@@ -160,6 +160,11 @@ TEST_F(Accesso, TheUsersListAdministratorFirstOthersDescendingLastUserBroughtBac
     EXPECT_FALSE(Voci(f.Utente).contains(QString()));
     f.Utente->SetListIndex(3);
     EXPECT_EQ(sys::ReadFirstField(Programma("Utente.txt")), S("Ivo"));
+    {
+        QFile u(Programma("Utente.txt"));
+        ASSERT_TRUE(u.open(QIODevice::ReadOnly));
+        EXPECT_EQ(u.readAll(), QByteArray("Ivo\r\n"));
+    }
     // Typed characters are discarded: a user is chosen only from the list.
     f.Utente->setFocus();
     test::type(f.Utente, S("Zeno"));

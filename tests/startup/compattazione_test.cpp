@@ -54,7 +54,7 @@ TEST_F(Compattazione, TheArchiveShrinksKeepsItsRowsAndLeavesNoWorkFile)
     ASSERT_TRUE(e.riuscita()) << e.numero << " " << e.descrizione.toStdString();
     EXPECT_LT(QFileInfo(percorso).size(), prima / 4);
     EXPECT_EQ(righe(), 10);
-    EXPECT_EQ(fileNellaCartella(), (QStringList{QStringLiteral("Archivio.mdb"), QStringLiteral("Archivio.mdb.lck")}));
+    EXPECT_EQ(fileNellaCartella(), QStringList{QStringLiteral("Archivio.mdb")});
 }
 
 TEST_F(Compattazione, AnArchiveInUseOrACopyThatCannotBeWrittenLeavesTheArchiveAsItWas)

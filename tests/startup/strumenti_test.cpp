@@ -39,6 +39,11 @@ TEST_F(Strumenti, ChoosingAnArchiveOrTheDefaultOneRewritesPercorsoTxtAndReloads)
     dialoghi->ChooseFile(altro);
     f->Command2->fireClick();
     EXPECT_EQ(sys::ReadFirstLine(Programma("Percorso.txt")), altro);
+    {
+        QFile p(Programma("Percorso.txt"));
+        ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+        EXPECT_EQ(p.readAll(), altro.toUtf8() + "\r\n");
+    }
     f = &ui::Forms::get<F_AvvioSelezioneUtente>();
     EXPECT_EQ(f->PercorsoDataBase->Text(), altro);
     EXPECT_EQ(core::PercorsoDatabase, altro);

@@ -194,7 +194,7 @@ std::vector<NominativoAggiuntivo> LeggiNominativi(db::Database& d, int indice)
         out.clear();
         db::Recordset rs = d.OpenRecordset(
             S("SELECT Nominativo, RecapitoTel FROM TabellaNominativiAggiuntivi WHERE IndicePrenotazioneAssociata = ? "
-              "AND nz(Tipo, '') <> 'INTESTATARIO' ORDER BY NumeroRiga, Indice"),
+              "AND nz(Tipo, '') <> 'INTESTATARIO' COLLATE NOCASE ORDER BY NumeroRiga, Indice"),
             {indice});
         for (; !rs.Eof(); rs.MoveNext())
             out.push_back({T(rs, "Nominativo"), T(rs, "RecapitoTel")});

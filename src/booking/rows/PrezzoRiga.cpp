@@ -82,7 +82,7 @@ std::vector<RigaListino> LeggiRigheListino(const RichiestaPrezzo& r)
         "WHERE Codice = ? AND Tipo = ? AND Listino = ?");
     db::Params parametri{r.codice, r.tipo, r.listino};
     if (r.tipo != QLatin1String("Attrezzatura")) {
-        sql += QStringLiteral(" AND IFNULL(Settore, '') = ?");
+        sql += QStringLiteral(" AND IFNULL(Settore, '') = ? COLLATE NOCASE");
         parametri << r.settore;
     }
     sql += QStringLiteral(" ORDER BY Indice");

@@ -341,7 +341,7 @@ QStringList TipiDocumentoArchivio()
         return tipi;
     Leggi([&] {
         tipi.clear();
-        db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT TipoDoc FROM Testate GROUP BY TipoDoc COLLATE BINARY"));
+        db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT TipoDoc FROM Testate GROUP BY TipoDoc"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString t = db::nz(rs.Fields(0), QString()).toString();
             if (!t.isEmpty())

@@ -111,12 +111,12 @@ void LatoEditing::CaricaDestinazione()
     SvuotaLista(w.BoDestIndirizzo);
     const QString cliente = w.RagSociale->Text();
     for (const QVariantList& r : LeggiRighe(QStringLiteral("SELECT BoDestRagSociale FROM Testate WHERE rtrim(RagSociale) = "
-                                                           "rtrim(?) GROUP BY BoDestRagSociale ORDER BY BoDestRagSociale"),
+                                                           "rtrim(?) COLLATE NOCASE GROUP BY BoDestRagSociale ORDER BY BoDestRagSociale"),
                                             {cliente}))
         if (!r.value(0).isNull())
             w.BoDestRagSociale->AddItem(r.value(0).toString());
     for (const QVariantList& r : LeggiRighe(QStringLiteral("SELECT BoDestIndirizzo FROM Testate WHERE rtrim(RagSociale) = "
-                                                           "rtrim(?) GROUP BY BoDestIndirizzo ORDER BY BoDestIndirizzo"),
+                                                           "rtrim(?) COLLATE NOCASE GROUP BY BoDestIndirizzo ORDER BY BoDestIndirizzo"),
                                             {cliente}))
         if (!Testo(r.value(0)).isEmpty())
             w.BoDestIndirizzo->AddItem(r.value(0).toString());
@@ -138,8 +138,8 @@ void LatoEditing::SceltaDestinazione(bool daNome)
         w.BoDestPr->SetText(Testo(r.value(4)));
     };
     if (SelezioneDestinazioneInCorso) {
-        const auto righe = LeggiRighe(QStringLiteral("SELECT %1 FROM Testate WHERE rtrim(RagSociale) = rtrim(?) AND "
-                                                     "rtrim(%2) = rtrim(?) AND rtrim(%3) = rtrim(?) ORDER BY DataDoc, NroDoc")
+        const auto righe = LeggiRighe(QStringLiteral("SELECT %1 FROM Testate WHERE rtrim(RagSociale) = rtrim(?) COLLATE NOCASE AND "
+                                                     "rtrim(%2) = rtrim(?) COLLATE NOCASE AND rtrim(%3) = rtrim(?) COLLATE NOCASE ORDER BY DataDoc, NroDoc")
                                           .arg(colonne, campoAltro, campoScelto),
                                       {cliente, altro->Text(), scelto->Text()});
         if (righe.empty())
@@ -151,7 +151,7 @@ void LatoEditing::SceltaDestinazione(bool daNome)
         return;
     }
     const QString scelta = scelto->Text();
-    const QString condizione = QStringLiteral("WHERE rtrim(RagSociale) = rtrim(?) AND rtrim(%1) = rtrim(?)").arg(campoScelto);
+    const QString condizione = QStringLiteral("WHERE rtrim(RagSociale) = rtrim(?) COLLATE NOCASE AND rtrim(%1) = rtrim(?) COLLATE NOCASE").arg(campoScelto);
     const auto righe = LeggiRighe(QStringLiteral("SELECT %1 FROM Testate %2 ORDER BY DataDoc, NroDoc").arg(colonne, condizione),
                                   {cliente, scelta});
     if (righe.empty())
@@ -195,7 +195,7 @@ void LatoEditing::BoVettRagSociale_Change()
 void LatoEditing::BoVettRagSociale_Click()
 {
     const auto righe = LeggiRighe(QStringLiteral("SELECT BoVettRagSociale, BoVettIndirizzo, BoVettCap, BoVettCitta, BoVettPr "
-                                                 "FROM Testate WHERE rtrim(BoVettRagSociale) = rtrim(?) ORDER BY DataDoc, NroDoc"),
+                                                 "FROM Testate WHERE rtrim(BoVettRagSociale) = rtrim(?) COLLATE NOCASE ORDER BY DataDoc, NroDoc"),
                                   {w.BoVettRagSociale->Text()});
     if (righe.empty())
         return;
@@ -345,7 +345,7 @@ void LatoEditing::RagioneSocialeScelta()
     ClienteCaricato = false;
     const auto schede = LeggiRighe(
         QStringLiteral("SELECT RagSociale, Indirizzo, Cap, Comune, Provincia, Piva, CodiceFiscale, Indice, CodiceAnagrafica "
-                       "FROM TabellaAnagrafiche WHERE rtrim(RagSociale) = rtrim(?) ORDER BY Indice"),
+                       "FROM TabellaAnagrafiche WHERE rtrim(RagSociale) = rtrim(?) COLLATE NOCASE ORDER BY Indice"),
         {w.RagSociale->Text()});
     if (!schede.empty()) {
         customers::BloccoCliente::Sospensione s(*w.Blocco);

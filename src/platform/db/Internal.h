@@ -192,10 +192,13 @@ public:
     // Takes the shared (or exclusive) lock on byte 0 and a record slot with the
     // computer name. Raises 3356 (shared refused) or 3045 (exclusive refused).
     static std::unique_ptr<LockFile> acquire(const QString& archive, bool exclusive);
+    // Removes the file when this was the last handle holding it.
     ~LockFile();
 
 private:
     int fd_ = -1;
+    bool held_ = false;  // byte 0 locked by this handle
+    QByteArray path_;
 };
 
 QString lockPath(const QString& archive);

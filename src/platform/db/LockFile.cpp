@@ -7,8 +7,18 @@
 // are open-file-description locks: they conflict between handles of one
 // process as well, and the system drops them when a process dies, so a
 // crashed program leaves no entry behind.
+//
+// The last handle to close removes the file, so that an archive nobody holds
+// (a backup read once, a file refused at open) has none beside it. A closing
+// handle takes byte 1 (one closer at a time) and then tries to turn its lock
+// on byte 0 exclusive: that succeeds only when no other handle holds the
+// file, and the file is unlinked under that lock. An opener that meets the
+// lock of a closer, or finds its file unlinked under it, opens the name
+// again, so every handle open at the same time shares one file and sees the
+// others.
 #include "platform/db/Internal.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
 #include <QSysInfo>
@@ -21,8 +31,12 @@
 namespace db::detail {
 namespace {
 
+constexpr off_t kClosingByte = 1;
 constexpr off_t kSlotBase = 64;
 constexpr off_t kSlotSize = 64;
+// How long an opener waits for a closer removing the file, and a closer for
+// another closer, before going on without.
+constexpr int kRemovalWaitMs = 2000;
 
 bool setLock(int fd, short type, off_t start, off_t len)
 {
@@ -51,14 +65,27 @@ bool conflicts(int fd, short type, off_t start, off_t len, bool* failed)
     return fl.l_type != F_UNLCK;
 }
 
-int openLockFile(const QString& path, bool create)
+int openLockFile(const QByteArray& p, bool create)
 {
-    const QByteArray p = QFile::encodeName(path);
     int fd = ::open(p.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
         fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
     return fd;
 }
+
+// True while the open file is still the one the name leads to (not unlinked
+// by the last handle of another process since it was opened).
+bool stillNamed(int fd, const QByteArray& p)
+{
+    struct stat mine = {}, named = {};
+    if (fstat(fd, &mine) != 0 || mine.st_nlink == 0)
+        return false;
+    if (::stat(p.constData(), &named) != 0)
+        return false;
+    return mine.st_dev == named.st_dev && mine.st_ino == named.st_ino;
+}
+
+void shortWait() { ::usleep(1000); }
 
 }  // namespace
 
@@ -67,17 +94,41 @@ QString lockPath(const QString& archive) { return archive + QLatin1String(".lck"
 std::unique_ptr<LockFile> LockFile::acquire(const QString& archive, bool exclusive)
 {
     auto lf = std::make_unique<LockFile>();
-    lf->fd_ = openLockFile(lockPath(archive), true);
-    if (lf->fd_ < 0)
-        return lf;  // a folder we cannot write to: nothing to register in
-    if (!setLock(lf->fd_, exclusive ? F_WRLCK : F_RDLCK, 0, 1)) {
+    lf->path_ = QFile::encodeName(lockPath(archive));
+    QElapsedTimer clock;
+    clock.start();
+    for (;;) {
+        lf->fd_ = openLockFile(lf->path_, true);
+        if (lf->fd_ < 0)
+            return lf;  // a folder we cannot write to: nothing to register in
+        const bool waited = clock.elapsed() >= kRemovalWaitMs;
+        if (setLock(lf->fd_, exclusive ? F_WRLCK : F_RDLCK, 0, 1)) {
+            if (!waited && !stillNamed(lf->fd_, lf->path_)) {  // removed meanwhile: take the new file
+                ::close(lf->fd_);
+                lf->fd_ = -1;
+                continue;
+            }
+            break;
+        }
         const int e = errno;
-        if (e == EAGAIN || e == EACCES)
+        if (e == EAGAIN || e == EACCES) {
+            // The holder may be the last handle removing the file.
+            bool failed = false;
+            const bool removing = conflicts(lf->fd_, F_WRLCK, kClosingByte, 1, &failed)
+                                  || !stillNamed(lf->fd_, lf->path_);
+            if (removing && !waited) {
+                ::close(lf->fd_);
+                lf->fd_ = -1;
+                shortWait();
+                continue;
+            }
             raise(exclusive ? err::FileInUse : err::ExclusiveElsewhere);
+        }
         if (e == EBADF)  // opened read-only: an exclusive lock needs write access
             raise(err::CannotOpen);
         return lf;  // locks unsupported on this file system
     }
+    lf->held_ = true;
     // The first free slot carries this computer's name.
     QByteArray name = Database::ComputerName().toUtf8().left(int(kSlotSize) - 1);
     name.append(QByteArray(int(kSlotSize) - name.size(), '\0'));
@@ -98,8 +149,22 @@ std::unique_ptr<LockFile> LockFile::acquire(const QString& archive, bool exclusi
 
 LockFile::~LockFile()
 {
-    if (fd_ >= 0)
-        ::close(fd_);  // drops every lock of this description
+    if (fd_ < 0)
+        return;
+    if (held_) {
+        // The last handle removes the file: byte 1 first, then byte 0 alone.
+        bool closing = false;
+        for (int i = 0; i < kRemovalWaitMs && !closing; ++i) {
+            closing = setLock(fd_, F_WRLCK, kClosingByte, 1);
+            if (!closing && errno != EAGAIN && errno != EACCES)
+                break;  // a read-only file or no locks: nothing to remove
+            if (!closing)
+                shortWait();
+        }
+        if (closing && setLock(fd_, F_WRLCK, 0, 1) && stillNamed(fd_, path_))
+            ::unlink(path_.constData());
+    }
+    ::close(fd_);  // drops every lock of this description
 }
 
 }  // namespace db::detail

@@ -367,7 +367,7 @@ bool WriteTextLine(const QString& path, const QString& line)
     QSaveFile file(local);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    const QByteArray bytes = line.toUtf8() + '\n';
+    const QByteArray bytes = line.toUtf8() + "\r\n";
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         return false;

@@ -77,7 +77,7 @@ QDateTime FileDate(const QString& path);
 // Windows-1252 when the bytes are not valid UTF-8.
 QString DecodeText(const QByteArray& bytes);
 
-// Replaces the file with one line of text and a line break (UTF-8), through a
+// Replaces the file with one line of text and a line break, CR LF (UTF-8), through a
 // temporary file renamed over it, so a failure leaves the old file intact.
 bool WriteTextLine(const QString& path, const QString& line);
 // The first line of the file without its line break; nothing when the file

@@ -14,7 +14,9 @@ namespace {
 // A file as its lines, with the helpers to find sections and keys.
 struct IniLines {
     QStringList lines;
-    QString eol = QStringLiteral("\n");
+    // Lines end as the file's own do; a new file's, as the Windows profile
+    // functions write them, with CR LF.
+    QString eol = QStringLiteral("\r\n");
 
     bool load(const QString& local)
     {
@@ -22,8 +24,8 @@ struct IniLines {
         if (!file.open(QIODevice::ReadOnly))
             return false;
         const QString text = DecodeText(file.readAll());
-        if (text.contains(QLatin1String("\r\n")))
-            eol = QStringLiteral("\r\n");
+        if (text.contains(QLatin1Char('\n')) && !text.contains(QLatin1String("\r\n")))
+            eol = QStringLiteral("\n");
         lines = text.split(QLatin1Char('\n'));
         for (QString& line : lines)
             if (line.endsWith(QLatin1Char('\r')))

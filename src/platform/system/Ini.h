@@ -9,7 +9,8 @@
 //   line of its section, a new section at the end of the file; comments and
 //   other lines stay as they are.
 // - Files are written in UTF-8; a file that is not valid UTF-8 is read as
-//   Windows-1252 (and written back in UTF-8 at the next change).
+//   Windows-1252 (and written back in UTF-8 at the next change). Lines end
+//   as the file's own do; those of a new file end with CR LF.
 // - Paths go through MapWindowsPath() (Paths.h).
 
 #include <QString>

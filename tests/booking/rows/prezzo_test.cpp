@@ -121,3 +121,16 @@ TEST_F(PrezzoRigaTest, SettoreDelPosto)
     r.oggi = D(10, 5);
     EXPECT_EQ(TestoPrezzoUnitario(PrezzoArticolo(r)), S("0,00"));
 }
+
+TEST_F(PrezzoRigaTest, CodiceESettoreSenzaRiguardoAlleMaiuscole)
+{
+    // The archive compares texts without regard to letter case: the sector
+    // too, although a row without one reads as empty.
+    const std::pair<const char*, const char*> casi[] = {
+        {"OMB", "Prima fila"}, {"omb", "Prima fila"}, {"OMB", "PRIMA FILA"}, {"Omb", "prima fila"}};
+    for (const auto& [codice, settore] : casi) {
+        const EsitoPrezzo e = Prezza(S(codice), D(1, 7), D(3, 7), S(settore));
+        EXPECT_EQ(TestoPrezzoUnitario(e), S("36,00")) << codice << " / " << settore;
+        EXPECT_TRUE(e.messaggio.isEmpty()) << codice << " / " << settore;
+    }
+}

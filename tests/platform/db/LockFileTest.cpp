@@ -6,6 +6,10 @@
 #include <QCoreApplication>
 #include <QProcess>
 
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 
@@ -41,6 +45,58 @@ struct HelperMode {
         _exit(0);
     }
 } helperMode;
+
+// Started with ONDARIS_DB_CHURN set, the program opens and closes that
+// archive for ONDARIS_DB_CHURN_MS milliseconds, exclusively and shared in
+// turn, and checks that the opens exclude each other as they should: an
+// exclusive holder creates "<archive>.solo" (which must not exist yet) and
+// removes it before closing, a shared holder must never see it. It prints
+// "<violations> <exclusive opens> <shared opens>".
+struct ChurnMode {
+    ChurnMode()
+    {
+        const QByteArray path = qgetenv("ONDARIS_DB_CHURN");
+        if (path.isEmpty())
+            return;
+        const QString archive = QString::fromLocal8Bit(path);
+        const QByteArray solo = path + ".solo";
+        const qint64 ms = qEnvironmentVariableIntValue("ONDARIS_DB_CHURN_MS");
+        QElapsedTimer clock;
+        clock.start();
+        long violations = 0, exclusive = 0, shared = 0;
+        for (int i = 0; clock.elapsed() < ms; ++i) {
+            const bool solo_turn = i % 2 == 0;
+            try {
+                Database d = Database::Open(archive, solo_turn ? db::OpenMode::Exclusive : db::OpenMode::Shared);
+                if (solo_turn) {
+                    const int fd = ::open(solo.constData(), O_CREAT | O_EXCL | O_WRONLY, 0600);
+                    if (fd < 0) {
+                        ++violations;
+                    } else {
+                        ::close(fd);
+                        ::usleep(200);
+                        ::unlink(solo.constData());
+                    }
+                    ++exclusive;
+                } else {
+                    if (::access(solo.constData(), F_OK) == 0)
+                        ++violations;
+                    ++shared;
+                }
+                d.Close();
+            } catch (const db::DbError& e) {
+                if (e.number() != db::err::FileInUse && e.number() != db::err::ExclusiveElsewhere
+                    && e.number() != db::err::Locked)
+                    ++violations;
+            }
+        }
+        const std::string reply =
+            std::to_string(violations) + " " + std::to_string(exclusive) + " " + std::to_string(shared) + "\n";
+        if (::write(1, reply.data(), reply.size()) < 0)
+            _exit(2);
+        _exit(0);
+    }
+} churnMode;
 
 class Holder {
 public:
@@ -154,4 +210,69 @@ TEST_F(LockFileTest, ExclusiveOpensAcrossProcesses)
     Holder refused(path, QStringLiteral("PC-DUE"));
     EXPECT_EQ(refused.reply(), QStringLiteral("error 3356"));
     EXPECT_EQ(Database::ConnectedComputers(path), QStringList{QStringLiteral("PC-CASSA")});
+}
+
+TEST_F(LockFileTest, TheLastHandleToCloseRemovesTheRegistryAndARefusedFileGetsNone)
+{
+    const QString lck = path + QStringLiteral(".lck");
+    for (db::OpenMode mode : {db::OpenMode::Shared, db::OpenMode::ReadOnly, db::OpenMode::Exclusive}) {
+        Database a = Database::Open(path, mode);
+        EXPECT_TRUE(QFile::exists(lck));
+        a.Close();
+        EXPECT_FALSE(QFile::exists(lck)) << int(mode);
+    }
+    {
+        Database a = Database::Open(path);
+        Database b = Database::Open(path, db::OpenMode::ReadOnly);
+        a.Close();  // another handle holds it: the registry stays, with it
+        EXPECT_TRUE(QFile::exists(lck));
+        EXPECT_EQ(Database::ConnectedComputers(path), QStringList{QStringLiteral("PC-CASSA")});
+        EXPECT_EQ(errorOf([&] { Database::Open(path, db::OpenMode::Exclusive); }), err::FileInUse);
+    }
+    EXPECT_FALSE(QFile::exists(lck));
+
+    // Files refused at open: another kind of file, a wrong password, a copy
+    // made by a compaction or an online backup.
+    const QString altro = dir.filePath(QStringLiteral("altro.mdb"));
+    {
+        QFile f(altro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("non un archivio");
+    }
+    EXPECT_EQ(errorOf([&] { Database::Open(altro); }), err::UnrecognizedFormat);
+    const QString protetto = dir.filePath(QStringLiteral("protetto.mdb"));
+    Database::Create(protetto, QStringLiteral("segreta")).Close();
+    EXPECT_EQ(errorOf([&] { Database::Open(protetto, db::OpenMode::ReadOnly, QStringLiteral("altra")); }),
+              err::WrongPassword);
+    Database::CompactDatabase(path, dir.filePath(QStringLiteral("compatto.mdb")));
+    Database::BackupDatabase(path, dir.filePath(QStringLiteral("010624.mdb")));
+    Database::Open(dir.filePath(QStringLiteral("010624.mdb")), db::OpenMode::ReadOnly).Close();
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.lck")}, QDir::Files), QStringList{});
+}
+
+TEST_F(LockFileTest, ProcessesOpeningAndClosingAtOnceStillExcludeEachOther)
+{
+    // Three processes open and close the archive as fast as they can, while
+    // each last close removes the registry: an exclusive open never meets
+    // another holder, and every process gets its turns.
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int i = 0; i < 3; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ONDARIS_DB_CHURN"), path);
+        env.insert(QStringLiteral("ONDARIS_DB_CHURN_MS"), QStringLiteral("1500"));
+        env.insert(QStringLiteral("ONDARIS_COMPUTERNAME"), QStringLiteral("PC-%1").arg(i));
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {});
+        procs.push_back(std::move(p));
+    }
+    for (auto& p : procs) {
+        ASSERT_TRUE(p->waitForFinished(30000));
+        const QStringList n = QString::fromLatin1(p->readAllStandardOutput()).split(QLatin1Char(' '));
+        ASSERT_EQ(n.size(), 3);
+        EXPECT_EQ(n[0].toInt(), 0) << "violations";
+        EXPECT_GT(n[1].toInt(), 0) << "exclusive opens";
+        EXPECT_GT(n[2].toInt(), 0) << "shared opens";
+    }
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lck")));
 }

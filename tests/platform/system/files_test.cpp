@@ -168,7 +168,7 @@ TEST_F(FilesTest, OneLineFilesReadBackTheirFirstField)
 {
     const QString file = p("Percorso.txt");
     ASSERT_TRUE(WriteTextLine(file, "/home/u/Archivio.mdb"));
-    EXPECT_EQ(readBytes(file), "/home/u/Archivio.mdb\n");
+    EXPECT_EQ(readBytes(file), "/home/u/Archivio.mdb\r\n");
     ASSERT_TRUE(WriteTextLine(file, "/home/u/altro.mdb"));   // replaced
     EXPECT_EQ(ReadFirstField(file), QString("/home/u/altro.mdb"));
     EXPECT_FALSE(WriteTextLine(p("manca/Percorso.txt"), "x"));

@@ -67,7 +67,7 @@ TEST(Ini, WritesCreateFileAndSectionsInOrder)
     ASSERT_TRUE(WritePrivateProfileString("Programma", "Percorso", "/opt/ondaris", file));
     ASSERT_TRUE(WritePrivateProfileString("Altro", "Zeta", "", file));
     EXPECT_EQ(readBytes(file),
-              "[Programma]\nProgramma=Ondaris\nVersione=6.3.6\nPercorso=/opt/ondaris\n[Altro]\nZeta=\n");
+              "[Programma]\r\nProgramma=Ondaris\r\nVersione=6.3.6\r\nPercorso=/opt/ondaris\r\n[Altro]\r\nZeta=\r\n");
 }
 
 TEST(Ini, ReplacesInPlaceAndInsertsAtTheEndOfTheSection)
@@ -139,7 +139,7 @@ TEST(Ini, WindowsLiteralLandsInItsPlace)
     TempHome home;
     ASSERT_TRUE(QDir().mkpath(home.path(".local/share/Ondaris/CVShared")));
     ASSERT_TRUE(WritePrivateProfileString("Programma", "Versione", "6.3.6", "C:\\cvshared\\Programma.inf"));
-    EXPECT_EQ(readBytes(home.path(".local/share/Ondaris/CVShared/Programma.inf")), "[Programma]\nVersione=6.3.6\n");
+    EXPECT_EQ(readBytes(home.path(".local/share/Ondaris/CVShared/Programma.inf")), "[Programma]\r\nVersione=6.3.6\r\n");
     EXPECT_EQ(GetPrivateProfileString("programma", "versione", "", "c:/CVShared/programma.inf"), "");
     EXPECT_EQ(GetPrivateProfileString("programma", "versione", "", "c:/CVShared/Programma.inf"), "6.3.6");
 }

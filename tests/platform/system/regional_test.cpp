@@ -52,7 +52,7 @@ TEST(Regional, WrittenValuesReadBackFromThePerUserFile)
     EXPECT_EQ(GetLocaleInfo(locale::SShortDate), QString("dd/MM/yy"));
     EXPECT_EQ(GetLocaleInfo(locale::SDecimal), QString(","));
     EXPECT_EQ(readBytes(home.path(".config/Ondaris/regional.ini")),
-              "[International]\niCurrDigits=0\nsShortDate=dd/MM/yy\n");
+              "[International]\r\niCurrDigits=0\r\nsShortDate=dd/MM/yy\r\n");
 
     // A store that cannot be written: its folder is taken by a file.
     IniRegionalProvider blocked(home.path("occupato/regional.ini"));
