@@ -430,7 +430,8 @@ void MF_MisuratoreFiscale::StampaScontrinoXonXoff()
     d.tipoDiPagamento = TipoDiPagamento->Text();
     d.totaleContanti = TotaleContanti->Text();
     d.totaleResto = TotaleResto->Text();
-    EsitoStampa = TrasmettiScontrino(d, ImpostazioniCorrenti(), Trasmissione);
+    // Nothing to send leaves the caller's outcome as it stands.
+    EsitoStampa = TrasmettiScontrino(d, ImpostazioniCorrenti(), Trasmissione, nullptr, EsitoStampa);
 }
 
 void MF_MisuratoreFiscale::StampaScontrino_Click()

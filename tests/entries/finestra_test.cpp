@@ -14,6 +14,7 @@
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
 #include "support/ui_input.h"
+#include "till/PeerSeriale.h"
 
 #include <QDir>
 #include <QFile>
@@ -445,6 +446,69 @@ TEST_F(Finestra, ReceiptSavesTheEntryOnlyWhenPrintedOrStored)
     EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
     EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
     EXPECT_EQ(f.Griglia->Rows(), 2);
+}
+
+TEST_F(Finestra, EntryWithAReceiptByMouseAndKeysAgainstTheRegister)
+{
+    // The operator's road: the entry typed, "Emetti Scontrino ... e Registra
+    // Ingresso" clicked, cash typed in the register window, "STAMPA
+    // SCONTRINO" clicked; the register echoes every byte.
+    core::MisuratoreFiscaleCollegato = true;
+    core::IvaSpiaggia = 22;
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_VerificaEsitoComunicazione"), S("1"));
+    AggiungiVoceListino(S("Adulto"), 8);
+    prova::PeerPty registratore(prova::Registratore(prova::Eco::Corretta));
+    F_Ingressi& f = Apri();
+
+    f.Descrizione->SetFocus();
+    Eventi();
+    test::key(f.Descrizione->widget(), Qt::Key_Down);
+    Eventi();
+    ASSERT_EQ(f.Descrizione->Text(), S("Adulto"));
+    test::key(f.Descrizione->widget(), Qt::Key_Return, S("\r"));
+    Eventi();
+    ASSERT_TRUE(f.Prezzo->HasFocus());
+    test::key(f.Prezzo->widget(), Qt::Key_Return, S("\r"));
+    Eventi();
+    ASSERT_TRUE(f.Quantita->HasFocus());
+    test::type(f.Quantita->widget(), S("2"));
+    Eventi();
+    EXPECT_EQ(f.Totale->Text(), S("16,00"));
+
+    QString data;
+    dialoghi->Drive([&](QWidget* w) {
+        auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+        m->Trasmissione.impostazioneDispositivo = registratore.Percorso();
+        m->Trasmissione.pausaEcoMs = 150;
+        data = m->DataRegistrazioneScontrino->Text();
+        test::click(m->TotaleContanti->widget());
+        Eventi();
+        test::type(m->TotaleContanti->widget(), S("20"));
+        Eventi();
+        EXPECT_EQ(m->TotaleResto->Text(), S("4,00"));
+        test::click(m->EmettiScontrinoFiscale->widget());
+        Eventi();
+    });
+    test::click(f.EmettiScontrino->widget());
+    Eventi();
+
+    EXPECT_EQ(data, S("03/07/2025"));
+    EXPECT_EQ(registratore.Ricevuti(), QByteArray("\"Ingresso - Adulto\"2*800H1R2000H1T"));
+    ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
+    EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaIngressi")).toDouble(), 16);
+    EXPECT_EQ(Valore(S("SELECT Descrizione FROM TabellaIngressi")).toString(), S("Adulto"));
+    const int indice = Valore(S("SELECT Indice FROM TabellaIngressi")).toInt();
+    // The receipt goes under the entry's number.
+    EXPECT_EQ(Valore(S("SELECT ImportoScontrino FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO'"
+                       " AND IndicePrenotazioneAssociata = ? AND TipoScontrino = 'Ingresso'"),
+                     {Valore(S("SELECT NumeroIngresso FROM TabellaIngressi"))})
+                  .toDouble(),
+              16);
+    EXPECT_EQ(Movimenti(indice).size(), 1u);
+    EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
 }
 
 TEST_F(Finestra, DocumentMadeFromTheEntry)

@@ -229,3 +229,29 @@ TEST_F(Misuratore, ImpostazioniCaricateEMemorizzate)
     EXPECT_TRUE(di_nuovo.SDP_Nessuno->Value());
     EXPECT_TRUE(di_nuovo.FrameComandiElemantari->Visible());
 }
+
+TEST_F(Misuratore, InvioSenzaRigheOSenzaPortaLasciaLEsitoDelChiamante)
+{
+    // A receipt with lines but the port not in use, and a receipt without
+    // lines: nothing goes out and the outcome the caller holds stays.
+    MF_MisuratoreFiscale& mf = Prepara(dir.filePath(S("nessuna-porta")));
+    mf.UtilizzaPortaSeriale->SetValue(0);
+    mf.EsitoStampa = S("ESITO PRECEDENTE");
+    mf.StampaScontrinoXonXoff();
+    EXPECT_EQ(mf.EsitoStampa, S("ESITO PRECEDENTE"));
+    mf.UtilizzaPortaSeriale->SetValue(1);
+    mf.NuovoScontrino_Click();
+    mf.StampaScontrinoXonXoff();
+    EXPECT_EQ(mf.EsitoStampa, S("ESITO PRECEDENTE"));
+
+    // The print request empties it first: without the port the receipt counts as printed.
+    mf.Descrizione->SetText(S("Ingresso"));
+    mf.Quantita->SetText(S("1"));
+    mf.PrezzoUnitario->SetText(S("5"));
+    mf.Iva->SetText(S("10"));
+    mf.Insert_Click();
+    mf.UtilizzaPortaSeriale->SetValue(0);
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
+    EXPECT_EQ(Righe(), 2);
+}
