@@ -454,8 +454,9 @@ void F_Ingressi::ImpostaDidascalie(bool esistente)
 {
     const QString azione = esistente ? QStringLiteral("Modifica Ingresso") : QStringLiteral("Registra Ingresso");
     Registra->SetCaption(azione);
-    EmettiDocumento->SetCaption(QStringLiteral("Crea Documento ...\re ") + azione);
-    EmettiScontrino->SetCaption(QStringLiteral("Emetti Scontrino ...\re ") + azione);
+    // Two lines: a button breaks its caption only at a line feed.
+    EmettiDocumento->SetCaption(QStringLiteral("Crea Documento ...\ne ") + azione);
+    EmettiScontrino->SetCaption(QStringLiteral("Emetti Scontrino ...\ne ") + azione);
     Nuovo->SetEnabled(esistente);
 }
 

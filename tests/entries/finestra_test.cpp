@@ -13,6 +13,7 @@
 #include "entries/F_Ingressi.h"
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
+#include "support/ui_audit.h"
 #include "support/ui_input.h"
 #include "till/PeerSeriale.h"
 
@@ -202,7 +203,7 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(f.RigaEvidenziata(), 1);
     EXPECT_EQ(f.Griglia->CellBackColorAt(1, 0), 0xFFC0C0);
     EXPECT_EQ(f.Registra->Caption(), S("Modifica Ingresso"));
-    EXPECT_EQ(f.EmettiDocumento->Caption(), S("Crea Documento ...\re Modifica Ingresso"));
+    EXPECT_EQ(f.EmettiDocumento->Caption(), S("Crea Documento ...\ne Modifica Ingresso"));
     EXPECT_TRUE(f.Nuovo->Enabled());
     EXPECT_EQ(f.Ora->Text(), S("10.07"));
     EXPECT_EQ(f.RagSociale->Text(), S("Rossi Mario"));
@@ -216,7 +217,7 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(Conta(S("TabellaIngressi")), 1);
     EXPECT_EQ(Movimenti(indice).size(), 1u);
     EXPECT_EQ(f.RigaEvidenziata(), 0);
-    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\re Registra Ingresso"));
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\ne Registra Ingresso"));
 }
 
 TEST_F(Finestra, ChecksBeforeTheSave)
@@ -446,6 +447,24 @@ TEST_F(Finestra, ReceiptSavesTheEntryOnlyWhenPrintedOrStored)
     EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
     EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
     EXPECT_EQ(f.Griglia->Rows(), 2);
+}
+
+TEST_F(Finestra, EveryCaptionFitsInEachState)
+{
+    // A new entry, a saved one (the captions say "Modifica"), and the
+    // document frame shown over the list.
+    F_Ingressi& f = Apri();
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+    const int indice = AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 1, QTime(9, 0));
+    f.Indice->SetText(QString::number(indice));
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\ne Modifica Ingresso"));
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+    f.Indice->SetText(QString());
+    f.Prezzo->SetText(S("10"));
+    f.CalcolaTotale();
+    f.EmettiDocumento_Click();
+    ASSERT_TRUE(f.FrameCreaDoc->Visible());
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
 }
 
 TEST_F(Finestra, EntryWithAReceiptByMouseAndKeysAgainstTheRegister)
