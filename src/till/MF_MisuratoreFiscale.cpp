@@ -178,14 +178,14 @@ MF_MisuratoreFiscale::MF_MisuratoreFiscale() : Form(QStringLiteral("MF_Misurator
     QStringList porte;
     for (int i = 1; i <= 22; ++i)
         porte << QString::number(i);
-    // Labels above the combos of the link.
-    PortaCom = combo("PortaCom", "PORTA:", 3200, 800, porte);
-    BaudRate = combo("BaudRate", "BAUD RATE:", 4080, 1000,
+    // Labels above the combos of the link, the row under the port check box.
+    PortaCom = combo("PortaCom", "PORTA:", 120, 800, porte);
+    BaudRate = combo("BaudRate", "BAUD RATE:", 1040, 1100,
                      {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
-    Parita = combo("Parita", "PARITA':", 5160, 700, {"N", "P", "O"});
-    DataBit = combo("DataBit", "DATA BIT:", 5940, 700, {"4", "5", "6", "7", "8"});
-    StopBib = combo("StopBib", "STOP BIT:", 6720, 700, {"1", "1.5", "2"});
-    FlowControl = combo("FlowControl", "SLOW CONTROL:", 7500, 1200, {"No", "XonXoff", "RTS", "RTS/XonXoff"});
+    Parita = combo("Parita", "PARITA':", 2260, 900, {"N", "P", "O"});
+    DataBit = combo("DataBit", "DATA BIT:", 3280, 900, {"4", "5", "6", "7", "8"});
+    StopBib = combo("StopBib", "STOP BIT:", 4300, 900, {"1", "1.5", "2"});
+    FlowControl = combo("FlowControl", "SLOW CONTROL:", 5320, 1500, {"No", "XonXoff", "RTS", "RTS/XonXoff"});
     FlowControl_N = AddTextBox(QStringLiteral("FlowControl_N"), {0, 0, 100, 100}, QStringLiteral("0"),
                                {.in = CollegamentoConMF, .locked = true, .visible = false});
     MemorizzaParametri = AddButton(QStringLiteral("MemorizzaParametri"), {120, 5040, 5000, 435},
