@@ -489,6 +489,7 @@ TEST_F(Finestra, EntryWithAReceiptByMouseAndKeysAgainstTheRegister)
     test::key(f.Descrizione->widget(), Qt::Key_Return, S("\r"));
     Eventi();
     ASSERT_TRUE(f.Prezzo->HasFocus());
+    test::type(f.Prezzo->widget(), S("8"));  // over the list price, selected on entry
     test::key(f.Prezzo->widget(), Qt::Key_Return, S("\r"));
     Eventi();
     ASSERT_TRUE(f.Quantita->HasFocus());
