@@ -233,7 +233,7 @@ void F_Ingressi::CostruisciIngresso()
     Ora = AddTextBox(QStringLiteral("Ora"), {2160, 810, 810, 330}, {}, Campo(in, true, vbCenter, 10));
     Descrizione = AddComboBox(QStringLiteral("Descrizione"), {3000, 810, 2475, 345}, {},
                               {.in = in, .font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = GialloChiaro});
-    ApriTabellaListinoIngresso = AddButton(QStringLiteral("ApriTabellaListinoIngresso"), {5220, 465, 230, 320},
+    ApriTabellaListinoIngresso = AddButton(QStringLiteral("ApriTabellaListinoIngresso"), {5205, 465, 285, 320},
                                            QStringLiteral("..."), {.in = in, .tip = QStringLiteral("LISTINO INGRESSI")});
     ApriTabellaListinoIngresso->ZOrder(0);
     Prezzo = AddTextBox(QStringLiteral("Prezzo"), {5490, 810, 1200, 330}, {}, Campo(in, true, vbCenter, 20));
@@ -454,8 +454,9 @@ void F_Ingressi::ImpostaDidascalie(bool esistente)
 {
     const QString azione = esistente ? QStringLiteral("Modifica Ingresso") : QStringLiteral("Registra Ingresso");
     Registra->SetCaption(azione);
-    EmettiDocumento->SetCaption(QStringLiteral("Crea Documento ...\re ") + azione);
-    EmettiScontrino->SetCaption(QStringLiteral("Emetti Scontrino ...\re ") + azione);
+    // Two lines: a button breaks its caption only at a line feed.
+    EmettiDocumento->SetCaption(QStringLiteral("Crea Documento ...\ne ") + azione);
+    EmettiScontrino->SetCaption(QStringLiteral("Emetti Scontrino ...\ne ") + azione);
     Nuovo->SetEnabled(esistente);
 }
 

@@ -10,6 +10,8 @@ namespace till {
 
 using namespace ui;
 
+const QString LettoreNonRisponde = QStringLiteral("IL LETTORE DI CHIAVI ELETTRONICHE NON RISPONDE");
+
 F_GestioneChiaviElettroniche::F_GestioneChiaviElettroniche() : Form(QStringLiteral("F_GestioneChiaviElettroniche"))
 {
     SetCaption(QStringLiteral("Gestione Chiavi Elettroniche"));
@@ -63,6 +65,8 @@ void F_GestioneChiaviElettroniche::Timer1_Timer()
 bool F_GestioneChiaviElettroniche::attesa()
 {
     const bool ok = lettore_.AttendiRisposta([this] { return scaduto_; });
+    if (!ok)
+        senzaRisposta_ = true;
     Codice->SetText(lettore_.Codice);
     Credito->SetText(lettore_.Credito);
     return ok;
@@ -70,6 +74,12 @@ bool F_GestioneChiaviElettroniche::attesa()
 
 void F_GestioneChiaviElettroniche::fine()
 {
+    // A wait that ended without the reply is told once, before the callers
+    // get their buttons back.
+    if (senzaRisposta_) {
+        senzaRisposta_ = false;
+        ui::MsgBox(LettoreNonRisponde, vbExclamation);
+    }
     inCorso_ = false;
     Unload();
 }
@@ -79,6 +89,7 @@ void F_GestioneChiaviElettroniche::Leggi_Click()
     if (inCorso_)
         return;
     inCorso_ = true;
+    senzaRisposta_ = false;
     lettore_.AbilitaPorta();
     lettore_.RichiestaInAttesa.clear();
     lettore_.InAttesaRisposta = true;
@@ -112,6 +123,7 @@ void F_GestioneChiaviElettroniche::Azzera_Click()
         return;
     }
     inCorso_ = true;
+    senzaRisposta_ = false;
     lettore_.AbilitaPorta();
     lettore_.InAttesaRisposta = true;
     lettore_.LeggiCredito_Click();

@@ -9,6 +9,9 @@
 
 namespace till {
 
+// Told when a wait for the reader ends without its reply.
+extern const QString LettoreNonRisponde;
+
 class F_GestioneChiaviElettroniche : public ui::Form {
     Q_OBJECT
 public:
@@ -45,6 +48,7 @@ private:
     bool inCorso_ = false;
     bool azzerato_ = false;
     bool daScaricare_ = false;
+    bool senzaRisposta_ = false;  // a wait of this operation ended without the reply
 };
 
 }  // namespace till

@@ -118,7 +118,7 @@ MF_MisuratoreFiscale::MF_MisuratoreFiscale() : Form(QStringLiteral("MF_Misurator
     TipoDiPagamento->SetListIndex(0);
 
     // ---- settings frame ----
-    Configurazione = AddFrame(QStringLiteral("Configurazione"), {120, 6720, 9000, 5400}, QStringLiteral("CONFIGURAZIONE"),
+    Configurazione = AddFrame(QStringLiteral("Configurazione"), {120, 6720, 9000, 5640}, QStringLiteral("CONFIGURAZIONE"),
                               {.visible = false});
     const ui::Look cf{.in = Configurazione};
     AddLabel(QStringLiteral("Label10"), {120, 300, 1100, 255}, QStringLiteral("Protocollo:"), cf);
@@ -161,15 +161,15 @@ MF_MisuratoreFiscale::MF_MisuratoreFiscale() : Form(QStringLiteral("MF_Misurator
     SDP_Nessuno->SetValue(true);
     TotalizzatoreReparto->SetValue(true);
 
-    CollegamentoConMF = AddFrame(QStringLiteral("CollegamentoConMF"), {120, 3640, 8760, 1050}, QStringLiteral("COLLEGAMENTO "), cf);
+    CollegamentoConMF = AddFrame(QStringLiteral("CollegamentoConMF"), {120, 3640, 8760, 1290}, QStringLiteral("COLLEGAMENTO "), cf);
     const ui::Look cl{.in = CollegamentoConMF};
     UtilizzaPortaSeriale = AddCheckBox(QStringLiteral("UtilizzaPortaSeriale"), {120, 280, 3000, 315},
                                        QStringLiteral("UTILIZZA PORTA SERIALE"), cl);
     UtilizzaPortaSeriale->SetValue(1);
+    // Each label stands whole above its combo.
     const auto combo = [&](const char* nome, const char* etichetta, double left, double width, const QStringList& voci) {
-        AddLabel(QStringLiteral("L") + QString::fromLatin1(nome), {left, 620, width, 255}, QString::fromUtf8(etichetta), cl);
-        auto* c = AddComboBox(QString::fromLatin1(nome), {left, 640 + 0, width, 315}, {}, cl);
-        c->Move(left, 680, width);
+        AddLabel(QStringLiteral("L") + QString::fromLatin1(nome), {left, 600, width, 255}, QString::fromUtf8(etichetta), cl);
+        auto* c = AddComboBox(QString::fromLatin1(nome), {left, 870, width, 315}, {}, cl);
         for (const QString& v : voci)
             c->AddItem(v);
         SoloDallaLista(c);
@@ -178,19 +178,19 @@ MF_MisuratoreFiscale::MF_MisuratoreFiscale() : Form(QStringLiteral("MF_Misurator
     QStringList porte;
     for (int i = 1; i <= 22; ++i)
         porte << QString::number(i);
-    // Labels above the combos of the link.
-    PortaCom = combo("PortaCom", "PORTA:", 3200, 800, porte);
-    BaudRate = combo("BaudRate", "BAUD RATE:", 4080, 1000,
+    // Labels above the combos of the link, the row under the port check box.
+    PortaCom = combo("PortaCom", "PORTA:", 120, 800, porte);
+    BaudRate = combo("BaudRate", "BAUD RATE:", 1040, 1100,
                      {"300", "600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"});
-    Parita = combo("Parita", "PARITA':", 5160, 700, {"N", "P", "O"});
-    DataBit = combo("DataBit", "DATA BIT:", 5940, 700, {"4", "5", "6", "7", "8"});
-    StopBib = combo("StopBib", "STOP BIT:", 6720, 700, {"1", "1.5", "2"});
-    FlowControl = combo("FlowControl", "SLOW CONTROL:", 7500, 1200, {"No", "XonXoff", "RTS", "RTS/XonXoff"});
+    Parita = combo("Parita", "PARITA':", 2260, 900, {"N", "P", "O"});
+    DataBit = combo("DataBit", "DATA BIT:", 3280, 900, {"4", "5", "6", "7", "8"});
+    StopBib = combo("StopBib", "STOP BIT:", 4300, 900, {"1", "1.5", "2"});
+    FlowControl = combo("FlowControl", "SLOW CONTROL:", 5320, 1500, {"No", "XonXoff", "RTS", "RTS/XonXoff"});
     FlowControl_N = AddTextBox(QStringLiteral("FlowControl_N"), {0, 0, 100, 100}, QStringLiteral("0"),
                                {.in = CollegamentoConMF, .locked = true, .visible = false});
-    MemorizzaParametri = AddButton(QStringLiteral("MemorizzaParametri"), {120, 4800, 5000, 435},
+    MemorizzaParametri = AddButton(QStringLiteral("MemorizzaParametri"), {120, 5040, 5000, 435},
                                    QStringLiteral("MEMORIZZA CONFIGURAZIONE  ED  ESCI"), {.in = Configurazione, .bold = true});
-    CaricaParametri = AddButton(QStringLiteral("CaricaParametri"), {5300, 4800, 2500, 435}, QStringLiteral("CARICA CONFIGURAZIONE"),
+    CaricaParametri = AddButton(QStringLiteral("CaricaParametri"), {5300, 5040, 2500, 435}, QStringLiteral("CARICA CONFIGURAZIONE"),
                                 {.in = Configurazione, .visible = false});
 
     // ---- events ----
@@ -430,7 +430,8 @@ void MF_MisuratoreFiscale::StampaScontrinoXonXoff()
     d.tipoDiPagamento = TipoDiPagamento->Text();
     d.totaleContanti = TotaleContanti->Text();
     d.totaleResto = TotaleResto->Text();
-    EsitoStampa = TrasmettiScontrino(d, ImpostazioniCorrenti(), Trasmissione);
+    // Nothing to send leaves the caller's outcome as it stands.
+    EsitoStampa = TrasmettiScontrino(d, ImpostazioniCorrenti(), Trasmissione, nullptr, EsitoStampa);
 }
 
 void MF_MisuratoreFiscale::StampaScontrino_Click()
@@ -640,10 +641,16 @@ void MF_MisuratoreFiscale::MemorizzaParametri_Click()
 
 void MF_MisuratoreFiscale::MostraConfigurazioni_Click()
 {
+    // Beside the receipt frame: under it the window would be taller than a
+    // 768-pixel screen.
+    Configurazione->Move(ProvaScontrino->Left() + ProvaScontrino->Width() + 120, ProvaScontrino->Top());
     Configurazione->SetVisible(true);
     MostraConfigurazioni->SetVisible(false);
     ChiudiConfigurazione->SetVisible(true);
-    dimensionaA(Configurazione);
+    SetHeight(std::max(ProvaScontrino->Top() + ProvaScontrino->Height(), Configurazione->Top() + Configurazione->Height()) +
+              600);
+    SetWidth(Configurazione->Width() + Configurazione->Left() + 200);
+    CenterOnScreen(-200);
 }
 
 void MF_MisuratoreFiscale::ChiudiConfigurazione_Click()

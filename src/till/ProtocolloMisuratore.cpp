@@ -204,10 +204,10 @@ QString ImpostazioneDispositivoSeriale()
 }
 
 QString TrasmettiScontrino(const DatiInvio& dati, const ImpostazioniMF& imp, const OpzioniTrasmissione& opzioni,
-                           QByteArray* inviato)
+                           QByteArray* inviato, const QString& precedente)
 {
     if (dati.righe.empty() || imp.UtilizzaPortaSeriale != 1)
-        return {};
+        return precedente;
     QString esito;
     QByteArray testoInviato;
     serial::PortaSeriale porta;

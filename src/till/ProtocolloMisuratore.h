@@ -63,9 +63,12 @@ struct OpzioniTrasmissione {
 };
 
 // The whole transmission; returns EsitoStampa ("" when the receipt counts as printed).
+// A receipt without lines, or the serial port not in use, sends nothing and
+// returns precedente (the caller's outcome so far) untouched.
 // *inviato receives the bytes written when given.
 QString TrasmettiScontrino(const DatiInvio& dati, const ImpostazioniMF& imp,
-                           const OpzioniTrasmissione& opzioni = {}, QByteArray* inviato = nullptr);
+                           const OpzioniTrasmissione& opzioni = {}, QByteArray* inviato = nullptr,
+                           const QString& precedente = {});
 
 // The device setting of the program: key "Dispositivo" of section "Seriale"
 // of the settings file (default "/dev/ttyUSB").

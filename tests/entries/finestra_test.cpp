@@ -13,7 +13,9 @@
 #include "entries/F_Ingressi.h"
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
+#include "support/ui_audit.h"
 #include "support/ui_input.h"
+#include "till/PeerSeriale.h"
 
 #include <QDir>
 #include <QFile>
@@ -201,7 +203,7 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(f.RigaEvidenziata(), 1);
     EXPECT_EQ(f.Griglia->CellBackColorAt(1, 0), 0xFFC0C0);
     EXPECT_EQ(f.Registra->Caption(), S("Modifica Ingresso"));
-    EXPECT_EQ(f.EmettiDocumento->Caption(), S("Crea Documento ...\re Modifica Ingresso"));
+    EXPECT_EQ(f.EmettiDocumento->Caption(), S("Crea Documento ...\ne Modifica Ingresso"));
     EXPECT_TRUE(f.Nuovo->Enabled());
     EXPECT_EQ(f.Ora->Text(), S("10.07"));
     EXPECT_EQ(f.RagSociale->Text(), S("Rossi Mario"));
@@ -215,7 +217,7 @@ TEST_F(Finestra, PlainSaveStoresTheEntryAndStartsTheNextOne)
     EXPECT_EQ(Conta(S("TabellaIngressi")), 1);
     EXPECT_EQ(Movimenti(indice).size(), 1u);
     EXPECT_EQ(f.RigaEvidenziata(), 0);
-    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\re Registra Ingresso"));
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\ne Registra Ingresso"));
 }
 
 TEST_F(Finestra, ChecksBeforeTheSave)
@@ -445,6 +447,85 @@ TEST_F(Finestra, ReceiptSavesTheEntryOnlyWhenPrintedOrStored)
     EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
     EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
     EXPECT_EQ(f.Griglia->Rows(), 2);
+}
+
+TEST_F(Finestra, EveryCaptionFitsInEachState)
+{
+    // A new entry and a saved one (the captions say "Modifica"). The client
+    // frame stands 60 twips above the window's inside, so that its top border
+    // does not show.
+    const QStringList fuori{S("FrameDatiGeneraliCliente")};
+    F_Ingressi& f = Apri();
+    f.Indice->SetText(S("0"));
+    EXPECT_EQ(test::AuditWindow(f, fuori), QStringList());
+    const int indice = AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 1, QTime(9, 0));
+    f.Indice->SetText(QString::number(indice));
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\ne Modifica Ingresso"));
+    EXPECT_EQ(test::AuditWindow(f, fuori), QStringList());
+}
+
+TEST_F(Finestra, EntryWithAReceiptByMouseAndKeysAgainstTheRegister)
+{
+    // The operator's road: the entry typed, "Emetti Scontrino ... e Registra
+    // Ingresso" clicked, cash typed in the register window, "STAMPA
+    // SCONTRINO" clicked; the register echoes every byte.
+    core::MisuratoreFiscaleCollegato = true;
+    core::IvaSpiaggia = 22;
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_VerificaEsitoComunicazione"), S("1"));
+    AggiungiVoceListino(S("Adulto"), 8);
+    prova::PeerPty registratore(prova::Registratore(prova::Eco::Corretta));
+    F_Ingressi& f = Apri();
+
+    f.Descrizione->SetFocus();
+    Eventi();
+    test::key(f.Descrizione->widget(), Qt::Key_Down);
+    Eventi();
+    ASSERT_EQ(f.Descrizione->Text(), S("Adulto"));
+    test::key(f.Descrizione->widget(), Qt::Key_Return, S("\r"));
+    Eventi();
+    ASSERT_TRUE(f.Prezzo->HasFocus());
+    test::type(f.Prezzo->widget(), S("8"));  // over the list price, selected on entry
+    test::key(f.Prezzo->widget(), Qt::Key_Return, S("\r"));
+    Eventi();
+    ASSERT_TRUE(f.Quantita->HasFocus());
+    test::type(f.Quantita->widget(), S("2"));
+    Eventi();
+    EXPECT_EQ(f.Totale->Text(), S("16,00"));
+
+    QString data;
+    dialoghi->Drive([&](QWidget* w) {
+        auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+        m->Trasmissione.impostazioneDispositivo = registratore.Percorso();
+        m->Trasmissione.pausaEcoMs = 150;
+        data = m->DataRegistrazioneScontrino->Text();
+        test::click(m->TotaleContanti->widget());
+        Eventi();
+        test::type(m->TotaleContanti->widget(), S("20"));
+        Eventi();
+        EXPECT_EQ(m->TotaleResto->Text(), S("4,00"));
+        test::click(m->EmettiScontrinoFiscale->widget());
+        Eventi();
+    });
+    test::click(f.EmettiScontrino->widget());
+    Eventi();
+
+    EXPECT_EQ(data, S("03/07/2025"));
+    EXPECT_EQ(registratore.Ricevuti(), QByteArray("\"Ingresso - Adulto\"2*800H1R2000H1T"));
+    ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
+    EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaIngressi")).toDouble(), 16);
+    EXPECT_EQ(Valore(S("SELECT Descrizione FROM TabellaIngressi")).toString(), S("Adulto"));
+    const int indice = Valore(S("SELECT Indice FROM TabellaIngressi")).toInt();
+    // The receipt goes under the entry's number.
+    EXPECT_EQ(Valore(S("SELECT ImportoScontrino FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO'"
+                       " AND IndicePrenotazioneAssociata = ? AND TipoScontrino = 'Ingresso'"),
+                     {Valore(S("SELECT NumeroIngresso FROM TabellaIngressi"))})
+                  .toDouble(),
+              16);
+    EXPECT_EQ(Movimenti(indice).size(), 1u);
+    EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
 }
 
 TEST_F(Finestra, DocumentMadeFromTheEntry)

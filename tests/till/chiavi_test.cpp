@@ -107,23 +107,53 @@ TEST_F(Chiavi, StatiNonAbilitatiERisposteNonValide)
 
 TEST_F(Chiavi, LettoreCheNonRispondeELaVitaDiDueSecondi)
 {
+    // Every wait that ends without the reply is told to the operator, once
+    // per operation, before the callers get their buttons back.
     RisposteLettore muto{.muto = true};
     PeerPty peer(Lettore(muto));
     auto& f = Finestra(peer, true);
     f.Lettore().attesaMassimaMs = 60000;  // only the window's life ends the wait
+    dialoghi->Answer(ui::vbOK, LettoreNonRisponde);
     f.Leggi_Click();
     EXPECT_EQ(peer.Ricevuti(), QByteArray("{1 }49"));
     EXPECT_TRUE(core::CodiceChiaveLetta.isEmpty());
     EXPECT_FALSE(ui::Forms::IsLoaded<F_GestioneChiaviElettroniche>());
     EXPECT_EQ(spiaggia, 1);
 
-    // Without the timer, the bound of each wait ends it.
+    // Without the timer, the bound of each wait ends it: a read and a reset.
     PeerPty altro(Lettore(muto));
     auto& g = Finestra(altro);
     g.Lettore().attesaMassimaMs = 200;
+    dialoghi->Answer(ui::vbOK, LettoreNonRisponde);
     g.Leggi_Click();
     EXPECT_TRUE(core::CodiceChiaveLetta.isEmpty());
     EXPECT_EQ(spiaggia, 2);
+    auto& h = Finestra(altro);
+    h.Lettore().attesaMassimaMs = 200;
+    dialoghi->Answer(ui::vbOK, LettoreNonRisponde);
+    h.Azzera_Click();
+    EXPECT_EQ(spiaggia, 3);
+
+    // A reader that answers the credit but not the reset.
+    RisposteLettore senzaAzzeramento;
+    senzaAzzeramento.azzeramento = "";
+    PeerPty terzo(Lettore(senzaAzzeramento));
+    auto& k = Finestra(terzo);
+    k.Lettore().attesaMassimaMs = 300;
+    QPointer<F_GestioneChiaviElettroniche> p(&k);
+    dialoghi->Answer(ui::vbOK, LettoreNonRisponde);
+    k.Azzera_Click();
+    ASSERT_TRUE(p);
+    EXPECT_FALSE(p->AzzeramentoRiuscito());
+
+    // A port that does not open sends nothing: the operator hears of it too.
+    auto& z = ui::Forms::get<F_GestioneChiaviElettroniche>();
+    z.Timer1->SetEnabled(false);
+    z.Lettore().fileImpostazioni = ini;
+    z.Lettore().impostazioneDispositivo = dir.filePath(S("nessun-lettore"));
+    dialoghi->Answer(ui::vbOK, LettoreNonRisponde);
+    z.Leggi_Click();
+    EXPECT_TRUE(core::CodiceChiaveLetta.isEmpty());
 }
 
 TEST(ProtocolloChiavi, FrameEImpostazioni)

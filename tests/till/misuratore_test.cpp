@@ -6,6 +6,7 @@
 #include "core/Variabili.h"
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/Scontrino.h"
+#include "support/ui_audit.h"
 
 using namespace prova;
 using namespace till;
@@ -228,4 +229,68 @@ TEST_F(Misuratore, ImpostazioniCaricateEMemorizzate)
     EXPECT_EQ(di_nuovo.StopBib->Text(), S("1.5"));
     EXPECT_TRUE(di_nuovo.SDP_Nessuno->Value());
     EXPECT_TRUE(di_nuovo.FrameComandiElemantari->Visible());
+}
+
+TEST_F(Misuratore, InvioSenzaRigheOSenzaPortaLasciaLEsitoDelChiamante)
+{
+    // A receipt with lines but the port not in use, and a receipt without
+    // lines: nothing goes out and the outcome the caller holds stays.
+    MF_MisuratoreFiscale& mf = Prepara(dir.filePath(S("nessuna-porta")));
+    mf.UtilizzaPortaSeriale->SetValue(0);
+    mf.EsitoStampa = S("ESITO PRECEDENTE");
+    mf.StampaScontrinoXonXoff();
+    EXPECT_EQ(mf.EsitoStampa, S("ESITO PRECEDENTE"));
+    mf.UtilizzaPortaSeriale->SetValue(1);
+    mf.NuovoScontrino_Click();
+    mf.StampaScontrinoXonXoff();
+    EXPECT_EQ(mf.EsitoStampa, S("ESITO PRECEDENTE"));
+
+    // The print request empties it first: without the port the receipt counts as printed.
+    mf.Descrizione->SetText(S("Ingresso"));
+    mf.Quantita->SetText(S("1"));
+    mf.PrezzoUnitario->SetText(S("5"));
+    mf.Iva->SetText(S("10"));
+    mf.Insert_Click();
+    mf.UtilizzaPortaSeriale->SetValue(0);
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
+    EXPECT_EQ(Righe(), 2);
+}
+
+TEST_F(Misuratore, OgniModoDellaFinestraSiVedeIntero)
+{
+    // The link's labels stand whole above their combos, and every mode fits
+    // its frames and a 1366x768 screen (the settings shown beside the receipt
+    // in the service view).
+    core::ModoMisuratoreFiscale = S("CONFIGURAZIONE");
+    auto& mf = ui::Forms::get<MF_MisuratoreFiscale>();
+    mf.Show();
+    for (ui::ComboBox* c : {mf.PortaCom, mf.BaudRate, mf.Parita, mf.DataBit, mf.StopBib, mf.FlowControl}) {
+        auto* l = mf.Ctl<ui::Label>(S("L") + c->objectName());
+        ASSERT_TRUE(l);
+        EXPECT_LE(l->Top() + l->Height(), c->Top()) << l->Caption().toStdString();
+    }
+    EXPECT_EQ(test::AuditWindow(mf), QStringList());
+    mf.UsaConfigurazioneAvanzata->SetValue(1);
+    mf.UsaConfigurazioneAvanzata_Click();
+    EXPECT_EQ(test::AuditWindow(mf), QStringList());
+
+    const double schermoL = 1366 * 15, schermoA = 768 * 15;
+    MostraMisuratoreFiscaleServizio();
+    auto& servizio = ui::Forms::get<MF_MisuratoreFiscale>();
+    EXPECT_EQ(test::AuditWindow(servizio), QStringList());
+    servizio.MostraConfigurazioni_Click();
+    EXPECT_TRUE(servizio.Configurazione->Visible());
+    EXPECT_EQ(test::AuditWindow(servizio), QStringList());
+    EXPECT_LE(servizio.Width(), schermoL);
+    EXPECT_LE(servizio.Height(), schermoA);
+    servizio.ChiudiConfigurazione_Click();
+    EXPECT_EQ(servizio.Width(), servizio.LarghezzaFinestra);
+
+    MF_MisuratoreFiscale& scontrino = PreparaScontrino(Esempio());
+    scontrino.Show();
+    scontrino.Intestazione->SetValue(1);
+    scontrino.Intestazione_Click();
+    EXPECT_EQ(test::AuditWindow(scontrino), QStringList());
+    scontrino.close();
 }

@@ -27,8 +27,11 @@ void CollegaServizi()
     static std::shared_ptr<till::DatiScontrino> scontrino = std::make_shared<till::DatiScontrino>();
     ServizioMisuratore& m = Misuratore();
     if (!m.mostraModale) {
-        m.chiudiSeCaricato = [] {};
-        m.nuovoScontrino = [] { *scontrino = till::DatiScontrino(); };
+        // Closing the register window drops the whole receipt (a fresh window
+        // opens on today's date); a new receipt only empties its lines, so a
+        // date written before it (a stored receipt reloaded) stays.
+        m.chiudiSeCaricato = [] { *scontrino = till::DatiScontrino(); };
+        m.nuovoScontrino = [] { scontrino->Righe.clear(); };
         m.associa = [](const QString& indice, const QString& tipo) {
             scontrino->IndiceAssociato = indice;
             scontrino->TipoScontrino = tipo;
