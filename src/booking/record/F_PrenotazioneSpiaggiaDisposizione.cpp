@@ -78,32 +78,33 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
     AddLabel(S("TipoEdImportoDaEmettere"), {90, 60, 4155, 225}, S("Importo Documento / Scontrino da emettere ..."), p4);
     AddOptionButton(S("EmettiAcconto"), {60, 330, 1245, 375}, S("ACCONTO"), p4);
     AddOptionButton(S("EmettiSaldo"), {1320, 330, 960, 375}, S("SALDO"), p4);
-    AddTextBox(S("ImportoRicevutaDaEmettere"), {2295, 330, 1050, 375}, QString(),
+    AddTextBox(S("ImportoRicevutaDaEmettere"), {2295, 330, 990, 375}, QString(),
                {.in = Frame4, .font = kArial, .size = 9, .bold = true});
-    AddButton(S("AnnullaScontrinoDoc"), {3360, 330, 915, 375}, S("ANNULLA"), p4);
+    AddButton(S("AnnullaScontrinoDoc"), {3300, 330, 975, 375}, S("ANNULLA"), p4);
     AddButton(S("EmettiDocumento"), {60, 750, 2235, 750}, S("Crea Documento..."), p4);
     AddButton(S("EmettiScontrino"), {2310, 750, 1965, 750}, S("Emetti Scontrino..."), p4);
 
     // ---- the document to create --------------------------------------------------------------------
     const Look d{.in = FrameCreaDoc, .font = kArial, .size = 8};
     const Look dl{.in = FrameCreaDoc, .font = kArial, .size = 8, .bold = true};
-    AddLabel(S("LabelNewDocumento"), {120, 390, 1305, 240}, S("Tipo Documento:"), dl);
-    AddComboBox(S("NewDocumento"), {1440, 360, 1980, 315}, QString(), d);
-    AddLabel(S("LabelNewData"), {120, 810, 1305, 240}, S("Data:"), dl);
-    AddTextBox(S("NewData"), {1440, 780, 1200, 315}, QString(), d);
-    AddLabel(S("LabelNewNroDoc"), {2760, 810, 420, 240}, S("N°:"), dl);
-    AddTextBox(S("NewNroDoc"), {3180, 780, 900, 315}, QString(), d);
-    AddCheckBox(S("RiportaDettaglioAcconti"), {1440, 1200, 2640, 300}, S("Riepilogo Acconti"), dl);
+    AddLabel(S("LabelNewDocumento"), {60, 390, 1395, 240}, S("Tipo Documento:"), dl);
+    AddComboBox(S("NewDocumento"), {1500, 360, 1980, 315}, QString(), d);
+    AddLabel(S("LabelNewData"), {60, 810, 1395, 240}, S("Data:"), dl);
+    AddTextBox(S("NewData"), {1500, 780, 1200, 315}, QString(), d);
+    AddLabel(S("LabelNewNroDoc"), {2820, 810, 420, 240}, S("N°:"), dl);
+    AddTextBox(S("NewNroDoc"), {3240, 780, 900, 315}, QString(), d);
+    AddCheckBox(S("RiportaDettaglioAcconti"), {1500, 1200, 2640, 300}, S("Riepilogo Acconti"), dl);
     AddButton(S("TrasformaIn"), {4260, 360, 1620, 495}, S("Crea Documento"), dl);
     AddButton(S("Command16"), {4260, 960, 1620, 495}, S("Chiudi"), dl);
 
     // ---- prints -------------------------------------------------------------------------------------
     const Look p1{.in = Frame1, .font = kArial, .size = 8, .bold = true};
-    AddLabel(S("Label31"), {90, 120, 1950, 225}, S("TIPO DI STAMPA"), p1);
-    AddComboBox(S("TipoStampa"), {90, 360, 1950, 315}, QString(), {.in = Frame1, .font = kArial, .size = 8});
-    AddButton(S("Command17"), {2070, 360, 315, 315}, S("S"), p1);
-    AddButton(S("Command19"), {90, 750, 1020, 405}, S("Stampa"), {.in = Frame1, .font = kArial, .size = 9, .bold = true});
-    Frame* pdf = AddFrame(S("StampaPdf"), {2430, 60, 555, 1110}, S("PDF"), p1);
+    // "Stampa Note su Contratto" (the part's) takes the row above "Stampa".
+    AddLabel(S("Label31"), {90, 90, 1950, 225}, S("TIPO DI STAMPA"), p1);
+    AddComboBox(S("TipoStampa"), {90, 330, 1950, 315}, QString(), {.in = Frame1, .font = kArial, .size = 8});
+    AddButton(S("Command17"), {2070, 330, 315, 315}, S("S"), p1);
+    AddButton(S("Command19"), {90, 900, 2295, 285}, S("Stampa"), {.in = Frame1, .font = kArial, .size = 9, .bold = true});
+    Frame* pdf = AddFrame(S("StampaPdf"), {2430, 60, 555, 1125}, S("PDF"), p1);
     AddCheckBox(S("AbilitaStampaPdf"), {150, 300, 285, 255}, QString(), {.in = pdf});
     AddPictureBox(S("Picture1"), {60, 630, 435, 435}, {.in = pdf});
 }

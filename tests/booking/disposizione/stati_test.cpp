@@ -118,6 +118,13 @@ TEST_F(Stati, LaFinestraDellaPrenotazioneInOgniStato)
     ASSERT_EQ(g.Pagamenti->GrigliaScontrino->Rows(), 2);
     ASSERT_EQ(g.Pagamenti->GrigliaDocumentiCollegati->Rows(), 2);
     trovati << Guarda(g, S("caricata"));
+    // With a fiscal register the second settle button shows too.
+    core::MisuratoreFiscaleCollegato = true;
+    g.Pagamenti->ColoraSaldato();
+    EXPECT_TRUE(g.Pagamenti->SaldaConScontirno->Visible());
+    trovati << Guarda(g, S("salda_con_scontrino"));
+    core::MisuratoreFiscaleCollegato = false;
+    g.Pagamenti->ColoraSaldato();
     g.Pagamenti->EmettiAcconto->SetValue(true);
     g.Pagamenti->P().EmettiAcconto_MouseUp();
     trovati << Guarda(g, S("pannello_acconto"));
