@@ -29,7 +29,7 @@ inline QWidget* ColpitoAlCentro(QWidget* w)
 // A left click at the centre of `w`, delivered to whatever the window has at
 // that place (as the windowing system would). False, and nothing sent, when
 // the point shows something other than `w` or one of its children.
-inline bool Clic(QWidget* w)
+inline bool ClicWidget(QWidget* w)
 {
     QWidget* colpito = ColpitoAlCentro(w);
     if (!colpito || (colpito != w && !w->isAncestorOf(colpito)))
@@ -38,7 +38,7 @@ inline bool Clic(QWidget* w)
     test::click(colpito, p);
     return true;
 }
-inline bool Clic(ui::Control* c) { return Clic(c->widget()); }
+inline bool Clic(ui::Control* c) { return ClicWidget(c->widget()); }
 
 // A double click, with the events Qt delivers for one.
 inline void DoppioClic(QWidget* w, QPoint p = QPoint(-1, -1))

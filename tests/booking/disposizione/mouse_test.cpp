@@ -48,9 +48,9 @@ protected:
         EXPECT_GT(n, 0);
         // The place's middle on the map's drawing surface, reached by a click there.
         QWidget* vista = m.Mappa->viewport();
-        const QPoint p = m.Mappa->mapFromScene(m.Mappa->Articolo(n)->sceneBoundingRect().center());
-        EXPECT_EQ(m.childAt(vista->mapTo(&m, p)), vista);
-        DoppioClic(vista, p);
+        const QPoint punto = m.Mappa->mapFromScene(m.Mappa->Articolo(n)->sceneBoundingRect().center());
+        EXPECT_EQ(m.childAt(vista->mapTo(&m, punto)), vista);
+        DoppioClic(vista, punto);
         Attendi(10);
         auto* f = ui::Forms::find<F_PrenotazioneSpiaggia>();
         EXPECT_TRUE(f);
