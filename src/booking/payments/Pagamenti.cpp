@@ -128,10 +128,29 @@ PagamentiPrenotazione::PagamentiPrenotazione(ui::Form& finestra, OspitePagamenti
                                              GrigliaVoci::ControlliDi(finestra_, TipoVoci::Acconti, frame2), oa);
     spese_ = std::make_unique<GrigliaVoci>(TipoVoci::Spese,
                                            GrigliaVoci::ControlliDi(finestra_, TipoVoci::Spese, pagSpese), os);
+    misure();
     collega();
 }
 
 PagamentiPrenotazione::~PagamentiPrenotazione() = default;
+
+// The sizes the code gives to controls, taken from the window's layout.
+void PagamentiPrenotazione::misure()
+{
+    // "SALDA  PRENOTAZIONE ..." as laid out; beside the receipt's button it
+    // ends where that one starts, when the two share a row.
+    auto* sp = ctl<ui::CommandButton>(QStringLiteral("SaldaPrenotazione"));
+    auto* ss = ctl<ui::CommandButton>(QStringLiteral("SaldaConScontirno"));
+    saldaLargo_ = sp->Width();
+    saldaStretto_ = ss->Top() == sp->Top() && ss->Left() > sp->Left() ? ss->Left() - sp->Left() - 15 : saldaLargo_;
+    // With no history the deposits grid reaches down over both history grids.
+    const ui::Control* g = acconti_->C().griglia;
+    double fondo = 0;
+    for (const char* n : {"GrigliaScontrino", "GrigliaDocumentiCollegati"})
+        if (auto* h = ctl<ui::FlexGrid>(QString::fromLatin1(n)))
+            fondo = std::max(fondo, h->Top() + h->Height());
+    altezzaSenzaStorico_ = std::max(2460.0, fondo - g->Top());
+}
 
 QString PagamentiPrenotazione::testo(const QString& nome) const
 {
@@ -526,7 +545,7 @@ void PagamentiPrenotazione::ColoraSaldato()
     const AspettoSaldato a = ColoriSaldato(Saldato(), indice() != 0, core::MisuratoreFiscaleCollegato);
     auto* sp = ctl<ui::CommandButton>(QStringLiteral("SaldaPrenotazione"));
     auto* ss = ctl<ui::CommandButton>(QStringLiteral("SaldaConScontirno"));
-    sp->SetWidth(a.larghezzaSalda);
+    sp->SetWidth(a.saldaAccanto ? saldaStretto_ : saldaLargo_);
     sp->SetVisible(a.mostraSalda);
     if (a.mostraSaldaScontrino)
         ss->SetVisible(*a.mostraSaldaScontrino);
@@ -816,7 +835,7 @@ void PagamentiPrenotazione::DimensionaGrigliePagamenti_Click()
 {
     const bool vuote = ctl<ui::FlexGrid>(QStringLiteral("GrigliaScontrino"))->Rows() == 0 &&
                        ctl<ui::FlexGrid>(QStringLiteral("GrigliaDocumentiCollegati"))->Rows() == 0;
-    acconti_->C().griglia->SetHeight(vuote ? 2460 : 1410);
+    acconti_->C().griglia->SetHeight(vuote ? altezzaSenzaStorico_ : 1410);
 }
 
 void PagamentiPrenotazione::GrigliaScontrino_Click()
@@ -912,7 +931,7 @@ void PagamentiPrenotazione::EmettiDocumento_Click()
     }
     double top = 600;
     if (auto* fa = finestra_.Controls(QStringLiteral("FArticoliPrenotati")))
-        top = fa->Top() - 60;
+        top = std::max(0.0, fa->Top() - 60);  // a frame at the window's top opens at the top
     fd->Move(30, top);
     fd->SetVisible(true);
     fd->raise();

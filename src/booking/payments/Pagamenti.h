@@ -132,6 +132,7 @@ private:
     T* ctl(const QString& nome) const { return finestra_.Ctl<T>(nome); }
     QString testo(const QString& nome) const;
     void crea();
+    void misure();
     void collega();
     bool permessoScontrino(bool mostra);
     void registraSaldoComeAcconto(double resto, const QString& data, const QString& descrizione, const QString& tipo);
@@ -147,6 +148,9 @@ private:
     std::vector<ScontrinoStorico> storico_;
     std::optional<report::ReportRequest> ultimaRichiesta_;
     bool pdfAssente_ = false;
+    double saldaLargo_ = 7200;              // "SALDA  PRENOTAZIONE ..." alone
+    double saldaStretto_ = 3285;            // beside "SALDA ED EMETTI SCONTRINO ..."
+    double altezzaSenzaStorico_ = 2460;     // the deposits grid over the empty history
 };
 
 // The web address of the PDF driver's download page (a setting).

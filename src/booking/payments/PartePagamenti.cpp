@@ -73,8 +73,8 @@ PartePagamenti::PartePagamenti(F_PrenotazioneSpiaggia& finestra) : w(finestra)
     // The controls the window reaches by name: the hidden "Acconti" button and the notes box.
     Command6 = w.AddButton(S("Command6"), {0, 0, 100, 100}, S("Acconti"), {.in = w.Frame2});
     Command6->SetVisible(false);
-    StampaNote = w.AddCheckBox(S("StampaNote"), {1500, 780, 1455, 400}, S("Stampa Note su Contratto"),
-                               {.in = w.Frame1, .font = kArial, .size = 7, .bold = true, .wordWrap = true});
+    StampaNote = w.AddCheckBox(S("StampaNote"), {90, 645, 2295, 225}, S("Stampa Note su Contratto"),
+                               {.in = w.Frame1, .font = kArial, .size = 7, .bold = true});
     StampaNote->Click = [this] {
         core::ScriviVariabileNumerica(S("F_PrenotazioneSpiaggia_StampaNote"), StampaNote->Value() == vbChecked ? 1 : 0);
     };

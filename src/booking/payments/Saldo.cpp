@@ -13,7 +13,7 @@ AspettoSaldato ColoriSaldato(bool saldato, bool salvata, bool misuratoreCollegat
 {
     AspettoSaldato a;
     const bool conScontrino = salvata && misuratoreCollegato;
-    a.larghezzaSalda = conScontrino ? 3285 : 7200;
+    a.saldaAccanto = conScontrino;
     if (saldato) {
         a.mostraSalda = false;
         a.mostraSaldaScontrino = false;

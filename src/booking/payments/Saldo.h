@@ -12,7 +12,7 @@ namespace booking::payments {
 
 // The settlement row in one state (ColoraSaldato).
 struct AspettoSaldato {
-    double larghezzaSalda = 7200;            // "SALDA  PRENOTAZIONE ..."
+    bool saldaAccanto = false;               // "SALDA  PRENOTAZIONE ..." leaves room to the receipt's button
     bool mostraSalda = true;
     std::optional<bool> mostraSaldaScontrino;  // nullopt: keeps its visibility
     int colore = 0x8080FF;                   // background of the tick and of the shape

@@ -29,6 +29,7 @@ F_PrenotazioneSpiaggia::F_PrenotazioneSpiaggia() : Form(QStringLiteral("F_Prenot
     CostruisciTestata();
     CostruisciPosti();
     CostruisciPagamentiEComandi();
+    CostruisciContenutiPagamenti();
     // The parts build their controls inside the frames above.
     Righe = std::make_unique<rows::ParteRighe>(*this);
     Pagamenti = std::make_unique<payments::PartePagamenti>(*this);
@@ -181,12 +182,13 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
     Frame3 = AddFrame(S("Frame3"), {6120, 5700, 3300, 2010}, QString(), {.font = kArial, .size = 8});
     const Look s{.in = Frame3, .font = kArial, .size = 8, .bold = true};
     Saldato = AddCheckBox(S("Saldato"), {120, 180, 1575, 255}, S("Saldato in data:"), s);
-    SaldatoInData = AddTextBox(S("SaldatoInData"), {1740, 150, 1215, 315}, QString(),
+    SaldatoInData = AddTextBox(S("SaldatoInData"), {1740, 150, 1095, 315}, QString(),
                                {.in = Frame3, .font = kArial, .size = 8, .bold = true, .align = vbCenter});
     DescrizioneSaldo = AddTextBox(S("DescrizioneSaldo"), {120, 510, 3060, 315}, QString(),
                                   {.in = Frame3, .font = kArial, .size = 8});
-    TipoPagamentoSaldo = AddComboBox(S("TipoPagamentoSaldo"), {120, 870, 3060, 315}, QString(),
-                                     {.in = Frame3, .font = kArial, .size = 8});
+    Frame* frame5 = AddFrame(S("Frame5"), {120, 870, 3060, 315}, QString(), {.in = Frame3, .border = 0});
+    TipoPagamentoSaldo = AddComboBox(S("TipoPagamentoSaldo"), {0, 0, 3060, 315}, QString(),
+                                     {.in = frame5, .font = kArial, .size = 8});
     FrameFatturato = AddFrame(S("FrameFatturato"), {9480, 5700, 3045, 735}, S("Fatturato / Addebitato"),
                               {.font = kArial, .size = 8, .bold = true});
     Riferimento = AddTextBox(S("Riferimento"), {120, 270, 2805, 315}, QString(),
@@ -197,8 +199,9 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
                                         {.in = Frame4, .border = 0});
     Picture2 = AddPictureBox(S("Picture2"), {0, 0, 4215, 2805},
                              {.in = NascondiMostraCreaDocSco, .back = 0xE0E0E0, .border = 0});
-    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 2625}, QString(),
-                            {.font = kArial, .size = 8, .visible = false});
+    // Opened over the booked places: painted with its colour, so nothing shows through.
+    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 2625}, S(" DOCUMENTO  DA  CREARE"),
+                            {.font = kArial, .size = 8, .bold = true, .back = vbButtonFace, .visible = false});
     Picture3 = AddPictureBox(S("Picture3"), {60, 5700, 12465, 4860}, {.back = 0xE0E0E0, .visible = false});
 
     FrameGestioneSchedaElettronica = AddFrame(S("FrameGestioneSchedaElettronica"), {10500, 7755, 2025, 1695},

@@ -241,6 +241,7 @@ private:
     void CostruisciPosti();
     void CostruisciPannelloPosto();
     void CostruisciPagamentiEComandi();
+    void CostruisciContenutiPagamenti();   // the payments part's controls, fitted to the frames
     void CollegaEventi();
     void MostraPostoSelezionato();
     bool UsaLettoreChiavi(bool azzera);

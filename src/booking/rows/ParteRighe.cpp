@@ -132,41 +132,49 @@ ParteRighe::ParteRighe(F_PrenotazioneSpiaggia& finestra) : w(finestra)
     auto campo = [&fc](int lunghezza) {
         return Look{.in = fc, .font = kArial, .size = 8, .maxLength = lunghezza};
     };
+    // One row a line, each row's label in front of it; the notes grow into
+    // the address rows when those are hidden.
     customers::DisposizioneBlocco d;
-    d.codiceAnagrafica = customers::PostoControllo{{120, 240, 900, 315}, {.in = fc, .font = kArial, .size = 8,
+    d.codiceAnagrafica = customers::PostoControllo{{1260, 270, 720, 315}, {.in = fc, .font = kArial, .size = 8,
                                                                           .align = vbCenter}};
-    d.ragSociale = {{1080, 240, 3300, 315}, {.in = fc, .font = kArial, .size = 8, .bold = true}};
-    d.cognome = customers::PostoControllo{{120, 600, 2580, 315}, hf};
-    d.nome = customers::PostoControllo{{2760, 600, 2535, 315}, hf};
+    d.ragSociale = {{1995, 270, 2400, 315}, {.in = fc, .font = kArial, .size = 8, .bold = true}};
+    d.cognome = customers::PostoControllo{{1260, 660, 1995, 315}, hf};
+    d.nome = customers::PostoControllo{{3285, 660, 1995, 315}, hf};
     d.nomeIndice = S("IndiceCliente");
-    d.cap = {{120, 1560, 615, 285}, hf};
-    d.citta = {{780, 1560, 3420, 285}, hf};
-    d.provincia = {{4260, 1560, 435, 285}, {.in = fc, .font = kArial, .size = 8, .align = vbCenter}};
-    d.capV = {{120, 1290, 615, 270}, hf};
-    d.cittaV = {{780, 1290, 3420, 270}, hf};
-    d.provinciaV = {{4260, 1290, 435, 270}, hf};
-    d.cittaVL = {{780, 330, 3420, 960}, hf};
-    LIndirizzo = w.AddLabel(S("LIndirizzo"), {120, 960, 1500, 210}, S("Indirizzo:"), hl);
-    Indirizzo = w.AddTextBox(S("Indirizzo"), {120, 1170, 5175, 285}, QString(), campo(50));
-    Lcap = w.AddLabel(S("Lcap"), {4740, 1560, 555, 210}, S("Cap/Citta/Pr.:"), hl);
-    LPiva = w.AddLabel(S("LPiva"), {120, 1860, 3000, 210}, S("PIva/CF:"), hl);
-    Piva = w.AddTextBox(S("Piva"), {120, 2070, 2535, 285}, QString(), campo(20));
-    CodiceFiscale = w.AddTextBox(S("CodiceFiscale"), {2700, 2070, 2595, 285}, QString(), campo(30));
-    Cellulare = w.AddTextBox(S("Cellulare"), {120, 2430, 1680, 285}, QString(), campo(LunghezzaCampoTitolare));
-    Telefono = w.AddTextBox(S("Telefono"), {1860, 2430, 1680, 285}, QString(), campo(LunghezzaCampoTitolare));
-    Fax = w.AddTextBox(S("Fax"), {3600, 2430, 1695, 285}, QString(), campo(LunghezzaCampoTitolare));
-    Email = w.AddTextBox(S("Email"), {120, 2790, 5175, 285}, QString(), campo(LunghezzaCampoTitolare));
-    NoteCliente = w.AddTextArea(S("NoteCliente"), {120, 3150, 5175, 330}, QString(),
+    d.cap = {{1260, 2640, 615, 285}, hf};
+    d.citta = {{1890, 2640, 2910, 285}, hf};
+    d.provincia = {{4815, 2640, 465, 285}, {.in = fc, .font = kArial, .size = 8, .align = vbCenter}};
+    d.capV = {{1260, 2370, 615, 270}, hf};
+    d.cittaV = {{1890, 2370, 2910, 270}, hf};
+    d.provinciaV = {{4815, 2370, 465, 270}, hf};
+    d.cittaVL = {{1890, 1680, 2910, 960}, hf};
+    w.AddLabel(S("LRagSociale"), {120, 315, 1110, 210}, S("Cod./Rag.Soc.:"), hl);
+    w.AddLabel(S("LCognomeNome"), {120, 705, 1110, 210}, S("Cogn./Nome:"), hl);
+    w.AddLabel(S("LTelefoni"), {120, 1095, 1110, 210}, S("Cell/Tel/Fax.:"), hl);
+    w.AddLabel(S("LEmail"), {120, 1485, 1110, 210}, S("E-mail:"), hl);
+    w.AddLabel(S("LNoteCliente"), {120, 1875, 1110, 210}, S("Note Cliente:"), hl);
+    Cellulare = w.AddTextBox(S("Cellulare"), {1260, 1050, 1320, 285}, QString(), campo(LunghezzaCampoTitolare));
+    Telefono = w.AddTextBox(S("Telefono"), {2610, 1050, 1320, 285}, QString(), campo(LunghezzaCampoTitolare));
+    Fax = w.AddTextBox(S("Fax"), {3960, 1050, 1320, 285}, QString(), campo(LunghezzaCampoTitolare));
+    Email = w.AddTextBox(S("Email"), {1260, 1440, 4020, 285}, QString(), campo(LunghezzaCampoTitolare));
+    NoteCliente = w.AddTextArea(S("NoteCliente"), {1260, 1830, 4020, 330}, QString(),
                                 {.in = fc, .font = kArial, .size = 8, .style = 2});
-    MostraIndirizzo = w.AddButton(S("MostraIndirizzo"), {4920, 930, 375, 225}, S("+"), {.in = fc, .font = kArial,
+    LIndirizzo = w.AddLabel(S("LIndirizzo"), {120, 2295, 735, 210}, S("Indirizzo:"), hl);
+    Indirizzo = w.AddTextBox(S("Indirizzo"), {1260, 2250, 4020, 285}, QString(), campo(50));
+    Lcap = w.AddLabel(S("Lcap"), {120, 2685, 1110, 210}, S("Cap/Citta/Pr.:"), hl);
+    LPiva = w.AddLabel(S("LPiva"), {120, 3075, 1110, 210}, S("PIva/CF:"), hl);
+    Piva = w.AddTextBox(S("Piva"), {1260, 3030, 1995, 285}, QString(), campo(20));
+    CodiceFiscale = w.AddTextBox(S("CodiceFiscale"), {3285, 3030, 1995, 285}, QString(), campo(30));
+    // Beside the address's label, shown with the address rows or without them.
+    MostraIndirizzo = w.AddButton(S("MostraIndirizzo"), {870, 2250, 360, 285}, S("+"), {.in = fc, .font = kArial,
                                                                                          .size = 7, .bold = true,
                                                                                          .tip = S("Mostra indirizzo")});
-    NascondiIndirizzo = w.AddButton(S("NascondiIndirizzo"), {4920, 930, 375, 225}, S("-"),
+    NascondiIndirizzo = w.AddButton(S("NascondiIndirizzo"), {870, 2250, 360, 285}, S("-"),
                                     {.in = fc, .font = kArial, .size = 7, .bold = true, .tip = S("Nascondi indirizzo")});
-    Command21 = w.AddButton(S("Command21"), {4440, 240, 435, 315}, S("..."),
+    Command21 = w.AddButton(S("Command21"), {4410, 270, 435, 315}, S("..."),
                             {.in = fc, .font = kArial, .size = 7, .bold = true, .tip = S("APRI SCHEDA CLIENTE"),
                              .enabled = false});
-    ClsCliente = w.AddButton(S("ClsCliente"), {4920, 240, 375, 315}, S("C"), hl);
+    ClsCliente = w.AddButton(S("ClsCliente"), {4860, 270, 420, 315}, S("C"), hl);
     customers::CampiOspite campi;
     campi.indirizzo = Indirizzo;
     campi.piva = Piva;

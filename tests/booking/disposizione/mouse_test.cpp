@@ -1,0 +1,176 @@
+// The operator's roads through the booking window by mouse and keyboard:
+// every click lands where the control shows on the window (a control hidden
+// under another or outside its frame cannot be clicked), keys go to the
+// focused widget; the archive is read afterwards.
+#include "Disposizione.h"
+
+#include "booking/payments/GrigliaVoci.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QTabBar>
+
+#include <stdexcept>
+
+namespace prova {
+namespace {
+
+using namespace booking;
+
+// Opens the list of a combo box with a click and clicks its entry `voce`.
+bool ScegliDallaLista(ui::ComboBox* c, const QString& voce)
+{
+    auto* cb = qobject_cast<QComboBox*>(c->widget());
+    const int i = cb ? cb->findText(voce) : -1;
+    if (i < 0 || !Clic(c))
+        return false;
+    Attendi(5);
+    QAbstractItemView* v = cb->view();
+    if (!v->isVisible())
+        return false;
+    const QPoint p = v->visualRect(cb->model()->index(i, 0)).center();
+    test::press(v->viewport(), p);
+    test::release(v->viewport(), p);
+    Attendi(5);
+    return cb->currentText() == voce;
+}
+
+void Invio() { test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r")); }
+
+class Mouse : public Disposizione {
+protected:
+    // A booking of umbrella 3 made from the map with one priced row and a
+    // deposit of 30,00 added with "»", saved with "Registra".
+    F_PrenotazioneSpiaggia& PrenotazioneDallaMappa()
+    {
+        F_Spiaggia& m = ApriFinestra();
+        const int n = Indice(m, S("1"), S("3"));
+        EXPECT_GT(n, 0);
+        // The place's middle on the map's drawing surface, reached by a click there.
+        QWidget* vista = m.Mappa->viewport();
+        const QPoint punto = m.Mappa->mapFromScene(m.Mappa->Articolo(n)->sceneBoundingRect().center());
+        EXPECT_EQ(m.childAt(vista->mapTo(&m, punto)), vista);
+        DoppioClic(vista, punto);
+        Attendi(10);
+        auto* f = ui::Forms::find<F_PrenotazioneSpiaggia>();
+        EXPECT_TRUE(f);
+        if (!f)
+            throw std::runtime_error("no booking window");
+        EXPECT_EQ(f->ArticoliPrenotati[1].Numero, S("3"));
+
+        // The row: the umbrella's code, Enter, "»".
+        rows::ParteRighe& r = *f->Righe;
+        EXPECT_TRUE(Scrivi(r.Codice, S("1")));
+        Invio();
+        EXPECT_EQ(r.PrezzoUnitario->Text(), S("12,00"));
+        EXPECT_TRUE(Clic(r.Ins));
+        EXPECT_EQ(r.RigheArt->Rows(), 2);
+
+        // The deposit: date, description, amount, payment type picked from its list, "»".
+        payments::PartePagamenti& p = *f->Pagamenti;
+        const payments::GrigliaVoci::Controlli& a = p.P().Acconti().C();
+        EXPECT_TRUE(Clic(a.data));
+        test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
+        test::type(QApplication::focusWidget(), S("09/07/2025"));
+        EXPECT_TRUE(Scrivi(a.descrizioneLista, S("Caparra")));
+        EXPECT_TRUE(Scrivi(a.importo, S("30")));
+        EXPECT_TRUE(ScegliDallaLista(a.tipoPagamento, S("Ricevuta")));
+        EXPECT_TRUE(Clic(a.registra));
+        EXPECT_EQ(p.GrigliaAcconto->Rows(), 2);
+        EXPECT_EQ(f->TotaleAcconto->Text(), S("30,00"));
+
+        EXPECT_TRUE(Clic(f->Registra));
+        Attendi(5);
+        EXPECT_TRUE(f->PrenotazioneRegistrata);
+        EXPECT_GT(f->IndiceNumerico(), 0);
+        return *f;
+    }
+};
+
+TEST_F(Mouse, PrenotazioneDalDoppioClicSullaMappaConRigaEAcconto)
+{
+    F_PrenotazioneSpiaggia& f = PrenotazioneDallaMappa();
+    const int indice = f.IndiceNumerico();
+    ASSERT_GT(indice, 0);
+    EXPECT_EQ(Valore(S("SELECT Numero FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? AND "
+                       "Tipo = 'PrenotazioneArticolo'"), {indice}).toString(), S("3"));
+    EXPECT_EQ(Valore(S("SELECT CodiceArticolo || ':' || Qta || ':' || PrezzoUnitario FROM TabellaMovimentiSpiaggia "
+                       "WHERE IndicePrenotazioneAssociata = ? AND Tipo = 'Attrezzature'"), {indice}).toString(),
+              S("1:1.0:12.0"));
+    EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Dare || '/' || TipoPagamento || '/' || date(Data) FROM "
+                       "TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? AND Tipo = 'Acconto'"),
+                     {indice}).toString(),
+              S("Caparra=30.0/Ricevuta/2025-07-09"));
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice})
+                         .toDouble(), 30);
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ? AND "
+                      "TipoMovimentoAssociato = 'Acconto'"), {indice}), 1);
+}
+
+TEST_F(Mouse, FatturaDallaPrenotazioneConIlMouse)
+{
+    F_PrenotazioneSpiaggia& f = PrenotazioneDallaMappa();
+    const int indice = f.IndiceNumerico();
+    ASSERT_GT(indice, 0);
+    const int numero = f.NumeroPrenotazione->Text().toInt();
+    payments::PartePagamenti& p = *f.Pagamenti;
+    // "SALDO", the amount, "Crea Documento...", the type "Fattura", "Crea Documento".
+    ASSERT_TRUE(Clic(p.EmettiSaldo));
+    EXPECT_TRUE(p.EmettiSaldo->Value());
+    test::type(QApplication::focusWidget(), S("90"));
+    ASSERT_TRUE(Clic(p.EmettiDocumento));
+    auto* frame = f.Ctl<ui::Frame>(S("FrameCreaDoc"));
+    ASSERT_TRUE(frame->Visible());
+    Foto(&f, S("documento_mouse"));
+    EXPECT_TRUE(ScegliDallaLista(f.Ctl<ui::ComboBox>(S("NewDocumento")), S("Fattura")));
+    EXPECT_EQ(f.Ctl<ui::TextBox>(S("NewNroDoc"))->Text(), S("1"));
+    ASSERT_TRUE(Clic(f.Ctl<ui::CommandButton>(S("TrasformaIn"))));
+    Attendi(10);
+
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM Testate")), 1);
+    EXPECT_EQ(Valore(S("SELECT TipoDoc || '/' || NroDoc || '/' || date(DataDoc) || '/' || TipoPrenotazioneRiferimento || "
+                       "'/' || NumeroPrenotazioneRiferimento FROM Testate")).toString(),
+              S("Fattura/1/2025-07-10/Prenotazione Spiaggia/%1").arg(numero));
+    // The place, its row, and the priced balance row last.
+    const QString righe = Valore(S("SELECT group_concat(Descrizione, '|') FROM (SELECT * FROM Righe ORDER BY RigaDoc)"))
+                              .toString();
+    EXPECT_TRUE(righe.contains(S("Ombrellone"))) << righe.toStdString();
+    EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Quantita || 'x' || PrezzoUnitario FROM Righe WHERE "
+                       "PrezzoUnitario <> 0 ORDER BY RigaDoc DESC LIMIT 1")).toString(),
+              S("Saldo=1.0x90.0"));
+    // Back in the booking, the document is in its list.
+    f.Pagamenti->AggiornaDocumentiCollegati_Click();
+    EXPECT_EQ(p.GrigliaDocumentiCollegati->Rows(), 2);
+}
+
+TEST_F(Mouse, SpesaAggiuntaConIlMouseESalvata)
+{
+    auto& f = Nuova({{S("1"), S("2"), S("10/07/2025"), S("20/07/2025")}});
+    // The tab "SPESE  AGGIUNTIVE" by a click on its tab.
+    auto* barra = f.SSTabSpese->widget()->findChild<QTabBar*>();
+    ASSERT_TRUE(barra);
+    const QPoint punto = barra->mapTo(&f, barra->tabRect(1).center());
+    ASSERT_EQ(f.childAt(punto), barra);
+    test::click(barra, barra->tabRect(1).center());
+    Attendi(5);
+    ASSERT_EQ(f.SSTabSpese->Tab(), 1);
+    const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
+    EXPECT_TRUE(Clic(s.data));
+    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
+    test::type(QApplication::focusWidget(), S("11/07/2025"));
+    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Doccia calda")));
+    EXPECT_TRUE(Scrivi(s.importo, S("4,5")));
+    ASSERT_TRUE(Clic(s.registra));
+    EXPECT_EQ(s.griglia->Rows(), 2);
+    EXPECT_EQ(s.griglia->TextMatrix(1, 2), S("4,50"));
+    ASSERT_TRUE(Clic(f.Registra));
+    Attendi(5);
+    const int indice = f.IndiceNumerico();
+    ASSERT_GT(indice, 0);
+    EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Importo || '/' || date(Data) FROM TabellaSpeseAggiuntive WHERE "
+                       "IndicePrenotazioneAssociata = ?"), {indice}).toString(),
+              S("Doccia calda=4.5/2025-07-11"));
+}
+
+}  // namespace
+}  // namespace prova

@@ -1,0 +1,162 @@
+// The booking window in each state that shows a different set of controls:
+// every control inside its container, every caption fitting, no control
+// covered by a sibling unless named below with the reason; a picture of each
+// state is left in the build's folder "disposizione".
+#include "Disposizione.h"
+
+#include "booking/payments/Saldo.h"
+#include "booking/record/F_SelezionaPrenotazione.h"
+
+namespace prova {
+namespace {
+
+using namespace booking;
+
+// Overlays the window makes on purpose.
+const QStringList Voluti = {
+    // The place panel opens over the rows frame and the selected place.
+    S("Frame9 < FrameAggiungiArticolo"),
+    S("FArticoliPrenotati < FrameAggiungiArticolo"),
+    // The document frame opens over the booked places (and the top of the rows).
+    S("FArticoliPrenotati < FrameCreaDoc"),
+    S("Frame9 < FrameCreaDoc"),
+    // "SALDA  PRENOTAZIONE ..." covers the settlement date until the booking is settled.
+    S("Saldato < SaldaPrenotazione"),
+    S("SaldatoInData < SaldaPrenotazione"),
+    S("CSaldato < SaldaPrenotazione"),
+    // The settlement's rectangle lies behind its fields.
+    S("Shape15 < Saldato"),
+    S("Shape15 < SaldatoInData"),
+    S("Shape15 < CSaldato"),
+    S("Shape15 < DescrizioneSaldo"),
+    S("Shape15 < Frame5"),
+    S("Shape15 < SaldaPrenotazione"),
+    // The to-confirm rectangle lies behind its tick; the place-panel shape behind its buttons.
+    S("SPrenotazioneDaConfermare < PrenotazioneDaConfermare"),
+    S("Shape4 < ModificaArticolo"),
+    S("Shape4 < CancellaArticolo"),
+    // The message line of the rows lies over the bottom of the rows grid.
+    S("RigheArt < Messaggio"),
+    // The key picture frame and the key frame share one place, one shown at a time.
+    S("Frame12 < FrameGestioneSchedaElettronica"),
+    // The reconfirmation's rectangle lies behind its year and button.
+    S("SAnnoRiconferma < AnnoRiconferma"),
+    S("SAnnoRiconferma < Command4"),
+    // The cover of the receipt panel while the booking is not stored.
+    S("TipoEdImportoDaEmettere < NascondiMostraCreaDocSco"),
+    S("EmettiAcconto < NascondiMostraCreaDocSco"),
+    S("EmettiSaldo < NascondiMostraCreaDocSco"),
+    S("ImportoRicevutaDaEmettere < NascondiMostraCreaDocSco"),
+    S("AnnullaScontrinoDoc < NascondiMostraCreaDocSco"),
+    S("EmettiDocumento < NascondiMostraCreaDocSco"),
+    S("EmettiScontrino < NascondiMostraCreaDocSco"),
+    // With no history rows the deposits grid grows over the two history grids.
+    S("LabelStoricoScontrini < GrigliaAcconto"),
+    S("GrigliaScontrino < GrigliaAcconto"),
+    S("LabelStoricoDocumenti < GrigliaAcconto"),
+    S("GrigliaDocumentiCollegati < GrigliaAcconto"),
+};
+
+class Stati : public Disposizione {
+protected:
+    // The findings of the window as it shows now, its picture taken.
+    QStringList Guarda(ui::Form& f, const QString& stato)
+    {
+        Attendi(5);
+        Foto(&f, stato);
+        QStringList out = test::AuditWindow(f);
+        out << Coperture(f, Voluti);
+        for (QString& s : out)
+            s.prepend(stato + S(": "));
+        return out;
+    }
+
+    // A stored booking with a deposit, a receipt in its history and a linked document.
+    int PrenotazioneCompleta()
+    {
+        const int indice = Memorizza({Pp(S("1"), S("1"), S("10/07/2025"), S("20/07/2025"))}, S("Aperto"),
+                                     {Riga(1, S("10/07/2025"), S("20/07/2025"), S("1"), S("1"), S("120,00"),
+                                           S("Articolo"))});
+        const int numero = Valore(S("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"),
+                                  {indice}).toInt();
+        Aggiungi(S("TabellaMovimentiSpiaggia"), {{S("IndicePrenotazioneAssociata"), indice}, {S("Tipo"), S("Acconto")},
+                                                 {S("Data"), D(5, 7)}, {S("Descrizione"), S("Acconto")},
+                                                 {S("Dare"), 50}, {S("TipoPagamento"), S("Ricevuta Fiscale")}});
+        const int totale = Aggiungi(S("TabellaScontriniEmessi"),
+                                    {{S("IndicePrenotazioneAssociata"), indice},
+                                     {S("TipoScontrino"), S("PrenotazioneSpiaggia")}, {S("Tipo"), S("TOTALE SCONTRINO")},
+                                     {S("DataScontrino"), D(5, 7)}, {S("Descrizione"), S("Scontrino")},
+                                     {S("NumeroRiga"), 0}, {S("ImportoScontrino"), 50}});
+        db::Database d = Apri();
+        d.Execute(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = ? WHERE Indice = ?"), {totale, totale});
+        Aggiungi(S("Testate"), {{S("TipoDoc"), S("Ricevuta Fiscale")}, {S("DataDoc"), D(5, 7)}, {S("NroDoc"), 7},
+                                {S("Totale"), 50}, {S("TipoPrenotazioneRiferimento"), S("Prenotazione Spiaggia")},
+                                {S("NumeroPrenotazioneRiferimento"), numero},
+                                {S("DataPrenotazioneRiferimento"), D(1, 5)}});
+        return indice;
+    }
+};
+
+TEST_F(Stati, LaFinestraDellaPrenotazioneInOgniStato)
+{
+    QStringList trovati;
+    auto& f = Nuova({{S("1"), S("1"), S("10/07/2025"), S("20/07/2025")}});
+    trovati << Guarda(f, S("nuova"));
+    f.SSTabSpese->SetTab(1);
+    trovati << Guarda(f, S("spese"));
+    f.SSTabSpese->SetTab(0);
+    f.SelezionaTab(f.TabArticoli->TabCount());
+    trovati << Guarda(f, S("aggiungi_posto"));
+    f.SelezionaTab(1);
+    f.ModificaArticolo_Click();
+    trovati << Guarda(f, S("modifica_posto"));
+    f.Command7_Click();
+    f.Unload();
+
+    auto& g = ApriPren(PrenotazioneCompleta());
+    ASSERT_EQ(g.Pagamenti->GrigliaAcconto->Rows(), 2);
+    ASSERT_EQ(g.Pagamenti->GrigliaScontrino->Rows(), 2);
+    ASSERT_EQ(g.Pagamenti->GrigliaDocumentiCollegati->Rows(), 2);
+    trovati << Guarda(g, S("caricata"));
+    // With a fiscal register the second settle button shows too.
+    core::MisuratoreFiscaleCollegato = true;
+    g.Pagamenti->ColoraSaldato();
+    EXPECT_TRUE(g.Pagamenti->SaldaConScontirno->Visible());
+    trovati << Guarda(g, S("salda_con_scontrino"));
+    core::MisuratoreFiscaleCollegato = false;
+    g.Pagamenti->ColoraSaldato();
+    g.Pagamenti->EmettiAcconto->SetValue(true);
+    g.Pagamenti->P().EmettiAcconto_MouseUp();
+    trovati << Guarda(g, S("pannello_acconto"));
+    g.Pagamenti->EmettiSaldo->SetValue(true);
+    g.Pagamenti->P().EmettiSaldo_MouseUp();
+    trovati << Guarda(g, S("pannello_saldo"));
+    g.Pagamenti->ImportoRicevutaDaEmettere->SetText(S("70,00"));
+    g.Pagamenti->P().EmettiDocumento_Click();
+    ASSERT_TRUE(g.Ctl<ui::Frame>(S("FrameCreaDoc"))->Visible());
+    trovati << Guarda(g, S("documento"));
+    EXPECT_EQ(trovati, QStringList());
+}
+
+TEST_F(Stati, LaSceltaDellePrenotazioniEIlSaldo)
+{
+    Memorizza({Pp(S("1"), S("1"), S("01/07/2025"), S("10/07/2025"))});
+    Memorizza({Pp(S("1"), S("1"), S("11/07/2025"), S("20/07/2025"))}, S("Aperto"), {}, D(2, 5));
+    QStringList trovati;
+    auto& c = ui::Forms::get<F_SelezionaPrenotazione>();
+    c.CodiceArticolo->SetText(S("1"));
+    c.NumeroArticolo->SetText(S("1"));
+    c.Dal->SetText(S("01/07/2025"));
+    c.Al->SetText(S("31/07/2025"));
+    c.Aggiorna_Click();
+    c.Show();
+    trovati << Guarda(c, S("scelta"));
+    c.Unload();
+    auto& s = ui::Forms::get<payments::F_PrenotazioneSpiaggiaSaldo>();
+    s.Show();
+    trovati << Guarda(s, S("saldo"));
+    EXPECT_EQ(trovati, QStringList());
+}
+
+}  // namespace
+}  // namespace prova
