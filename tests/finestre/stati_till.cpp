@@ -1,20 +1,119 @@
-// States of the fiscal register, the cash book, the electronic keys and the
-// daily entries windows.
+// The states of the register window, the cash book, the key reader window and
+// the daily entries window that the window audit opens.
 #include "finestre/Galleria.h"
 
+#include "core/Globali.h"
 #include "entries/F_Ingressi.h"
 #include "till/F_GestioneChiaviElettroniche.h"
 #include "till/F_Incassi.h"
 #include "till/MF_MisuratoreFiscale.h"
+#include "till/Scontrino.h"
 
 namespace prova {
 namespace {
 
+using till::MF_MisuratoreFiscale;
+
+// The register window in a mode, shown as its callers show it.
+MF_MisuratoreFiscale& Misuratore(const char* modo)
+{
+    ui::Forms::Unload<MF_MisuratoreFiscale>();
+    core::ModoMisuratoreFiscale = QString::fromLatin1(modo);
+    auto& mf = ui::Forms::get<MF_MisuratoreFiscale>();
+    mf.Show();
+    Attendi(10);
+    return mf;
+}
+
+// A receipt with a sale, as the booking and entries windows fill it.
+MF_MisuratoreFiscale& Scontrino()
+{
+    till::DatiScontrino s;
+    s.IndiceAssociato = QStringLiteral("1");
+    s.TipoScontrino = QStringLiteral("Ingresso");
+    s.Righe.push_back(till::RigaScontrino::Vendita(QStringLiteral("Ingresso - Adulto"), QStringLiteral("2"),
+                                                   QStringLiteral("8,00"), QStringLiteral("10")));
+    MF_MisuratoreFiscale& mf = till::PreparaScontrino(s);
+    mf.Show();
+    Attendi(10);
+    return mf;
+}
+
+entries::F_Ingressi& Ingressi()
+{
+    auto& f = ui::Forms::get<entries::F_Ingressi>();
+    f.Show();
+    Attendi(10);
+    return f;
+}
+
 const bool registrati = RegistraStati({
-    {"MF_MisuratoreFiscale", "", Mostra<till::MF_MisuratoreFiscale>},
+    {"MF_MisuratoreFiscale", "", [](Galleria&) -> ui::Form& { return Scontrino(); }},
+    {"MF_MisuratoreFiscale", "SCONTRINO-CF",
+     [](Galleria&) -> ui::Form& {
+         MF_MisuratoreFiscale& mf = Scontrino();
+         mf.Intestazione->SetValue(1);
+         mf.Intestazione_Click();
+         mf.Messaggio->SetText(QStringLiteral("IL MISURATORE FISCALE NON RISPONDE"));
+         return mf;
+     }},
+    {"MF_MisuratoreFiscale", "CONFIGURAZIONE", [](Galleria&) -> ui::Form& { return Misuratore("CONFIGURAZIONE"); }},
+    {"MF_MisuratoreFiscale", "CONFIGURAZIONE-avanzata",
+     [](Galleria&) -> ui::Form& {
+         MF_MisuratoreFiscale& mf = Misuratore("CONFIGURAZIONE");
+         mf.UsaConfigurazioneAvanzata->SetValue(1);
+         mf.UsaConfigurazioneAvanzata_Click();
+         return mf;
+     }},
+    {"MF_MisuratoreFiscale", "VISIBILE", [](Galleria&) -> ui::Form& { return Misuratore("VISIBILE"); }},
+    {"MF_MisuratoreFiscale", "VISIBILE-configurazione",
+     [](Galleria&) -> ui::Form& {
+         MF_MisuratoreFiscale& mf = Misuratore("VISIBILE");
+         mf.MostraConfigurazioni_Click();
+         return mf;
+     }},
     {"F_Incassi", "", Mostra<till::F_Incassi>},
-    {"F_GestioneChiaviElettroniche", "", Mostra<till::F_GestioneChiaviElettroniche>},
-    {"F_Ingressi", "", Mostra<entries::F_Ingressi>},
+    // Never shown to the operator (its callers run its operations hidden);
+    // audited as it would show.
+    {"F_GestioneChiaviElettroniche", "",
+     [](Galleria&) -> ui::Form& {
+         auto& f = ui::Forms::get<till::F_GestioneChiaviElettroniche>();
+         f.Timer1->SetEnabled(false);
+         f.Show();
+         Attendi(10);
+         return f;
+     }},
+    // The customer frame stands above the inside so that its top border does not show.
+    {"F_Ingressi", "", [](Galleria&) -> ui::Form& { return Ingressi(); }, {"FrameDatiGeneraliCliente"}},
+    {"F_Ingressi", "modifica",
+     [](Galleria& g) -> ui::Form& {
+         entries::F_Ingressi& f = Ingressi();
+         const int indice = g.Aggiungi(QStringLiteral("TabellaIngressi"),
+                                       {{QStringLiteral("NumeroIngresso"), 1}, {QStringLiteral("Data"), QDate(2025, 7, 10)},
+                                        {QStringLiteral("Descrizione"), QStringLiteral("Adulto")},
+                                        {QStringLiteral("Prezzo"), 8}, {QStringLiteral("Quantita"), 1},
+                                        {QStringLiteral("Totale"), 8}});
+         f.AggiornaGriglia_Click();
+         f.Indice->SetText(QString::number(indice));
+         return f;
+     },
+     {"FrameDatiGeneraliCliente"}},
+    {"F_Ingressi", "documento",
+     [](Galleria&) -> ui::Form& {
+         entries::F_Ingressi& f = Ingressi();
+         f.Prezzo->SetText(QStringLiteral("10"));
+         f.CalcolaTotale();
+         f.EmettiDocumento_Click();
+         return f;
+     },
+     {"FrameDatiGeneraliCliente"}},
+    {"F_Ingressi", "senza-indirizzo",
+     [](Galleria&) -> ui::Form& {
+         entries::F_Ingressi& f = Ingressi();
+         f.NascondiIndirizzo_Click();
+         return f;
+     },
+     {"FrameDatiGeneraliCliente"}},
 });
 
 }  // namespace
