@@ -1,9 +1,12 @@
 #include "core/Globali.h"
 
+#include "core/CartelleDialoghi.h"
+
 namespace core {
 
 void AzzeraValoriGlobali()
 {
+    DimenticaCartelleDialoghi();
     VersioneProgramma = QStringLiteral("6.3.6");
     SitoWeb.clear();
     ContatoreErrori = 0;

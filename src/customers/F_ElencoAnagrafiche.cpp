@@ -1,6 +1,7 @@
 #include "customers/F_ElencoAnagrafiche.h"
 #include "platform/ui/Application.h"
 
+#include "core/CartelleDialoghi.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
@@ -359,8 +360,11 @@ void F_ElencoAnagrafiche::Esporta(const QString& nomeProposto, int colonna, cons
     dlgDB.DialogTitle = QStringLiteral("Seleziona Cartella di destinazione");
     dlgDB.Filter = QStringLiteral("Export (*.txt)|*.txt");
     dlgDB.FileName = nomeProposto;
+    dlgDB.InitDir = core::CartellaInizialeDialogo(QStringLiteral("EsportazioneClienti"));
     dlgDB.ShowSave();
     const QString scelto = dlgDB.FileName.trimmed();
+    if (scelto != nomeProposto)
+        core::RicordaFileDialogo(QStringLiteral("EsportazioneClienti"), scelto);
     if (scelto.isEmpty() || scelto == nomeProposto) {
         ui::MsgBox(QStringLiteral("Operazione Annullata"), ui::vbInformation);
         return;

@@ -1,6 +1,8 @@
 #include "settings/Backup.h"
 
+#include "archive/Schema.h"
 #include "core/Archivio.h"
+#include "core/Configurazioni.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
 #include "platform/system/Files.h"
@@ -42,6 +44,20 @@ bool PercorsoDiRete(const QString& percorso)
 {
     return percorso.startsWith(QLatin1String("\\\\")) || percorso.startsWith(QLatin1String("//"));
 }
+
+QString CartellaBackupReale(const QString& cartella)
+{
+    if (cartella.trimmed().isEmpty())
+        return cartella;
+    QString locale = sys::MapWindowsPath(cartella);
+    if (locale.isEmpty())
+        return cartella;
+    if (!locale.endsWith(QLatin1Char('/')))
+        locale += QLatin1Char('/');
+    return locale;
+}
+
+QString CartellaBackupPredefinita() { return CartellaBackupReale(core::PercorsoBackupPredefinito()); }
 
 QString NomeBackup(const QDate& giorno)
 {
@@ -93,9 +109,15 @@ QString ControllaArchivio(const QString& file)
 {
     try {
         db::Database d = db::Database::Open(file, db::OpenMode::ReadOnly);
-        for (const char* tabella : {"TabellaVersione", "Configurazioni"})
-            if (!d.TableExists(QString::fromLatin1(tabella)))
-                return QStringLiteral("Manca la tabella ") + QString::fromLatin1(tabella);
+        // Every table of the archive: a copy without one would lose its data.
+        QStringList mancanti;
+        for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
+            if (!d.TableExists(QString::fromLatin1(t.nome)))
+                mancanti << QString::fromLatin1(t.nome);
+        if (mancanti.size() == 1)
+            return QStringLiteral("Manca la tabella ") + mancanti.first();
+        if (!mancanti.isEmpty())
+            return QStringLiteral("Mancano le tabelle ") + mancanti.join(QStringLiteral(", "));
         db::Recordset rs = d.OpenRecordset(QStringLiteral("PRAGMA quick_check"));
         if (rs.Eof() || rs.Fields(0).toString() != QLatin1String("ok"))
             return db::errorDescription(db::err::Corrupt);

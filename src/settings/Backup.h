@@ -14,6 +14,12 @@ namespace settings {
 
 // A path of another computer ("\\server\share..." or "//server/share...").
 bool PercorsoDiRete(const QString& percorso);
+// The folder a backup folder text names on this computer, as the operator
+// finds it ("c:\\BackupOndaris\\" gives the home folder's "BackupOndaris/"),
+// ending with a separator; a text that names no folder here is kept as it is.
+QString CartellaBackupReale(const QString& cartella);
+// The default backup folder, as above.
+QString CartellaBackupPredefinita();
 // "ddMMyy.mdb": 14 July 2018 gives "140718.mdb".
 QString NomeBackup(const QDate& giorno);
 // The folder followed by the name, with a "\" between them unless the folder
@@ -35,8 +41,8 @@ struct Esito {
 // exist).
 Esito EseguiBackup(const QString& archivio, const QString& destinazione);
 
-// "" when the file is an archive of the program (its catalogue, with the
-// version and settings tables); otherwise why it is not.
+// "" when the file is an archive of the program (its catalogue, with every
+// table of the archive); otherwise why it is not (naming the missing tables).
 QString ControllaArchivio(const QString& file);
 
 enum class StatoRipristino { Eseguito, ArchivioInUso, NonArchivio, Fallito };

@@ -16,6 +16,7 @@
 #include "platform/system/Paths.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "settings/Backup.h"
 #include "settings/DatiComputer.h"
 #include "settings/Logo.h"
 #include "startup/GestioneUtenti.h"
@@ -560,8 +561,9 @@ void F_Configurazioni::Form_Load()
     MostraIpPrivato->SetValue(core::LeggiVariabileNumerica(QStringLiteral("F_Configurazioni_MostraIpPrivato")) == 1 ? 1 : 0);
     MostraIpPubblico->SetValue(core::LeggiVariabileNumerica(QStringLiteral("F_Configurazioni_MostraIpPubblico")) == 1 ? 1 : 0);
     caricastampanti();
+    // The backup folders as this computer names them, so the operator finds them.
     for (TextBox* b : {PercorsoBackup, PercorsoBackupAutomatico, PercorsoArchivio})
-        b->SetText(core::PercorsoBackupPredefinito());
+        b->SetText(CartellaBackupPredefinita());
     GiorniPreavviso->SetText(QStringLiteral("1"));
     NumeroBackupDaMantenere->SetText(QStringLiteral("40"));
     StagionaleDal->SetText(QStringLiteral("01/06"));

@@ -3,6 +3,7 @@
 #include "settings/F_Configurazioni.h"
 
 #include "core/Archivio.h"
+#include "core/CartelleDialoghi.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
@@ -89,8 +90,11 @@ void F_Configurazioni::DataBackup_Change()
 
 void F_Configurazioni::scegliCartella(ui::TextBox* box)
 {
+    // Each box's picker opens where it was last used, else in the documents.
+    const QString dialogo = QStringLiteral("F_Configurazioni.") + box->Name();
     const QString prima = box->Text();
-    QString scelta = BrowseForFolder(QStringLiteral("Seleziona una cartella:"));
+    QString scelta = BrowseForFolder(QStringLiteral("Seleziona una cartella:"), core::CartellaInizialeDialogo(dialogo));
+    core::RicordaCartellaDialogo(dialogo, scelta);
     if (!scelta.isEmpty() && !scelta.endsWith(QLatin1Char('/')) && !scelta.endsWith(QLatin1Char('\\')))
         scelta += QLatin1Char('/');
     box->SetText(scelta.isEmpty() ? prima : scelta);
@@ -103,19 +107,19 @@ void F_Configurazioni::PercorsoBackupAutomatico_DblClick() { scegliCartella(Perc
 void F_Configurazioni::PercorsoBackup_LostFocus()
 {
     if (PercorsoBackup->Text().isEmpty())
-        PercorsoBackup->SetText(core::PercorsoBackupPredefinito());
+        PercorsoBackup->SetText(CartellaBackupPredefinita());
 }
 
 void F_Configurazioni::PercorsoBackupAutomatico_LostFocus()
 {
+    const QString predefinita = CartellaBackupPredefinita();
     if (PercorsoBackupAutomatico->Text().isEmpty())
-        PercorsoBackupAutomatico->SetText(core::PercorsoBackupPredefinito());
-    if (PercorsoBackupAutomatico->Text() != core::PercorsoBackupPredefinito() &&
-        MsgBox(QStringLiteral("Attenzione è consigliato utilizzare la cartella di backup automatico \r predefinita "
-                              "(c:\\Backup") +
-                   core::NomeProgramma + QStringLiteral("\\), Continuare ugualmente?"),
+        PercorsoBackupAutomatico->SetText(predefinita);
+    if (PercorsoBackupAutomatico->Text() != predefinita &&
+        MsgBox(QStringLiteral("Attenzione è consigliato utilizzare la cartella di backup automatico \r predefinita (") +
+                   predefinita + QStringLiteral("), Continuare ugualmente?"),
                vbYesNo) == vbNo)
-        PercorsoBackupAutomatico->SetText(core::PercorsoBackupPredefinito());
+        PercorsoBackupAutomatico->SetText(predefinita);
 }
 
 void F_Configurazioni::RipristinaDb_Click()

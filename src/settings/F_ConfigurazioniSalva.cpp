@@ -20,6 +20,7 @@
 #include "platform/system/Paths.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "settings/Backup.h"
 #include "settings/Logo.h"
 #include "startup/GestioneUtenti.h"
 #include "startup/Password.h"
@@ -71,6 +72,12 @@ int Intero(const QString& testo)
 
 bool F_Configurazioni::caricaRiga()
 {
+    // What a settings table without a row shows; a missing archive leaves it.
+    Iva[0]->SetText(QStringLiteral("0"));
+    for (int k = 1; k <= 8; ++k)
+        Iva[k]->SetText(Predefinite[k]);
+    UtilizzaContrattoA4->SetValue(true);
+
     db::Database d;
     db::Recordset rs;
     const int errore = LetturaConRiprova([&] {
@@ -130,6 +137,8 @@ bool F_Configurazioni::caricaRiga()
     for (const auto& t : testi)
         if (const db::Value v = campo(t.nome); !db::isNull(v))
             t.box->SetText(db::toText(v));
+    for (TextBox* b : {PercorsoBackup, PercorsoBackupAutomatico})
+        b->SetText(CartellaBackupReale(b->Text()));
     const struct {
         const char* nome;
         CheckBox* box;

@@ -65,6 +65,10 @@ void F_Configurazioni::Command5_Click()
     }
     if (sorgente.stato == SorgenteClienti::SenzaConfigurazione)
         return;
+    if (sorgente.stato == SorgenteClienti::Incompleta) {
+        MsgBox(MessaggioSorgenteIncompleta(sorgente.mancanti), vbCritical);
+        return;
+    }
     bool ok = false;
     {
         Hourglass clessidra;

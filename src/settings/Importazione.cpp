@@ -33,6 +33,26 @@ ClienteVecchio DaCampi(const std::function<QVariant(const char*)>& campo)
     return c;
 }
 
+// The fields of Tabellaclienti the import reads; `esiste` answers for a
+// field name given as written here.
+QStringList CampiMancanti(const std::function<bool(const QString&)>& esiste)
+{
+    QStringList mancanti;
+    for (const char* campo : {"Indice", "RagioneSociale", "Nome", "Cognome", "Via", "Cap", "Comune", "Provincia",
+                              "Tel", "Fax", "Note", "Piva"})
+        if (!esiste(QString::fromLatin1(campo)))
+            mancanti << QStringLiteral("Tabellaclienti.") + QString::fromLatin1(campo);
+    return mancanti;
+}
+
+SorgenteClienti Incompleta(QStringList mancanti)
+{
+    SorgenteClienti s;
+    s.stato = SorgenteClienti::Incompleta;
+    s.mancanti = std::move(mancanti);
+    return s;
+}
+
 SorgenteClienti LeggiArchivioProprio(db::Database& d)
 {
     SorgenteClienti s;
@@ -42,12 +62,16 @@ SorgenteClienti LeggiArchivioProprio(db::Database& d)
         s.stato = SorgenteClienti::SenzaConfigurazione;
         return s;
     }
+    if (!d.TableExists(QStringLiteral("Tabellaclienti")))
+        return Incompleta({QStringLiteral("Tabellaclienti")});
+    {
+        db::Recordset vuoto = d.OpenRecordset(QStringLiteral("SELECT * FROM Tabellaclienti WHERE 1 = 0"));
+        if (QStringList m = CampiMancanti([&](const QString& n) { return vuoto.HasField(n); }); !m.isEmpty())
+            return Incompleta(std::move(m));
+    }
     db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Tabellaclienti WHERE Indice > 0 ORDER BY Indice"));
     for (; !rs.Eof(); rs.MoveNext())
-        s.clienti.push_back(DaCampi([&](const char* nome) {
-            const QString n = QString::fromLatin1(nome);
-            return rs.HasField(n) ? rs.Fields(n) : QVariant();
-        }));
+        s.clienti.push_back(DaCampi([&](const char* nome) { return rs.Fields(QString::fromLatin1(nome)); }));
     s.stato = SorgenteClienti::Letta;
     return s;
 }
@@ -55,7 +79,8 @@ SorgenteClienti LeggiArchivioProprio(db::Database& d)
 #ifdef ONDARIS_CON_MDBTOOLS
 // One table of an Access file read whole: each row a map of column (upper
 // case) to text; an empty bound value reads as Null.
-bool LeggiTabellaMdb(MdbHandle* mdb, const char* nome, std::vector<std::map<QString, QVariant>>& righe)
+bool LeggiTabellaMdb(MdbHandle* mdb, const char* nome, std::vector<std::map<QString, QVariant>>& righe,
+                     QStringList* colonneLette = nullptr)
 {
     MdbTableDef* t = mdb_read_table_by_name(mdb, const_cast<gchar*>(nome), MDB_TABLE);
     if (!t)
@@ -71,6 +96,8 @@ bool LeggiTabellaMdb(MdbHandle* mdb, const char* nome, std::vector<std::map<QStr
         nomi << QString::fromUtf8(col->name).toUpper();
         mdb_bind_column(t, i + 1, valori[i].data(), &lunghezze[i]);
     }
+    if (colonneLette)
+        *colonneLette = nomi;
     while (mdb_fetch_row(t)) {
         std::map<QString, QVariant> riga;
         for (int i = 0; i < colonne; ++i)
@@ -107,12 +134,14 @@ SorgenteClienti LeggiArchivioAccess(const QString& file)
         s.stato = SorgenteClienti::SenzaConfigurazione;
         return s;
     }
-    if (!LeggiTabellaMdb(mdb, "Tabellaclienti", clienti)) {
+    QStringList colonne;
+    if (!LeggiTabellaMdb(mdb, "Tabellaclienti", clienti, &colonne)) {
         mdb_close(mdb);
-        s.errore = QStringLiteral("tabella Tabellaclienti mancante");
-        return s;
+        return Incompleta({QStringLiteral("Tabellaclienti")});
     }
     mdb_close(mdb);
+    if (QStringList m = CampiMancanti([&](const QString& n) { return colonne.contains(n.toUpper()); }); !m.isEmpty())
+        return Incompleta(std::move(m));
     std::vector<std::pair<double, ClienteVecchio>> ordinati;
     for (const auto& r : clienti) {
         auto indice = r.find(QStringLiteral("INDICE"));
@@ -134,6 +163,13 @@ SorgenteClienti LeggiArchivioAccess(const QString& file)
 #endif
 
 }  // namespace
+
+QString MessaggioSorgenteIncompleta(const QStringList& mancanti)
+{
+    return QStringLiteral("Attenzione, nell'archivio da importare manca") +
+           (mancanti.size() == 1 ? QStringLiteral(": ") : QStringLiteral("no: ")) + mancanti.join(QStringLiteral(", ")) +
+           QStringLiteral("\r\nImportazione non effettuata: le anagrafiche presenti non sono state modificate.");
+}
 
 SorgenteClienti LeggiClientiVecchiaEdizione(const QString& file)
 {

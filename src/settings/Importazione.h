@@ -4,6 +4,7 @@
 // one transaction.
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <vector>
@@ -19,12 +20,17 @@ struct SorgenteClienti {
     enum Stato {
         Letta,               // an archive of the older edition: its customers are read
         NonCorretta,         // not an archive of the older edition, or it could not be read
-        SenzaConfigurazione  // tabellaconfig holds no row naming the external program
+        SenzaConfigurazione, // tabellaconfig holds no row naming the external program
+        Incompleta           // a table or field the import reads is missing: nothing is read
     };
     Stato stato = NonCorretta;
     QString errore;
+    QStringList mancanti;  // Incompleta: "Tabellaclienti" or "Tabellaclienti.Via", ...
     std::vector<ClienteVecchio> clienti;  // rows with Indice above 0, in Indice order
 };
+
+// The refusal of a source that lacks what the import reads.
+QString MessaggioSorgenteIncompleta(const QStringList& mancanti);
 
 // Reads the file: an archive in the program's own format through the
 // database layer, an Access file through mdbtools (when the program was built

@@ -8,6 +8,7 @@
 #include "customers/F_SchedaAnagrafica.h"
 #include "customers/StampeClienti.h"
 #include "platform/report/Report.h"
+#include "platform/system/Folders.h"
 
 #include <QFile>
 #include <QProcess>
@@ -179,6 +180,33 @@ TEST_F(Elenco, ExportsWriteOneValueALineAndAskBeforeOverwriting)
     f.EsportaLista_Click();
     EXPECT_TRUE(QFile::exists(vuoto));
     EXPECT_TRUE(Leggi(vuoto).isEmpty());
+}
+
+TEST_F(Elenco, ExportDialogStartsInTheDocumentsThenInTheFolderLastChosen)
+{
+    F_ElencoAnagrafiche& f = ApriElenco();
+    auto cartellaIniziale = [&] {
+        for (auto r = dialoghi->Requests().rbegin(); r != dialoghi->Requests().rend(); ++r)
+            if (r->kind == ui::DialogKind::SaveFile)
+                return r->initDir;
+        return S("(nessun dialogo)");
+    };
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(S("scelta"))));
+    dialoghi->ChooseFile(dir.filePath(S("scelta/posta.txt"))).Answer(ui::vbOK);
+    f.EsportaLista_Click();
+    EXPECT_EQ(cartellaIniziale(), sys::DocumentsFolder());
+    EXPECT_NE(cartellaIniziale(), sys::ProgramFolder());
+    // Both exports share the dialog: the next one opens where the last file went,
+    // and a cancelled one changes nothing.
+    dialoghi->CancelFile().Answer(ui::vbOK, S("Operazione Annullata"));
+    f.EsportaTel_Click();
+    EXPECT_EQ(cartellaIniziale(), dir.filePath(S("scelta")));
+    dialoghi->ChooseFile(dir.filePath(S("cell.txt"))).Answer(ui::vbOK);
+    f.EsportaTel_Click();
+    EXPECT_EQ(cartellaIniziale(), dir.filePath(S("scelta")));
+    dialoghi->CancelFile().Answer(ui::vbOK);
+    f.EsportaLista_Click();
+    EXPECT_EQ(cartellaIniziale(), dir.path());
 }
 
 TEST_F(Elenco, ExportIsWrittenInTheAnsiCodePage)

@@ -165,6 +165,9 @@ TEST_F(Salvataggi, RestoreRefusesAForeignFileAndAnArchiveInUse)
     ScriviFile(cartella + S("/010124.mdb"), "questo non è un archivio");
     db::Database::Create(cartella + S("/020124.mdb")).Close();  // an archive without the program's tables
     settings::EseguiBackup(core::PercorsoDatabase, cartella + S("/030124.mdb"));
+    // A backup of the program's archive that lost a table.
+    settings::EseguiBackup(core::PercorsoDatabase, cartella + S("/040124.mdb"));
+    db::Database::Open(cartella + S("/040124.mdb")).Execute(S("DROP TABLE TabellaPrenotazioniSpiaggia"));
     AggiungiCliente({.ragSociale = S("Dopo")});
     const QByteArray prima = [&] {
         QFile a(core::PercorsoDatabase);
@@ -174,7 +177,7 @@ TEST_F(Salvataggi, RestoreRefusesAForeignFileAndAnArchiveInUse)
     settings::F_Configurazioni& f = Finestra();
     f.PercorsoArchivio->SetText(cartella);
     f.Command9_Click();
-    ASSERT_EQ(f.List1->ListCount(), 3);
+    ASSERT_EQ(f.List1->ListCount(), 4);
     auto ripristina = [&](const char* nome) {
         for (int i = 0; i < f.List1->ListCount(); ++i)
             if (f.List1->List(i) == S(nome))
@@ -185,6 +188,8 @@ TEST_F(Salvataggi, RestoreRefusesAForeignFileAndAnArchiveInUse)
     };
     for (const char* estraneo : {"010124.mdb", "020124.mdb"})
         EXPECT_TRUE(ripristina(estraneo).startsWith(S("Il file selezionato non è un archivio valido"))) << estraneo;
+    EXPECT_EQ(ripristina("040124.mdb"), S("Il file selezionato non è un archivio valido: ripristino non effettuato.\r"
+                                          "(Manca la tabella TabellaPrenotazioniSpiaggia)"));
     {
         db::Database altro = Apri();
         EXPECT_EQ(ripristina("030124.mdb"), S("IN QUESTO MOMENTO L'ARCHIVIO RISULTA OCCUPATO, \r RITENTARE L'OPERAZIONE "
@@ -224,21 +229,71 @@ TEST_F(Salvataggi, RestoreListIsOrderedByDate)
 
 TEST_F(Salvataggi, AutomaticFolderQuestionAndFolderFallbacks)
 {
+    const QString predefinita = sys::HomeFolder() + S("/BackupOndaris/");
     settings::F_Configurazioni& f = Finestra();
     f.PercorsoBackup->SetText(QString());
     f.PercorsoBackup->LostFocus();
-    EXPECT_EQ(f.PercorsoBackup->Text(), S("c:\\BackupOndaris\\"));
-    f.PercorsoBackupAutomatico->SetText(S("C:\\BACKUPONDARIS\\"));
-    dialoghi->Answer(ui::vbNo, S("Attenzione è consigliato utilizzare la cartella di backup automatico \r predefinita "
-                                 "(c:\\BackupOndaris\\), Continuare ugualmente?"));
+    EXPECT_EQ(f.PercorsoBackup->Text(), predefinita);
+    f.PercorsoBackupAutomatico->SetText(predefinita.toUpper());
+    dialoghi->Answer(ui::vbNo, S("Attenzione è consigliato utilizzare la cartella di backup automatico \r predefinita (") +
+                                   predefinita + S("), Continuare ugualmente?"));
     f.PercorsoBackupAutomatico->LostFocus();
-    EXPECT_EQ(f.PercorsoBackupAutomatico->Text(), S("c:\\BackupOndaris\\"));
+    EXPECT_EQ(f.PercorsoBackupAutomatico->Text(), predefinita);
     dialoghi->CancelFolder();
     f.PercorsoBackup_DblClick();
-    EXPECT_EQ(f.PercorsoBackup->Text(), S("c:\\BackupOndaris\\"));
+    EXPECT_EQ(f.PercorsoBackup->Text(), predefinita);
     dialoghi->ChooseFolder(cartella);
     f.Command7_Click();
     EXPECT_EQ(f.PercorsoArchivio->Text(), cartella + S("/"));
+}
+
+TEST_F(Salvataggi, FolderPickersStartInTheDocumentsThenWhereTheyWereLastUsed)
+{
+    ASSERT_TRUE(QDir().mkpath(cartella));
+    settings::F_Configurazioni& f = Finestra();
+    auto inizio = [&] {
+        for (auto r = dialoghi->Requests().rbegin(); r != dialoghi->Requests().rend(); ++r)
+            if (r->kind == ui::DialogKind::Folder)
+                return r->defaultText;
+        return S("(nessun dialogo)");
+    };
+    dialoghi->ChooseFolder(cartella);
+    f.Command7_Click();
+    EXPECT_EQ(inizio(), sys::DocumentsFolder());
+    EXPECT_NE(inizio(), sys::ProgramFolder());
+    dialoghi->CancelFolder();
+    f.Command7_Click();
+    EXPECT_EQ(inizio(), cartella);
+    // Each box has its own picker.
+    dialoghi->CancelFolder();
+    f.PercorsoBackup_DblClick();
+    EXPECT_EQ(inizio(), sys::DocumentsFolder());
+    dialoghi->CancelFolder();
+    f.PercorsoBackupAutomatico_DblClick();
+    EXPECT_EQ(inizio(), sys::DocumentsFolder());
+}
+
+TEST_F(Salvataggi, BackupFoldersShowTheFolderTheBackupsGoTo)
+{
+    ui::FixedClock giorno(QDate(2018, 7, 14));
+    // Stored as the older edition wrote it.
+    Sql(S("INSERT INTO Configurazioni (PercorsoBackup, PercorsoBackupAutomatico) VALUES (?, ?)"),
+        {S("c:\\BackupOndaris\\"), S("C:\\BackupOndaris\\Auto")});
+    ASSERT_TRUE(QDir().mkpath(sys::HomeFolder()));
+    settings::F_Configurazioni& f = Finestra();
+    const QString manuale = sys::HomeFolder() + S("/BackupOndaris/");
+    EXPECT_EQ(f.PercorsoBackup->Text(), manuale);
+    EXPECT_EQ(f.PercorsoBackupAutomatico->Text(), sys::HomeFolder() + S("/BackupOndaris/Auto/"));
+    EXPECT_EQ(f.PercorsoArchivio->Text(), manuale);
+    // The backup lands in the folder shown and the restore list finds it there.
+    dialoghi->Answer(ui::vbYes).Answer(ui::vbOK, S("Procedura Terminata"));
+    f.Backup_Click();
+    EXPECT_TRUE(QFile::exists(f.PercorsoBackup->Text() + S("140718.mdb")));
+    ASSERT_EQ(f.List1->ListCount(), 1);
+    // Saved as shown.
+    f.Command4_Click();
+    EXPECT_EQ(Campo("PercorsoBackup").toString(), manuale);
+    EXPECT_EQ(Campo("PercorsoBackupAutomatico").toString(), sys::HomeFolder() + S("/BackupOndaris/Auto/"));
 }
 
 // Run as a second process by the test below: writes to the archive named in

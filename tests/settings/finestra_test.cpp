@@ -26,9 +26,11 @@ TEST_F(SchedaConfigurazioni, EmptySettingsTableShowsTheDefaultsAndWritesNothing)
     EXPECT_EQ(f.GiorniPreavviso->Text(), S("1"));
     EXPECT_EQ(f.NumeroBackupDaMantenere->Text(), S("40"));
     EXPECT_EQ(f.DimensionePos->Text(), S("60 mm"));
-    EXPECT_EQ(f.PercorsoBackup->Text(), S("c:\\BackupOndaris\\"));
-    EXPECT_EQ(f.PercorsoBackupAutomatico->Text(), S("c:\\BackupOndaris\\"));
-    EXPECT_EQ(f.PercorsoArchivio->Text(), S("c:\\BackupOndaris\\"));
+    // The default backup folder as this computer names it.
+    const QString copie = sys::HomeFolder() + S("/BackupOndaris/");
+    EXPECT_EQ(f.PercorsoBackup->Text(), copie);
+    EXPECT_EQ(f.PercorsoBackupAutomatico->Text(), copie);
+    EXPECT_EQ(f.PercorsoArchivio->Text(), copie);
     const QStringList iva = {S("0"), S("20"), S("10"), S("4"), S("21"), S("23"), S(""), S(""), S("")};
     for (int k = 0; k <= 8; ++k)
         EXPECT_EQ(f.Iva[k]->Text(), iva[k]) << k;
@@ -152,7 +154,7 @@ TEST_F(SchedaConfigurazioni, SaveWritesEveryFieldAndReadsBack)
     EXPECT_EQ(Campo("DimensionePos").toString(), S("60 mm"));
     EXPECT_EQ(Campo("prnPos").toString(), S("Termica"));
     EXPECT_EQ(Campo("StagionaleDal").toString(), S("01/06"));
-    EXPECT_EQ(Campo("PercorsoBackup").toString(), S("c:\\BackupOndaris\\"));
+    EXPECT_EQ(Campo("PercorsoBackup").toString(), sys::HomeFolder() + S("/BackupOndaris/"));
     EXPECT_TRUE(Campo("Password").toString().isEmpty());
     // The VAT table took the new rates at once.
     EXPECT_DOUBLE_EQ(core::AliquoteIva[1], 22);
@@ -311,14 +313,32 @@ TEST_F(SchedaConfigurazioni, ExitRebuildsOnlyAfterASave)
     core::ChiudiConnessioneArchivio();
 }
 
-TEST_F(SchedaConfigurazioni, MissingArchiveIsToldAtTheLoad)
+TEST_F(SchedaConfigurazioni, MissingArchiveIsToldAtTheLoadAndTheDefaultsStand)
 {
     QFile::remove(core::PercorsoDatabase);
+    core::PercorsoDatabaseLog = dir.filePath(S("ArchivioLogUtenti.mdb"));
     dialoghi->Answer(ui::vbOK, S("Eseguire creazione database"));
     settings::F_Configurazioni& f = Finestra();
     EXPECT_EQ(f.StagionaleDal->Text(), S("01/06"));
     EXPECT_EQ(f.List1->ListCount(), 0);
     EXPECT_TRUE(f.ArchivioInUso->Text().isEmpty());
+    const QStringList iva = {S("0"), S("20"), S("10"), S("4"), S("21"), S("23"), S(""), S(""), S("")};
+    for (int k = 0; k <= 8; ++k)
+        EXPECT_EQ(f.Iva[k]->Text(), iva[k]) << k;
+    EXPECT_TRUE(f.UtilizzaContrattoA4->Value());
+    EXPECT_FALSE(f.UtilizzaContrattoA5->Value());
+
+    // The archive created from the window, then saved: the defaults are stored.
+    f.Command2_Click();
+    ASSERT_EQ(f.StatoCreazione->Text(), S("CREAZIONE COMPLETATA CON SUCCESSO"));
+    f.Command4_Click();
+    EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
+    const double attese[] = {0, 20, 10, 4, 21, 23, 0, 0, 0};
+    for (int k = 0; k <= 8; ++k)
+        EXPECT_DOUBLE_EQ(Campo(QStringLiteral("ValIva%1").arg(k).toLatin1().constData()).toDouble(), attese[k]) << k;
+    EXPECT_TRUE(Campo("UtilizzaContrattoA4").toBool());
+    EXPECT_FALSE(Campo("UtilizzaContrattoA5").toBool());
+    EXPECT_DOUBLE_EQ(core::AliquoteIva[1], 20);
 }
 
 TEST_F(SchedaConfigurazioni, CreationOnACurrentArchiveReportsSuccess)

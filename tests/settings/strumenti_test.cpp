@@ -142,6 +142,51 @@ TEST_F(Strumenti, ImportRefusalsAndFailuresKeepTheCustomers)
     EXPECT_EQ(QDir::currentPath(), programma);
 }
 
+TEST_F(Strumenti, ImportRefusesASourceLackingWhatItReads)
+{
+    // Sources of the older edition, each without one table or some fields.
+    auto sorgente = [&](const char* nome, const QStringList& senza, bool conTabella = true) {
+        const QString file = dir.filePath(S(nome));
+        db::Database d = db::Database::Create(file);
+        d.CreateTable(S("tabellaconfig"), std::vector<db::FieldDef>{Testo("PercorsoProgrammaEsterno")});
+        d.Execute(S("INSERT INTO tabellaconfig (PercorsoProgrammaEsterno) VALUES ('C:\\Esterno')"));
+        if (conTabella) {
+            std::vector<db::FieldDef> campi;
+            for (const char* c : {"Indice", "RagioneSociale", "Nome", "Cognome", "Via", "Cap", "Comune", "Provincia",
+                                  "Tel", "Fax", "Note", "Piva"})
+                if (!senza.contains(S(c)))
+                    campi.push_back(Testo(c, S(c) == S("Indice") ? FieldType::Long : FieldType::Text));
+            d.CreateTable(S("Tabellaclienti"), campi);
+            d.Execute(S("INSERT INTO Tabellaclienti (Indice, RagioneSociale) VALUES (1, 'Rossi')"));
+        }
+        return file;
+    };
+    const struct {
+        const char* file;
+        QStringList senza;
+        bool conTabella;
+        const char* manca;
+    } casi[] = {
+        {"senzavia.mdb", {S("Via")}, true, ": Tabellaclienti.Via"},
+        {"senzadue.mdb", {S("Piva"), S("Tel")}, true, "no: Tabellaclienti.Tel, Tabellaclienti.Piva"},
+        {"senzatabella.mdb", {}, false, ": Tabellaclienti"},
+    };
+    settings::F_Configurazioni& f = Finestra();
+    for (const auto& c : casi) {
+        const QString file = sorgente(c.file, c.senza, c.conTabella);
+        dialoghi->Type(QString())
+            .Answer(ui::vbYes)
+            .ChooseFile(file)
+            .Answer(ui::vbOK, S("Attenzione, nell'archivio da importare manca") + S(c.manca) +
+                                  S("\r\nImportazione non effettuata: le anagrafiche presenti non sono state modificate."));
+        f.Command5_Click();
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical) << c.file;
+        EXPECT_EQ(Messaggio(), QString()) << c.file;
+        ASSERT_EQ(Conta(S("TabellaAnagrafiche")), 1) << c.file;
+        EXPECT_EQ(Cliente(0, "RagSociale"), S("Prima")) << c.file;
+    }
+}
+
 TEST_F(Strumenti, UserLogIsCompactedAfterThreeConfirmations)
 {
     core::PercorsoDatabaseLog = dir.filePath(S("ArchivioLogUtenti.mdb"));
