@@ -69,6 +69,9 @@ ProfiloBlocco ProfiloBlocco::Di(OspiteBlocco ospite)
         p.invioSuKeyDown = true;
         p.cursoreFineCapProvincia = false;
         p.suggerimentoRagSociale = true;
+        p.lunghezzaProvincia = 4;
+        p.invioSpostaPrimaDiConfermare = true;
+        p.ricercaVuotaLasciaProposte = true;
         break;
     }
     return p;
@@ -104,7 +107,7 @@ BloccoCliente::BloccoCliente(ui::Form& ospite, ProfiloBlocco profilo, const Disp
     cap_ = ospite.AddTextBox(QStringLiteral("Cap"), d.cap.at, {}, ConAspetto(d.cap.look, 5));
     citta_ = ospite.AddTextBox(QStringLiteral("Citta"), d.citta.at, {}, ConAspetto(d.citta.look, profilo_.lunghezzaCitta));
     provincia_ = ospite.AddTextBox(QStringLiteral("Provincia"), d.provincia.at, {},
-                                   ConAspetto(d.provincia.look, 2, ui::vbCenter));
+                                   ConAspetto(d.provincia.look, profilo_.lunghezzaProvincia, ui::vbCenter));
     capV_ = ospite.AddTextBox(QStringLiteral("CapV"), d.capV.at, {}, Proposta(d.capV.look, true));
     cittaV_ = ospite.AddTextBox(QStringLiteral("CittaV"), d.cittaV.at, {}, Proposta(d.cittaV.look, true));
     provinciaV_ = ospite.AddTextBox(QStringLiteral("ProvinciaV"), d.provinciaV.at, {}, Proposta(d.provinciaV.look, true));
@@ -219,10 +222,16 @@ void BloccoCliente::CollegaIndirizzo(ui::TextBox* campo, int origine, ui::Contro
     };
     campo->DblClick = [argomenti] { argomenti(tasto::Forza); };
     auto invia = [this, invio, selezionaTutto] {
+        const bool primaSposta = profilo_.invioSpostaPrimaDiConfermare;
+        if (primaSposta && Visibile(invio))
+            invio->SetFocus();
         COMUNE_ConfermaSelezionato();
         if (!invio)
             return;
-        invio->SetFocus();
+        // The focus stays where the confirmation sent it, except from Cap,
+        // which goes back to Citta with its whole text selected.
+        if (!primaSposta || selezionaTutto)
+            invio->SetFocus();
         if (selezionaTutto)
             if (auto* t = dynamic_cast<ui::TextBox*>(invio)) {
                 t->SetSelStart(0);
@@ -403,6 +412,12 @@ void BloccoCliente::COMUNE_Ricerca(const QString& capRic, const QString& cittaRi
 {
     if (codice == tasto::Invio)
         return;
+    if (profilo_.ricercaVuotaLasciaProposte) {
+        if (ComuniAttivi && !ComuniAttivi())
+            return;
+        if (capRic.isEmpty() && cittaRic.isEmpty() && provinciaRic.isEmpty())
+            return;
+    }
     COMUNE_NascondiProposti();
     if (codice == tasto::Esc)
         return;

@@ -45,6 +45,13 @@ struct ProfiloBlocco {
     bool suggerimentoRagSociale = false;  // tool tip of the company name when longer than 40
     bool codiceSelezionaTutto = false;  // the code box selects its whole text on getting the focus
     int lunghezzaCitta = 50;            // characters the town box takes
+    int lunghezzaProvincia = 2;         // characters the province box takes
+    // Enter in Cap, Citta and Provincia moves the focus on before it confirms
+    // the proposal (the confirmation then takes it to Piva).
+    bool invioSpostaPrimaDiConfermare = false;
+    // The municipality search returns at once when all three texts are empty
+    // or the look-up is switched off, before Esc would hide the proposals.
+    bool ricercaVuotaLasciaProposte = false;
 
     static ProfiloBlocco Di(OspiteBlocco ospite);
 };

@@ -154,8 +154,12 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
             e.motivo = QStringLiteral("Attenzione, impossibile leggere l'archivio dei documenti: nessun dato è stato registrato.");
             op.Annulla();
         }
-        if (ora.stato != s.atteso.stato ||
-            (ora.stato == StatoChiave::Sostituzione && ora.dataSostituita != s.atteso.dataSostituita)) {
+        // A proposed number is decided here: the series' next number is new
+        // in its whole group. Any other key must be found as the questions
+        // were asked about it.
+        const StatoSalvataggio atteso = s.numeroProposto ? StatoSalvataggio{} : s.atteso;
+        if (ora.stato != atteso.stato ||
+            (ora.stato == StatoChiave::Sostituzione && ora.dataSostituita != atteso.dataSostituita)) {
             e.motivo = MessaggioChiaveCambiata;
             op.Annulla();
         }

@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <functional>
 #include <vector>
 
 namespace db {
@@ -69,6 +70,11 @@ struct EsitoSalvataggio {
 // invoice-like types. Paid instalments stay paid. DocumentiModificati is set
 // after a completed save.
 EsitoSalvataggio ScriviDocumento(const Salvataggio& salvataggio);
+
+// Runs in the window's save of a proposed number once the number has been
+// read again and before the save writes (tests store another computer's
+// document in that moment).
+inline std::function<void()> DopoPropostaNumero;
 
 // Adds one Righe row of the key with number `riga` and the given fields (the
 // key and RigaDoc given in the fields are ignored), on the connection given.

@@ -336,33 +336,41 @@ void DocumentoNew_E::creaRiferimenti()
 
 void DocumentoNew_E::creaComandi()
 {
-    double x = 60;
+    // The command band. "Nuovo" and "Statistiche" stand first, after a gap as
+    // wide as the PDF frame: when a PDF printer exists the opening moves the
+    // two of them left by the frame's width and the frame takes the place
+    // they leave, so nothing else moves and nothing overlaps.
+    constexpr double Alto = 10100, Altezza = 700, Passo = 40;
+    constexpr double LarghezzaPdf = 900;
+    double x = 60 + LarghezzaPdf + 20;
     auto pulsante = [&](const QString& nome, const QString& titolo, double larghezza = 1000) {
-        ui::CommandButton* p = AddButton(nome, {x, 10100, larghezza, 700}, titolo, Pulsante(nullptr));
-        x += larghezza + 40;
+        ui::CommandButton* p = AddButton(nome, {x, Alto, larghezza, Altezza}, titolo, Pulsante(nullptr));
+        x += larghezza + Passo;
         return p;
     };
     Nuovo = pulsante(QStringLiteral("Nuovo"), QStringLiteral("Nuovo"));
+    Command6 = pulsante(QStringLiteral("Command6"), QStringLiteral("Statistiche"), 1100);
+    x -= Passo;
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {x - LarghezzaPdf, Alto - 50, LarghezzaPdf, Altezza + 50},
+                         QStringLiteral("PDF"), Testo(nullptr, false));
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 300, 300, 240}, QString(), Testo(StampaPdf));
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {400, 240, 420, 420}, Testo(StampaPdf));
+    x += Passo + 40;
     Registra = pulsante(QStringLiteral("Registra"), QStringLiteral("Registra"));
     Cancella = pulsante(QStringLiteral("Cancella"), QStringLiteral("Cancella"));
     Trova = pulsante(QStringLiteral("Trova"), QStringLiteral("Trova"));
     Anteprima = pulsante(QStringLiteral("Anteprima"), QStringLiteral("Stampa"));
-    StampaDiretta = pulsante(QStringLiteral("StampaDiretta"), QStringLiteral("Stampa"), 1500);
-    Command6 = pulsante(QStringLiteral("Command6"), QStringLiteral("Statistiche"), 1100);
+    StampaDiretta = pulsante(QStringLiteral("StampaDiretta"), QStringLiteral("Stampa"), 1800);
     Command17 = pulsante(QStringLiteral("Command17"), QStringLiteral("S"), 400);
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {x, 10050, 900, 750}, QStringLiteral("PDF"), Testo(nullptr, false));
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 260, 300, 240}, QString(), Testo(StampaPdf));
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {400, 220, 420, 420}, Testo(StampaPdf));
-    x += 940;
-    ConAnteprima = AddCheckBox(QStringLiteral("ConAnteprima"), {x, 10100, 1500, 240}, QStringLiteral("Con Anteprima"), Testo(nullptr));
-    ModuloPreimpostato = AddOptionButton(QStringLiteral("ModuloPreimpostato"), {x, 10340, 2000, 240},
+    ConAnteprima = AddCheckBox(QStringLiteral("ConAnteprima"), {x, Alto, 2400, 240}, QStringLiteral("Con Anteprima"), Testo(nullptr));
+    ModuloPreimpostato = AddOptionButton(QStringLiteral("ModuloPreimpostato"), {x, Alto + 240, 2400, 240},
                                          QStringLiteral("Modulo Preimpostato"), Testo(nullptr));
-    ModuloPreimpostatoA5 = AddOptionButton(QStringLiteral("ModuloPreimpostatoA5"), {x, 10580, 2000, 240},
+    ModuloPreimpostatoA5 = AddOptionButton(QStringLiteral("ModuloPreimpostatoA5"), {x, Alto + 480, 2400, 240},
                                            QStringLiteral("Modulo Preimpostato A5"), Testo(nullptr));
-    x += 2050;
-    LabelNumeroCopie = AddLabel(QStringLiteral("LabelNumeroCopie"), {x, 10100, 900, 240}, QStringLiteral("Nro Copie"), Etichetta(nullptr));
-    NumeroCopie = AddTextBox(QStringLiteral("NumeroCopie"), {x, 10360, 700, 315}, QStringLiteral("1"), Testo(nullptr));
-    Fine = AddButton(QStringLiteral("Fine"), {14270, 10100, 1000, 700}, QStringLiteral("Esci"), Pulsante(nullptr));
+    x += 2450;
+    LabelNumeroCopie = AddLabel(QStringLiteral("LabelNumeroCopie"), {x, Alto, 900, 240}, QStringLiteral("Nro Copie"), Etichetta(nullptr));
+    NumeroCopie = AddTextBox(QStringLiteral("NumeroCopie"), {x, Alto + 260, 700, 315}, QStringLiteral("1"), Testo(nullptr));
+    Fine = AddButton(QStringLiteral("Fine"), {14270, Alto, 1000, Altezza}, QStringLiteral("Esci"), Pulsante(nullptr));
 }
 
 void DocumentoNew_E::collegaEventi()

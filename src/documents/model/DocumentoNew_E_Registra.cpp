@@ -98,11 +98,16 @@ bool DocumentoNew_E::EseguiRegistrazione()
         }
     }
     NumeroProposto = 0;
+    if (proposto && DopoPropostaNumero)
+        DopoPropostaNumero();
     if (RigheFatt->Rows() < 2)
         RigheFatt->SetRows(2);
     const int collegato = TrovaIndiceAssociato(RifTipoDoc->Text(), RifDataDoc->Text(), RifNroDoc->Text());
 
-    const StatoSalvataggio atteso = StatoDellaChiave(k);
+    // A proposed number is the series' next one, taken again inside the
+    // save's transaction: its key is new there, whatever another computer
+    // stored meanwhile, so there is nothing to ask about it here.
+    const StatoSalvataggio atteso = proposto ? StatoSalvataggio{} : StatoDellaChiave(k);
     if (atteso.stato == StatoChiave::Esistente) {
         if (Interattivo &&
             ui::MsgBox(QStringLiteral("Attenzione si stà aggiornando un Documento già esistente. Continuare?"), ui::vbYesNo) != ui::vbYes)

@@ -160,7 +160,11 @@ void DocumentoNew_E::ChiudiBolla_Click()
 
 void DocumentoNew_E::Indice_Change()
 {
-    ConvertiInFattura->SetVisible(core::Val(Indice->Text()) != 0);
+    const bool memorizzato = core::Val(Indice->Text()) != 0;
+    // The button never shows its design caption: it names the shown type.
+    if (memorizzato)
+        ImpostaTitoloConversione();
+    ConvertiInFattura->SetVisible(memorizzato);
 }
 
 }  // namespace documents

@@ -40,6 +40,13 @@ constexpr int CopieDirette = 3;
 void LatoEditing::AllaApertura()
 {
     core::Esegui([&] { archivio_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabase)); });
+    // Centred, 200 twips above the middle; a screen too low for that keeps
+    // the title bar on it.
+    w.CenterOnScreen(-200);
+    if (w.Top() < 0)
+        w.SetTop(0);
+    if (w.Left() < 0)
+        w.SetLeft(0);
     if (core::TrovaStampantePdf()) {
         w.StampaPdf->SetVisible(true);
         w.Command6->SetLeft(w.Command6->Left() - w.StampaPdf->Width() - 20);

@@ -507,7 +507,11 @@ void LatoEditing::CollegaTestata()
     if (w.BoTrasportoaMezzo->ListCount() == 0)
         for (const char* v : {"Cedente", "Cessionario", "Vettore"})
             w.BoTrasportoaMezzo->AddItem(QString::fromLatin1(v));
-    w.BoTrasportoaMezzo->Click = [this] { w.BoTrasportoaMezzo_Click(); };
+    // A choice from a list is an edit as typing is (the list fires Click, not Change).
+    w.BoTrasportoaMezzo->Click = [this] {
+        w.DocumentoModificato = true;
+        w.BoTrasportoaMezzo_Click();
+    };
     w.BoTrasportoaMezzo->LostFocus = [this] { w.BoTrasportoaMezzo_Click(); };
     w.BoTrasportoaMezzo->Change = segna;  // a change of who transports is an edit like the others
     w.BoDataTrasporto->SetMaxLength(10);
@@ -553,8 +557,14 @@ void LatoEditing::CollegaTestata()
     }
     w.BoDestRagSociale->Change = segna;
     w.BoDestIndirizzo->Change = segna;
-    w.BoDestRagSociale->Click = [this] { BoDestRagSociale_Click(); };
-    w.BoDestIndirizzo->Click = [this] { BoDestIndirizzo_Click(); };
+    w.BoDestRagSociale->Click = [this] {
+        w.DocumentoModificato = true;
+        BoDestRagSociale_Click();
+    };
+    w.BoDestIndirizzo->Click = [this] {
+        w.DocumentoModificato = true;
+        BoDestIndirizzo_Click();
+    };
     for (ui::ComboBox* k : {w.BoDestRagSociale, w.BoDestIndirizzo}) {
         k->GotFocus = [this, k] { SelezioneDestinazioneInCorso = k->Text() == PromptSelezione(); };
         k->LostFocus = [k] {
@@ -563,7 +573,10 @@ void LatoEditing::CollegaTestata()
         };
     }
     w.BoVettRagSociale->Change = [this] { BoVettRagSociale_Change(); };
-    w.BoVettRagSociale->Click = [this] { BoVettRagSociale_Click(); };
+    w.BoVettRagSociale->Click = [this] {
+        w.DocumentoModificato = true;
+        BoVettRagSociale_Click();
+    };
     w.BoVettRagSociale->KeyUp = segnaTasto;
     w.Annotazioni->SetMaxLength(120);
     w.Annotazioni->Change = segna;
@@ -620,7 +633,10 @@ void LatoEditing::CollegaTestata()
 
     // Customer.
     w.Blocco->PrimaDellaRicercaRagSociale = [this] { PrimaDellaRicerca(); };
-    w.Blocco->RagioneSocialeScelta = [this](const QString&) { RagioneSocialeScelta(); };
+    w.Blocco->RagioneSocialeScelta = [this](const QString&) {
+        w.DocumentoModificato = true;
+        RagioneSocialeScelta();
+    };
     w.Blocco->ComuniAttivi = [this] { return !w.SNcomuni->FontUnderline(); };
     w.Blocco->ClienteCaricato = [] { return true; };  // no existence question in documents
     w.Blocco->Modificato = segna;

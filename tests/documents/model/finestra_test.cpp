@@ -213,6 +213,37 @@ TEST_F(Finestra, AProposedNumberTakenMeanwhileMovesOn)
     EXPECT_EQ(Conta(S("Testate"), S("NroDoc = 2")), 1);
 }
 
+// Another computer stores the number the save has just proposed again, in the
+// moment between that read and the save's own transaction: the save takes the
+// next free number inside the transaction, asks nothing and stores.
+TEST_F(Finestra, AProposedNumberTakenWhileTheSaveRunsIsRenumberedInsideTheTransaction)
+{
+    DocumentoNew_E& w = Apri();
+    ASSERT_EQ(w.NumeroProposto, 1);
+    Documento(S("Fattura"), QDate(2018, 6, 1), 1);  // taken before the save: renumbered to 2
+    int altri = 0;
+    DopoPropostaNumero = [&] {
+        ++altri;
+        db::Database altro = prova::ArchivioDocumenti::Apri();  // a connection of its own
+        altro.Execute(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale) VALUES ('Fattura', ?, 2, 'Altro')"),
+                      {QDate(2018, 6, 15)});
+        altro.Close();
+    };
+    RigaGriglia(w, 1, S("x"), S("1"), S("1"), S("21"));
+    w.RagSociale->SetText(S("Rossi"));
+    const bool registrato = w.EseguiRegistrazione();
+    DopoPropostaNumero = nullptr;
+    ASSERT_EQ(altri, 1);
+    ASSERT_TRUE(registrato) << w.UltimoRifiuto.toStdString();
+    EXPECT_TRUE(w.UltimoRifiuto.isEmpty());
+    EXPECT_EQ(w.NroDoc->Text(), S("3"));
+    EXPECT_EQ(w.NroDoc->BackColor(), ColoreNumeroRinumerato);
+    EXPECT_EQ(Testata("RagSociale", S("Fattura"), QDate(2018, 6, 15), 3).toString(), S("Rossi"));
+    EXPECT_EQ(Testata("RagSociale", S("Fattura"), QDate(2018, 6, 15), 2).toString(), S("Altro"));
+    EXPECT_EQ(Conta(S("Testate")), 3);
+    EXPECT_EQ(Conta(S("Righe")), 1);
+}
+
 TEST_F(Finestra, ReplacingASameNumberDocumentAsksLoudAndRefusesQuiet)
 {
     const QDate vecchia(2018, 2, 10);

@@ -1,0 +1,284 @@
+// The document window as an operator uses it: mouse clicks at the controls'
+// places and keys typed into the focused widget, the archive checked
+// afterwards; the layout of each document type and the header's edits by
+// list; the province as long as the document keeps it; the municipality
+// look-up of the document's customer block.
+#include "ArchivioDocumenti.h"
+#include "core/Variabili.h"
+#include "customers/BloccoCliente.h"
+#include "documents/model/Documento.h"
+#include "documents/model/DocumentoNew_E.h"
+#include "documents/window/LatoEditing.h"
+#include "platform/ui/Clock.h"
+#include "support/ui_audit.h"
+#include "support/ui_input.h"
+
+#include <QApplication>
+
+using documents::DocumentoNew_E;
+namespace col = documents::col;
+using prova::S;
+
+namespace {
+
+class Uso : public prova::ArchivioDocumenti {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioDocumenti::SetUp();
+        core::AliquoteIva = {0, 22, 10, 4, 0, 0, 0, 0, 0};
+    }
+    DocumentoNew_E& Apri()
+    {
+        DocumentoNew_E& f = ui::Forms::get<DocumentoNew_E>();
+        f.Show();
+        f.activateWindow();
+        Eventi();
+        return f;
+    }
+    // A click at the middle of a control, as the mouse gives it.
+    static void Clic(ui::Control* c)
+    {
+        QWidget* w = c->widget();
+        test::click(w, w->rect().center());
+        Eventi();
+    }
+    static void ClicCella(ui::FlexGrid* g, int r, int c)
+    {
+        const QRect cella = g->cellRect(r, c);
+        ASSERT_FALSE(cella.isEmpty()) << r << "," << c;
+        QWidget* v = g->viewport();
+        test::click(v, v->mapFrom(g, cella.center()));
+        Eventi();
+    }
+    // Keys typed into whatever widget holds the focus.
+    static void Digita(const QString& testo)
+    {
+        for (QChar ch : testo) {
+            QWidget* fuoco = QApplication::focusWidget();
+            ASSERT_NE(fuoco, nullptr);
+            test::type(fuoco, QString(ch));
+            Eventi();
+        }
+    }
+    static void Tasto(Qt::Key k, const QString& testo = QString())
+    {
+        QWidget* fuoco = QApplication::focusWidget();
+        ASSERT_NE(fuoco, nullptr);
+        test::key(fuoco, k, testo);
+        Eventi();
+    }
+    QVariant Campo(const char* campo, const QString& condizione, const db::Params& p = {}) const
+    {
+        return Valore(S("SELECT ") + S(campo) + S(" FROM ") + condizione, p);
+    }
+    ui::FixedClock orologio{QDate(2024, 6, 15)};
+};
+
+const QString Aggiornando = QStringLiteral("Attenzione si stà aggiornando un Documento già esistente. Continuare?");
+
+}  // namespace
+
+// A single click on a cell and the keys typed go into that cell; Enter moves
+// on as the grid's own editing does; "Registra" by mouse stores the row.
+TEST_F(Uso, ARowTypedAfterASingleClickOnItsCell)
+{
+    DocumentoNew_E& f = Apri();
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 0, col::Descrizione);  // the grid has no row yet: it gets one
+    ASSERT_EQ(g->Rows(), 2);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("Ombrellone"));
+    EXPECT_EQ(g->TextMatrix(1, col::Descrizione), S("Ombrellone") + documents::MarcaCursoreCella);
+    Tasto(Qt::Key_Return, S("\r"));
+    EXPECT_EQ(g->Col(), col::Qta);
+    ClicCella(g, 1, col::PrezzoIvaInclusa);
+    Digita(S("12.5"));
+    EXPECT_EQ(g->TextMatrix(1, col::PrezzoIvaInclusa), S("12.5") + documents::MarcaCursoreCella);
+    ClicCella(g, 1, col::Qta);
+    Digita(S("2"));
+    EXPECT_EQ(g->TextMatrix(1, col::Qta), S("2") + documents::MarcaCursoreCella);
+    ClicCella(g, 1, col::Iva);
+    Digita(S("22"));
+    EXPECT_EQ(f.editor->Text(), S("22"));
+
+    Clic(f.Registra);
+    EXPECT_EQ(Conta(S("Testate")), 1);
+    EXPECT_EQ(Campo("Descrizione", S("Righe WHERE RigaDoc = 1")).toString(), S("Ombrellone"));
+    EXPECT_DOUBLE_EQ(Campo("Qta", S("Righe WHERE RigaDoc = 1")).toDouble(), 2);
+    EXPECT_DOUBLE_EQ(Campo("PrezzoIvaInclusa", S("Righe WHERE RigaDoc = 1")).toDouble(), 12.5);
+    EXPECT_DOUBLE_EQ(Campo("Iva", S("Righe WHERE RigaDoc = 1")).toDouble(), 22);
+    EXPECT_DOUBLE_EQ(Campo("Totale", S("Testate")).toDouble(), 25);
+    EXPECT_FALSE(f.DocumentoModificato);
+}
+
+// With a PDF printer "Nuovo" stays inside the window, uncovered, and a click
+// on it starts a new document that "Registra" then stores under the next
+// number; after the save the conversion button names the shown type.
+TEST_F(Uso, ANewDocumentStartedAndSavedByMouse)
+{
+    const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna")};
+    AggiungiTestata(t);
+    AggiungiRighe(t, {{S("Lettino"), 1, 10, 22, 12.2}});
+    DocumentoNew_E& f = Apri();
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+    f.DataDoc->SetText(S("01/06/2024"));
+    f.NroDoc->SetText(S("1"));
+    f.Aggiorna_Click();
+    ASSERT_EQ(f.RagSociale->Text(), S("Verdi Anna"));
+    EXPECT_EQ(f.ConvertiInFattura->Caption(), S("Trasforma Fattura in ..."));
+
+    Clic(f.Nuovo);
+    EXPECT_EQ(f.NroDoc->Text(), S("2"));
+    EXPECT_EQ(f.RagSociale->Text(), QString());
+    EXPECT_TRUE(f.RagSociale->HasFocus());
+    Digita(S("Bianchi"));
+    ClicCella(f.RigheFatt, 1, col::Descrizione);
+    Digita(S("Sdraio"));
+    ClicCella(f.RigheFatt, 1, col::Qta);
+    Digita(S("1"));
+    ClicCella(f.RigheFatt, 1, col::PrezzoIvaInclusa);
+    Digita(S("6,1"));
+    ClicCella(f.RigheFatt, 1, col::Iva);
+    Digita(S("22"));
+    Clic(f.Registra);
+    EXPECT_EQ(Conta(S("Testate")), 2);
+    EXPECT_EQ(Campo("RagSociale", S("Testate WHERE NroDoc = 2")).toString(), S("Bianchi"));
+    EXPECT_EQ(Campo("Descrizione", S("Righe WHERE NroDoc = 2")).toString(), S("Sdraio"));
+    EXPECT_DOUBLE_EQ(Campo("Totale", S("Testate WHERE NroDoc = 2")).toDouble(), 6.1);
+    EXPECT_EQ(core::LeggiVariabileStringa(S("DocumentoNew_TipoDocumento")), S("Fattura"));
+    EXPECT_TRUE(f.ConvertiInFattura->Visible());
+    EXPECT_EQ(f.ConvertiInFattura->Caption(), S("Trasforma Fattura in ..."));
+}
+
+// Each document type's layout, in the advanced view and without it, with the
+// accompanying data open where the type has them, passes the window audit.
+TEST_F(Uso, EveryTypesLayoutFits)
+{
+    DocumentoNew_E& f = Apri();
+    QStringList tipi = documents::TipiDocumentoPredefiniti();
+    tipi << S("Bolla") << S("Fattura Accompagnatoria") << S("Inventario");
+    for (const QString& tipo : tipi)
+        for (bool avanzata : {false, true}) {
+            f.TipoDoc->SetText(tipo);
+            f.TipoDoc_Click();
+            f.Editing().MostraPulsantiAvanzati(avanzata);
+            Eventi();
+            EXPECT_EQ(test::AuditWindow(f), QStringList()) << tipo.toStdString() << " " << avanzata;
+            if (f.ApriBolla->Visible()) {
+                Clic(f.ApriBolla);
+                EXPECT_EQ(test::AuditWindow(f), QStringList()) << tipo.toStdString() << " open " << avanzata;
+                Clic(f.ChiudiBolla);
+            }
+        }
+    f.DocumentoModificato = false;
+}
+
+// A choice from a list of the header is an edit: "Esci" asks about it and
+// the choice is stored.
+TEST_F(Uso, AChoiceFromAHeaderListMarksTheDocumentModified)
+{
+    const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna")};
+    AggiungiTestata(t);
+    AggiungiRighe(t, {{S("Lettino"), 1, 10, 22, 12.2}});
+    Sql(S("UPDATE Testate SET BoVettRagSociale = 'Corriere Rapido', BoDestRagSociale = 'Magazzino'"));
+    struct Caso {
+        const char* lista;
+        const char* voce;
+    };
+    for (const Caso& k : {Caso{"BoTrasportoaMezzo", "Vettore"}, Caso{"BoTrasportoaMezzo", "Cessionario"},
+                          Caso{"RifTipoDoc", "D.D.T."}, Caso{"TipoPrenotazioneRiferimento", "Ingresso"},
+                          Caso{"ScontoMerceDes", "OMAGGIO!"}, Caso{"BoVettRagSociale", "Corriere Rapido"},
+                          Caso{"BoDestRagSociale", "Magazzino"}}) {
+        DocumentoNew_E& f = Apri();
+        f.DataDoc->SetText(S("01/06/2024"));
+        f.NroDoc->SetText(S("1"));
+        f.Aggiorna_Click();
+        ASSERT_FALSE(f.DocumentoModificato);
+        auto* lista = f.findChild<ui::ComboBox*>(S(k.lista));
+        ASSERT_NE(lista, nullptr) << k.lista;
+        if (S(k.lista) == S("BoVettRagSociale"))
+            f.BoVettRagSociale->AddItem(S("Corriere Rapido"));
+        if (S(k.lista) == S("BoDestRagSociale"))
+            f.CaricaDestinazione();
+        int i = 0;
+        while (i < lista->ListCount() && lista->List(i) != S(k.voce))
+            ++i;
+        ASSERT_LT(i, lista->ListCount()) << k.lista << " " << k.voce;
+        lista->SetListIndex(i);
+        EXPECT_TRUE(f.DocumentoModificato) << k.lista << " " << k.voce;
+        if (S(k.lista) == S("BoTrasportoaMezzo")) {
+            dialoghi->Answer(ui::vbYes, S("Salvare Modifiche Documento?"));
+            dialoghi->Answer(ui::vbYes, Aggiornando);
+            Clic(f.Fine);
+            EXPECT_EQ(Campo("BoTrasportoAMezzo", S("Testate")).toString(), S(k.voce));
+        } else {
+            f.DocumentoModificato = false;
+            f.Unload();
+        }
+    }
+}
+
+// The document keeps a province of four characters: loaded, shown and saved whole.
+TEST_F(Uso, AFourCharacterProvinceIsKeptWhole)
+{
+    const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Smith")};
+    AggiungiTestata(t);
+    AggiungiRighe(t, {{S("Lettino"), 1, 10, 22, 12.2}});
+    Sql(S("UPDATE Testate SET Provincia = 'GB-L'"));
+    DocumentoNew_E& f = Apri();
+    f.DataDoc->SetText(S("01/06/2024"));
+    f.NroDoc->SetText(S("1"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.Provincia->Text(), S("GB-L"));
+    f.Provincia->SetFocus();
+    f.Provincia->SetText(QString());
+    Eventi();
+    Digita(S("GB-LX"));
+    EXPECT_EQ(f.Provincia->Text(), S("GB-L"));
+    dialoghi->Answer(ui::vbYes, Aggiornando);
+    ASSERT_TRUE(f.EseguiRegistrazione());
+    EXPECT_EQ(Campo("Provincia", S("Testate")).toString(), S("GB-L"));
+}
+
+// Enter in Citta with the town proposed fills the three fields and leaves the
+// focus on Piva; Esc released in an empty field leaves the proposals standing.
+TEST_F(Uso, TheTownProposalConfirmedWithEnterMovesOnToTheVatNumber)
+{
+    DocumentoNew_E& f = Apri();
+    f.Citta->SetFocus();
+    Eventi();
+    Digita(S("Rimini"));
+    ASSERT_TRUE(f.CittaV->Visible());
+    Tasto(Qt::Key_Return, S("\r"));
+    EXPECT_EQ(f.Cap->Text(), S("47921"));
+    EXPECT_EQ(f.Citta->Text(), S("RIMINI"));
+    EXPECT_EQ(f.Provincia->Text(), S("RN"));
+    EXPECT_FALSE(f.CittaV->Visible());
+    EXPECT_TRUE(f.Piva->HasFocus());
+
+    // Enter in Cap confirms and goes back to Citta with its text selected.
+    f.Cap->SetText(QString());
+    f.Citta->SetText(QString());
+    f.Provincia->SetText(QString());
+    f.Cap->SetFocus();
+    Eventi();
+    Digita(S("47921"));
+    ASSERT_TRUE(f.CittaV->Visible());
+    Tasto(Qt::Key_Return, S("\r"));
+    EXPECT_EQ(f.Citta->Text(), S("RIMINI"));
+    EXPECT_TRUE(f.Citta->HasFocus());
+    EXPECT_EQ(f.Citta->SelLength(), 6);
+
+    // Esc in an empty field: the proposal stays.
+    f.Cap->SetText(QString());
+    f.Citta->SetText(QString());
+    f.Provincia->SetText(QString());
+    f.Blocco->COMUNE_Ricerca(S("47921"), {}, {}, customers::tasto::Forza);
+    ASSERT_TRUE(f.CittaV->Visible());
+    int esc = customers::tasto::Esc;
+    f.Provincia->KeyUp(esc, 0);
+    EXPECT_TRUE(f.CittaV->Visible());
+    f.DocumentoModificato = false;
+}
