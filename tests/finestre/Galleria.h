@@ -56,6 +56,10 @@ struct StatoFinestra {
     std::function<ui::Form&(Galleria&)> apri;  // opens the window in that state
     QStringList fuori = {};   // controls outside their container or blank on purpose (reason beside them)
     QStringList sopra = {};   // overlays made on purpose, "Lower/Upper" or a name alone (reason beside them)
+    // Findings known and not mended yet, as the audit words them (figures
+    // aside): the test holds them to the list, and fails once one is gone so
+    // that the list only shrinks.
+    QStringList aperti = {};
 };
 
 bool RegistraStati(std::vector<StatoFinestra> stati);

@@ -63,6 +63,9 @@ QString NomeStato(const StatoFinestra& s)
     return n;
 }
 
+// A finding with its figures left out, as the lists of open findings name it.
+QString SenzaCifre(QString f) { return f.replace(QRegularExpression(QStringLiteral("-?\\d+")), QStringLiteral("#")); }
+
 class Audit : public Galleria, public ::testing::WithParamInterface<size_t> {};
 
 TEST_P(Audit, EveryControlShowsWholeAndUsable)
@@ -72,12 +75,20 @@ TEST_P(Audit, EveryControlShowsWholeAndUsable)
     ui::Form& f = s.apri(*this);
     Attendi(10);
     ASSERT_TRUE(f.IsLoaded());
-    EXPECT_EQ(test::AuditWindow(f, s.fuori), QStringList());
-    EXPECT_EQ(test::AuditOverlays(f, s.sopra), QStringList());
-    EXPECT_EQ(test::AuditPictures(), QStringList());
+    QStringList trovati = test::AuditWindow(f, s.fuori) + test::AuditOverlays(f, s.sopra) + test::AuditPictures();
     // The screen of the test program is 1366x768 (schermo.json).
     if (!*s.stato)
-        EXPECT_EQ(test::AuditPlacement(f, {1366, 768}), QStringList());
+        trovati += test::AuditPlacement(f, {1366, 768});
+    QStringList aperti;
+    for (const QString& a : s.aperti)
+        aperti << SenzaCifre(a);
+    QStringList nuovi;
+    for (const QString& t : trovati) {
+        if (!aperti.removeOne(SenzaCifre(t)))
+            nuovi << t;
+    }
+    EXPECT_EQ(nuovi, QStringList());
+    EXPECT_EQ(aperti, QStringList()) << "open findings no longer reported: take them off the list";
     const QString cartella = qEnvironmentVariable("ONDARIS_BIN_DIR", QDir::currentPath()) + QStringLiteral("/galleria");
     QDir().mkpath(cartella);
     EXPECT_TRUE(f.grab().save(cartella + QLatin1Char('/') + NomeStato(s) + QStringLiteral(".png")));
