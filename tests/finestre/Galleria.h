@@ -23,6 +23,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <vector>
 
 namespace prova {
@@ -63,6 +64,8 @@ struct StatoFinestra {
 };
 
 bool RegistraStati(std::vector<StatoFinestra> stati);
+// Open findings kept apart from the states, by "<window>[-<state>]" (aperti.cpp).
+const std::map<QString, QStringList>& RilieviAperti();
 const std::vector<StatoFinestra>& StatiRegistrati();
 
 // Shows a window of the kind as a menu would and lets it settle.

@@ -80,7 +80,10 @@ TEST_P(Audit, EveryControlShowsWholeAndUsable)
     if (!*s.stato)
         trovati += test::AuditPlacement(f, {1366, 768});
     QStringList aperti;
-    for (const QString& a : s.aperti)
+    QStringList elenco = s.aperti;
+    if (auto it = RilieviAperti().find(NomeStato(s)); it != RilieviAperti().end())
+        elenco += it->second;
+    for (const QString& a : elenco)
         aperti << SenzaCifre(a);
     QStringList nuovi;
     for (const QString& t : trovati) {

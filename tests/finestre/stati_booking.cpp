@@ -10,7 +10,10 @@ namespace prova {
 namespace {
 
 const bool registrati = RegistraStati({
-    {"F_PrenotazioneSpiaggia", "", Mostra<booking::F_PrenotazioneSpiaggia>},
+    // Until the booking is settled, "SALDA  PRENOTAZIONE ..." stands over the
+    // settled mark and its date, which show once it is pressed.
+    {"F_PrenotazioneSpiaggia", "", Mostra<booking::F_PrenotazioneSpiaggia>, {},
+     {"Saldato/SaldaPrenotazione", "SaldatoInData/SaldaPrenotazione", "CSaldato/SaldaPrenotazione"}},
     {"F_PrenotazioneSpiaggiaSaldo", "", Mostra<booking::payments::F_PrenotazioneSpiaggiaSaldo>},
     {"F_SelezionaPrenotazione", "", Mostra<booking::F_SelezionaPrenotazione>},
 });

@@ -345,7 +345,7 @@ QStringList TipiDocumentoArchivio()
         return tipi;
     Leggi([&] {
         tipi.clear();
-        db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT TipoDoc FROM Testate GROUP BY TipoDoc"));
+        db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT TipoDoc FROM Testate GROUP BY TipoDoc COLLATE BINARY"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString t = db::nz(rs.Fields(0), QString()).toString();
             if (!t.isEmpty())

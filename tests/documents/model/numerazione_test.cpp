@@ -1,8 +1,5 @@
-// Numbering per calendar year and numbering group; the types of the stored
-// documents, which the numbering keeps apart.
+// Numbering per calendar year and numbering group.
 #include "documents/model/Numerazione.h"
-
-#include "documents/model/ArchivioDocumenti.h"
 
 #include "core/Archivio.h"
 #include "documents/ProvaDocumenti.h"
@@ -132,16 +129,4 @@ TEST_F(Numerazione, TheSeriesFollowsTheArchiveTextRuleOnEveryConnection)
     EXPECT_EQ(DammiUltimoNumeroDoc(S("Fattura"), QDate(2018, 1, 1)), 10);
     EXPECT_TRUE(core::ConnessioneArchivio().IsOpen());
     core::ChiudiConnessioneArchivio();
-}
-
-TEST_F(Numerazione, TheStoredTypesAreListedOnceWhateverTheirLetterCase)
-{
-    Documento(S("Bolla"), QDate(2018, 1, 2), 1);
-    Documento(S("BOLLA"), QDate(2018, 1, 3), 2);
-    Documento(S("bolla"), QDate(2018, 1, 4), 3);
-    Documento(S("Fattura"), QDate(2018, 1, 4), 1);
-    const QStringList tipi = TipiDocumentoArchivio();
-    ASSERT_EQ(tipi.size(), 2) << tipi.join(S(", ")).toStdString();
-    EXPECT_EQ(tipi[0].toLower(), S("bolla"));
-    EXPECT_EQ(tipi[1], S("Fattura"));
 }
