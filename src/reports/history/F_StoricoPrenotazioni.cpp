@@ -424,8 +424,9 @@ void F_StoricoPrenotazioni::Dimensiona(const std::vector<ColonnaVista>& colonne)
         const ColonnaVista& col = colonne[static_cast<size_t>(c)];
         g->SetTextMatrix(0, c, col.titolo);
         g->SetColWidth(c, col.larghezza);
-        if (col.allineamento >= 0)
-            g->SetColAlignment(c, col.allineamento);
+        // A column the view gives no alignment goes back to the grid's general
+        // one: the other view may have left its own there.
+        g->SetColAlignment(c, col.allineamento >= 0 ? col.allineamento : ui::flexAlignGeneral);
     }
     g->SetVisible(true);
 }

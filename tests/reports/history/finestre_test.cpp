@@ -261,11 +261,37 @@ TEST_F(Finestre, HistoryPrintsTheGridAsShown)
     EXPECT_TRUE(righe[7].startsWith(S("1    |01/06/2025|    0,00|   100,00| A|"))) << righe[7].toStdString();
     EXPECT_EQ(righe[9], QString(141, QLatin1Char('-')));
 
-    report::hooks().previewShown = [](QPrintPreviewDialog& d) { d.close(); };
+    // The preview opens maximised, as every preview does.
+    bool massimizzata = false;
+    report::hooks().previewShown = [&](QPrintPreviewDialog& d) {
+        massimizzata = d.isMaximized();
+        d.close();
+    };
     f.Command5->fireClick();
+    EXPECT_TRUE(massimizzata);
     EXPECT_TRUE(f.StampaGen().lastResult().ok) << f.StampaGen().lastErrorText().toStdString();
     EXPECT_EQ(f.StampaGen().request().reportFileName, S("StampaGenericaPiccola.rpt"));
     EXPECT_EQ(f.StampaGen().lastResult().pages, 1);
+}
+
+TEST_F(Finestre, HistoryPrintAfterSwitchingViewsAlignsAsTheViewSays)
+{
+    // Only the booking number prints left-justified, whichever view the window
+    // opened in: the places view's first column is no longer the number.
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ASSERT_TRUE(f.VisualizzaPrenotazioni->Value());
+    Scegli(f.VisualizzaArticoli);
+    const QStringList articoli = f.RigheStampa();
+    const qsizetype intestazione = articoli.indexOf(QString(141, QLatin1Char('-'))) + 1;
+    ASSERT_GT(intestazione, 0);
+    EXPECT_TRUE(articoli[intestazione].startsWith(QString(15, QLatin1Char(' ')) + S("Articolo|N°   |"))) << articoli[intestazione].toStdString();
+    EXPECT_EQ(f.GrigliaSpiaggia->ColAlignment(1), ui::flexAlignGeneral);
+
+    Scegli(f.VisualizzaPrenotazioni);
+    const QStringList prenotazioni = f.RigheStampa();
+    EXPECT_TRUE(prenotazioni[intestazione].startsWith(S("N°   |Data Pren.|"))) << prenotazioni[intestazione].toStdString();
+    EXPECT_EQ(f.GrigliaSpiaggia->ColAlignment(2), ui::flexAlignGeneral);
 }
 
 namespace {
