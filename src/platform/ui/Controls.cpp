@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractItemView>
@@ -1652,6 +1653,7 @@ DatePicker::DatePicker(QWidget* parent)
         c->window()->installEventFilter(this);
         watching_ = true;
     }
+    lineEdit()->installEventFilter(this);
 }
 
 void DatePicker::SetValue(const QDate& d)
@@ -1663,8 +1665,166 @@ void DatePicker::SetValue(const QDate& d)
 
 QString DatePicker::Text() const { return date().toString(QStringLiteral("dd/MM/yyyy")); }
 
+QDate DatePicker::ReadTyped(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return {};
+    QStringList parts;
+    bool figures = true;
+    for (QChar c : t)
+        figures = figures && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (figures) {
+        if (t.size() != 6 && t.size() != 8)
+            return {};
+        parts = {t.mid(0, 2), t.mid(2, 2), t.mid(4)};
+    } else {
+        QChar separator;
+        for (QChar c : t)
+            if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
+                separator = c;
+                break;
+            }
+        if (separator.isNull())
+            return {};
+        parts = t.split(separator);
+        if (parts.size() != 3)
+            return {};
+        for (const QString& p : parts) {
+            if (p.isEmpty())
+                return {};
+            for (QChar c : p)
+                if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                    return {};
+        }
+    }
+    if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() > 4 || parts[2].size() == 3)
+        return {};
+    int year = parts[2].toInt();
+    if (parts[2].size() <= 2)
+        year += year < 30 ? 2000 : 1900;
+    else if (year < 100)
+        return {};
+    const QDate d(year, parts[1].toInt(), parts[0].toInt());
+    return d.isValid() ? d : QDate();
+}
+
+bool DatePicker::startsTyping() const
+{
+    const QLineEdit* edit = lineEdit();
+    if (!edit->hasSelectedText())
+        return true;  // the caret after a click
+    // One whole part selected (as Tab leaves it): the part is edited in place.
+    const QString part = sectionText(currentSection());
+    return part.isEmpty() || edit->selectedText() != part;
+}
+
+void DatePicker::showTyped()
+{
+    // The text is the picker's own while it is typed: the date editor does
+    // not see it until it is read.
+    QSignalBlocker block(lineEdit());
+    lineEdit()->setText(typed_);
+    lineEdit()->setCursorPosition(int(typed_.size()));
+}
+
+void DatePicker::endTyping(bool read)
+{
+    if (!typing_)
+        return;
+    typing_ = false;
+    const QString text = typed_;
+    typed_.clear();
+    const QDate d = read ? ReadTyped(text) : QDate();
+    if (d.isValid() && d >= minimumDate() && d <= maximumDate())
+        setDate(d);  // the operator's: raises Change
+    // Show the date held (the new one, or the one kept).
+    {
+        QSignalBlocker block(lineEdit());
+        lineEdit()->setText(date().toString(QStringLiteral("dd/MM/yyyy")));
+    }
+    if (read && !d.isValid())
+        QTimer::singleShot(0, this, [] { MsgBox(QStringLiteral("La data non è corretta"), vbExclamation); });
+}
+
+void DatePicker::typeKey(QKeyEvent* e)
+{
+    const QString t = e->text();
+    const QChar c = t.size() == 1 ? t.at(0) : QChar();
+    const bool plain = !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool figure = plain && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    const bool separator = plain && (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'));
+    if (!typing_) {
+        if (figure && startsTyping()) {
+            typing_ = true;
+            typed_ = c;
+            showTyped();
+            e->accept();
+            return;
+        }
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+    if (figure || separator) {
+        if (typed_.size() < 10)
+            typed_ += c;
+        showTyped();
+        e->accept();
+        return;
+    }
+    switch (e->key()) {
+    case Qt::Key_Backspace:
+        typed_.chop(1);
+        showTyped();
+        e->accept();
+        return;
+    case Qt::Key_Escape:
+        endTyping(false);
+        e->accept();
+        return;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        endTyping(true);
+        QDateEdit::keyPressEvent(e);
+        return;
+    default:
+        // Any other key reads the text first, then does its own work.
+        endTyping(true);
+        QDateEdit::keyPressEvent(e);
+        return;
+    }
+}
+
+void DatePicker::keyPressEvent(QKeyEvent* e)
+{
+    onKeyPress(e, [this](QKeyEvent* k) { typeKey(k); });
+}
+
+void DatePicker::focusOutEvent(QFocusEvent* e)
+{
+    endTyping(true);
+    ControlOf::focusOutEvent(e);
+}
+
+void DatePicker::mousePressEvent(QMouseEvent* e)
+{
+    endTyping(true);  // the arrows and the drop-down start from the typed date
+    ControlOf::mousePressEvent(e);
+}
+
+void DatePicker::wheelEvent(QWheelEvent* e)
+{
+    endTyping(true);
+    ControlOf::wheelEvent(e);
+}
+
 bool DatePicker::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == lineEdit()) {
+        if (typing_ && e->type() == QEvent::MouseButtonPress)
+            endTyping(true);  // a click in the text reads what was typed
+        return QDateEdit::eventFilter(o, e);
+    }
     if (e->type() == QEvent::Hide && CloseUp)
         QTimer::singleShot(0, this, [this] {
             if (CloseUp)

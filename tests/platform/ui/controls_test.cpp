@@ -435,6 +435,42 @@ TEST_F(ControlsTest, DatePickerChangeFromTheUserOnlyAndCloseUp)
     EXPECT_EQ(closeUps, 1);
 }
 
+TEST_F(ControlsTest, DatePickerReadsTypedDatesAsTheDateFieldsDo)
+{
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"15/08/2025", QDate(2025, 8, 15)}, {"5-8-25", QDate(2025, 8, 5)},  {"05.08.1999", QDate(1999, 8, 5)},
+        {"150825", QDate(2025, 8, 15)},     {"15082025", QDate(2025, 8, 15)}, {"01/01/30", QDate(1930, 1, 1)},
+        {"31/02/2025", QDate()},            {"15/08", QDate()},             {"15/08-2025", QDate()},
+        {"1508", QDate()},                  {"15/08/025", QDate()},         {"", QDate()},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DatePicker::ReadTyped(QString::fromLatin1(c.typed)), c.date) << c.typed;
+
+    // Tab selects the day: typing edits that part only, as before.
+    DatePicker* d = f->AddDatePicker("Dal", {120, 3000, 1500, 315});
+    d->SetValue(QDate(2024, 6, 1));
+    d->show();
+    d->setFocus(Qt::TabFocusReason);
+    DoEvents();
+    ASSERT_TRUE(d->TypedText().isEmpty());
+    test::type(d, "25");
+    EXPECT_TRUE(d->TypedText().isEmpty());
+    f->List1->setFocus();
+    DoEvents();
+    EXPECT_EQ(d->Value(), QDate(2024, 6, 25));
+    // Esc gives up a typed text.
+    d->setFocus(Qt::MouseFocusReason);
+    d->findChild<QLineEdit*>()->deselect();
+    test::type(d, "0101");
+    EXPECT_EQ(d->TypedText(), "0101");
+    test::key(d, Qt::Key_Escape, "\x1b");
+    EXPECT_TRUE(d->TypedText().isEmpty());
+    EXPECT_EQ(d->Text(), "25/06/2024");
+}
+
 TEST_F(ControlsTest, PicturesKeepTheirPictureWhenALoadFails)
 {
     const QString dir = QDir::tempPath() + "/ondaris_ui_pictures";

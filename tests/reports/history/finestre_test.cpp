@@ -14,6 +14,7 @@
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
 #include "reports/history/Planning.h"
+#include "../../support/ui_input.h"
 
 #include <QPrintPreviewDialog>
 
@@ -419,6 +420,50 @@ TEST_F(Planning, ClickShowsTheBookingItsCustomersAndThePlacesEquipment)
     EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. NON SALDATA"));
     EXPECT_EQ(f.SaldatoNonSaldato->ForeColor(), 0x0000C0);
     EXPECT_EQ(Colonna(f.RigheArt, 0), QStringList{S("Sedia")});
+}
+
+TEST_F(Planning, DatesTypedIntoThePickersAfterAClickOrOverASelection)
+{
+    F_Planning& f = ApriPlanning();
+    f.activateWindow();
+    Eventi();
+    // A click in the text, then the date typed as in any date field.
+    const auto clickInText = [](ui::DatePicker* p) {
+        QWidget* testo = p->childAt(p->rect().center() - QPoint(p->width() / 4, 0));
+        ASSERT_NE(testo, nullptr);
+        test::click(testo, testo->mapFrom(p, p->rect().center() - QPoint(p->width() / 4, 0)));
+        Eventi();
+    };
+    clickInText(f.Dal);
+    ASSERT_EQ(QApplication::focusWidget(), f.Dal);
+    test::type(QApplication::focusWidget(), S("20/06/2025"));
+    test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r"));
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 20));
+
+    // Over the whole text selected, six figures; leaving the field reads them.
+    clickInText(f.Al);
+    test::key(QApplication::focusWidget(), Qt::Key_A, S("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(f.Al->Text().size(), 10);
+    test::type(QApplication::focusWidget(), S("300625"));
+    f.Articolo->SetFocus();
+    Eventi();
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 30));
+
+    // The next refresh shows the typed period.
+    test::click(f.PiuDal);
+    Eventi();
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 21));
+    EXPECT_EQ(f.Griglia->Cols(), 11);
+
+    // Not a date: the date shown stays, and the operator is told.
+    dialoghi->Answer(ui::vbOK, S("La data non è corretta"));
+    clickInText(f.Al);
+    test::type(QApplication::focusWidget(), S("31/02/2025"));
+    test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r"));
+    Eventi();
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 30));
+    EXPECT_EQ(f.Al->Text(), S("30/06/2025"));
+    EXPECT_EQ(dialoghi->Pending(), 0);
 }
 
 TEST_F(Planning, AmountsNeedFullAccess)
