@@ -78,12 +78,14 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
                       {.font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = Grigio});
     QWidget* grafica = SSTab1->Page(0);
     QWidget* tabella = SSTab1->Page(1);
-    Grafico = AddChart(QStringLiteral("Grafico"), {120, 120, 10500, 8880}, {.in = grafica});
-    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {240, 180, 900, 255}, QStringLiteral("(Euro)"),
+    // A page's controls are placed from the tab control's corner: below its
+    // strip of tabs (360 twips).
+    Grafico = AddChart(QStringLiteral("Grafico"), {120, 480, 10560, 9000}, {.in = grafica});
+    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {240, 540, 900, 255}, QStringLiteral("(Euro)"),
                         {.in = grafica, .font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = BiancoGriglia});
-    TitoloGriglia = AddLabel(QStringLiteral("TitoloGriglia"), {120, 120, 10500, 315}, QString(),
+    TitoloGriglia = AddLabel(QStringLiteral("TitoloGriglia"), {120, 480, 10560, 315}, QString(),
                              {.in = tabella, .font = QStringLiteral("Arial"), .size = 10, .bold = true, .align = ui::vbCenter});
-    RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 480, 10500, 8520}, 13, 1,
+    RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 840, 10560, 8640}, 13, 1,
                            {.in = tabella, .font = QStringLiteral("Arial"), .size = 9});
     RigheArt->SetFixedRows(1);
     RigheArt->SetFixedCols(1);
