@@ -348,7 +348,8 @@ ReportResult toPreview(const Document& doc, const ReportRequest& request)
         QString why;
         paintDocument(*shared, *target, &why);
     });
-    // Every preview fills the screen, so a page reads without scrolling.
+    // Every preview fills the screen, so a page reads without scrolling
+    // (whatever the request's window state says).
     dialog->showMaximized();
     if (hooks().previewShown)
         hooks().previewShown(*dialog);

@@ -66,10 +66,6 @@ public:
     // Whether the flat kind drawn is bars (else lines).
     bool DrawsBars() const { return tipo_ == vtChChartType3dBar || tipo_ == vtChChartType2dBar; }
 
-    // The decimals the value axis' numbers show for a scale from `basso` to
-    // `alto` with `tacche` marks.
-    static int DecimaliAsse(double basso, double alto, int tacche);
-
 private:
     void rebuild();
     std::vector<std::vector<Cella>> dati_;

@@ -634,12 +634,6 @@ public:
 
 // Date picker, dd/MM/yyyy. Change comes from the user only (a value set by
 // code does not raise it); CloseUp when the calendar drop-down closes.
-//
-// A date is typed as in a date text box: a figure typed after a click, or
-// over a selection that is not one whole part (day, month, year) of the date,
-// starts a new text; Enter, leaving the field or using its arrows reads it
-// (ReadTyped), Esc gives it up. A text that is no date keeps the date shown
-// and says so. Typing over one selected part (after Tab) edits that part.
 class DatePicker : public ControlOf<QDateEdit> {
 public:
     explicit DatePicker(QWidget* parent);
@@ -648,29 +642,12 @@ public:
     QString Text() const;  // dd/MM/yyyy
     std::function<void()> CloseUp, DropDown;
 
-    // A typed date: day, month and year parted by one kind of "/", "-" or
-    // "."; or six or eight figures (ddMMyy, ddMMyyyy). A two-figure year
-    // 00-29 is 20xx, 30-99 19xx. An invalid QDate when the text is no date.
-    static QDate ReadTyped(const QString& text);
-    // The text being typed, while a date is typed (empty otherwise).
-    QString TypedText() const { return typing_ ? typed_ : QString(); }
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-    void mousePressEvent(QMouseEvent* e) override;
-    void wheelEvent(QWheelEvent* e) override;
 
 private:
-    void typeKey(QKeyEvent* e);
-    void showTyped();
-    bool startsTyping() const;  // whether a figure typed now starts a new text
-    void endTyping(bool read);
     bool inCode_ = false;
     bool watching_ = false;
-    bool typing_ = false;
-    QString typed_;
     friend class DatePickerAccess;
 };
 
