@@ -14,7 +14,7 @@
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
 #include "reports/history/Planning.h"
-#include "../../support/ui_input.h"
+#include "support/ui_input.h"
 
 #include <QPrintPreviewDialog>
 

@@ -3,6 +3,7 @@
 // document groupings and their settings, the prints and the hand-over of a
 // listed document.
 #include "Statistiche.h"
+#include "support/ui_audit.h"
 #include "core/Variabili.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Chart.h"
@@ -245,6 +246,33 @@ TEST_F(Finestre, BookingStatisticsChartAxisWritesNumbersTheItalianWay)
         EXPECT_TRUE(intero.match(n).hasMatch()) << n.toStdString();
     EXPECT_TRUE(std::any_of(numeri.begin(), numeri.end(), [](const QString& n) { return n.contains(QLatin1Char('.')); }))
         << numeri.join(S(" ")).toStdString();
+}
+
+TEST_F(Finestre, BothStatisticsWindowsShowEveryControlWhole)
+{
+    // The unit caption lies over the chart's corner on purpose.
+    Prenotazione(QDateTime(QDate(2025, 7, 3), QTime(0, 0)), 1234.5);
+    Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("ROSSI MARIO"), 100, 122, 0, {{S("Ombrellone"), 1, 100, 22, 122}});
+    F_Statistiche& f = Apri<F_Statistiche>();
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    for (int tab : {0, 1}) {
+        f.SSTab1->SetTab(tab);
+        Eventi();
+        EXPECT_EQ(test::AuditWindow(f), QStringList()) << "tab " << tab;
+    }
+    const QRect legenda = f.Legenda2->geometry();
+    EXPECT_GE(legenda.top(), 0);  // below the tab strip
+    EXPECT_TRUE(f.Grafico->geometry().contains(legenda));
+
+    StatisticheVendita& v = Apri<StatisticheVendita>();
+    v.TuttiDoc->fireClick();
+    for (ui::OptionButton* o : {v.RaggruppaFatture, v.RaggruppaArticoli, v.RaggruppaPerIva}) {
+        o->SetValue(true);
+        o->MouseUp(ui::vbLeftButton, 0, 0, 0);
+        Eventi();
+        EXPECT_EQ(test::AuditWindow(v), QStringList()) << o->objectName().toStdString();
+    }
 }
 
 TEST_F(Finestre, BookingStatisticsHideTakingsWithoutFullAccess)
