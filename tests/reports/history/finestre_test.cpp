@@ -14,6 +14,7 @@
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
 #include "reports/history/Planning.h"
+#include "support/ui_audit.h"
 #include "support/ui_input.h"
 
 #include <QPrintPreviewDialog>
@@ -295,6 +296,17 @@ TEST_F(Finestre, HistoryPrintAfterSwitchingViewsAlignsAsTheViewSays)
     EXPECT_EQ(f.GrigliaSpiaggia->ColAlignment(2), ui::flexAlignGeneral);
 }
 
+TEST_F(Finestre, HistoryShowsEveryControlWholeInBothViews)
+{
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+    Scegli(f.VisualizzaArticoli);
+    Eventi();
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+}
+
 namespace {
 
 class Planning : public Finestre {
@@ -464,6 +476,14 @@ TEST_F(Planning, DatesTypedIntoThePickersAfterAClickOrOverASelection)
     EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 30));
     EXPECT_EQ(f.Al->Text(), S("30/06/2025"));
     EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+TEST_F(Planning, PlanningShowsEveryControlWhole)
+{
+    F_Planning& f = ApriPlanning();
+    Clicca(f.Griglia, 3, 4);
+    Eventi();
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
 }
 
 TEST_F(Planning, AmountsNeedFullAccess)
