@@ -348,10 +348,9 @@ ReportResult toPreview(const Document& doc, const ReportRequest& request)
         QString why;
         paintDocument(*shared, *target, &why);
     });
-    if (request.windowMaximized)
-        dialog->showMaximized();
-    else
-        dialog->show();
+    // Every preview fills the screen, so a page reads without scrolling
+    // (whatever the request's window state says).
+    dialog->showMaximized();
     if (hooks().previewShown)
         hooks().previewShown(*dialog);
     ReportResult r;

@@ -9,6 +9,8 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 
+#include <QLocale>
+
 #include <algorithm>
 #include <cmath>
 
@@ -18,12 +20,32 @@ namespace {
 
 QColor qColor(int bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
+int DecimaliAsse(double basso, double alto, int tacche)
+{
+    // As many decimals as the step between two marks needs, no more: a
+    // scale of whole steps reads "80", one of tenths "0,2".
+    const double passo = (alto - basso) / std::max(1, tacche - 1);
+    for (int d = 0; d < 6; ++d) {
+        const double scala = std::pow(10.0, d);
+        const double v = passo * scala;
+        const double b = basso * scala;
+        if (std::fabs(v - std::round(v)) < 1e-6 * std::max(1.0, std::fabs(v))
+            && std::fabs(b - std::round(b)) < 1e-6 * std::max(1.0, std::fabs(b)))
+            return d;
+    }
+    return 6;
+}
+
 }  // namespace
 
 Chart::Chart(QWidget* parent) : ControlOf<QChartView>(parent, QPalette::Window, vbWindowBackground, vbWindowText)
 {
     setRenderHint(QPainter::Antialiasing);
     auto* c = new QChart();
+    // The operator reads the axes' numbers as the program writes them
+    // elsewhere: decimal comma, the thousands in groups parted by points.
+    c->setLocalizeNumbers(true);
+    c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignRight);
     setChart(c);
@@ -216,6 +238,7 @@ void Chart::rebuild()
         asseY->setRange(0, massimo_ > 0 ? massimo_ : 1);
         asseY->setTickCount(divisioni_ + 1);
     }
+    asseY->setLabelFormat(QStringLiteral("%.%1f").arg(DecimaliAsse(asseY->min(), asseY->max(), asseY->tickCount())));
 }
 
 }  // namespace ui

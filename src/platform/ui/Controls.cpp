@@ -1,6 +1,7 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractItemView>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
@@ -1642,6 +1644,174 @@ void ProgressBar::SetValue(int v)
 
 // ---- DatePicker --------------------------------------------------------------------
 
+// A date typed as in a date text box. A figure typed after a click, or over
+// a selection that is not one whole part (day, month, year) of the date,
+// starts a new text the picker holds apart from the date editor; Enter,
+// leaving the field, a click or the wheel read it, Esc gives it up. A text
+// that is no date keeps the date shown and says so. Typing over one selected
+// part (as Tab leaves it) edits that part, as the date editor does.
+class DatePickerAccess : public QObject {
+public:
+    explicit DatePickerAccess(DatePicker* p) : QObject(p), p_(p)
+    {
+        p->installEventFilter(this);
+        p->lineEdit()->installEventFilter(this);
+    }
+
+    // Day, month and year parted by one kind of "/", "-" or "."; or six or
+    // eight figures (ddMMyy, ddMMyyyy). A two-figure year 00-29 is 20xx,
+    // 30-99 19xx. An invalid QDate when the text is no date.
+    static QDate readTyped(const QString& text)
+    {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            return {};
+        const auto isFigure = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
+        QStringList parts;
+        if (std::all_of(t.begin(), t.end(), isFigure)) {
+            if (t.size() != 6 && t.size() != 8)
+                return {};
+            parts = {t.mid(0, 2), t.mid(2, 2), t.mid(4)};
+        } else {
+            const qsizetype at = t.indexOf(QRegularExpression(QStringLiteral("[/.-]")));
+            if (at < 0)
+                return {};
+            parts = t.split(t.at(at));
+            if (parts.size() != 3)
+                return {};
+            for (const QString& part : parts)
+                if (part.isEmpty() || !std::all_of(part.begin(), part.end(), isFigure))
+                    return {};
+        }
+        if (parts[0].size() > 2 || parts[1].size() > 2 || parts[2].size() > 4 || parts[2].size() == 3)
+            return {};
+        int year = parts[2].toInt();
+        if (parts[2].size() <= 2)
+            year += year < 30 ? 2000 : 1900;
+        else if (year < 100)
+            return {};
+        const QDate d(year, parts[1].toInt(), parts[0].toInt());
+        return d.isValid() ? d : QDate();
+    }
+
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (o == p_->lineEdit()) {
+            if (typing_ && e->type() == QEvent::MouseButtonPress)
+                end(true);  // a click in the text reads what was typed
+            return false;
+        }
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (!wants(k))
+                return false;
+            // The window's key events still see the key; the text is the picker's.
+            p_->onKeyPress(k, [this](QKeyEvent* key) { type(key); });
+            return true;
+        }
+        case QEvent::FocusOut:
+        case QEvent::MouseButtonPress:
+        case QEvent::Wheel:
+            end(true);  // the arrows and the drop-down start from the typed date
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool plain(const QKeyEvent* k)
+    {
+        return !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    }
+    static QChar charOf(const QKeyEvent* k) { return k->text().size() == 1 ? k->text().at(0) : QChar(); }
+    static bool isFigure(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+    static bool isSeparator(QChar c) { return c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.'); }
+
+    // Whether a figure typed now starts a new text.
+    bool startsTyping() const
+    {
+        const QLineEdit* edit = p_->lineEdit();
+        if (!edit->hasSelectedText())
+            return true;  // the caret after a click
+        const QString part = p_->sectionText(p_->currentSection());
+        return part.isEmpty() || edit->selectedText() != part;
+    }
+
+    // The keys the typing takes: a figure that starts it, and while typing
+    // every key (those it does not use read the text and go on).
+    bool wants(const QKeyEvent* k) const
+    {
+        if (typing_)
+            return true;
+        return plain(k) && isFigure(charOf(k)) && startsTyping();
+    }
+
+    void show()
+    {
+        // Not seen by the date editor until it is read.
+        QSignalBlocker block(p_->lineEdit());
+        p_->lineEdit()->setText(typed_);
+        p_->lineEdit()->setCursorPosition(int(typed_.size()));
+    }
+
+    void type(QKeyEvent* k)
+    {
+        const QChar c = charOf(k);
+        if (plain(k) && (isFigure(c) || (typing_ && isSeparator(c)))) {
+            typing_ = true;
+            if (typed_.size() < 10)
+                typed_ += c;
+            show();
+            k->accept();
+            return;
+        }
+        if (!typing_) {
+            p_->QDateEdit::keyPressEvent(k);
+            return;
+        }
+        switch (k->key()) {
+        case Qt::Key_Backspace:
+            typed_.chop(1);
+            show();
+            k->accept();
+            return;
+        case Qt::Key_Escape:
+            end(false);
+            k->accept();
+            return;
+        default:
+            // Enter and any other key read the text first, then do their own work.
+            end(true);
+            p_->QDateEdit::keyPressEvent(k);
+            return;
+        }
+    }
+
+    void end(bool read)
+    {
+        if (!typing_)
+            return;
+        typing_ = false;
+        const QString text = typed_;
+        typed_.clear();
+        const QDate d = read ? readTyped(text) : QDate();
+        if (d.isValid() && d >= p_->minimumDate() && d <= p_->maximumDate())
+            p_->setDate(d);  // the operator's: raises Change
+        {
+            QSignalBlocker block(p_->lineEdit());
+            p_->lineEdit()->setText(p_->date().toString(QStringLiteral("dd/MM/yyyy")));
+        }
+        if (read && !d.isValid())
+            QTimer::singleShot(0, p_, [] { MsgBox(QStringLiteral("La data non è corretta"), vbExclamation); });
+    }
+
+    DatePicker* p_;
+    bool typing_ = false;
+    QString typed_;
+};
+
 DatePicker::DatePicker(QWidget* parent)
     : ControlOf(parent, QPalette::Base, vbWindowBackground, vbWindowText)
 {
@@ -1656,6 +1826,7 @@ DatePicker::DatePicker(QWidget* parent)
         c->window()->installEventFilter(this);
         watching_ = true;
     }
+    new DatePickerAccess(this);
 }
 
 void DatePicker::SetValue(const QDate& d)

@@ -10,6 +10,7 @@
 #include "core/StampaGenerica.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
@@ -133,11 +134,12 @@ F_StoricoPrenotazioni::F_StoricoPrenotazioni() : Form(S("F_StoricoPrenotazioni")
                           {.in = Frame4, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
                            .tip = S("SELEZIONA STAMPANTE PREDEFINITA")});
     Command5 = AddButton(S("Command5"), {9720, 210, 2400, 420}, S("Stampa Visualizzati"), Pulsante(Frame4));
-    StampaPdf = AddFrame(S("StampaPdf"), {12240, 120, 900, 540}, S("PDF"),
+    // The PDF box is tall enough for its tick box below the frame's title.
+    StampaPdf = AddFrame(S("StampaPdf"), {12240, 30, 900, 660}, S("PDF"),
                          {.in = Frame4, .font = S("Arial"), .size = 8, .bold = true, .back = Grigio, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 240, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(S("Picture1"), {360, 210, 480, 270},
-                             {.in = StampaPdf, .border = 0, .stretch = true, .picture = S("pdf.png")});
+    AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 300, 255, 255}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(S("Picture1"), {360, 210, 480, 390}, {.in = StampaPdf, .border = 0, .stretch = true});
+    Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(48, 48));
     Fine = AddButton(S("Fine"), {13260, 210, 1590, 420}, S("Esci"), Pulsante(Frame4));
 
     IndiceCliente = AddTextBox(S("IndiceCliente"), {0, 0, 100, 100}, {}, {.visible = false, .tabStop = false});
@@ -424,8 +426,9 @@ void F_StoricoPrenotazioni::Dimensiona(const std::vector<ColonnaVista>& colonne)
         const ColonnaVista& col = colonne[static_cast<size_t>(c)];
         g->SetTextMatrix(0, c, col.titolo);
         g->SetColWidth(c, col.larghezza);
-        if (col.allineamento >= 0)
-            g->SetColAlignment(c, col.allineamento);
+        // A column the view gives no alignment goes back to the grid's general
+        // one: the other view may have left its own there.
+        g->SetColAlignment(c, col.allineamento >= 0 ? col.allineamento : ui::flexAlignGeneral);
     }
     g->SetVisible(true);
 }

@@ -10,6 +10,7 @@
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
 #include "platform/ui/Chart.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
@@ -73,17 +74,19 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
     SetClientSize(15330, 10740);
     SetBackColor(Grigio);
 
-    SSTab1 = AddSSTab(QStringLiteral("SSTab1"), {120, 120, 10800, 9600},
+    SSTab1 = AddSSTab(QStringLiteral("SSTab1"), {120, 120, 10800, 9360},
                       {QStringLiteral("VISUALIZZAZIONE GRAFICA"), QStringLiteral("VISUALIZZAZIONE TABELLARE")},
                       {.font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = Grigio});
     QWidget* grafica = SSTab1->Page(0);
     QWidget* tabella = SSTab1->Page(1);
-    Grafico = AddChart(QStringLiteral("Grafico"), {120, 120, 10500, 8880}, {.in = grafica});
-    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {240, 180, 900, 255}, QStringLiteral("(Euro)"),
+    // A page's controls are placed from the tab control's corner: below its
+    // strip of tabs (360 twips).
+    Grafico = AddChart(QStringLiteral("Grafico"), {120, 480, 10560, 8760}, {.in = grafica});
+    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {240, 540, 900, 255}, QStringLiteral("(Euro)"),
                         {.in = grafica, .font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = BiancoGriglia});
-    TitoloGriglia = AddLabel(QStringLiteral("TitoloGriglia"), {120, 120, 10500, 315}, QString(),
+    TitoloGriglia = AddLabel(QStringLiteral("TitoloGriglia"), {120, 480, 10560, 315}, QString(),
                              {.in = tabella, .font = QStringLiteral("Arial"), .size = 10, .bold = true, .align = ui::vbCenter});
-    RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 480, 10500, 8520}, 13, 1,
+    RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 840, 10560, 8400}, 13, 1,
                            {.in = tabella, .font = QStringLiteral("Arial"), .size = 9});
     RigheArt->SetFixedRows(1);
     RigheArt->SetFixedCols(1);
@@ -130,11 +133,13 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
             AddButton(QString::fromLatin1(piu[i]), {3120, y - 60, 420, 375}, QStringLiteral("+"), Pulsante(Frame3));
     }
 
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9780, 900, 480}, QStringLiteral("PDF"),
+    // The PDF box is tall enough for its tick box below the frame's title.
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9540, 900, 720}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = Grigio, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 210, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270},
-                             {.in = StampaPdf, .border = 0, .stretch = true, .picture = QStringLiteral("pdf.png")});
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 255, 255}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 240, 480, 390},
+                             {.in = StampaPdf, .border = 0, .stretch = true});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
     Command6 = AddButton(QStringLiteral("Command6"), {11040, 9840, 420, 420}, QStringLiteral("S"),
                          {.font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = Grigio,
                           .tip = QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA")});

@@ -12,6 +12,7 @@
 #include "core/Variabili.h"
 #include "documents/model/Consegna.h"
 #include "documents/window/LatoEditing.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/statistics/StampeStatistiche.h"
@@ -149,11 +150,13 @@ StatisticheVendita::StatisticheVendita() : Form(QStringLiteral("StatisticheVendi
     for (ui::TextBox* t : {ImponibileTot, TotaleTot, ImponibileTotNetto, TotaleTotNetto, TotSconto, TotScontoMerceVal})
         t->SetLocked(true);
 
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {3240, 9780, 900, 480}, QStringLiteral("PDF"),
+    // The PDF box is tall enough for its tick box below the frame's title.
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {3240, 9540, 900, 720}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = Grigio, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 210, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270},
-                             {.in = StampaPdf, .border = 0, .stretch = true, .picture = QStringLiteral("pdf.png")});
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 255, 255}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 240, 480, 390},
+                             {.in = StampaPdf, .border = 0, .stretch = true});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
     Command6 = AddButton(QStringLiteral("Command6"), {4260, 9840, 420, 420}, QStringLiteral("S"),
                          {.font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = Grigio,
                           .tip = QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA")});

@@ -337,11 +337,10 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
     EXPECT_EQ(pdfLines(chosen).mid(0, 2), QStringList({QStringLiteral("Prima riga"), QStringLiteral("Seconda riga")}));
     EXPECT_EQ(fake->jobs.size(), 2);
 
-    // The preview stays open, maximised when asked, with the print's pages.
+    // The preview stays open, maximised (every preview is), with the print's pages.
     QPrintPreviewDialog* shown = nullptr;
     report::hooks().previewShown = [&](QPrintPreviewDialog& d) { shown = &d; };
     req.destination = Destination::Preview;
-    req.windowMaximized = true;
     const ReportResult r = report::runReport(req, fill);
     ASSERT_TRUE(r.ok);
     ASSERT_NE(shown, nullptr);

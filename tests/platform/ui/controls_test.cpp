@@ -435,6 +435,62 @@ TEST_F(ControlsTest, DatePickerChangeFromTheUserOnlyAndCloseUp)
     EXPECT_EQ(closeUps, 1);
 }
 
+TEST_F(ControlsTest, DatePickerReadsTypedDatesAsTheDateFieldsDo)
+{
+    DatePicker* d = f->AddDatePicker("Dal", {120, 3000, 1500, 315});
+    d->show();
+    QLineEdit* testo = d->findChild<QLineEdit*>();
+    ASSERT_NE(testo, nullptr);
+    int changes = 0;
+    d->Change = [&] { ++changes; };
+    // Each text typed after a click (no selection) and read by Enter; a text
+    // that is no date keeps the date shown and says so.
+    const struct {
+        const char* typed;
+        QDate date;
+    } cases[] = {
+        {"15/08/2025", QDate(2025, 8, 15)}, {"5-8-25", QDate(2025, 8, 5)},    {"05.08.1999", QDate(1999, 8, 5)},
+        {"150825", QDate(2025, 8, 15)},     {"15082025", QDate(2025, 8, 15)}, {"01/01/30", QDate(1930, 1, 1)},
+        {"31/02/2025", QDate()},            {"15/08", QDate()},               {"15/08-2025", QDate()},
+        {"1508", QDate()},                  {"15/08/025", QDate()},
+    };
+    for (const auto& c : cases) {
+        TestDialogs dialogs;
+        if (!c.date.isValid())
+            dialogs.Answer(vbOK, "La data non è corretta");
+        d->SetValue(QDate(2024, 6, 1));
+        changes = 0;
+        d->setFocus(Qt::MouseFocusReason);
+        testo->deselect();
+        test::type(d, QString::fromLatin1(c.typed));
+        EXPECT_EQ(testo->text(), QString::fromLatin1(c.typed));
+        test::key(d, Qt::Key_Return, "\r");
+        DoEvents();
+        EXPECT_EQ(d->Value(), c.date.isValid() ? c.date : QDate(2024, 6, 1)) << c.typed;
+        EXPECT_EQ(changes, c.date.isValid() && c.date != QDate(2024, 6, 1) ? 1 : 0) << c.typed;
+        EXPECT_EQ(testo->text(), d->Text());
+    }
+
+    // Tab selects the day: typing edits that part only, as before.
+    d->SetValue(QDate(2024, 6, 1));
+    f->List1->setFocus();
+    d->setFocus(Qt::TabFocusReason);
+    DoEvents();
+    ASSERT_EQ(testo->selectedText(), "01");
+    test::type(d, "25");
+    f->List1->setFocus();
+    DoEvents();
+    EXPECT_EQ(d->Value(), QDate(2024, 6, 25));
+    // Esc gives up a typed text.
+    d->setFocus(Qt::MouseFocusReason);
+    testo->deselect();
+    test::type(d, "0101");
+    EXPECT_EQ(testo->text(), "0101");
+    test::key(d, Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(testo->text(), "25/06/2024");
+    EXPECT_EQ(d->Value(), QDate(2024, 6, 25));
+}
+
 TEST_F(ControlsTest, PicturesKeepTheirPictureWhenALoadFails)
 {
     const QString dir = QDir::tempPath() + "/ondaris_ui_pictures";

@@ -14,6 +14,8 @@
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
 #include "reports/history/Planning.h"
+#include "support/ui_audit.h"
+#include "support/ui_input.h"
 
 #include <QPrintPreviewDialog>
 
@@ -261,11 +263,48 @@ TEST_F(Finestre, HistoryPrintsTheGridAsShown)
     EXPECT_TRUE(righe[7].startsWith(S("1    |01/06/2025|    0,00|   100,00| A|"))) << righe[7].toStdString();
     EXPECT_EQ(righe[9], QString(141, QLatin1Char('-')));
 
-    report::hooks().previewShown = [](QPrintPreviewDialog& d) { d.close(); };
+    // The preview opens maximised, as every preview does.
+    bool massimizzata = false;
+    report::hooks().previewShown = [&](QPrintPreviewDialog& d) {
+        massimizzata = d.isMaximized();
+        d.close();
+    };
     f.Command5->fireClick();
+    EXPECT_TRUE(massimizzata);
     EXPECT_TRUE(f.StampaGen().lastResult().ok) << f.StampaGen().lastErrorText().toStdString();
     EXPECT_EQ(f.StampaGen().request().reportFileName, S("StampaGenericaPiccola.rpt"));
     EXPECT_EQ(f.StampaGen().lastResult().pages, 1);
+}
+
+TEST_F(Finestre, HistoryPrintAfterSwitchingViewsAlignsAsTheViewSays)
+{
+    // Only the booking number prints left-justified, whichever view the window
+    // opened in: the places view's first column is no longer the number.
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ASSERT_TRUE(f.VisualizzaPrenotazioni->Value());
+    Scegli(f.VisualizzaArticoli);
+    const QStringList articoli = f.RigheStampa();
+    const qsizetype intestazione = articoli.indexOf(QString(141, QLatin1Char('-'))) + 1;
+    ASSERT_GT(intestazione, 0);
+    EXPECT_TRUE(articoli[intestazione].startsWith(QString(15, QLatin1Char(' ')) + S("Articolo|N°   |"))) << articoli[intestazione].toStdString();
+    EXPECT_EQ(f.GrigliaSpiaggia->ColAlignment(1), ui::flexAlignGeneral);
+
+    Scegli(f.VisualizzaPrenotazioni);
+    const QStringList prenotazioni = f.RigheStampa();
+    EXPECT_TRUE(prenotazioni[intestazione].startsWith(S("N°   |Data Pren.|"))) << prenotazioni[intestazione].toStdString();
+    EXPECT_EQ(f.GrigliaSpiaggia->ColAlignment(2), ui::flexAlignGeneral);
+}
+
+TEST_F(Finestre, HistoryShowsEveryControlWholeInBothViews)
+{
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+    Scegli(f.VisualizzaArticoli);
+    Eventi();
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
 }
 
 namespace {
@@ -393,6 +432,58 @@ TEST_F(Planning, ClickShowsTheBookingItsCustomersAndThePlacesEquipment)
     EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. NON SALDATA"));
     EXPECT_EQ(f.SaldatoNonSaldato->ForeColor(), 0x0000C0);
     EXPECT_EQ(Colonna(f.RigheArt, 0), QStringList{S("Sedia")});
+}
+
+TEST_F(Planning, DatesTypedIntoThePickersAfterAClickOrOverASelection)
+{
+    F_Planning& f = ApriPlanning();
+    f.activateWindow();
+    Eventi();
+    // A click in the text, then the date typed as in any date field.
+    const auto clickInText = [](ui::DatePicker* p) {
+        QWidget* testo = p->childAt(p->rect().center() - QPoint(p->width() / 4, 0));
+        ASSERT_NE(testo, nullptr);
+        test::click(testo, testo->mapFrom(p, p->rect().center() - QPoint(p->width() / 4, 0)));
+        Eventi();
+    };
+    clickInText(f.Dal);
+    ASSERT_EQ(QApplication::focusWidget(), f.Dal);
+    test::type(QApplication::focusWidget(), S("20/06/2025"));
+    test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r"));
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 20));
+
+    // Over the whole text selected, six figures; leaving the field reads them.
+    clickInText(f.Al);
+    test::key(QApplication::focusWidget(), Qt::Key_A, S("\x01"), Qt::ControlModifier);
+    EXPECT_EQ(f.Al->Text().size(), 10);
+    test::type(QApplication::focusWidget(), S("300625"));
+    f.Articolo->SetFocus();
+    Eventi();
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 30));
+
+    // The next refresh shows the typed period.
+    test::click(f.PiuDal);
+    Eventi();
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 21));
+    EXPECT_EQ(f.Griglia->Cols(), 11);
+
+    // Not a date: the date shown stays, and the operator is told.
+    dialoghi->Answer(ui::vbOK, S("La data non è corretta"));
+    clickInText(f.Al);
+    test::type(QApplication::focusWidget(), S("31/02/2025"));
+    test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r"));
+    Eventi();
+    EXPECT_EQ(f.Al->Value(), QDate(2025, 6, 30));
+    EXPECT_EQ(f.Al->Text(), S("30/06/2025"));
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+TEST_F(Planning, PlanningShowsEveryControlWhole)
+{
+    F_Planning& f = ApriPlanning();
+    Clicca(f.Griglia, 3, 4);
+    Eventi();
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
 }
 
 TEST_F(Planning, AmountsNeedFullAccess)

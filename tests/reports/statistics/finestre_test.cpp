@@ -3,6 +3,7 @@
 // document groupings and their settings, the prints and the hand-over of a
 // listed document.
 #include "Statistiche.h"
+#include "support/ui_audit.h"
 #include "core/Variabili.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Chart.h"
@@ -12,6 +13,9 @@
 #include "reports/statistics/StatistichePrenotazioni.h"
 
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QRegularExpression>
 #include <QPrintPreviewDialog>
 
 using namespace reports::statistics;
@@ -198,6 +202,77 @@ TEST_F(Finestre, BookingStatisticsChartGridTitlesAndOptionsKept)
     EXPECT_EQ(g.AnniSelezionati(), 3);
     EXPECT_EQ(g.Anno[0]->Caption(), S("2024"));
     EXPECT_EQ(g.Grafico->ColumnCount(), 3);
+}
+
+namespace {
+
+// The numbers the chart draws (its value axis), the legend's years left out.
+QStringList NumeriDelGrafico(ui::Chart* g, const QString& anno)
+{
+    g->grab();
+    QCoreApplication::processEvents();
+    QStringList numeri;
+    static const QRegularExpression numero(QStringLiteral("^-?[0-9][0-9.,]*$"));
+    for (QGraphicsItem* i : g->chart()->scene()->items())
+        if (auto* t = dynamic_cast<QGraphicsTextItem*>(i); t && t->isVisible()) {
+            const QString testo = t->toPlainText();
+            if (testo != anno && numero.match(testo).hasMatch())
+                numeri << testo;
+        }
+    return numeri;
+}
+
+}  // namespace
+
+TEST_F(Finestre, BookingStatisticsChartAxisWritesNumbersTheItalianWay)
+{
+    F_Statistiche& f = Apri<F_Statistiche>();
+    // No year compared: a scale of fractions, with the decimal comma.
+    QStringList numeri = NumeriDelGrafico(f.Grafico, S("2025"));
+    ASSERT_FALSE(numeri.isEmpty());
+    for (const QString& n : numeri)
+        EXPECT_FALSE(n.contains(QLatin1Char('.'))) << n.toStdString();
+    EXPECT_TRUE(std::any_of(numeri.begin(), numeri.end(), [](const QString& n) { return n.contains(QLatin1Char(',')); }))
+        << numeri.join(S(" ")).toStdString();
+
+    // Takings in thousands: whole steps written without decimals, the
+    // thousands parted by a point.
+    Prenotazione(QDateTime(QDate(2025, 7, 3), QTime(0, 0)), 4321.5);
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    numeri = NumeriDelGrafico(f.Grafico, S("2025"));
+    ASSERT_FALSE(numeri.isEmpty());
+    static const QRegularExpression intero(QStringLiteral("^[0-9]{1,3}(\\.[0-9]{3})*$"));
+    for (const QString& n : numeri)
+        EXPECT_TRUE(intero.match(n).hasMatch()) << n.toStdString();
+    EXPECT_TRUE(std::any_of(numeri.begin(), numeri.end(), [](const QString& n) { return n.contains(QLatin1Char('.')); }))
+        << numeri.join(S(" ")).toStdString();
+}
+
+TEST_F(Finestre, BothStatisticsWindowsShowEveryControlWhole)
+{
+    // The unit caption lies over the chart's corner on purpose.
+    Prenotazione(QDateTime(QDate(2025, 7, 3), QTime(0, 0)), 1234.5);
+    Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("ROSSI MARIO"), 100, 122, 0, {{S("Ombrellone"), 1, 100, 22, 122}});
+    F_Statistiche& f = Apri<F_Statistiche>();
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    for (int tab : {0, 1}) {
+        f.SSTab1->SetTab(tab);
+        Eventi();
+        EXPECT_EQ(test::AuditWindow(f), QStringList()) << "tab " << tab;
+    }
+    const QRect legenda = f.Legenda2->geometry();
+    EXPECT_GE(legenda.top(), 0);  // below the tab strip
+    EXPECT_TRUE(f.Grafico->geometry().contains(legenda));
+
+    StatisticheVendita& v = Apri<StatisticheVendita>();
+    v.TuttiDoc->fireClick();
+    for (ui::OptionButton* o : {v.RaggruppaFatture, v.RaggruppaArticoli, v.RaggruppaPerIva}) {
+        o->SetValue(true);
+        o->MouseUp(ui::vbLeftButton, 0, 0, 0);
+        Eventi();
+        EXPECT_EQ(test::AuditWindow(v), QStringList()) << o->objectName().toStdString();
+    }
 }
 
 TEST_F(Finestre, BookingStatisticsHideTakingsWithoutFullAccess)
