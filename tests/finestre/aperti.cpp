@@ -32,11 +32,8 @@ const std::map<QString, QStringList>& RilieviAperti()
         {QStringLiteral("F_Spiaggia"),
          {QStringLiteral("LineBordo: outside Frame1 (488,82 30x11 in 1362x89 px)"),
           QStringLiteral("LineStagionale: outside Frame1 (493,84 20x7 in 1362x89 px)")}},
-        // The chart and its legend begin above their tab page.
-        {QStringLiteral("F_Statistiche"),
-         {QStringLiteral("Grafico: outside SSTab1_page0 (8,-16 700x592 in 720x616 px)"),
-          QStringLiteral("Legenda2: outside SSTab1_page0 (16,-12 60x17 in 720x616 px)"),
-          QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
+        // The legend stands over the chart's corner.
+        {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
         {QStringLiteral("StatisticheVendita"),
          {QStringLiteral("Label8: \"Imponibile Netto:\" needs 98 px, the label has 96")}},
         {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
