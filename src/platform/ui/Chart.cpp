@@ -177,18 +177,25 @@ void Chart::rebuild()
 {
     QChart* c = chart();
     c->removeAllSeries();
-    for (QAbstractAxis* a : c->axes())
-        c->removeAxis(a);
     c->setTitle(titolo_);
 
+    // The two axes are made once and kept: an axis taken off the chart
+    // leaves its drawing behind until the event loop gets to it.
+    auto* asseX = qobject_cast<QBarCategoryAxis*>(c->axes(Qt::Horizontal).value(0));
+    if (!asseX) {
+        asseX = new QBarCategoryAxis();
+        c->addAxis(asseX, Qt::AlignBottom);
+    }
+    auto* asseY = qobject_cast<QValueAxis*>(c->axes(Qt::Vertical).value(0));
+    if (!asseY) {
+        asseY = new QValueAxis();
+        c->addAxis(asseY, Qt::AlignLeft);
+    }
     QStringList categorie;
     for (int r = 0; r < RowCount(); ++r)
         categorie << RowLabel(r);
-    auto* asseX = new QBarCategoryAxis();
+    asseX->clear();
     asseX->append(categorie);
-    auto* asseY = new QValueAxis();
-    c->addAxis(asseX, Qt::AlignBottom);
-    c->addAxis(asseY, Qt::AlignLeft);
 
     double alto = 0;
     double basso = 0;
@@ -233,6 +240,7 @@ void Chart::rebuild()
     }
     if (automatica_) {
         asseY->setRange(basso, alto > basso ? alto : basso + 1);
+        asseY->setTickCount(5);  // the kept axis may come from a fixed scale
         asseY->applyNiceNumbers();
     } else {
         asseY->setRange(0, massimo_ > 0 ? massimo_ : 1);

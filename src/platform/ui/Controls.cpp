@@ -1697,20 +1697,44 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         if (o == p_->lineEdit()) {
-            if (typing_ && e->type() == QEvent::MouseButtonPress)
+            if (e->type() == QEvent::MouseButtonPress) {
                 end(true);  // a click in the text reads what was typed
+                clicked_ = true;
+            }
             return false;
         }
         switch (e->type()) {
         case QEvent::KeyPress: {
             auto* k = static_cast<QKeyEvent*>(e);
-            if (!wants(k))
+            if (typing_ && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+                // The date read goes back as the editor's own text: Enter then
+                // does what it does in any date picker (and reaches the window).
+                const QDate d = readTyped(typed_);
+                if (d.isValid() && d >= p_->minimumDate() && d <= p_->maximumDate()) {
+                    typing_ = false;
+                    typed_.clear();
+                    QSignalBlocker block(p_->lineEdit());
+                    p_->lineEdit()->setText(d.toString(QStringLiteral("dd/MM/yyyy")));
+                } else {
+                    end(true);
+                }
                 return false;
+            }
+            if (!wants(k)) {
+                clicked_ = false;
+                return false;
+            }
             // The window's key events still see the key; the text is the picker's.
             p_->onKeyPress(k, [this](QKeyEvent* key) { type(key); });
             return true;
         }
+        case QEvent::FocusIn:
+            clicked_ = false;  // a click comes after it
+            return false;
         case QEvent::FocusOut:
+            clicked_ = false;
+            end(true);
+            return false;
         case QEvent::MouseButtonPress:
         case QEvent::Wheel:
             end(true);  // the arrows and the drop-down start from the typed date
@@ -1733,10 +1757,13 @@ private:
     bool startsTyping() const
     {
         const QLineEdit* edit = p_->lineEdit();
+        if (clicked_)
+            return true;  // the first key after a click
         if (!edit->hasSelectedText())
-            return true;  // the caret after a click
-        const QString part = p_->sectionText(p_->currentSection());
-        return part.isEmpty() || edit->selectedText() != part;
+            return false;
+        // One part selected (no separator in it) is edited by the date editor.
+        const QString sel = edit->selectedText();
+        return sel == edit->text() || std::any_of(sel.begin(), sel.end(), isSeparator);
     }
 
     // The keys the typing takes: a figure that starts it, and while typing
@@ -1751,9 +1778,13 @@ private:
     void show()
     {
         // Not seen by the date editor until it is read.
-        QSignalBlocker block(p_->lineEdit());
-        p_->lineEdit()->setText(typed_);
-        p_->lineEdit()->setCursorPosition(int(typed_.size()));
+        QLineEdit* edit = p_->lineEdit();
+        QSignalBlocker block(edit);
+        const QValidator* check = edit->validator();  // it would mend "31/02" into "28/02"
+        edit->setValidator(nullptr);
+        edit->setText(typed_);
+        edit->setCursorPosition(int(typed_.size()));
+        edit->setValidator(check);
     }
 
     void type(QKeyEvent* k)
@@ -1768,6 +1799,7 @@ private:
             return;
         }
         if (!typing_) {
+            clicked_ = false;  // the date editor's own typing goes on
             p_->QDateEdit::keyPressEvent(k);
             return;
         }
@@ -1782,7 +1814,7 @@ private:
             k->accept();
             return;
         default:
-            // Enter and any other key read the text first, then do their own work.
+            // Any other key reads the text first, then does its own work.
             end(true);
             p_->QDateEdit::keyPressEvent(k);
             return;
@@ -1809,6 +1841,7 @@ private:
 
     DatePicker* p_;
     bool typing_ = false;
+    bool clicked_ = false;  // the caret was placed by a click, no key since
     QString typed_;
 };
 

@@ -82,7 +82,7 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
     // A page's controls are placed from the tab control's corner: below its
     // strip of tabs (360 twips).
     Grafico = AddChart(QStringLiteral("Grafico"), {120, 480, 10560, 8760}, {.in = grafica});
-    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {240, 540, 900, 255}, QStringLiteral("(Euro)"),
+    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {360, 600, 900, 255}, QStringLiteral("(Euro)"),
                         {.in = grafica, .font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = BiancoGriglia});
     TitoloGriglia = AddLabel(QStringLiteral("TitoloGriglia"), {120, 480, 10560, 315}, QString(),
                              {.in = tabella, .font = QStringLiteral("Arial"), .size = 10, .bold = true, .align = ui::vbCenter});

@@ -135,7 +135,7 @@ StatisticheVendita::StatisticheVendita() : Form(QStringLiteral("StatisticheVendi
     ImponibileTot = AddTextBox(QStringLiteral("ImponibileTot"), {4680, 8040, 1560, 315}, {}, Totale());
     AddLabel(QStringLiteral("Label7"), {6360, 8070, 1500, 255}, QStringLiteral("Totale:"), Testo(nullptr));
     TotaleTot = AddTextBox(QStringLiteral("TotaleTot"), {7920, 8040, 1560, 315}, {}, Totale());
-    AddLabel(QStringLiteral("Label8"), {3240, 8490, 1440, 255}, QStringLiteral("Imponibile Netto:"), Testo(nullptr));
+    AddLabel(QStringLiteral("Label8"), {3180, 8490, 1500, 255}, QStringLiteral("Imponibile Netto:"), Testo(nullptr));
     ImponibileTotNetto = AddTextBox(QStringLiteral("ImponibileTotNetto"), {4680, 8460, 1560, 315}, {}, Totale());
     AddLabel(QStringLiteral("Label9"), {6360, 8490, 1500, 255}, QStringLiteral("Totale Netto:"), Testo(nullptr));
     TotaleTotNetto = AddTextBox(QStringLiteral("TotaleTotNetto"), {7920, 8460, 1560, 315}, {}, Totale());
