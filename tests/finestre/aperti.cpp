@@ -34,8 +34,6 @@ const std::map<QString, QStringList>& RilieviAperti()
           QStringLiteral("LineStagionale: outside Frame1 (493,84 20x7 in 1362x89 px)")}},
         // The legend stands over the chart's corner.
         {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
-        {QStringLiteral("StatisticheVendita"),
-         {QStringLiteral("Label8: \"Imponibile Netto:\" needs 98 px, the label has 96")}},
         {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
         // The two buttons' captions as designed, on one line until the first change of mode.
         {QStringLiteral("F_Ingressi"),
