@@ -7,6 +7,8 @@
 //
 //     ondaris_immagini_programma <folder>
 
+#include "platform/ui/Application.h"
+
 #include <QColor>
 #include <QDir>
 #include <QFont>
@@ -115,32 +117,6 @@ QImage prenota(bool acceso)
     return img.scaled(s, s, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
-// The PDF mark: a page with a folded corner and a red "PDF" band.
-QImage pdf()
-{
-    const int s = 48;
-    QImage img(s, s, QImage::Format_ARGB32);
-    img.fill(Qt::transparent);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(90, 90, 90), 2));
-    p.setBrush(Qt::white);
-    p.drawPolygon(QPolygonF({QPointF(9, 3), QPointF(31, 3), QPointF(40, 12), QPointF(40, 45), QPointF(9, 45)}));
-    p.drawLine(QPointF(31, 3), QPointF(31, 12));
-    p.drawLine(QPointF(31, 12), QPointF(40, 12));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(200, 30, 30));
-    p.drawRect(QRectF(4, 22, 40, 15));
-    QFont f(QStringLiteral("Liberation Sans"));
-    f.setPixelSize(13);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(4, 22, 40, 15), Qt::AlignCenter, QStringLiteral("PDF"));
-    p.end();
-    return img;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -169,7 +145,7 @@ int main(int argc, char** argv)
         {"PrenotazioneMultipla2.bmp", modo(3, true), "BMP"},
         {"Prenotazione.bmp", prenota(false), "BMP"},
         {"Prenotazione2.bmp", prenota(true), "BMP"},
-        {"pdf.png", pdf(), "PNG"},
+        {"pdf.png", ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48).toImage(), "PNG"},
     };
     int failures = 0;
     for (const Immagine& i : immagini) {

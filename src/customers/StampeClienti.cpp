@@ -29,7 +29,6 @@ QString FormulaMovimentiScheda(const std::vector<int>& prenotazioni)
 bool StampaSchedaCliente(report::ReportControl& rep, int indiceCliente, const std::vector<int>& prenotazioni, bool pdf)
 {
     rep.reset();
-    rep.setWindowState(true);
     core::ImpostaStampante(rep, pdf);
     for (int i = 0; i < 4; ++i)
         rep.setDataFiles(i, core::PercorsoDatabase);

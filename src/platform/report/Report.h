@@ -67,7 +67,6 @@ struct ReportRequest {
     QString printerPort;
     QString printFileName;         // the PDF file of Destination::File
     int copies = 1;
-    bool windowMaximized = false;
     QString windowTitle;
     QString password;              // of the archive, when it has one
 };
@@ -124,7 +123,6 @@ public:
     void setPrinter(const QString& name, const QString& driver = {}, const QString& port = {});
     void setPrintFileName(const QString& path) { req_.printFileName = path; }
     void setCopiesToPrinter(int copies) { req_.copies = copies; }
-    void setWindowState(bool maximized) { req_.windowMaximized = maximized; }
     void setWindowTitle(const QString& title) { req_.windowTitle = title; }
 
     const ReportRequest& request() const { return req_; }

@@ -553,7 +553,6 @@ TEST_F(Report, CustomerCardThroughTheReportControl)
     rep.setSubreportToChange(1);
     rep.setSelectionFormula(QStringLiteral("{Stampa.Indice} = 1"));
     rep.reset();
-    rep.setWindowState(true);
     rep.setSelectionFormula(QStringLiteral(" {tabellaanagrafiche.indice} = 1 "));
     for (int i = 0; i < 4; ++i)
         rep.setDataFiles(i, archive);
