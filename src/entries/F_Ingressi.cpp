@@ -7,6 +7,7 @@
 #include "documents/window/LatoEditing.h"
 #include "entries/CampiIngresso.h"
 #include "entries/ElencoIngressi.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Geometry.h"
 
@@ -330,7 +331,7 @@ void F_Ingressi::CostruisciSelezione()
     StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {10380, 300, 1365, 900}, QStringLiteral("PDF"),
                          {.in = in, .visible = false});
     Picture1 = AddPictureBox(QStringLiteral("Picture1"), {120, 300, 500, 500}, {.in = StampaPdf, .border = 0});
-    Picture1->setText(QStringLiteral("PDF"));
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(32, 32));
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {720, 420, 500, 255}, {}, {.in = StampaPdf});
     Stampa = AddButton(QStringLiteral("Stampa"), {11880, 350, 975, 795}, QStringLiteral("Stampa"),
                        {.in = in, .font = QStringLiteral("Arial"), .size = 9, .bold = true,

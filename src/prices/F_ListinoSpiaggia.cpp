@@ -146,6 +146,7 @@ F_ListinoSpiaggia::F_ListinoSpiaggia() : Form(QStringLiteral("F_ListinoSpiaggia"
                          {.in = Frame2, .visible = false});
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {120, 360, 300, 255}, QString(), {.in = StampaPdf});
     Picture1 = AddPictureBox(QStringLiteral("Picture1"), {480, 240, 900, 495}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(32, 32));
     Nuovo = AddButton(QStringLiteral("Nuovo"), {7560, 255, 1395, 735}, QStringLiteral("Nuovo"), {.in = Frame2});
     Command15 = AddButton(QStringLiteral("Command15"), {9030, 255, 1395, 735}, QStringLiteral("Cancella"),
                           {.in = Frame2, .tip = QStringLiteral("CANCELLAZIONE COMPLETA STRUTTURA")});

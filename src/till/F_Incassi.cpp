@@ -11,6 +11,7 @@
 #include "core/StampaGenerica.h"
 #include "core/Stampanti.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 
@@ -75,6 +76,7 @@ F_Incassi::F_Incassi() : Form(QStringLiteral("F_Incassi"))
 
     StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {60, 6600, 1300, 900}, QStringLiteral("PDF"), {.visible = false});
     Picture1 = AddPictureBox(QStringLiteral("Picture1"), {120, 300, 480, 480}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(32, 32));
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {720, 380, 400, 315}, {}, {.in = StampaPdf});
     Command17 = AddButton(QStringLiteral("Command17"), {1440, 6840, 375, 495}, QStringLiteral("S"));
     Command5 = AddButton(QStringLiteral("Command5"), {1860, 6840, 2100, 495}, QStringLiteral("Stampa Visualizzati"));
