@@ -2,6 +2,8 @@
 // the daily entries window that the window audit opens.
 #include "finestre/Galleria.h"
 
+#include <gtest/gtest.h>
+
 #include "core/Globali.h"
 #include "entries/F_Ingressi.h"
 #include "till/F_GestioneChiaviElettroniche.h"
@@ -94,7 +96,11 @@ const bool registrati = RegistraStati({
                                         {QStringLiteral("Prezzo"), 8}, {QStringLiteral("Quantita"), 1},
                                         {QStringLiteral("Totale"), 8}});
          f.AggiornaGriglia_Click();
-         f.Indice->SetText(QString::number(indice));
+         // The operator picks the entry's row of the list.
+         f.Griglia->SetRow(1);
+         f.Griglia->SetCol(1);
+         f.Griglia_Click();
+         EXPECT_EQ(f.Indice->Text(), QString::number(indice));
          return f;
      },
      {"FrameDatiGeneraliCliente"}},
