@@ -35,6 +35,7 @@ const std::map<QString, QStringList>& RilieviAperti()
         // The legend stands over the chart's corner.
         {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
         {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
+        {QStringLiteral("F_Incassi-movimenti"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
         // The two buttons' captions as designed, on one line until the first change of mode.
         {QStringLiteral("F_Ingressi"),
          {QStringLiteral("EmettiDocumento: \"     Crea Documento   e Registra Ingresso\" needs 244 px, the button has 127"),

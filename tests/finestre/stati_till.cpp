@@ -75,6 +75,32 @@ const bool registrati = RegistraStati({
          return mf;
      }},
     {"F_Incassi", "", Mostra<till::F_Incassi>},
+    // The day's takings: a deposit of a booking, an entry and an expense typed by hand.
+    {"F_Incassi", "movimenti",
+     [](Galleria& g) -> ui::Form& {
+         const QDate oggi(2025, 7, 10);
+         g.Aggiungi(QStringLiteral("TabellaMovimentiSoldi"),
+                    {{QStringLiteral("IndiceMovimentoAssociato"), 1}, {QStringLiteral("TipoMovimentoAssociato"), QStringLiteral("Acconto")},
+                     {QStringLiteral("Tipo"), QStringLiteral("Ricevuta")}, {QStringLiteral("Data"), oggi},
+                     {QStringLiteral("Descrizione"), QStringLiteral("Acconto Prenotazione N. 1 - ROSSI MARIO")},
+                     {QStringLiteral("Ingressi"), 50}, {QStringLiteral("Uscite"), 0}});
+         g.Aggiungi(QStringLiteral("TabellaMovimentiSoldi"),
+                    {{QStringLiteral("IndiceMovimentoAssociato"), 1}, {QStringLiteral("TipoMovimentoAssociato"), QStringLiteral("Ingresso")},
+                     {QStringLiteral("Tipo"), QStringLiteral("Scontrino")}, {QStringLiteral("Data"), oggi},
+                     {QStringLiteral("Descrizione"), QStringLiteral("Ingresso N. 1")},
+                     {QStringLiteral("Ingressi"), 16}, {QStringLiteral("Uscite"), 0}});
+         g.Aggiungi(QStringLiteral("TabellaMovimentiSoldi"),
+                    {{QStringLiteral("IndiceMovimentoAssociato"), 0}, {QStringLiteral("TipoMovimentoAssociato"), QStringLiteral("")},
+                     {QStringLiteral("Tipo"), QStringLiteral("Contanti")}, {QStringLiteral("Data"), oggi},
+                     {QStringLiteral("Descrizione"), QStringLiteral("Acquisto ghiaccio")},
+                     {QStringLiteral("Ingressi"), 0}, {QStringLiteral("Uscite"), 12.5}});
+         auto& f = ui::Forms::get<till::F_Incassi>();
+         f.Show();
+         Attendi(10);
+         f.Aggiorna_Click();
+         EXPECT_EQ(f.RigheArt->Rows(), 4);
+         return f;
+     }},
     // Never shown to the operator (its callers run its operations hidden);
     // audited as it would show.
     {"F_GestioneChiaviElettroniche", "",
