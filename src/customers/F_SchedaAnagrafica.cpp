@@ -68,7 +68,7 @@ ui::FlexGrid* NuovaGriglia(ui::Form& f, const QString& nome, const ui::Twips& at
     g->SetSelectionMode(ui::flexSelectionByRow);
     g->SetFocusRect(0);
     g->SetHighLight(ui::flexHighlightNever);
-    g->SetScrollBars(2);
+    g->SetScrollBars(3);  // the columns are wider than some grids: both bars, shown when needed
     return g;
 }
 

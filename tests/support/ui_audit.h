@@ -16,6 +16,7 @@
 // an overlay made on purpose as "Lower/Upper" (or a name alone for every
 // overlay it takes part in).
 #include "platform/ui/Controls.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
@@ -31,6 +32,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QRadioButton>
 #include <QStringList>
 #include <QStyle>
@@ -133,6 +136,30 @@ inline QString captionFinding(QWidget* w)
     return {};
 }
 
+// A grid's column that lies past the grid's right edge while the grid has no
+// horizontal scroll bar to bring it into view.
+inline QString gridFinding(QTableView* t)
+{
+    if (t->horizontalScrollBar()->isVisible())
+        return {};
+    const int room = t->viewport()->width();
+    auto* grid = dynamic_cast<ui::FlexGrid*>(t);
+    for (int c = 0; c < t->model()->columnCount(); ++c) {
+        if (t->isColumnHidden(c) || t->columnWidth(c) <= 0)
+            continue;
+        const int right = t->columnViewportPosition(c) + t->columnWidth(c);
+        if (right > room + 2) {  // a border's width of rounding is let through
+            const QString heading = grid && grid->FixedRows() > 0 ? grid->TextMatrix(0, c).trimmed() : QString();
+            return QStringLiteral("column %1%2 ends at %3 px, past the grid's right edge at %4 px")
+                .arg(c)
+                .arg(heading.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(heading))
+                .arg(right)
+                .arg(room);
+        }
+    }
+    return {};
+}
+
 }  // namespace audit_detail
 
 // The findings of one window, in its current state (controls hidden now,
@@ -164,6 +191,11 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
         const QString c = captionFinding(w);
         if (!c.isEmpty())
             findings << name + QStringLiteral(": ") + c;
+        if (auto* t = qobject_cast<QTableView*>(w)) {
+            const QString g = gridFinding(t);
+            if (!g.isEmpty())
+                findings << name + QStringLiteral(": ") + g;
+        }
     }
     return findings;
 }
