@@ -480,11 +480,17 @@ void Control::onMouseRelease(QMouseEvent* e)
     e->accept();
     FlushFocusEvents();
     QPointer<QWidget> alive(self_);
+    // A button pressed and released on it is clicked even when its MouseUp
+    // moves the focus elsewhere (which lifts the button before its own
+    // release would report the click).
+    auto* pulsante = clickFromMouse_ ? nullptr : qobject_cast<QPushButton*>(self_);
+    const bool premuto = pulsante && pulsante->isDown() && e->button() == Qt::LeftButton &&
+                         self_->rect().contains(e->position().toPoint());
     mouseEvent(MouseUp, e);
     if (!alive)
         return;
-    const bool click = clickFromMouse_ && pressedInside_ && !suppressNextClick_ &&
-                       e->button() == Qt::LeftButton && self_->rect().contains(e->position().toPoint());
+    const bool click = (premuto && !pulsante->isDown()) || (clickFromMouse_ && pressedInside_ && !suppressNextClick_ &&
+                       e->button() == Qt::LeftButton && self_->rect().contains(e->position().toPoint()));
     if (e->button() == Qt::LeftButton) {
         pressedInside_ = false;
         suppressNextClick_ = false;
