@@ -668,6 +668,10 @@ void Label::SetBorderStyle(int b)
     border_ = b;
     setFrameShape(b ? QFrame::Box : QFrame::NoFrame);
     setFrameShadow(QFrame::Plain);
+    // The text starts right inside the border: a framed QLabel would indent
+    // it by half an "x" on its aligned sides, the top included, and a label
+    // one line high would lose the lower part of its letters.
+    setIndent(b ? 0 : -1);
 }
 
 void Label::SetAutoSize(bool v)
