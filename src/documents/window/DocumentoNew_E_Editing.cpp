@@ -77,6 +77,7 @@ void DocumentoNew_E::DimensionaGriglia_Click()
     RigheFatt->SetAllowUserResizing(VistaTecnica ? ui::flexResizeColumns : ui::flexResizeNone);
     agg_descrizione->SetLeft(RigheFatt->ColWidth(col::CodArt) + 7600);
     agg_descrizione->SetTop(RigheFatt->Top() + 50);
+    agg_descrizione->ZOrder(0);
 }
 
 void DocumentoNew_E::DimensionaGrigliaHelp_Click()
@@ -154,6 +155,7 @@ void DocumentoNew_E::RagSociale_Change()
 void DocumentoNew_E::ChiudiBolla_Click()
 {
     Frame3->SetHeight(2450);
+    ParteBolla->SetVisible(false);
     ApriBolla->SetVisible(true);
     ChiudiBolla->SetVisible(false);
 }
