@@ -120,8 +120,12 @@ void DocumentoNew_E::COMUNE_NascondiProposti()
 void DocumentoNew_E::BoTrasportoaMezzo_Click()
 {
     const QString t = BoTrasportoaMezzo->Text();
-    if (t != QLatin1String("Cedente") && t != QLatin1String("Cessionario") && t != QLatin1String("Vettore"))
+    if (t != QLatin1String("Cedente") && t != QLatin1String("Cessionario") && t != QLatin1String("Vettore")) {
+        // Putting the value in order is no edit of the operator's (as when the panel opens).
+        const bool modificato = DocumentoModificato;
         BoTrasportoaMezzo->SetText(QStringLiteral("Cedente"));
+        DocumentoModificato = modificato;
+    }
     FrVettore->SetVisible(BoTrasportoaMezzo->Text() == QLatin1String("Vettore"));
 }
 

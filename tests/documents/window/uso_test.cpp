@@ -241,8 +241,8 @@ TEST_F(Uso, AChoiceFromAHeaderListMarksTheDocumentModified)
         lista->SetListIndex(i);
         EXPECT_TRUE(f.DocumentoModificato) << k.lista << " " << k.voce;
         if (S(k.lista) == S("BoTrasportoaMezzo")) {
+            // The save that "Esci" offers asks nothing more of the stored document.
             dialoghi->Answer(ui::vbYes, S("Salvare Modifiche Documento?"));
-            dialoghi->Answer(ui::vbYes, Aggiornando);
             Clic(f.Fine);
             EXPECT_EQ(Campo("BoTrasportoAMezzo", S("Testate")).toString(), S(k.voce));
         } else {
