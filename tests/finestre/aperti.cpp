@@ -18,16 +18,6 @@ const std::map<QString, QStringList>& RilieviAperti()
           QStringLiteral("AnnullaScontrinoDoc: covered by NascondiMostraCreaDocSco (65x25 px)"),
           QStringLiteral("EmettiDocumento: covered by NascondiMostraCreaDocSco (149x50 px)"),
           QStringLiteral("EmettiScontrino: covered by NascondiMostraCreaDocSco (131x50 px)")}},
-        // The header's lower frames while the header is folded; four captions
-        // wider than their controls; the search button without a face.
-        {QStringLiteral("DocumentoNew_E"),
-         {QStringLiteral("fDatiAcc: outside Frame3 (8,174 467x177 in 1014x163 px)"),
-          QStringLiteral("Command11: \"conto riparazione\" needs 94 px, the button has 73"),
-          QStringLiteral("Command13: \"conto lavoraz.\" needs 78 px, the button has 67"),
-          QStringLiteral("StampaTotaleSuDDT: \"Stampa Totale  sul DDT\" needs 136 px, the control has 73"),
-          QStringLiteral("StampaPrezziSuDDT: \"Stampa Prezzi su DDT\" needs 132 px, the control has 70"),
-          QStringLiteral("FrDestinazione: outside Frame3 (480,174 527x90 in 1014x163 px)"),
-          QStringLiteral("Cerca: an empty face: neither caption nor picture")}},
         // The legend's marks of the top band reach below it.
         {QStringLiteral("F_Spiaggia"),
          {QStringLiteral("LineBordo: outside Frame1 (488,82 30x11 in 1362x89 px)"),

@@ -3,13 +3,119 @@
 
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/CercaDoc.h"
+#include "documents/window/LatoEditing.h"
 
 namespace prova {
 namespace {
 
+using documents::DocumentoNew_E;
+
+// Two invoices and a delivery note of the fixture's season, the first with rows.
+void Documenti(Galleria& g)
+{
+    struct Doc {
+        const char* tipo;
+        QDate data;
+        int numero;
+        const char* cliente;
+        double totale;
+    };
+    for (const Doc& d : {Doc{"Fattura", QDate(2025, 7, 1), 1, "Rossi Mario", 61},
+                         Doc{"Fattura", QDate(2025, 7, 8), 2, "Bianchi Anna", 12.2},
+                         Doc{"Bolla", QDate(2025, 7, 9), 1, "Verdi Srl", 0}})
+        g.Aggiungi(S("Testate"), {{S("TipoDoc"), S(d.tipo)}, {S("DataDoc"), d.data}, {S("NroDoc"), d.numero},
+                                  {S("RagSociale"), S(d.cliente)}, {S("Indirizzo"), S("Via Roma 1")},
+                                  {S("Cap"), S("47921")}, {S("Citta"), S("RIMINI")}, {S("Provincia"), S("RN")},
+                                  {S("imponibile"), d.totale / 1.22}, {S("totale"), d.totale}});
+    struct Riga {
+        const char* descrizione;
+        double qta, prezzoIvato;
+    };
+    int n = 0;
+    for (const Riga& r : {Riga{"Ombrellone e due lettini", 2, 25}, Riga{"Cabina", 1, 11}})
+        g.Aggiungi(S("Righe"), {{S("TipoDoc"), S("Fattura")}, {S("DataDoc"), QDate(2025, 7, 1)}, {S("NroDoc"), 1},
+                                {S("RigaDoc"), ++n}, {S("Descrizione"), S(r.descrizione)}, {S("Qta"), r.qta},
+                                {S("Prezzo"), r.prezzoIvato / 1.22}, {S("Iva"), 22}, {S("PrezzoIvaInclusa"), r.prezzoIvato},
+                                {S("Totale"), r.qta * r.prezzoIvato / 1.22}, {S("TotaleIvato"), r.qta * r.prezzoIvato}});
+}
+
+// The window with a type chosen from its list and that type's layout
+// (advanced view on or off); with `aperta` the accompanying data opened.
+ui::Form& Tipo(Galleria& g, const QString& tipo, bool avanzata = false, bool aperta = false,
+               const QString& trasporto = QString())
+{
+    DocumentoNew_E& f = static_cast<DocumentoNew_E&>(Mostra<DocumentoNew_E>(g));
+    f.TipoDoc->SetText(tipo);
+    f.TipoDoc_Click();
+    f.Editing().MostraPulsantiAvanzati(avanzata);
+    if (aperta) {
+        f.ApriBolla->SetValue(true);
+        if (!trasporto.isEmpty()) {
+            f.BoTrasportoaMezzo->SetText(trasporto);
+            f.BoTrasportoaMezzo_Click();
+        }
+    }
+    f.DocumentoModificato = false;
+    Attendi(10);
+    return f;
+}
+
+template <const char* T, bool Avanzata = false, bool Aperta = false>
+ui::Form& DelTipo(Galleria& g)
+{
+    return Tipo(g, QString::fromUtf8(T), Avanzata, Aperta);
+}
+
+constexpr char Fattura[] = "Fattura";
+constexpr char ScontrinoFiscale[] = "Scontrino Fiscale";
+constexpr char RicevutaFiscale[] = "Ricevuta Fiscale";
+constexpr char Ricevuta[] = "Ricevuta";
+constexpr char Preventivo[] = "Preventivo";
+constexpr char Bolla[] = "Bolla";
+constexpr char FatturaAccompagnatoria[] = "Fattura Accompagnatoria";
+constexpr char Inventario[] = "Inventario";
+
+// The "+" of the long description stands over the description's caption of the grid.
+const QStringList Piu = {S("RigheFatt/agg_descrizione")};
+// Opened, the header lies over the top of the body, its caption included.
+const QStringList Aperta = {S("RigheFatt/agg_descrizione"), S("Frame1/Frame3")};
+
 const bool registrati = RegistraStati({
-    {"DocumentoNew_E", "", Mostra<documents::DocumentoNew_E>},
+    {"DocumentoNew_E", "", Mostra<DocumentoNew_E>, {}, Piu},
+    {"DocumentoNew_E", "fattura", DelTipo<Fattura>, {}, Piu},
+    {"DocumentoNew_E", "fattura-avanzata", DelTipo<Fattura, true>, {}, Piu},
+    {"DocumentoNew_E", "scontrino-fiscale", DelTipo<ScontrinoFiscale>, {}, Piu},
+    {"DocumentoNew_E", "ricevuta-fiscale", DelTipo<RicevutaFiscale>, {}, Piu},
+    {"DocumentoNew_E", "ricevuta", DelTipo<Ricevuta>, {}, Piu},
+    {"DocumentoNew_E", "preventivo", DelTipo<Preventivo>, {}, Piu},
+    {"DocumentoNew_E", "bolla", DelTipo<Bolla>, {}, Piu},
+    {"DocumentoNew_E", "bolla-aperta", DelTipo<Bolla, false, true>, {}, Aperta},
+    {"DocumentoNew_E", "bolla-vettore", [](Galleria& g) -> ui::Form& { return Tipo(g, S("Bolla"), false, true, S("Vettore")); }, {}, Aperta},
+    {"DocumentoNew_E", "fattura-accompagnatoria", DelTipo<FatturaAccompagnatoria>, {}, Piu},
+    {"DocumentoNew_E", "fattura-accompagnatoria-aperta", DelTipo<FatturaAccompagnatoria, true, true>, {}, Aperta},
+    {"DocumentoNew_E", "inventario", DelTipo<Inventario>, {}, Piu},
+    {"DocumentoNew_E", "documento",
+     [](Galleria& g) -> ui::Form& {
+         Documenti(g);
+         DocumentoNew_E& f = static_cast<DocumentoNew_E&>(Mostra<DocumentoNew_E>(g));
+         f.TipoDoc->SetText(S("Fattura"));
+         f.DataDoc->SetText(S("01/07/2025"));
+         f.NroDoc->SetText(S("1"));
+         f.Aggiorna_Click();
+         Attendi(10);
+         return f;
+     }, {}, Piu},
     {"CercaDoc", "", Mostra<documents::window::CercaDoc>},
+    {"CercaDoc", "trovati",
+     [](Galleria& g) -> ui::Form& {
+         Documenti(g);
+         auto& f = static_cast<documents::window::CercaDoc&>(Mostra<documents::window::CercaDoc>(g));
+         f.Aggiorna_Click();
+         f.TestateFatt->SetRow(2);
+         f.TestateFatt_Click();
+         Attendi(10);
+         return f;
+     }},
 });
 
 }  // namespace

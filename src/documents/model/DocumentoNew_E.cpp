@@ -8,6 +8,7 @@
 #include "customers/BloccoCliente.h"
 #include "documents/model/Calcoli.h"
 #include "documents/window/LatoEditing.h"
+#include "platform/ui/Application.h"
 
 namespace documents {
 
@@ -55,6 +56,9 @@ DocumentoNew_E::DocumentoNew_E() : Form(QStringLiteral("DocumentoNew_E"))
     creaTotali();
     creaRiferimenti();
     creaComandi();
+    // The body lies below the others: the header, opened on its accompanying
+    // data, covers the top of it.
+    Frame1->ZOrder(1);
     collegaEventi();
     editing_ = std::make_unique<window::LatoEditing>(*this);
 }
@@ -84,11 +88,11 @@ void DocumentoNew_E::creaChiave()
     LeggiDaNro = AddButton(QStringLiteral("LeggiDaNro"), {6300, 360, 330, 315}, QStringLiteral("!"), Pulsante(Frame2));
     Aggiorna = AddButton(QStringLiteral("Aggiorna"), {6650, 360, 1000, 315}, QStringLiteral("Aggiorna"), Pulsante(Frame2, false));
     Indice = AddTextBox(QStringLiteral("Indice"), {7700, 360, 700, 315}, QString(), Nascosto(Frame2));
-    ConvertiInFattura = AddButton(QStringLiteral("ConvertiInFattura"), {7700, 360, 3000, 315},
+    ConvertiInFattura = AddButton(QStringLiteral("ConvertiInFattura"), {7700, 360, 3400, 315},
                                   QStringLiteral("Trasforma  xxxxxxx  in ..."), Pulsante(Frame2, false));
-    InOut = AddButton(QStringLiteral("InOut"), {10800, 360, 700, 315}, QStringLiteral("I/O"), Pulsante(Frame2));
-    tabpag = AddButton(QStringLiteral("tabpag"), {11550, 360, 700, 315}, QStringLiteral("Pag."), Pulsante(Frame2, false));
-    Utility = AddButton(QStringLiteral("Utility"), {11550, 120, 700, 240}, QStringLiteral("Utility"), Pulsante(Frame2, false));
+    InOut = AddButton(QStringLiteral("InOut"), {11150, 360, 550, 315}, QStringLiteral("I/O"), Pulsante(Frame2));
+    tabpag = AddButton(QStringLiteral("tabpag"), {11750, 360, 550, 315}, QStringLiteral("Pag."), Pulsante(Frame2, false));
+    Utility = AddButton(QStringLiteral("Utility"), {11650, 120, 650, 240}, QStringLiteral("Utility"), Pulsante(Frame2, false));
     RicStr = AddCheckBox(QStringLiteral("RicStr"), {8450, 100, 2800, 240}, QStringLiteral("Ricerca articoli da strighe"),
                          Testo(Frame2, false));
     VisualizzazioneAvanzata = AddCheckBox(QStringLiteral("VisualizzazioneAvanzata"), {12350, 100, 2800, 240},
@@ -99,7 +103,9 @@ void DocumentoNew_E::creaChiave()
 
 void DocumentoNew_E::creaTestata()
 {
-    Frame3 = AddFrame(QStringLiteral("Frame3"), {60, 800, 15210, 2450}, QString(), {.font = Arial, .size = 8.25});
+    // Filled with its colour: opened, it lies over the body.
+    Frame3 = AddFrame(QStringLiteral("Frame3"), {60, 800, 15210, 2450}, QString(),
+                      {.font = Arial, .size = 8.25, .back = ui::vbButtonFace});
     QWidget* f = Frame3;
     LRagSociale = AddLabel(QStringLiteral("LRagSociale"), {120, 240, 1400, 240}, QStringLiteral("Ragione Sociale:"), Etichetta(f));
     LIndirizzo = AddLabel(QStringLiteral("LIndirizzo"), {120, 600, 1400, 240}, QStringLiteral("Indirizzo:"), Etichetta(f));
@@ -170,8 +176,11 @@ void DocumentoNew_E::creaTestata()
                           {.in = f, .font = Arial, .size = 8.25, .bold = true, .back = ColoreApriBolla, .visible = false});
     ChiudiBolla = AddButton(QStringLiteral("ChiudiBolla"), {13300, 1720, 1800, 315}, QStringLiteral("<< Chiudi"), Pulsante(f, false));
 
-    // Accompanying data, destination and carrier: the lower part, seen while the frame is open.
-    fDatiAcc = AddFrame(QStringLiteral("fDatiAcc"), {120, 2610, 7000, 2650}, QString(), Testo(f));
+    // Accompanying data, destination and carrier: the lower part, below the
+    // folded height and shown only while the frame is open.
+    ParteBolla = AddFrame(QStringLiteral("ParteBolla"), {0, 2450, 15210, 2885}, QString(),
+                          {.in = f, .font = Arial, .size = 8.25, .border = 0, .visible = false});
+    fDatiAcc = AddFrame(QStringLiteral("fDatiAcc"), {120, 160, 7400, 2650}, QString(), Testo(ParteBolla));
     QWidget* a = fDatiAcc;
     AddLabel(QStringLiteral("LDatiAcc"), {100, 0, 3000, 240}, QStringLiteral("Dati acconpagnatori:"), Etichetta(a));
     AddLabel(QStringLiteral("LTrasporto"), {100, 300, 2300, 240}, QStringLiteral("Trasporto a mezzo di:"), Etichetta(a));
@@ -181,55 +190,56 @@ void DocumentoNew_E::creaTestata()
     AddLabel(QStringLiteral("LDataTrasporto"), {100, 660, 2300, 240}, QStringLiteral("Data-Ora (Inizio Trasporto):"), Etichetta(a));
     BoDataTrasporto = AddTextBox(QStringLiteral("BoDataTrasporto"), {2450, 620, 1300, 315}, QString(),
                                  {.in = a, .font = Arial, .size = 8.25, .align = ui::vbCenter, .maxLength = 10});
-    BoOraTrasporto = AddTextBox(QStringLiteral("BoOraTrasporto"), {3800, 620, 900, 315}, QString(),
+    BoOraTrasporto = AddTextBox(QStringLiteral("BoOraTrasporto"), {3800, 620, 650, 315}, QString(),
                                 {.in = a, .font = Arial, .size = 8.25, .align = ui::vbCenter, .maxLength = 10});
     AddLabel(QStringLiteral("LCausale"), {100, 1020, 2300, 240}, QStringLiteral("Causale:"), Etichetta(a));
-    BoCausale = AddTextBox(QStringLiteral("BoCausale"), {2450, 980, 2300, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
-    Command10 = AddButton(QStringLiteral("Command10"), {4800, 980, 1000, 315}, QStringLiteral("vendita"), Testo(a));
-    Command11 = AddButton(QStringLiteral("Command11"), {5850, 980, 1100, 315}, QStringLiteral("conto riparazione"), Testo(a));
-    Command13 = AddButton(QStringLiteral("Command13"), {4800, 1320, 1000, 315}, QStringLiteral("conto lavoraz."), Testo(a));
-    Command3 = AddButton(QStringLiteral("Command3"), {5850, 1320, 1100, 315}, QStringLiteral("reso"), Testo(a));
+    BoCausale = AddTextBox(QStringLiteral("BoCausale"), {2450, 980, 2000, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    Command10 = AddButton(QStringLiteral("Command10"), {4500, 980, 1250, 315}, QStringLiteral("vendita"), Testo(a));
+    Command11 = AddButton(QStringLiteral("Command11"), {5800, 980, 1500, 315}, QStringLiteral("conto riparazione"), Testo(a));
+    Command13 = AddButton(QStringLiteral("Command13"), {4500, 1320, 1250, 315}, QStringLiteral("conto lavoraz."), Testo(a));
+    Command3 = AddButton(QStringLiteral("Command3"), {5800, 1320, 1500, 315}, QStringLiteral("reso"), Testo(a));
     AddLabel(QStringLiteral("LAspetto"), {100, 1380, 2300, 240}, QStringLiteral("Aspetto Beni :"), Etichetta(a));
-    BoAspetto = AddTextBox(QStringLiteral("BoAspetto"), {2450, 1340, 2300, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoAspetto = AddTextBox(QStringLiteral("BoAspetto"), {2450, 1340, 2000, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
     AddLabel(QStringLiteral("LColli"), {100, 1740, 2300, 240}, QStringLiteral("N.Colli-Peso :"), Etichetta(a));
     BoNrColli = AddTextBox(QStringLiteral("BoNrColli"), {2450, 1700, 1100, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
-    BoPeso = AddTextBox(QStringLiteral("BoPeso"), {3600, 1700, 1150, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
-    CalcolaPesoOAltro = AddButton(QStringLiteral("CalcolaPesoOAltro"), {4800, 1700, 2150, 315},
+    BoPeso = AddTextBox(QStringLiteral("BoPeso"), {3600, 1700, 850, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    CalcolaPesoOAltro = AddButton(QStringLiteral("CalcolaPesoOAltro"), {4500, 1700, 2800, 315},
                                   QStringLiteral("< calcola peso          "), Testo(a));
     AddLabel(QStringLiteral("LPorto"), {100, 2100, 2300, 240}, QStringLiteral("Porto :"), Etichetta(a));
-    BoPorto = AddTextBox(QStringLiteral("BoPorto"), {2450, 2060, 2300, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
-    Command4 = AddButton(QStringLiteral("Command4"), {4800, 2060, 1000, 315}, QStringLiteral("franco"), Testo(a));
-    Command5 = AddButton(QStringLiteral("Command5"), {5850, 2060, 1100, 315}, QStringLiteral("assegnato"), Testo(a));
-    Messaggio = AddLabel(QStringLiteral("Messaggio"), {100, 2400, 4600, 240}, QString(),
+    BoPorto = AddTextBox(QStringLiteral("BoPorto"), {2450, 2060, 2000, 315}, QString(), {.in = a, .font = Arial, .size = 8.25, .maxLength = 50});
+    Command4 = AddButton(QStringLiteral("Command4"), {4500, 2060, 1250, 315}, QStringLiteral("franco"), Testo(a));
+    Command5 = AddButton(QStringLiteral("Command5"), {5800, 2060, 1500, 315}, QStringLiteral("assegnato"), Testo(a));
+    Messaggio = AddLabel(QStringLiteral("Messaggio"), {100, 2400, 3000, 240}, QString(),
                          {.in = a, .font = Arial, .size = 8.25, .bold = true, .fore = ui::vbRed, .backStyle = ui::vbTransparent});
-    StampaTotaleSuDDT = AddCheckBox(QStringLiteral("StampaTotaleSuDDT"), {4800, 2380, 1100, 240},
+    StampaTotaleSuDDT = AddCheckBox(QStringLiteral("StampaTotaleSuDDT"), {3150, 2380, 2100, 240},
                                     QStringLiteral("Stampa Totale  sul DDT"), Testo(a));
-    StampaPrezziSuDDT = AddCheckBox(QStringLiteral("StampaPrezziSuDDT"), {5900, 2380, 1050, 240},
+    StampaPrezziSuDDT = AddCheckBox(QStringLiteral("StampaPrezziSuDDT"), {5300, 2380, 2000, 240},
                                     QStringLiteral("Stampa Prezzi su DDT"), Testo(a));
 
-    FrDestinazione = AddFrame(QStringLiteral("FrDestinazione"), {7200, 2610, 7900, 1350}, QStringLiteral("Luogo di destinazione:"), Testo(f));
+    FrDestinazione = AddFrame(QStringLiteral("FrDestinazione"), {7600, 160, 7500, 1350}, QStringLiteral("Luogo di destinazione:"),
+                              Testo(ParteBolla));
     QWidget* dd = FrDestinazione;
     AddLabel(QStringLiteral("LDestRagSociale"), {100, 280, 1300, 240}, QStringLiteral("Rag. Sociale:"), Etichetta(dd));
-    BoDestRagSociale = AddComboBox(QStringLiteral("BoDestRagSociale"), {1400, 240, 4300, 315}, QString(), Testo(dd));
-    CaricaDest = AddButton(QStringLiteral("CaricaDest"), {5800, 240, 2000, 315}, QStringLiteral("stesso dell'intestazione"), Testo(dd));
+    BoDestRagSociale = AddComboBox(QStringLiteral("BoDestRagSociale"), {1400, 240, 3900, 315}, QString(), Testo(dd));
+    CaricaDest = AddButton(QStringLiteral("CaricaDest"), {5400, 240, 2000, 315}, QStringLiteral("stesso dell'intestazione"), Testo(dd));
     AddLabel(QStringLiteral("LDestIndirizzo"), {100, 640, 1300, 240}, QStringLiteral("Indirizzo:"), Etichetta(dd));
-    BoDestIndirizzo = AddComboBox(QStringLiteral("BoDestIndirizzo"), {1400, 600, 4300, 315}, QString(), Testo(dd));
-    c = AddButton(QStringLiteral("c"), {5800, 600, 500, 315}, QStringLiteral("CL"), Testo(dd));
+    BoDestIndirizzo = AddComboBox(QStringLiteral("BoDestIndirizzo"), {1400, 600, 3900, 315}, QString(), Testo(dd));
+    c = AddButton(QStringLiteral("c"), {5400, 600, 500, 315}, QStringLiteral("CL"), Testo(dd));
     AddLabel(QStringLiteral("LDestCap"), {100, 1000, 1300, 240}, QStringLiteral("Cap-Citta-Pr.:"), Etichetta(dd));
     BoDestCap = AddTextBox(QStringLiteral("BoDestCap"), {1400, 960, 800, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 5});
-    BoDestCitta = AddTextBox(QStringLiteral("BoDestCitta"), {2250, 960, 2800, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 50});
-    BoDestPr = AddTextBox(QStringLiteral("BoDestPr"), {5100, 960, 600, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 4});
+    BoDestCitta = AddTextBox(QStringLiteral("BoDestCitta"), {2250, 960, 2400, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoDestPr = AddTextBox(QStringLiteral("BoDestPr"), {4700, 960, 600, 315}, QString(), {.in = dd, .font = Arial, .size = 8.25, .maxLength = 4});
 
-    FrVettore = AddFrame(QStringLiteral("FrVettore"), {7200, 4020, 7900, 1250}, QStringLiteral("Vettore:"), Testo(f, false));
+    FrVettore = AddFrame(QStringLiteral("FrVettore"), {7600, 1570, 7500, 1250}, QStringLiteral("Vettore:"), Testo(ParteBolla, false));
     QWidget* v = FrVettore;
     AddLabel(QStringLiteral("LVettRagSociale"), {100, 280, 1300, 240}, QStringLiteral("Rag. Sociale:"), Etichetta(v));
-    BoVettRagSociale = AddComboBox(QStringLiteral("BoVettRagSociale"), {1400, 240, 4300, 315}, QString(), Testo(v));
+    BoVettRagSociale = AddComboBox(QStringLiteral("BoVettRagSociale"), {1400, 240, 3900, 315}, QString(), Testo(v));
     AddLabel(QStringLiteral("LVettIndirizzo"), {100, 640, 1300, 240}, QStringLiteral("Indirizzo:"), Etichetta(v));
-    BoVettIndirizzo = AddTextBox(QStringLiteral("BoVettIndirizzo"), {1400, 600, 4300, 315}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoVettIndirizzo = AddTextBox(QStringLiteral("BoVettIndirizzo"), {1400, 600, 3900, 315}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 50});
     AddLabel(QStringLiteral("LVettCap"), {100, 960, 1300, 240}, QStringLiteral("Cap-Citta-Pr.:"), Etichetta(v));
     BoVettCap = AddTextBox(QStringLiteral("BoVettCap"), {1400, 920, 800, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 5});
-    BoVettCitta = AddTextBox(QStringLiteral("BoVettCitta"), {2250, 920, 2800, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 50});
-    BoVettPr = AddTextBox(QStringLiteral("BoVettPr"), {5100, 920, 600, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 4});
+    BoVettCitta = AddTextBox(QStringLiteral("BoVettCitta"), {2250, 920, 2400, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 50});
+    BoVettPr = AddTextBox(QStringLiteral("BoVettPr"), {4700, 920, 600, 300}, QString(), {.in = v, .font = Arial, .size = 8.25, .maxLength = 4});
 }
 
 void DocumentoNew_E::creaCorpo()
@@ -273,20 +283,20 @@ void DocumentoNew_E::creaCorpo()
 
 void DocumentoNew_E::creaTotali()
 {
-    Label21 = AddLabel(QStringLiteral("Label21"), {120, 8680, 1300, 240}, QStringLiteral("Sconto Doc. I%"), Etichetta(nullptr, false));
+    Label21 = AddLabel(QStringLiteral("Label21"), {120, 8680, 1200, 240}, QStringLiteral("Sconto Doc. I%"), Etichetta(nullptr, false));
     ScontoPerc = AddTextBox(QStringLiteral("ScontoPerc"), {120, 8920, 700, 315}, QString(), Testo(nullptr, false));
-    Label32 = AddLabel(QStringLiteral("Label32"), {900, 8680, 500, 240}, QStringLiteral("II%"), Etichetta(nullptr, false));
-    ScontoPerc2 = AddTextBox(QStringLiteral("ScontoPerc2"), {900, 8920, 700, 315}, QString(), Testo(nullptr, false));
-    FrameSconto = AddFrame(QStringLiteral("FrameSconto"), {1700, 8620, 2700, 660}, QStringLiteral(" Sconto"), Testo(nullptr));
+    Label32 = AddLabel(QStringLiteral("Label32"), {1360, 8680, 540, 240}, QStringLiteral("II%"), Etichetta(nullptr, false));
+    ScontoPerc2 = AddTextBox(QStringLiteral("ScontoPerc2"), {1360, 8920, 540, 315}, QString(), Testo(nullptr, false));
+    FrameSconto = AddFrame(QStringLiteral("FrameSconto"), {1950, 8620, 2700, 660}, QStringLiteral(" Sconto"), Testo(nullptr));
     ScontoVal = AddTextBox(QStringLiteral("ScontoVal"), {60, 280, 1250, 315}, QString(),
                            {.in = FrameSconto, .font = Arial, .size = 8.25, .align = ui::vbRightJustify, .locked = true});
     ScontoValIvato = AddTextBox(QStringLiteral("ScontoValIvato"), {1380, 280, 1250, 315}, QString(),
                                 {.in = FrameSconto, .font = Arial, .size = 8.25, .align = ui::vbRightJustify, .locked = true});
-    FrameScontoMerce = AddFrame(QStringLiteral("FrameScontoMerce"), {4450, 8620, 3300, 660}, QStringLiteral("Sconto / Omaggi"), Testo(nullptr));
+    FrameScontoMerce = AddFrame(QStringLiteral("FrameScontoMerce"), {4700, 8620, 3050, 660}, QStringLiteral("Sconto / Omaggi"), Testo(nullptr));
     ScontoMerceDes = AddComboBox(QStringLiteral("ScontoMerceDes"), {60, 280, 1900, 315}, QStringLiteral("SCONTO MERCE"), Testo(FrameScontoMerce));
     ScontoMerceDes->AddItem(QStringLiteral("SCONTO MERCE"));
     ScontoMerceDes->AddItem(QStringLiteral("OMAGGIO!"));
-    ScontoMerceVal = AddTextBox(QStringLiteral("ScontoMerceVal"), {2000, 280, 1240, 315}, QString(),
+    ScontoMerceVal = AddTextBox(QStringLiteral("ScontoMerceVal"), {2000, 280, 1000, 315}, QString(),
                                 {.in = FrameScontoMerce, .font = Arial, .size = 8.25, .align = ui::vbRightJustify});
     LPrezziIvaInclusa = AddLabel(QStringLiteral("LPrezziIvaInclusa"), {7800, 8680, 2000, 240}, QStringLiteral(" PREZZI IVA INCLUSA"),
                                  {.font = Arial, .size = 8.25, .bold = true, .fore = ui::vbRed, .backStyle = ui::vbTransparent});
@@ -330,6 +340,8 @@ void DocumentoNew_E::creaRiferimenti()
     NumeroPrenotazioneRiferimento = AddTextBox(QStringLiteral("NumeroPrenotazioneRiferimento"), {4700, 280, 1200, 315}, QString(), Testo(Frame9));
     ClsNominativo = AddButton(QStringLiteral("ClsNominativo"), {5950, 280, 400, 315}, QStringLiteral("C"), Pulsante(Frame9));
     Cerca = AddButton(QStringLiteral("Cerca"), {6400, 280, 500, 315}, QString(), Pulsante(Frame9));
+    Cerca->setIcon(ui::ThemeIcon(QStringLiteral("edit-find")));
+    Cerca->setIconSize(QSize(16, 16));
     Cerca->SetToolTipText(QStringLiteral("Apri il movimento collegato"));
     LMovimento = nullptr;
 }

@@ -161,7 +161,8 @@ public:
     ui::TextBox* MAgenzia;
     ui::TextBox* MIban;
     ui::Timer* TimerBanca;
-    // accompanying data (lower part of Frame3)
+    // accompanying data (lower part of Frame3, in ParteBolla: shown while the frame is open)
+    ui::Frame* ParteBolla;
     ui::Frame* fDatiAcc;               // "Dati acconpagnatori:"
     ui::ComboBox* BoTrasportoaMezzo;
     ui::TextBox* BoDataTrasporto;

@@ -77,6 +77,7 @@ void DocumentoNew_E::DimensionaGriglia_Click()
     RigheFatt->SetAllowUserResizing(VistaTecnica ? ui::flexResizeColumns : ui::flexResizeNone);
     agg_descrizione->SetLeft(RigheFatt->ColWidth(col::CodArt) + 7600);
     agg_descrizione->SetTop(RigheFatt->Top() + 50);
+    agg_descrizione->ZOrder(0);
 }
 
 void DocumentoNew_E::DimensionaGrigliaHelp_Click()
@@ -119,8 +120,12 @@ void DocumentoNew_E::COMUNE_NascondiProposti()
 void DocumentoNew_E::BoTrasportoaMezzo_Click()
 {
     const QString t = BoTrasportoaMezzo->Text();
-    if (t != QLatin1String("Cedente") && t != QLatin1String("Cessionario") && t != QLatin1String("Vettore"))
+    if (t != QLatin1String("Cedente") && t != QLatin1String("Cessionario") && t != QLatin1String("Vettore")) {
+        // Putting the value in order is no edit of the operator's (as when the panel opens).
+        const bool modificato = DocumentoModificato;
         BoTrasportoaMezzo->SetText(QStringLiteral("Cedente"));
+        DocumentoModificato = modificato;
+    }
     FrVettore->SetVisible(BoTrasportoaMezzo->Text() == QLatin1String("Vettore"));
 }
 
@@ -154,6 +159,7 @@ void DocumentoNew_E::RagSociale_Change()
 void DocumentoNew_E::ChiudiBolla_Click()
 {
     Frame3->SetHeight(2450);
+    ParteBolla->SetVisible(false);
     ApriBolla->SetVisible(true);
     ChiudiBolla->SetVisible(false);
 }

@@ -77,6 +77,7 @@ void LatoEditing::AllaApertura()
     w.DocumentoModificato = false;
     ClienteCaricato = false;
     w.Frame3->SetHeight(2450);
+    w.ParteBolla->SetVisible(false);
     w.Frame1->SetTop(w.Frame3->Top() + 2450);
     w.VistaTecnica = false;
     RigaEvidenziataListaArticoli = 1;

@@ -99,6 +99,7 @@ void LatoEditing::MostraPulsantiAvanzati(bool stato)
 void LatoEditing::ApriBolla_Click()
 {
     w.Frame3->SetHeight(5335);
+    w.ParteBolla->SetVisible(true);
     w.ApriBolla->SetVisible(false);
     w.ChiudiBolla->SetVisible(true);
     w.BoTrasportoaMezzo_Click();

@@ -480,11 +480,17 @@ void Control::onMouseRelease(QMouseEvent* e)
     e->accept();
     FlushFocusEvents();
     QPointer<QWidget> alive(self_);
+    // A button pressed and released on it is clicked even when its MouseUp
+    // moves the focus elsewhere (which lifts the button before its own
+    // release would report the click).
+    auto* pulsante = clickFromMouse_ ? nullptr : qobject_cast<QPushButton*>(self_);
+    const bool premuto = pulsante && pulsante->isDown() && e->button() == Qt::LeftButton &&
+                         self_->rect().contains(e->position().toPoint());
     mouseEvent(MouseUp, e);
     if (!alive)
         return;
-    const bool click = clickFromMouse_ && pressedInside_ && !suppressNextClick_ &&
-                       e->button() == Qt::LeftButton && self_->rect().contains(e->position().toPoint());
+    const bool click = (premuto && !pulsante->isDown()) || (clickFromMouse_ && pressedInside_ && !suppressNextClick_ &&
+                       e->button() == Qt::LeftButton && self_->rect().contains(e->position().toPoint()));
     if (e->button() == Qt::LeftButton) {
         pressedInside_ = false;
         suppressNextClick_ = false;
@@ -662,6 +668,10 @@ void Label::SetBorderStyle(int b)
     border_ = b;
     setFrameShape(b ? QFrame::Box : QFrame::NoFrame);
     setFrameShadow(QFrame::Plain);
+    // The text starts right inside the border: a framed QLabel would indent
+    // it by half an "x" on its aligned sides, the top included, and a label
+    // one line high would lose the lower part of its letters.
+    setIndent(b ? 0 : -1);
 }
 
 void Label::SetAutoSize(bool v)

@@ -6,6 +6,9 @@
 #include "documents/window/CercaDoc.h"
 #include "platform/ui/Clock.h"
 
+#include <QImage>
+#include <QPixmap>
+
 using namespace documents::window;
 using prova::S;
 
@@ -156,6 +159,30 @@ TEST_F(Ricerca, NameProposalsReplaceTheWholeList)
 }
 
 class Articoli : public prova::ArchivioDocumenti {};
+
+// The three headings, framed one-line labels, draw their letters whole: drawn
+// with room to spare, no letter reaches below the room the label has inside
+// its border.
+TEST_F(Ricerca, TheHeadingsShowTheirLettersWhole)
+{
+    CercaDoc& f = Apri();
+    for (ui::Label* l : {f.Label1, f.Label2, f.Label3}) {
+        const QRect stanza = l->contentsRect();
+        const QSize vero = l->size();
+        l->resize(vero.width(), vero.height() + 30);
+        const QImage alta = l->grab().toImage();
+        l->resize(vero);
+        const QRgb fondo = alta.pixel(alta.width() - 3, alta.height() - 3);
+        int ultima = -1;
+        for (int y = 1; y < alta.height() - 1; ++y)
+            for (int x = 1; x < alta.width() - 1; ++x)
+                if (alta.pixel(x, y) != fondo)
+                    ultima = y;
+        EXPECT_GE(ultima, 0) << l->Caption().toStdString();
+        EXPECT_LE(ultima, stanza.bottom()) << l->Caption().toStdString();
+    }
+    f.Unload();
+}
 
 TEST_F(Articoli, SearchWithinTheDocumentYearByBeginningOrAnywhere)
 {

@@ -36,20 +36,41 @@ protected:
         Eventi();
         return f;
     }
+    // A click at a point of `w`, delivered as the window system does: to the
+    // widget the window shows there, which (or the first of its containers
+    // that takes a click) gets the focus before the press, as on screen.
+    static void ClicIn(QWidget* w, QPoint p)
+    {
+        QWidget* finestra = w->window();
+        const QPoint pf = w->mapTo(finestra, p);
+        QWidget* colpito = finestra->childAt(pf);
+        ASSERT_TRUE(colpito && (colpito == w || w->isAncestorOf(colpito)))
+            << qPrintable(w->objectName()) << " is covered by " << (colpito ? qPrintable(colpito->objectName()) : "nothing");
+        QPoint locale = colpito->mapFrom(finestra, pf);
+        for (QWidget* x = colpito, *fuoco = nullptr; x && !fuoco; x = x->parentWidget()) {
+            QWidget* proxy = x->focusProxy() ? x->focusProxy() : x;
+            if (x->isEnabled() && x->rect().contains(locale) && (x->focusPolicy() & Qt::ClickFocus)) {
+                x->setFocus(Qt::MouseFocusReason);
+                fuoco = x;
+            } else if (x->isWindow() || proxy->hasFocus()) {
+                break;
+            }
+            locale += x->pos();
+        }
+        test::click(colpito, colpito->mapFrom(finestra, pf));
+        Eventi();
+    }
     // A click at the middle of a control, as the mouse gives it.
     static void Clic(ui::Control* c)
     {
         QWidget* w = c->widget();
-        test::click(w, w->rect().center());
-        Eventi();
+        ClicIn(w, w->rect().center());
     }
     static void ClicCella(ui::FlexGrid* g, int r, int c)
     {
         const QRect cella = g->cellRect(r, c);
         ASSERT_FALSE(cella.isEmpty()) << r << "," << c;
-        QWidget* v = g->viewport();
-        test::click(v, v->mapFrom(g, cella.center()));
-        Eventi();
+        ClicIn(g, cella.center());
     }
     // Keys typed into whatever widget holds the focus.
     static void Digita(const QString& testo)
@@ -83,7 +104,7 @@ const QString Aggiornando = QStringLiteral("Attenzione si stà aggiornando un Do
 // on as the grid's own editing does; "Registra" by mouse stores the row.
 // Does not pass yet: written without a run; see the open points of the
 // window work.
-TEST_F(Uso, DISABLED_ARowTypedAfterASingleClickOnItsCell)
+TEST_F(Uso, ARowTypedAfterASingleClickOnItsCell)
 {
     DocumentoNew_E& f = Apri();
     ui::FlexGrid* g = f.RigheFatt;
@@ -95,8 +116,8 @@ TEST_F(Uso, DISABLED_ARowTypedAfterASingleClickOnItsCell)
     Tasto(Qt::Key_Return, S("\r"));
     EXPECT_EQ(g->Col(), col::Qta);
     ClicCella(g, 1, col::PrezzoIvaInclusa);
-    Digita(S("12.5"));
-    EXPECT_EQ(g->TextMatrix(1, col::PrezzoIvaInclusa), S("12.5") + documents::MarcaCursoreCella);
+    Digita(S("12.5"));  // a full stop typed in a figure's column becomes a comma
+    EXPECT_EQ(g->TextMatrix(1, col::PrezzoIvaInclusa), S("12,5") + documents::MarcaCursoreCella);
     ClicCella(g, 1, col::Qta);
     Digita(S("2"));
     EXPECT_EQ(g->TextMatrix(1, col::Qta), S("2") + documents::MarcaCursoreCella);
@@ -119,7 +140,7 @@ TEST_F(Uso, DISABLED_ARowTypedAfterASingleClickOnItsCell)
 // number; after the save the conversion button names the shown type.
 // Does not pass yet: written without a run; see the open points of the
 // window work.
-TEST_F(Uso, DISABLED_ANewDocumentStartedAndSavedByMouse)
+TEST_F(Uso, ANewDocumentStartedAndSavedByMouse)
 {
     const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna")};
     AggiungiTestata(t);
@@ -138,6 +159,9 @@ TEST_F(Uso, DISABLED_ANewDocumentStartedAndSavedByMouse)
     EXPECT_EQ(f.RagSociale->Text(), QString());
     EXPECT_TRUE(f.RagSociale->HasFocus());
     Digita(S("Bianchi"));
+    // The new document has no row: a click on the grid's empty body gives it one.
+    ClicIn(f.RigheFatt->viewport(), f.RigheFatt->viewport()->rect().center());
+    ASSERT_EQ(f.RigheFatt->Rows(), 2);
     ClicCella(f.RigheFatt, 1, col::Descrizione);
     Digita(S("Sdraio"));
     ClicCella(f.RigheFatt, 1, col::Qta);
@@ -160,7 +184,7 @@ TEST_F(Uso, DISABLED_ANewDocumentStartedAndSavedByMouse)
 // accompanying data open where the type has them, passes the window audit.
 // Does not pass yet: written without a run; see the open points of the
 // window work.
-TEST_F(Uso, DISABLED_EveryTypesLayoutFits)
+TEST_F(Uso, EveryTypesLayoutFits)
 {
     DocumentoNew_E& f = Apri();
     QStringList tipi = documents::TipiDocumentoPredefiniti();
@@ -185,7 +209,7 @@ TEST_F(Uso, DISABLED_EveryTypesLayoutFits)
 // the choice is stored.
 // Does not pass yet: written without a run; see the open points of the
 // window work.
-TEST_F(Uso, DISABLED_AChoiceFromAHeaderListMarksTheDocumentModified)
+TEST_F(Uso, AChoiceFromAHeaderListMarksTheDocumentModified)
 {
     const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna")};
     AggiungiTestata(t);
@@ -217,8 +241,8 @@ TEST_F(Uso, DISABLED_AChoiceFromAHeaderListMarksTheDocumentModified)
         lista->SetListIndex(i);
         EXPECT_TRUE(f.DocumentoModificato) << k.lista << " " << k.voce;
         if (S(k.lista) == S("BoTrasportoaMezzo")) {
+            // The save that "Esci" offers asks nothing more of the stored document.
             dialoghi->Answer(ui::vbYes, S("Salvare Modifiche Documento?"));
-            dialoghi->Answer(ui::vbYes, Aggiornando);
             Clic(f.Fine);
             EXPECT_EQ(Campo("BoTrasportoAMezzo", S("Testate")).toString(), S(k.voce));
         } else {

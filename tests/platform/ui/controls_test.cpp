@@ -490,6 +490,24 @@ TEST_F(ControlsTest, DatePickerReadsTypedDatesAsTheDateFieldsDo)
     EXPECT_EQ(d->Value(), QDate(2024, 6, 25));
 }
 
+// A button that takes the focus at the press and whose MouseUp moves the
+// focus on (as "Nuovo" of the document window does) is still clicked.
+TEST_F(ControlsTest, AButtonIsClickedWhenItsMouseUpMovesTheFocus)
+{
+    int clicks = 0;
+    f->Command1->MouseUp = [&](int, int, double, double) { f->Text1->SetFocus(); };
+    f->Command1->Click = [&] { ++clicks; };
+    f->Command1->setFocus(Qt::MouseFocusReason);
+    test::click(f->Command1);
+    DoEvents();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(f->Text1->hasFocus());
+    // Released outside the button: no click.
+    test::press(f->Command1, f->Command1->rect().center());
+    test::release(f->Command1, QPoint(-5, -5));
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(ControlsTest, PicturesKeepTheirPictureWhenALoadFails)
 {
     const QString dir = QDir::tempPath() + "/ondaris_ui_pictures";
