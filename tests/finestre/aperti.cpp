@@ -9,15 +9,6 @@ namespace prova {
 const std::map<QString, QStringList>& RilieviAperti()
 {
     static const std::map<QString, QStringList> aperti = {
-        // The hide/show button of the receipt panel lies over the panel's controls.
-        {QStringLiteral("F_PrenotazioneSpiaggia"),
-         {QStringLiteral("TipoEdImportoDaEmettere: covered by NascondiMostraCreaDocSco (242x13 px)"),
-          QStringLiteral("EmettiAcconto: covered by NascondiMostraCreaDocSco (83x25 px)"),
-          QStringLiteral("EmettiSaldo: covered by NascondiMostraCreaDocSco (64x25 px)"),
-          QStringLiteral("ImportoRicevutaDaEmettere: covered by NascondiMostraCreaDocSco (66x25 px)"),
-          QStringLiteral("AnnullaScontrinoDoc: covered by NascondiMostraCreaDocSco (65x25 px)"),
-          QStringLiteral("EmettiDocumento: covered by NascondiMostraCreaDocSco (149x50 px)"),
-          QStringLiteral("EmettiScontrino: covered by NascondiMostraCreaDocSco (131x50 px)")}},
         // The header's lower frames while the header is folded; four captions
         // wider than their controls; the search button without a face.
         {QStringLiteral("DocumentoNew_E"),

@@ -196,8 +196,10 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
                              {.in = FrameFatturato, .font = kArial, .size = 8});
     Frame1 = AddFrame(S("Frame1"), {9480, 6480, 3045, 1230}, QString(), {.font = kArial, .size = 8});
     Frame4 = AddFrame(S("Frame4"), {6120, 7755, 4335, 2805}, QString(), {.font = kArial, .size = 8});
+    // The cover over the whole panel while the booking is not saved, painted
+    // with its picture's colour where the picture does not reach.
     NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, 4335, 2805}, QString(),
-                                        {.in = Frame4, .border = 0});
+                                        {.in = Frame4, .back = 0xE0E0E0, .border = 0});
     Picture2 = AddPictureBox(S("Picture2"), {0, 0, 4215, 2805},
                              {.in = NascondiMostraCreaDocSco, .back = 0xE0E0E0, .border = 0});
     // Opened over the booked places: painted with its colour, so nothing shows through.
