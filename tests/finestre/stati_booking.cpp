@@ -71,6 +71,8 @@ int PrenotazioneCompleta(Galleria& g, bool saldata = false)
         g.Aggiungi(T("TabellaMovimentiSpiaggia"), {{T("IndicePrenotazioneAssociata"), indice}, {T("Tipo"), T("Acconto")},
                                                    {T("Data"), QDate(2025, 7, 10)}, {T("Descrizione"), T("Saldo")},
                                                    {T("Dare"), 70}, {T("TipoPagamento"), T("Ricevuta Fiscale")}});
+    g.Apri().Execute(T("UPDATE TabellaPrenotazioniSpiaggia SET TotaleAcconto = ? WHERE Indice = ?"),
+                     {saldata ? 120 : 50, indice});
     const int totale = g.Aggiungi(T("TabellaScontriniEmessi"),
                                   {{T("IndicePrenotazioneAssociata"), indice},
                                    {T("TipoScontrino"), T("PrenotazioneSpiaggia")}, {T("Tipo"), T("TOTALE SCONTRINO")},

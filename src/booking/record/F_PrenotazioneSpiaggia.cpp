@@ -196,14 +196,14 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
                              {.in = FrameFatturato, .font = kArial, .size = 8});
     Frame1 = AddFrame(S("Frame1"), {9480, 6480, 3045, 1230}, QString(), {.font = kArial, .size = 8});
     Frame4 = AddFrame(S("Frame4"), {6120, 7755, 4335, 2805}, QString(), {.font = kArial, .size = 8});
-    // The cover over the whole panel while the booking is not saved, painted
-    // with its picture's colour where the picture does not reach.
-    NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, 4335, 2805}, QString(),
-                                        {.in = Frame4, .back = 0xE0E0E0, .border = 0});
+    // The cover over the panel while the booking is not saved: its picture
+    // (4215 wide) hides every control of the panel, which all end before it.
+    NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, 4245, 2805}, QString(),
+                                        {.in = Frame4, .border = 0});
     Picture2 = AddPictureBox(S("Picture2"), {0, 0, 4215, 2805},
                              {.in = NascondiMostraCreaDocSco, .back = 0xE0E0E0, .border = 0});
     // Opened over the booked places: painted with its colour, so nothing shows through.
-    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 2625}, S(" DOCUMENTO  DA  CREARE"),
+    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 1650}, S(" DOCUMENTO  DA  CREARE"),
                             {.font = kArial, .size = 8, .bold = true, .back = vbButtonFace, .visible = false});
     Picture3 = AddPictureBox(S("Picture3"), {60, 5700, 12465, 4860}, {.back = 0xE0E0E0, .visible = false});
 
