@@ -187,6 +187,29 @@ const bool registrati = RegistraStati({
      },
      {}, Sopra + QStringList{T("FArticoliPrenotati/FrameCreaDoc")}},
     {"F_PrenotazioneSpiaggia", "saldata", [](Galleria& g) -> ui::Form& { return Caricata(g, true); }, {}, Sopra},
+    // With the key reader in use, the key frame in place of its picture.
+    {"F_PrenotazioneSpiaggia", "chiave",
+     [](Galleria& g) -> ui::Form& {
+         core::AbilitaGestioneLettoreChiaviElettroniche = true;
+         F_PrenotazioneSpiaggia& f = Caricata(g);
+         core::AbilitaGestioneLettoreChiaviElettroniche = false;
+         EXPECT_TRUE(f.FrameGestioneSchedaElettronica->Visible());
+         return f;
+     },
+     {}, Sopra},
+    // A login without full access: a picture in place of the payment frames,
+    // over the whole payments area (the settlement and the invoiced reference
+    // under it too), the key and the reconfirmation above it.
+    {"F_PrenotazioneSpiaggia", "senza-accesso-completo",
+     [](Galleria& g) -> ui::Form& {
+         const bool completo = core::AccessoCompleto;
+         core::AccessoCompleto = false;
+         F_PrenotazioneSpiaggia& f = Caricata(g);
+         core::AccessoCompleto = completo;
+         EXPECT_TRUE(f.Picture3->Visible());
+         return f;
+     },
+     {}, Sopra + QStringList{T("Picture3")}},
     {"F_PrenotazioneSpiaggiaSaldo", "", Mostra<booking::payments::F_PrenotazioneSpiaggiaSaldo>},
     {"F_SelezionaPrenotazione", "", Mostra<booking::F_SelezionaPrenotazione>},
     {"F_SelezionaPrenotazione", "elenco",
