@@ -9,15 +9,6 @@ namespace prova {
 const std::map<QString, QStringList>& RilieviAperti()
 {
     static const std::map<QString, QStringList> aperti = {
-        // The hide/show button of the receipt panel lies over the panel's controls.
-        {QStringLiteral("F_PrenotazioneSpiaggia"),
-         {QStringLiteral("TipoEdImportoDaEmettere: covered by NascondiMostraCreaDocSco (242x13 px)"),
-          QStringLiteral("EmettiAcconto: covered by NascondiMostraCreaDocSco (83x25 px)"),
-          QStringLiteral("EmettiSaldo: covered by NascondiMostraCreaDocSco (64x25 px)"),
-          QStringLiteral("ImportoRicevutaDaEmettere: covered by NascondiMostraCreaDocSco (66x25 px)"),
-          QStringLiteral("AnnullaScontrinoDoc: covered by NascondiMostraCreaDocSco (65x25 px)"),
-          QStringLiteral("EmettiDocumento: covered by NascondiMostraCreaDocSco (149x50 px)"),
-          QStringLiteral("EmettiScontrino: covered by NascondiMostraCreaDocSco (131x50 px)")}},
         // The legend's marks of the top band reach below it.
         {QStringLiteral("F_Spiaggia"),
          {QStringLiteral("LineBordo: outside Frame1 (488,82 30x11 in 1362x89 px)"),

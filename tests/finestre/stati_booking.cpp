@@ -2,20 +2,233 @@
 // bookings of one place.
 #include "finestre/Galleria.h"
 
+#include "booking/payments/PartePagamenti.h"
 #include "booking/payments/Saldo.h"
+#include "booking/record/Apertura.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "booking/record/F_SelezionaPrenotazione.h"
+#include "booking/record/ScritturaPrenotazione.h"
+#include "booking/rows/ParteRighe.h"
+#include "core/Globali.h"
+#include "core/Numeri.h"
 
 namespace prova {
 namespace {
 
-const bool registrati = RegistraStati({
+using booking::F_PrenotazioneSpiaggia;
+
+QString T(const char* s) { return QString::fromUtf8(s); }
+
+// The booking window on a new booking of umbrella 1 for ten days.
+F_PrenotazioneSpiaggia& Nuova(Galleria&)
+{
+    core::StagionaleDal = T("01/06");
+    core::StagionaleAl = T("15/09");
+    booking::RegistraAperturePrenotazione();
+    F_PrenotazioneSpiaggia& f =
+        booking::NuovaPrenotazione({{T("1"), T("1"), T("10/07/2025"), T("20/07/2025")}});
+    Attendi(10);
+    return f;
+}
+
+// A booking of umbrella 1 stored through the booking save with one priced
+// row, a deposit, a receipt in its history and a linked document; `saldata`
+// stores it settled. Returns its Indice.
+int PrenotazioneCompleta(Galleria& g, bool saldata = false)
+{
+    booking::Prenotazione p;
+    p.Testata.DataPrenotazione = QDate(2025, 5, 1);
+    p.Posti = {{T("1"), T("Ombrellone"), T("1"), T("10/07/2025"), T("20/07/2025")}};
+    booking::RigaArticolo r;
+    using namespace booking::colonna;
+    r[Dal] = T("10/07/2025");
+    r[Al] = T("20/07/2025");
+    r[TipoAttrezzatura] = T("Articolo");
+    r[Listino] = T("1");
+    r[CodiceArticolo] = T("1");
+    r[Descrizione] = T("Ombrellone");
+    r[Qta] = T("1");
+    r[PrezzoUnitario] = T("120,00");
+    r[Avere] = T("120,00");
+    r[IndiceTab] = T("1");
+    p.Righe = {r};
+    if (saldata) {
+        p.Testata.Saldato = 1;
+        p.Testata.SaldatoInData = QDate(2025, 7, 10);
+        p.Testata.DescrizioneSaldo = T("Saldo");
+        p.Testata.TipoPagamentoSaldo = T("Ricevuta Fiscale");
+    }
+    booking::OpzioniScrittura o;
+    o.oggi = QDate(2025, 7, 10);
+    EXPECT_EQ(booking::ScriviPrenotazione(p, o), booking::EsitoScrittura::Registrata);
+    const int indice = p.Testata.Indice;
+    const int numero =
+        g.Valore(T("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toInt();
+    g.Aggiungi(T("TabellaMovimentiSpiaggia"), {{T("IndicePrenotazioneAssociata"), indice}, {T("Tipo"), T("Acconto")},
+                                               {T("Data"), QDate(2025, 7, 5)}, {T("Descrizione"), T("Acconto")},
+                                               {T("Dare"), 50}, {T("TipoPagamento"), T("Ricevuta Fiscale")}});
+    if (saldata)
+        g.Aggiungi(T("TabellaMovimentiSpiaggia"), {{T("IndicePrenotazioneAssociata"), indice}, {T("Tipo"), T("Acconto")},
+                                                   {T("Data"), QDate(2025, 7, 10)}, {T("Descrizione"), T("Saldo")},
+                                                   {T("Dare"), 70}, {T("TipoPagamento"), T("Ricevuta Fiscale")}});
+    g.Apri().Execute(T("UPDATE TabellaPrenotazioniSpiaggia SET TotaleAcconto = ? WHERE Indice = ?"),
+                     {saldata ? 120 : 50, indice});
+    const int totale = g.Aggiungi(T("TabellaScontriniEmessi"),
+                                  {{T("IndicePrenotazioneAssociata"), indice},
+                                   {T("TipoScontrino"), T("PrenotazioneSpiaggia")}, {T("Tipo"), T("TOTALE SCONTRINO")},
+                                   {T("DataScontrino"), QDate(2025, 7, 5)}, {T("Descrizione"), T("Scontrino")},
+                                   {T("NumeroRiga"), 0}, {T("ImportoScontrino"), 50}});
+    g.Apri().Execute(T("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = ? WHERE Indice = ?"),
+                     {totale, totale});
+    g.Aggiungi(T("Testate"), {{T("TipoDoc"), T("Ricevuta Fiscale")}, {T("DataDoc"), QDate(2025, 7, 5)},
+                              {T("NroDoc"), 7}, {T("Totale"), 50},
+                              {T("TipoPrenotazioneRiferimento"), T("Prenotazione Spiaggia")},
+                              {T("NumeroPrenotazioneRiferimento"), numero},
+                              {T("DataPrenotazioneRiferimento"), QDate(2025, 5, 1)}});
+    return indice;
+}
+
+F_PrenotazioneSpiaggia& Caricata(Galleria& g, bool saldata = false)
+{
+    core::StagionaleDal = T("01/06");
+    core::StagionaleAl = T("15/09");
+    booking::RegistraAperturePrenotazione();
+    const int indice = PrenotazioneCompleta(g, saldata);
+    EXPECT_TRUE(booking::ApriPrenotazione(indice));
+    Attendi(10);
+    auto& f = ui::Forms::get<F_PrenotazioneSpiaggia>();
+    EXPECT_EQ(f.Pagamenti->GrigliaAcconto->Rows(), saldata ? 3 : 2);
+    EXPECT_EQ(f.Pagamenti->GrigliaScontrino->Rows(), 2);
+    EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 2);
+    return f;
+}
+
+// The receipt and document panel prepared for a deposit or for the balance.
+F_PrenotazioneSpiaggia& Pannello(Galleria& g, bool saldo)
+{
+    F_PrenotazioneSpiaggia& f = Caricata(g);
+    ui::OptionButton* o = saldo ? f.Pagamenti->EmettiSaldo : f.Pagamenti->EmettiAcconto;
+    o->SetValue(true);
+    if (saldo)
+        f.Pagamenti->P().EmettiSaldo_MouseUp();
+    else
+        f.Pagamenti->P().EmettiAcconto_MouseUp();
+    f.Pagamenti->ImportoRicevutaDaEmettere->SetText(T("70,00"));
+    Attendi(10);
+    return f;
+}
+
+// Overlays of the booking window made on purpose, in every state.
+const QStringList Sopra = {
     // Until the booking is settled, "SALDA  PRENOTAZIONE ..." stands over the
     // settled mark and its date, which show once it is pressed.
-    {"F_PrenotazioneSpiaggia", "", Mostra<booking::F_PrenotazioneSpiaggia>, {},
-     {"Saldato/SaldaPrenotazione", "SaldatoInData/SaldaPrenotazione", "CSaldato/SaldaPrenotazione"}},
+    T("Saldato/SaldaPrenotazione"), T("SaldatoInData/SaldaPrenotazione"), T("CSaldato/SaldaPrenotazione"),
+    // While the booking has never been saved, the cover lies over the whole
+    // receipt and document panel, so that nothing can be issued for it.
+    T("NascondiMostraCreaDocSco"),
+};
+
+// The same, with the place panel open over the rows frame, or over the place.
+QStringList ConPannelloPosto()
+{
+    return Sopra + QStringList{T("Frame9/FrameAggiungiArticolo"), T("FArticoliPrenotati/FrameAggiungiArticolo")};
+}
+
+const bool registrati = RegistraStati({
+    {"F_PrenotazioneSpiaggia", "", Mostra<F_PrenotazioneSpiaggia>, {}, Sopra},
+    {"F_PrenotazioneSpiaggia", "nuova", [](Galleria& g) -> ui::Form& { return Nuova(g); }, {}, Sopra},
+    {"F_PrenotazioneSpiaggia", "spese",
+     [](Galleria& g) -> ui::Form& {
+         F_PrenotazioneSpiaggia& f = Nuova(g);
+         f.SSTabSpese->SetTab(1);
+         Attendi(10);
+         return f;
+     },
+     {}, Sopra},
+    {"F_PrenotazioneSpiaggia", "aggiungi-posto",
+     [](Galleria& g) -> ui::Form& {
+         F_PrenotazioneSpiaggia& f = Nuova(g);
+         f.SelezionaTab(f.TabArticoli->TabCount());
+         Attendi(10);
+         return f;
+     },
+     {}, ConPannelloPosto()},
+    {"F_PrenotazioneSpiaggia", "modifica-posto",
+     [](Galleria& g) -> ui::Form& {
+         F_PrenotazioneSpiaggia& f = Nuova(g);
+         f.SelezionaTab(1);
+         f.ModificaArticolo_Click();
+         Attendi(10);
+         return f;
+     },
+     {}, ConPannelloPosto()},
+    {"F_PrenotazioneSpiaggia", "caricata", [](Galleria& g) -> ui::Form& { return Caricata(g); }, {}, Sopra},
+    // With a fiscal register the second settle button shows too.
+    {"F_PrenotazioneSpiaggia", "salda-con-scontrino",
+     [](Galleria& g) -> ui::Form& {
+         F_PrenotazioneSpiaggia& f = Caricata(g);
+         core::MisuratoreFiscaleCollegato = true;
+         f.Pagamenti->ColoraSaldato();
+         core::MisuratoreFiscaleCollegato = false;
+         Attendi(10);
+         return f;
+     },
+     {}, Sopra},
+    {"F_PrenotazioneSpiaggia", "acconto", [](Galleria& g) -> ui::Form& { return Pannello(g, false); }, {}, Sopra},
+    {"F_PrenotazioneSpiaggia", "saldo", [](Galleria& g) -> ui::Form& { return Pannello(g, true); }, {}, Sopra},
+    // The document frame opens over the booked places, as the window places it.
+    {"F_PrenotazioneSpiaggia", "documento",
+     [](Galleria& g) -> ui::Form& {
+         F_PrenotazioneSpiaggia& f = Pannello(g, true);
+         f.Pagamenti->P().EmettiDocumento_Click();
+         Attendi(10);
+         EXPECT_TRUE(f.Ctl<ui::Frame>(T("FrameCreaDoc"))->Visible());
+         return f;
+     },
+     {}, Sopra + QStringList{T("FArticoliPrenotati/FrameCreaDoc")}},
+    {"F_PrenotazioneSpiaggia", "saldata", [](Galleria& g) -> ui::Form& { return Caricata(g, true); }, {}, Sopra},
+    // With the key reader in use, the key frame in place of its picture.
+    {"F_PrenotazioneSpiaggia", "chiave",
+     [](Galleria& g) -> ui::Form& {
+         core::AbilitaGestioneLettoreChiaviElettroniche = true;
+         F_PrenotazioneSpiaggia& f = Caricata(g);
+         core::AbilitaGestioneLettoreChiaviElettroniche = false;
+         EXPECT_TRUE(f.FrameGestioneSchedaElettronica->Visible());
+         return f;
+     },
+     {}, Sopra},
+    // A login without full access: a picture in place of the payment frames,
+    // over the whole payments area (the settlement and the invoiced reference
+    // under it too), the key and the reconfirmation above it.
+    {"F_PrenotazioneSpiaggia", "senza-accesso-completo",
+     [](Galleria& g) -> ui::Form& {
+         const bool completo = core::AccessoCompleto;
+         core::AccessoCompleto = false;
+         F_PrenotazioneSpiaggia& f = Caricata(g);
+         core::AccessoCompleto = completo;
+         EXPECT_TRUE(f.Picture3->Visible());
+         return f;
+     },
+     {}, Sopra + QStringList{T("Picture3")}},
     {"F_PrenotazioneSpiaggiaSaldo", "", Mostra<booking::payments::F_PrenotazioneSpiaggiaSaldo>},
     {"F_SelezionaPrenotazione", "", Mostra<booking::F_SelezionaPrenotazione>},
+    {"F_SelezionaPrenotazione", "elenco",
+     [](Galleria& g) -> ui::Form& {
+         for (int n : {1, 2}) {
+             const int p = g.Prenotazione(n);
+             g.RigaPosto(p, T("1"), T("1"), QDate(2025, 7, n == 1 ? 1 : 11), QDate(2025, 7, n == 1 ? 10 : 20));
+             g.Nominativo(p, n == 1 ? T("ROSSI MARIO") : T("BIANCHI ANNA"));
+         }
+         auto& c = ui::Forms::get<booking::F_SelezionaPrenotazione>();
+         c.CodiceArticolo->SetText(T("1"));
+         c.NumeroArticolo->SetText(T("1"));
+         c.Dal->SetText(T("01/07/2025"));
+         c.Al->SetText(T("31/07/2025"));
+         c.Aggiorna_Click();
+         c.Show();
+         Attendi(10);
+         return c;
+     }},
 });
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
+#include <QtTest/qtestspontaneevent.h>
 
 namespace test {
 
@@ -30,6 +31,29 @@ inline void click(QWidget* w, QPoint p = QPoint(-1, -1))
         p = w->rect().center();
     press(w, p);
     release(w, p);
+}
+// A press and release as the windowing system delivers them: a press into a
+// window that is not the active one activates it first (as the window manager
+// does), and the press gives the focus to the widget as its focus policy says
+// (a click into a text field puts the cursor there), which events sent by the
+// program do not.
+inline void userMouse(QWidget* w, QEvent::Type t, QPoint p)
+{
+    if (t == QEvent::MouseButtonPress && QApplication::activeWindow() != w->window()) {
+        w->window()->activateWindow();
+        QApplication::processEvents();
+    }
+    const Qt::MouseButtons held = t == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+    QMouseEvent e(t, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, held, {});
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::instance()->notify(w, &e);
+}
+inline void userClick(QWidget* w, QPoint p = QPoint(-1, -1))
+{
+    if (p.x() < 0)
+        p = w->rect().center();
+    userMouse(w, QEvent::MouseButtonPress, p);
+    userMouse(w, QEvent::MouseButtonRelease, p);
 }
 inline void key(QWidget* w, Qt::Key k, const QString& text = QString(), Qt::KeyboardModifiers m = {})
 {

@@ -121,7 +121,8 @@ void F_PrenotazioneSpiaggia::CostruisciPosti()
     GGtotali = AddTextBox(S("GGtotali"), {4080, 870, 795, 315}, S("« »"),
                           {.in = FrameArticolo, .font = kArial, .size = 9, .bold = true, .align = vbCenter,
                            .locked = true});
-    PosizioneArticolo = AddShape(S("PosizioneArticolo"), {8400, 1080, 75, 75}, {.in = FrameArticolo});
+    // Only the point the place's picture is centred on: never drawn.
+    PosizioneArticolo = AddShape(S("PosizioneArticolo"), {8400, 1080, 75, 75}, {.in = FrameArticolo, .visible = false});
     DisegnoArticolo = AddImage(S("DisegnoArticolo"), {8010, 690, 850, 850},
                                {.in = FrameArticolo, .stretch = true, .visible = false});
     Frame10 = AddFrame(S("Frame10"), {6000, 1260, 3000, 900}, S("Scheda Selezionata"),
@@ -157,7 +158,7 @@ void F_PrenotazioneSpiaggia::CostruisciPannelloPosto()
                              .align = vbCenter});
     Command1 = AddButton(S("Command1"), {3480, 750, 435, 315}, S("Oggi"),
                          {.in = FrameAggiungiArticolo, .font = kArial, .size = 7, .tip = S("IMPOSTA DATA ODIERNA")});
-    Command13 = AddButton(S("Command13"), {3960, 750, 435, 315}, S("Stag."),
+    Command13 = AddButton(S("Command13"), {3960, 750, 555, 315}, S("Stag."),
                           {.in = FrameAggiungiArticolo, .font = kArial, .size = 7, .tip = S("IMPOSTA STAGIONALE")});
     LabelAggiungiCodice = AddLabel(S("LabelAggiungiCodice"), {4560, 480, 1035, 225}, S(" CODICE"), l);
     AggiungiCodiceArticolo = AddTextBox(S("AggiungiCodiceArticolo"), {4560, 750, 1035, 315}, QString(), f);
@@ -167,10 +168,10 @@ void F_PrenotazioneSpiaggia::CostruisciPannelloPosto()
     AggiungiNumeroArticolo = AddTextBox(S("AggiungiNumeroArticolo"), {9180, 750, 1035, 315}, QString(), f);
     Command5 = AddButton(S("Command5"), {10320, 750, 2025, 315}, S("Verifica Disponibilità"),
                          {.in = FrameAggiungiArticolo, .font = kArial, .size = 8, .bold = true});
-    StatoArticolo = AddTextBox(S("StatoArticolo"), {120, 1200, 8955, 315}, S("Stato Articolo ..."),
+    StatoArticolo = AddTextBox(S("StatoArticolo"), {120, 1200, 8535, 315}, S("Stato Articolo ..."),
                                {.in = FrameAggiungiArticolo, .font = kArial, .size = 9, .bold = true,
                                 .back = colore::SfondoFinestra, .align = vbCenter, .locked = true});
-    Command2 = AddButton(S("Command2"), {9180, 1170, 1575, 375}, S("« Aggiungi Articolo"),
+    Command2 = AddButton(S("Command2"), {8760, 1170, 1995, 375}, S("« Aggiungi Articolo"),
                          {.in = FrameAggiungiArticolo, .font = kArial, .size = 8, .bold = true, .enabled = false});
     Command7 = AddButton(S("Command7"), {10800, 1170, 1545, 375}, S("ANNULLA"),
                          {.in = FrameAggiungiArticolo, .font = kArial, .size = 8, .bold = true});
@@ -195,12 +196,14 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
                              {.in = FrameFatturato, .font = kArial, .size = 8});
     Frame1 = AddFrame(S("Frame1"), {9480, 6480, 3045, 1230}, QString(), {.font = kArial, .size = 8});
     Frame4 = AddFrame(S("Frame4"), {6120, 7755, 4335, 2805}, QString(), {.font = kArial, .size = 8});
-    NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, 4335, 2805}, QString(),
+    // The cover over the panel while the booking is not saved: its picture
+    // (4215 wide) hides every control of the panel, which all end before it.
+    NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, 4245, 2805}, QString(),
                                         {.in = Frame4, .border = 0});
     Picture2 = AddPictureBox(S("Picture2"), {0, 0, 4215, 2805},
                              {.in = NascondiMostraCreaDocSco, .back = 0xE0E0E0, .border = 0});
     // Opened over the booked places: painted with its colour, so nothing shows through.
-    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 2625}, S(" DOCUMENTO  DA  CREARE"),
+    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 1650}, S(" DOCUMENTO  DA  CREARE"),
                             {.font = kArial, .size = 8, .bold = true, .back = vbButtonFace, .visible = false});
     Picture3 = AddPictureBox(S("Picture3"), {60, 5700, 12465, 4860}, {.back = 0xE0E0E0, .visible = false});
 

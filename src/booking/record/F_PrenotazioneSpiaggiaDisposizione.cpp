@@ -8,7 +8,8 @@
 //   SSTabSpese    the expense line and grid on its second tab (5400 wide);
 //   Frame3        the settlement (3300 wide, one field a row; the settle
 //                 buttons over the first row and below the fields);
-//   Frame4        the receipt and document panel;
+//   Frame4        the receipt and document panel (its controls within the
+//                 4215 twips that the cover's picture hides);
 //   FrameCreaDoc  the document to create, painted over the booked places;
 //   Frame1        the print kind, "Stampa", the printer and the PDF choice.
 #include "booking/record/F_PrenotazioneSpiaggia.h"
@@ -75,14 +76,14 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
 
     // ---- receipt and document panel ------------------------------------------------------------
     const Look p4{.in = Frame4, .font = kArial, .size = 8, .bold = true};
-    AddLabel(S("TipoEdImportoDaEmettere"), {90, 60, 4155, 225}, S("Importo Documento / Scontrino da emettere ..."), p4);
+    AddLabel(S("TipoEdImportoDaEmettere"), {90, 60, 4095, 225}, S("Importo Documento / Scontrino da emettere ..."), p4);
     AddOptionButton(S("EmettiAcconto"), {60, 330, 1245, 375}, S("ACCONTO"), p4);
     AddOptionButton(S("EmettiSaldo"), {1320, 330, 960, 375}, S("SALDO"), p4);
-    AddTextBox(S("ImportoRicevutaDaEmettere"), {2295, 330, 990, 375}, QString(),
+    AddTextBox(S("ImportoRicevutaDaEmettere"), {2295, 330, 900, 375}, QString(),
                {.in = Frame4, .font = kArial, .size = 9, .bold = true});
-    AddButton(S("AnnullaScontrinoDoc"), {3300, 330, 975, 375}, S("ANNULLA"), p4);
+    AddButton(S("AnnullaScontrinoDoc"), {3210, 330, 975, 375}, S("ANNULLA"), p4);
     AddButton(S("EmettiDocumento"), {60, 750, 2235, 750}, S("Crea Documento..."), p4);
-    AddButton(S("EmettiScontrino"), {2310, 750, 1965, 750}, S("Emetti Scontrino..."), p4);
+    AddButton(S("EmettiScontrino"), {2310, 750, 1875, 750}, S("Emetti Scontrino..."), p4);
 
     // ---- the document to create --------------------------------------------------------------------
     const Look d{.in = FrameCreaDoc, .font = kArial, .size = 8};

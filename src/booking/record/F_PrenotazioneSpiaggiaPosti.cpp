@@ -123,7 +123,9 @@ void F_PrenotazioneSpiaggia::ModificaArticolo_Click()
     const int i = TabSelezionato();
     if (i == 0 || TabPiuSelezionato())
         return;
-    FrameAggiungiArticolo->Move(Frame9->Left(), 4500);
+    // Over the rows grid, from its heading down, inside the rows frame: the
+    // place being changed stays in sight above, the payment frames below.
+    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + Righe->RigheArt->Top() - 30);
     Command2->SetCaption(S("« Modifica Articolo"));
     ModificaArticoloInCorso = true;
     const PostoPrenotato p = ArticoliPrenotati[i];

@@ -35,7 +35,7 @@ inline bool ClicWidget(QWidget* w)
     if (!colpito || (colpito != w && !w->isAncestorOf(colpito)))
         return false;
     const QPoint p = colpito->mapFrom(w->window(), w->mapTo(w->window(), w->rect().center()));
-    test::click(colpito, p);
+    test::userClick(colpito, p);
     return true;
 }
 inline bool Clic(ui::Control* c) { return ClicWidget(c->widget()); }

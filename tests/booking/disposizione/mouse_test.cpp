@@ -8,6 +8,8 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 
 #include <stdexcept>
@@ -17,20 +19,35 @@ namespace {
 
 using namespace booking;
 
-// Opens the list of a combo box with a click and clicks its entry `voce`.
+// Opens the list of a combo box with a click and clicks its entry `voce`. On
+// a box that takes text the click goes to its arrow, as the operator's does
+// (a click on its text only puts the cursor there).
 bool ScegliDallaLista(ui::ComboBox* c, const QString& voce)
 {
     auto* cb = qobject_cast<QComboBox*>(c->widget());
     const int i = cb ? cb->findText(voce) : -1;
-    if (i < 0 || !Clic(c))
+    if (i < 0)
         return false;
-    Attendi(5);
+    QPoint p = cb->rect().center();
+    if (cb->isEditable()) {
+        QStyleOptionComboBox o;
+        o.initFrom(cb);
+        o.editable = true;
+        p = cb->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxArrow, cb).center();
+    }
+    QWidget* finestra = cb->window();
+    QWidget* colpito = finestra->childAt(cb->mapTo(finestra, p));
+    if (colpito != cb)
+        return false;
+    test::userClick(cb, p);
+    // The list takes no choice in the first moments after it opens.
+    Attendi(QApplication::doubleClickInterval() + 50);
     QAbstractItemView* v = cb->view();
     if (!v->isVisible())
         return false;
-    const QPoint p = v->visualRect(cb->model()->index(i, 0)).center();
-    test::press(v->viewport(), p);
-    test::release(v->viewport(), p);
+    const QPoint q = v->visualRect(cb->model()->index(i, 0)).center();
+    test::press(v->viewport(), q);
+    test::release(v->viewport(), q);
     Attendi(5);
     return cb->currentText() == voce;
 }
@@ -40,10 +57,12 @@ void Invio() { test::key(QApplication::focusWidget(), Qt::Key_Return, S("\r")); 
 class Mouse : public Disposizione {
 protected:
     // A booking of umbrella 3 made from the map with one priced row and a
-    // deposit of 30,00 added with "»", saved with "Registra".
+    // deposit of 10,00 (of the day's 12,00) added with "»", saved with "Registra".
     F_PrenotazioneSpiaggia& PrenotazioneDallaMappa()
     {
         F_Spiaggia& m = ApriFinestra();
+        // The settings read as the map opens name no proposed price list.
+        core::ListinoProposto = S("1");
         const int n = Indice(m, S("1"), S("3"));
         EXPECT_GT(n, 0);
         // The place's middle on the map's drawing surface, reached by a click there.
@@ -60,6 +79,7 @@ protected:
 
         // The row: the umbrella's code, Enter, "»".
         rows::ParteRighe& r = *f->Righe;
+        EXPECT_TRUE(Clic(r.Codice));
         EXPECT_TRUE(Scrivi(r.Codice, S("1")));
         Invio();
         EXPECT_EQ(r.PrezzoUnitario->Text(), S("12,00"));
@@ -73,11 +93,11 @@ protected:
         test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
         test::type(QApplication::focusWidget(), S("09/07/2025"));
         EXPECT_TRUE(Scrivi(a.descrizioneLista, S("Caparra")));
-        EXPECT_TRUE(Scrivi(a.importo, S("30")));
+        EXPECT_TRUE(Scrivi(a.importo, S("10")));
         EXPECT_TRUE(ScegliDallaLista(a.tipoPagamento, S("Ricevuta")));
         EXPECT_TRUE(Clic(a.registra));
         EXPECT_EQ(p.GrigliaAcconto->Rows(), 2);
-        EXPECT_EQ(f->TotaleAcconto->Text(), S("30,00"));
+        EXPECT_EQ(f->TotaleAcconto->Text(), S("10,00"));
 
         EXPECT_TRUE(Clic(f->Registra));
         Attendi(5);
@@ -87,9 +107,7 @@ protected:
     }
 };
 
-// Does not pass yet: written without a run; see the open points of the
-// window work.
-TEST_F(Mouse, DISABLED_PrenotazioneDalDoppioClicSullaMappaConRigaEAcconto)
+TEST_F(Mouse, PrenotazioneDalDoppioClicSullaMappaConRigaEAcconto)
 {
     F_PrenotazioneSpiaggia& f = PrenotazioneDallaMappa();
     const int indice = f.IndiceNumerico();
@@ -102,16 +120,14 @@ TEST_F(Mouse, DISABLED_PrenotazioneDalDoppioClicSullaMappaConRigaEAcconto)
     EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Dare || '/' || TipoPagamento || '/' || date(Data) FROM "
                        "TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? AND Tipo = 'Acconto'"),
                      {indice}).toString(),
-              S("Caparra=30.0/Ricevuta/2025-07-09"));
+              S("Caparra=10.0/Ricevuta/2025-07-09"));
     EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice})
-                         .toDouble(), 30);
+                         .toDouble(), 10);
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ? AND "
                       "TipoMovimentoAssociato = 'Acconto'"), {indice}), 1);
 }
 
-// Does not pass yet: written without a run; see the open points of the
-// window work.
-TEST_F(Mouse, DISABLED_FatturaDallaPrenotazioneConIlMouse)
+TEST_F(Mouse, FatturaDallaPrenotazioneConIlMouse)
 {
     F_PrenotazioneSpiaggia& f = PrenotazioneDallaMappa();
     const int indice = f.IndiceNumerico();
@@ -121,7 +137,7 @@ TEST_F(Mouse, DISABLED_FatturaDallaPrenotazioneConIlMouse)
     // "SALDO", the amount, "Crea Documento...", the type "Fattura", "Crea Documento".
     ASSERT_TRUE(Clic(p.EmettiSaldo));
     EXPECT_TRUE(p.EmettiSaldo->Value());
-    test::type(QApplication::focusWidget(), S("90"));
+    test::type(QApplication::focusWidget(), S("2"));
     ASSERT_TRUE(Clic(p.EmettiDocumento));
     auto* frame = f.Ctl<ui::Frame>(S("FrameCreaDoc"));
     ASSERT_TRUE(frame->Visible());
@@ -139,17 +155,15 @@ TEST_F(Mouse, DISABLED_FatturaDallaPrenotazioneConIlMouse)
     const QString righe = Valore(S("SELECT group_concat(Descrizione, '|') FROM (SELECT * FROM Righe ORDER BY RigaDoc)"))
                               .toString();
     EXPECT_TRUE(righe.contains(S("Ombrellone"))) << righe.toStdString();
-    EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Quantita || 'x' || PrezzoUnitario FROM Righe WHERE "
-                       "PrezzoUnitario <> 0 ORDER BY RigaDoc DESC LIMIT 1")).toString(),
-              S("Saldo=1.0x90.0"));
+    EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Qta || 'x' || PrezzoIvaInclusa FROM Righe WHERE "
+                       "PrezzoIvaInclusa <> 0 ORDER BY RigaDoc DESC LIMIT 1")).toString(),
+              S("Saldo=1.0x2.0"));
     // Back in the booking, the document is in its list.
     f.Pagamenti->AggiornaDocumentiCollegati_Click();
     EXPECT_EQ(p.GrigliaDocumentiCollegati->Rows(), 2);
 }
 
-// Does not pass yet: written without a run; see the open points of the
-// window work.
-TEST_F(Mouse, DISABLED_SpesaAggiuntaConIlMouseESalvata)
+TEST_F(Mouse, SpesaAggiuntaConIlMouseESalvata)
 {
     auto& f = Nuova({{S("1"), S("2"), S("10/07/2025"), S("20/07/2025")}});
     // The tab "SPESE  AGGIUNTIVE" by a click on its tab.
@@ -157,7 +171,7 @@ TEST_F(Mouse, DISABLED_SpesaAggiuntaConIlMouseESalvata)
     ASSERT_TRUE(barra);
     const QPoint punto = barra->mapTo(&f, barra->tabRect(1).center());
     ASSERT_EQ(f.childAt(punto), barra);
-    test::click(barra, barra->tabRect(1).center());
+    test::userClick(barra, barra->tabRect(1).center());
     Attendi(5);
     ASSERT_EQ(f.SSTabSpese->Tab(), 1);
     const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();

@@ -97,9 +97,7 @@ protected:
     }
 };
 
-// Does not pass yet: written without a run; see the open points of the
-// window work.
-TEST_F(Stati, DISABLED_LaFinestraDellaPrenotazioneInOgniStato)
+TEST_F(Stati, LaFinestraDellaPrenotazioneInOgniStato)
 {
     QStringList trovati;
     auto& f = Nuova({{S("1"), S("1"), S("10/07/2025"), S("20/07/2025")}});

@@ -21,9 +21,7 @@ QStringList Voci(const ui::ComboBox* c)
 
 }  // namespace
 
-// Does not pass yet: written without a run; see the open points of the
-// window work.
-TEST_F(Prenotazioni, DISABLED_TitolareSceltoDigitandoParteDelNome)
+TEST_F(Prenotazioni, TitolareSceltoDigitandoParteDelNome)
 {
     const int rossi = Aggiungi(S("TabellaAnagrafiche"), {{S("CodiceAnagrafica"), S("7")}, {S("RagSociale"), S("ROSSI MARIO")},
                                                          {S("Cognome"), S("ROSSI")}, {S("Nome"), S("MARIO")},
@@ -42,7 +40,7 @@ TEST_F(Prenotazioni, DISABLED_TitolareSceltoDigitandoParteDelNome)
 
     // Into the company name by mouse, then its first letters and the arrow
     // to the first proposal, then Enter.
-    test::click(rag->lineEdit());
+    test::userClick(rag->lineEdit());
     Attendi(20);
     QWidget* fuoco = QApplication::focusWidget();
     ASSERT_TRUE(fuoco == rag || fuoco == rag->lineEdit());
