@@ -136,8 +136,9 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
                                      .align = ui::vbRightJustify, .locked = true});
     SaldatoNonSaldato = AddLabel(S("SaldatoNonSaldato"), {2520, 810, 2580, 255}, {},
                                  {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .visible = false});
-    GrigliaAnagrafiche = GrigliaPiccola(*this, S("GrigliaAnagrafiche"), {5220, 120, 3000, 975}, Frame2, 5);
-    RigheArt = GrigliaPiccola(*this, S("RigheArt"), {8340, 120, 2400, 975}, Frame2, 2);
+    // Each list is as wide as its shown columns and a vertical scroll bar.
+    GrigliaAnagrafiche = GrigliaPiccola(*this, S("GrigliaAnagrafiche"), {5220, 120, 4560, 975}, Frame2, 5);
+    RigheArt = GrigliaPiccola(*this, S("RigheArt"), {9900, 120, 4400, 975}, Frame2, 2);
     Fine = AddButton(S("Fine"), {14185, 120, 975, 975}, S("Esci"),
                      {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio});
 
