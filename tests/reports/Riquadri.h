@@ -8,28 +8,23 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QStringList>
-#include <QStyle>
-#include <QStyleOptionGroupBox>
 
 namespace prova {
 
-// The frame's border, in the frame's own coordinates.
-inline QRect BordoRiquadro(QGroupBox* g)
+// The inside of the frame's drawn border, in the frame's own coordinates.
+// As the tests' style draws it, the top line runs just above the frame's
+// contents: along their top edge under a title, two pixels above them
+// without one.
+inline QRect DentroIlBordo(QGroupBox* g)
 {
-    QStyleOptionGroupBox o;
-    o.initFrom(g);
-    o.text = g->title();
-    o.textAlignment = g->alignment();
-    o.subControls = QStyle::SC_GroupBoxFrame | (g->title().isEmpty() ? QStyle::SC_None : QStyle::SC_GroupBoxLabel);
-    o.features = g->isFlat() ? QStyleOptionFrame::Flat : QStyleOptionFrame::None;
-    o.lineWidth = 1;
-    return g->style()->subControlRect(QStyle::CC_GroupBox, &o, QStyle::SC_GroupBoxFrame, g);
+    const int linea = g->contentsRect().top() - (g->title().isEmpty() ? 2 : 0);
+    return QRect(QPoint(1, linea + 1), QPoint(g->width() - 2, g->height() - 2));
 }
 
 // The shown controls of the frame that reach onto or past its border.
 inline QStringList FuoriDalBordo(QGroupBox* g)
 {
-    const QRect dentro = BordoRiquadro(g).adjusted(1, 1, -1, -1);
+    const QRect dentro = DentroIlBordo(g);
     QStringList fuori;
     for (QObject* o : g->children())
         if (auto* w = qobject_cast<QWidget*>(o); w && w->isVisibleTo(g) && !dentro.contains(w->geometry()))
