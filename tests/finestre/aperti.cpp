@@ -13,8 +13,6 @@ const std::map<QString, QStringList>& RilieviAperti()
         {QStringLiteral("F_Spiaggia"),
          {QStringLiteral("LineBordo: outside Frame1 (488,82 30x11 in 1362x89 px)"),
           QStringLiteral("LineStagionale: outside Frame1 (493,84 20x7 in 1362x89 px)")}},
-        // The legend stands over the chart's corner.
-        {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
         {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
         {QStringLiteral("F_Incassi-movimenti"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
         // The two buttons' captions as designed, on one line until the first change of mode.

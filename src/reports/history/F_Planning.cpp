@@ -11,9 +11,16 @@
 #include "platform/ui/Dialogs.h"
 #include "reports/history/Planning.h"
 
+#include <algorithm>
+
 namespace reports::history {
 
 namespace {
+
+// The widths of the selected booking's two lists: their shown columns, the
+// border and a vertical scroll bar.
+constexpr double LarghezzaAnagrafiche = 4520;  // 1850 + 1200 + 1200
+constexpr double LarghezzaArticoli = 4370;     // 3600 + 500
 
 QString S(const char* s) { return QString::fromUtf8(s); }
 
@@ -136,8 +143,11 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
                                      .align = ui::vbRightJustify, .locked = true});
     SaldatoNonSaldato = AddLabel(S("SaldatoNonSaldato"), {2520, 810, 2580, 255}, {},
                                  {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .visible = false});
-    GrigliaAnagrafiche = GrigliaPiccola(*this, S("GrigliaAnagrafiche"), {5220, 120, 3000, 975}, Frame2, 5);
-    RigheArt = GrigliaPiccola(*this, S("RigheArt"), {8340, 120, 2400, 975}, Frame2, 2);
+    // Each list is as wide as its shown columns and a vertical scroll bar
+    // (on a band narrower than that they share what is left, see RidimensionaOggetti).
+    GrigliaAnagrafiche = GrigliaPiccola(*this, S("GrigliaAnagrafiche"), {5160, 120, LarghezzaAnagrafiche, 975}, Frame2, 5);
+    RigheArt = GrigliaPiccola(*this, S("RigheArt"), {5160 + LarghezzaAnagrafiche + 60, 120, LarghezzaArticoli, 975},
+                              Frame2, 2);
     Fine = AddButton(S("Fine"), {14185, 120, 975, 975}, S("Esci"),
                      {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio});
 
@@ -251,6 +261,14 @@ void F_Planning::RidimensionaOggetti()
         Frame2->SetTop(h - Frame2->Height() - 520);
     if (Frame2->Width() - Fine->Width() - 80 > 0)
         Fine->SetLeft(Frame2->Width() - Fine->Width() - 80);
+    // The two lists between the selection's boxes and the exit button.
+    const double spazio = Fine->Left() - 60 - GrigliaAnagrafiche->Left() - 60;
+    const double parte = std::min(1.0, spazio / (LarghezzaAnagrafiche + LarghezzaArticoli));
+    if (parte > 0) {
+        GrigliaAnagrafiche->SetWidth(LarghezzaAnagrafiche * parte);
+        RigheArt->SetLeft(GrigliaAnagrafiche->Left() + GrigliaAnagrafiche->Width() + 60);
+        RigheArt->SetWidth(LarghezzaArticoli * parte);
+    }
     Frame6->SetWidth(Frame2->Width());
     if (Frame6->Width() - 120 > 0)
         Label5->SetWidth(Frame6->Width() - 120);

@@ -129,18 +129,19 @@ F_StoricoPrenotazioni::F_StoricoPrenotazioni() : Form(S("F_StoricoPrenotazioni")
                                           .back = 0x00C0FFFF});
 
     // The buttons.
-    Frame4 = AddFrame(S("Frame4"), {120, 9540, 14970, 720}, {}, {.back = Grigio});
-    Command17 = AddButton(S("Command17"), {9180, 210, 420, 420}, S("S"),
+    // Tall enough for the PDF frame, whose title stands above its border, to
+    // lie inside this frame's border.
+    Frame4 = AddFrame(S("Frame4"), {120, 9540, 14970, 1020}, {}, {.back = Grigio});
+    Command17 = AddButton(S("Command17"), {9180, 435, 420, 420}, S("S"),
                           {.in = Frame4, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
                            .tip = S("SELEZIONA STAMPANTE PREDEFINITA")});
-    Command5 = AddButton(S("Command5"), {9720, 210, 2400, 420}, S("Stampa Visualizzati"), Pulsante(Frame4));
-    // The PDF box is tall enough for its tick box below the frame's title.
-    StampaPdf = AddFrame(S("StampaPdf"), {12240, 30, 900, 660}, S("PDF"),
+    Command5 = AddButton(S("Command5"), {9720, 435, 2400, 420}, S("Stampa Visualizzati"), Pulsante(Frame4));
+    StampaPdf = AddFrame(S("StampaPdf"), {12240, 90, 900, 840}, S("PDF"),
                          {.in = Frame4, .font = S("Arial"), .size = 8, .bold = true, .back = Grigio, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 300, 255, 255}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(S("Picture1"), {360, 210, 480, 390}, {.in = StampaPdf, .border = 0, .stretch = true});
+    AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 405, 255, 255}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(S("Picture1"), {390, 300, 450, 450}, {.in = StampaPdf, .border = 0, .stretch = true});
     Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(48, 48));
-    Fine = AddButton(S("Fine"), {13260, 210, 1590, 420}, S("Esci"), Pulsante(Frame4));
+    Fine = AddButton(S("Fine"), {13260, 435, 1590, 420}, S("Esci"), Pulsante(Frame4));
 
     IndiceCliente = AddTextBox(S("IndiceCliente"), {0, 0, 100, 100}, {}, {.visible = false, .tabStop = false});
     IndicePrenotazioneSpiaggia =

@@ -82,7 +82,9 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
     // A page's controls are placed from the tab control's corner: below its
     // strip of tabs (360 twips).
     Grafico = AddChart(QStringLiteral("Grafico"), {120, 480, 10560, 8760}, {.in = grafica});
-    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {360, 600, 900, 255}, QStringLiteral("(Euro)"),
+    // The unit caption lies over the chart's top left corner, on the chart's
+    // white, clear of its border and of the value axis's numbers.
+    Legenda2 = AddLabel(QStringLiteral("Legenda2"), {360, 660, 900, 255}, QStringLiteral("(Euro)"),
                         {.in = grafica, .font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = BiancoGriglia});
     TitoloGriglia = AddLabel(QStringLiteral("TitoloGriglia"), {120, 480, 10560, 315}, QString(),
                              {.in = tabella, .font = QStringLiteral("Arial"), .size = 10, .bold = true, .align = ui::vbCenter});
@@ -133,11 +135,12 @@ F_Statistiche::F_Statistiche() : Form(QStringLiteral("F_Statistiche"))
             AddButton(QString::fromLatin1(piu[i]), {3120, y - 60, 420, 375}, QStringLiteral("+"), Pulsante(Frame3));
     }
 
-    // The PDF box is tall enough for its tick box below the frame's title.
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9540, 900, 720}, QStringLiteral("PDF"),
+    // The frame's title stands above its border: the box is tall enough for
+    // the picture and the tick box inside the border, centred on the buttons.
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9480, 900, 840}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = Grigio, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 255, 255}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 240, 480, 390},
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 405, 255, 255}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {390, 300, 450, 450},
                              {.in = StampaPdf, .border = 0, .stretch = true});
     Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
     Command6 = AddButton(QStringLiteral("Command6"), {11040, 9840, 420, 420}, QStringLiteral("S"),

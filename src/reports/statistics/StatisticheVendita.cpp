@@ -18,6 +18,10 @@
 #include "reports/statistics/StampeStatistiche.h"
 #include "reports/statistics/StatisticheDocumenti.h"
 
+#include <QStyle>
+
+#include <algorithm>
+
 namespace reports::statistics {
 
 namespace {
@@ -150,11 +154,12 @@ StatisticheVendita::StatisticheVendita() : Form(QStringLiteral("StatisticheVendi
     for (ui::TextBox* t : {ImponibileTot, TotaleTot, ImponibileTotNetto, TotaleTotNetto, TotSconto, TotScontoMerceVal})
         t->SetLocked(true);
 
-    // The PDF box is tall enough for its tick box below the frame's title.
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {3240, 9540, 900, 720}, QStringLiteral("PDF"),
+    // The frame's title stands above its border: the box is tall enough for
+    // the picture and the tick box inside the border, centred on the buttons.
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {3240, 9480, 900, 840}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = Grigio, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 255, 255}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 240, 480, 390},
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 405, 255, 255}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {390, 300, 450, 450},
                              {.in = StampaPdf, .border = 0, .stretch = true});
     Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
     Command6 = AddButton(QStringLiteral("Command6"), {4260, 9840, 420, 420}, QStringLiteral("S"),
@@ -430,14 +435,37 @@ struct Colonna {
     bool importo;  // an amount: hidden without full access
 };
 
-void Dimensiona(ui::FlexGrid* g, const std::vector<Colonna>& colonne)
+// The width the grid's columns can share without a horizontal scroll bar:
+// the grid less its border and the room of a vertical scroll bar.
+double LarghezzaUtile(const ui::FlexGrid* g)
+{
+    const int px = g->width() - 2 * g->frameWidth() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
+    return ui::twips(std::max(0, px));
+}
+
+// Writes the captions and sets the widths of the layout; when the widths add
+// up to more than the grid, the column `cedevole` gives up the difference (it
+// keeps at least a narrow column). Returns the widths of the layout, which
+// decide what the print shows.
+std::vector<double> Dimensiona(ui::FlexGrid* g, const std::vector<Colonna>& colonne, int cedevole)
 {
     g->SetCols(static_cast<int>(colonne.size()));
+    std::vector<double> larghezze;
+    double somma = 0;
     for (int c = 0; c < static_cast<int>(colonne.size()); ++c) {
         const Colonna& k = colonne[static_cast<size_t>(c)];
         g->SetTextMatrix(0, c, QString::fromUtf8(k.titolo));
-        g->SetColWidth(c, k.importo && !core::AccessoCompleto ? 0 : k.larghezza);
+        larghezze.push_back(k.importo && !core::AccessoCompleto ? 0 : k.larghezza);
+        somma += larghezze.back();
     }
+    std::vector<double> mostrate = larghezze;
+    double& cede = mostrate[static_cast<size_t>(cedevole)];
+    const double eccesso = somma - LarghezzaUtile(g);
+    if (eccesso > 0 && cede > 0)
+        cede = std::max(cede - eccesso, std::min(cede, 1200.0));
+    for (int c = 0; c < static_cast<int>(mostrate.size()); ++c)
+        g->SetColWidth(c, mostrate[static_cast<size_t>(c)]);
+    return larghezze;
 }
 
 }  // namespace
@@ -446,42 +474,48 @@ void StatisticheVendita::DimensionaGriglia_Click()
 {
     const bool totali = VisTotali->Value() == ui::vbChecked;
     const bool perCliente = TotPerCliente->Value() == ui::vbChecked;
-    Dimensiona(TestateFatt, {{"Tipo Doc", totali ? 0.0 : 1400, false},
-                             {"Data Doc", totali ? 0.0 : 1400, false},
-                             {"N.roDoc", totali ? 0.0 : 1100, false},
-                             {"Ragione Sociale", totali && !perCliente ? 0.0 : 6000, false},
-                             {"Imponibile", 1200, true},
-                             {"Totale", 1200, true},
-                             {"Sconto %", CSconto->Value() == ui::vbChecked ? 1100.0 : 0, true},
-                             {"Sconto M.", CScontoVal->Value() == ui::vbChecked ? 1100.0 : 0, true}});
+    larghezzeLayout_ = Dimensiona(TestateFatt,
+                                  {{"Tipo Doc", totali ? 0.0 : 1400, false},
+                                   {"Data Doc", totali ? 0.0 : 1400, false},
+                                   {"N.roDoc", totali ? 0.0 : 1100, false},
+                                   {"Ragione Sociale", totali && !perCliente ? 0.0 : 6000, false},
+                                   {"Imponibile", 1200, true},
+                                   {"Totale", 1200, true},
+                                   {"Sconto %", CSconto->Value() == ui::vbChecked ? 1100.0 : 0, true},
+                                   {"Sconto M.", CScontoVal->Value() == ui::vbChecked ? 1100.0 : 0, true}},
+                                  3);
 }
 
 void StatisticheVendita::DimensioneGrigliaArticoli_Click()
 {
-    Dimensiona(TestateFatt, {{"Cliente", 0, false},
-                             {"Tipo Doc", 0, false},
-                             {"N.ro Doc", 0, false},
-                             {"Data Doc", 0, false},
-                             {"Descrizione Articolo", 5900, false},
-                             {"Q.ta", 1200, false},
-                             {"Prezzo M.(Imp.)", 1800, true},
-                             {"Iva", 400, false},
-                             {"Tot.(Imponibile)", 1800, true}});
+    larghezzeLayout_ = Dimensiona(TestateFatt,
+                                  {{"Cliente", 0, false},
+                                   {"Tipo Doc", 0, false},
+                                   {"N.ro Doc", 0, false},
+                                   {"Data Doc", 0, false},
+                                   {"Descrizione Articolo", 5900, false},
+                                   {"Q.ta", 1200, false},
+                                   {"Prezzo M.(Imp.)", 1800, true},
+                                   {"Iva", 400, false},
+                                   {"Tot.(Imponibile)", 1800, true}},
+                                  4);
 }
 
 void StatisticheVendita::DimensioneGrigliaIva_Click()
 {
-    Dimensiona(TestateFatt, {{"Cliente", 0, false},
-                             {"Tipo Doc", 0, false},
-                             {"N.ro Doc", 0, false},
-                             {"Data Doc", 0, false},
-                             {"Descrizione Articolo", 0, false},
-                             {"Q.ta", 1200, false},
-                             {"Primo Prezzo", 0, false},
-                             {"% Iva", 800, false},
-                             {"Tot. Imponibile", 1600, true},
-                             {"Totale", 1600, true},
-                             {"Iva", 1400, true}});
+    larghezzeLayout_ = Dimensiona(TestateFatt,
+                                  {{"Cliente", 0, false},
+                                   {"Tipo Doc", 0, false},
+                                   {"N.ro Doc", 0, false},
+                                   {"Data Doc", 0, false},
+                                   {"Descrizione Articolo", 0, false},
+                                   {"Q.ta", 1200, false},
+                                   {"Primo Prezzo", 0, false},
+                                   {"% Iva", 800, false},
+                                   {"Tot. Imponibile", 1600, true},
+                                   {"Totale", 1600, true},
+                                   {"Iva", 1400, true}},
+                                  5);
     TestateFatt->SetColAlignment(10, ui::flexAlignRightCenter);
     TestateFatt->SetVisible(true);
 }
@@ -666,8 +700,10 @@ QStringList StatisticheVendita::RigheStampa() const
             celle << TestateFatt->TextMatrix(r, c);
         g.righe.push_back(celle);
     }
+    // The print takes the layout's widths, also where the grid narrowed one to fit.
     for (int c = 0; c < TestateFatt->Cols(); ++c)
-        g.larghezze.push_back(TestateFatt->ColWidth(c));
+        g.larghezze.push_back(c < static_cast<int>(larghezzeLayout_.size()) ? larghezzeLayout_[static_cast<size_t>(c)]
+                                                                           : TestateFatt->ColWidth(c));
     return RigheStampaVendita(ui::Clock::Today(), h, g);
 }
 

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace reports::statistics {
 
@@ -98,6 +99,8 @@ private:
     // Both row groupings, read in one pass for "Raggruppa per Articolo".
     std::unique_ptr<RigheRaggruppate> righe_;
     report::ReportControl repFattura_;
+    // The widths of the grid's layout, before a column gave way to fit the grid.
+    std::vector<double> larghezzeLayout_;
     bool caricamentoImpostazioni_ = false;
     bool inProposte_ = false;
 };

@@ -3,6 +3,7 @@
 // it opens, the print; the planning's headers, colours, painted bookings,
 // the selected booking's panel, the period cap and the two double clicks.
 #include "Storico.h"
+#include "reports/Riquadri.h"
 #include "beach/main/FinestreMenu.h"
 #include "booking/record/Apertura.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
@@ -302,6 +303,10 @@ TEST_F(Finestre, HistoryShowsEveryControlWholeInBothViews)
     F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
     ASSERT_TRUE(f.StampaPdf->Visible());
     EXPECT_EQ(test::AuditWindow(f), QStringList());
+    // The PDF frame's tick box and picture inside its border, and the frame
+    // inside the border of the buttons' frame.
+    EXPECT_EQ(prova::FuoriDalBordo(f.StampaPdf), QStringList());
+    EXPECT_EQ(prova::FuoriDalBordo(f.Frame4), QStringList());
     Scegli(f.VisualizzaArticoli);
     Eventi();
     EXPECT_EQ(test::AuditWindow(f), QStringList());
@@ -482,6 +487,14 @@ TEST_F(Planning, PlanningShowsEveryControlWhole)
     Clicca(f.Griglia, 3, 4);
     Eventi();
     EXPECT_EQ(test::AuditWindow(f), QStringList());
+    // On a screen 1366 pixels wide both lists of the selected booking show
+    // every column they lay out.
+    f.SetWindowState(ui::vbNormal);
+    f.Move(0, 0, ui::twips(1366), ui::twips(728));
+    Eventi();
+    EXPECT_EQ(test::AuditWindow(f), QStringList());
+    EXPECT_EQ(prova::ColonneOltre(f.GrigliaAnagrafiche), 0);
+    EXPECT_EQ(prova::ColonneOltre(f.RigheArt), 0);
 }
 
 TEST_F(Planning, AmountsNeedFullAccess)

@@ -3,6 +3,7 @@
 // document groupings and their settings, the prints and the hand-over of a
 // listed document.
 #include "Statistiche.h"
+#include "reports/Riquadri.h"
 #include "support/ui_audit.h"
 #include "core/Variabili.h"
 #include "platform/report/Report.h"
@@ -264,15 +265,53 @@ TEST_F(Finestre, BothStatisticsWindowsShowEveryControlWhole)
     const QRect legenda = f.Legenda2->geometry();
     EXPECT_GE(legenda.top(), 0);  // below the tab strip
     EXPECT_TRUE(f.Grafico->geometry().contains(legenda));
+    // The unit caption stands on the chart's white all round, clear of the
+    // chart's border and corner.
+    f.SSTab1->SetTab(0);
+    Eventi();
+    const QImage pagina = f.Legenda2->parentWidget()->grab().toImage();
+    int sulBianco = 0, attorno = 0;
+    for (int x = legenda.left() - 2; x <= legenda.right() + 2; ++x)
+        for (int y : {legenda.top() - 2, legenda.bottom() + 2}) {
+            ++attorno;
+            sulBianco += pagina.pixelColor(x, y) == QColor(Qt::white);
+        }
+    EXPECT_EQ(sulBianco, attorno);
+    EXPECT_EQ(prova::FuoriDalBordo(f.StampaPdf), QStringList());
 
     StatisticheVendita& v = Apri<StatisticheVendita>();
     v.TuttiDoc->fireClick();
+    EXPECT_EQ(prova::FuoriDalBordo(v.StampaPdf), QStringList());
     for (ui::OptionButton* o : {v.RaggruppaFatture, v.RaggruppaArticoli, v.RaggruppaPerIva}) {
         o->SetValue(true);
         o->MouseUp(ui::vbLeftButton, 0, 0, 0);
         Eventi();
         EXPECT_EQ(test::AuditWindow(v), QStringList()) << o->objectName().toStdString();
+        EXPECT_EQ(prova::ColonneOltre(v.TestateFatt), 0) << o->objectName().toStdString();
     }
+}
+
+TEST_F(Finestre, DocumentListFitsItsGridWithEveryColumnAndPrintsThemWhole)
+{
+    Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("ROSSI MARIO"), 100, 122, 5, {{S("Ombrellone"), 1, 100, 22, 122}});
+    StatisticheVendita& v = Apri<StatisticheVendita>();
+    v.TuttiDoc->fireClick();
+    v.CSconto->SetValue(ui::vbChecked);
+    v.CScontoVal->SetValue(ui::vbChecked);
+    v.Aggiorna->fireClick();
+    Eventi();
+    ASSERT_EQ(v.TestateFatt->Cols(), 8);
+    for (int c = 0; c < 8; ++c)
+        EXPECT_GT(v.TestateFatt->ColWidth(c), 0) << c;
+    // "Ragione Sociale" gives way so that "Totale" and both discounts show.
+    EXPECT_EQ(prova::ColonneOltre(v.TestateFatt), 0);
+    EXPECT_LT(v.TestateFatt->ColWidth(3), 6000);
+    EXPECT_EQ(v.TestateFatt->ColWidth(5), 1200);
+    // The print keeps the layout's widths: every column, 136 characters.
+    int piuLunga = 0;
+    for (const QString& r : v.RigheStampa())
+        piuLunga = std::max(piuLunga, static_cast<int>(r.size()));
+    EXPECT_EQ(piuLunga, 136);
 }
 
 TEST_F(Finestre, BookingStatisticsHideTakingsWithoutFullAccess)
