@@ -109,11 +109,11 @@ F_ElencoAnagrafiche::F_ElencoAnagrafiche() : Form(QStringLiteral("F_ElencoAnagra
                            Pulsante());
     EsportaLista = AddButton(QStringLiteral("EsportaLista"), {2940, 9780, 2820, 420},
                              QStringLiteral("Esporta Email  (formato txt)"), Pulsante());
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {7680, 9720, 900, 480}, QStringLiteral("PDF"),
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {7680, 9645, 900, 660}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .back = GrigioChiaro, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 210, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270}, {.in = StampaPdf, .border = 0, .stretch = true});
-    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 240, 240}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 270, 480, 360}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(24, 24));
     Command6 = AddButton(QStringLiteral("Command6"), {8700, 9780, 420, 420}, QStringLiteral("S"),
                          {.font = QStringLiteral("Arial"), .size = 9, .bold = true, .back = GrigioChiaro,
                           .tip = QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA")});

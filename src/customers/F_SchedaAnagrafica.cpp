@@ -275,11 +275,11 @@ F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafi
     Abbuono->KeyPress = [](int& KeyAscii) { KeyAscii = 0; };
 
     // The button bar.
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9780, 900, 480}, QStringLiteral("PDF"),
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9645, 900, 660}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .visible = false});
-    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 210, 240, 240}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 180, 480, 270}, {.in = StampaPdf, .border = 0, .stretch = true});
-    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(48, 48));
+    AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 240, 240}, {}, {.in = StampaPdf});
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 270, 480, 360}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(24, 24));
     Picture1->Click = [this] { Picture1_Click(); };
     Command6 = AddButton(QStringLiteral("Command6"), {1080, 9780, 420, 420}, QStringLiteral("S"),
                          {.font = QStringLiteral("Arial"), .size = 9, .bold = true,

@@ -138,7 +138,8 @@ const bool registrati = RegistraStati({
          f.EmettiDocumento_Click();
          return f;
      },
-     {"FrameDatiGeneraliCliente"}},
+     // The document frame takes the list frame's place and covers it.
+     {"FrameDatiGeneraliCliente"}, {"FrameStrorico/FrameCreaDoc"}},
     {"F_Ingressi", "senza-indirizzo",
      [](Galleria&) -> ui::Form& {
          entries::F_Ingressi& f = Ingressi();

@@ -136,6 +136,21 @@ inline QString captionFinding(QWidget* w)
     return {};
 }
 
+// Where a container's controls may lie, in its own coordinates: the whole of
+// it, or for a frame that draws its border, the inside of that border (under
+// a title the border's top line runs along the contents' top, without one two
+// pixels above them, as the toolkit's style draws it).
+inline QRect insideOf(QWidget* parent)
+{
+    auto* f = dynamic_cast<ui::Frame*>(parent);
+    auto* g = qobject_cast<QGroupBox*>(parent);
+    if (!f || !g || f->BorderStyle() == 0)
+        return parent->rect();
+    const int line = g->contentsRect().top() - (g->title().isEmpty() ? 2 : 0);
+    // The border's own pixel is let through, as is one of rounding.
+    return QRect(QPoint(0, line), QPoint(g->width() - 1, g->height() - 1));
+}
+
 // A grid's column that lies past the grid's right edge while the grid has no
 // horizontal scroll bar to bring it into view.
 inline QString gridFinding(QTableView* t)
@@ -178,15 +193,23 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
             continue;
         QWidget* parent = w->parentWidget();
         if (parent && w->width() > 0 && w->height() > 0) {
-            const QRect area = parent->rect();
+            const QRect area = insideOf(parent);
             const QRect g = w->geometry();
             // One pixel of rounding between twips and pixels is let through.
-            if (g.left() < -1 || g.top() < -1 || g.left() + g.width() > area.width() + 1 ||
-                g.top() + g.height() > area.height() + 1)
-                findings << QStringLiteral("%1: outside %2 (%3,%4 %5x%6 in %7x%8 px)")
-                                .arg(name, parent == form.client() ? QStringLiteral("the window") : nameOf(parent))
-                                .arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())
-                                .arg(area.width()).arg(area.height());
+            // A control may lie over a frame's top line by a few pixels (the
+            // title-like labels the frames carry do); half a tick box may not.
+            const int over = area.top() > 0 ? 4 : 1;
+            if (g.left() < area.left() - 1 || g.top() < area.top() - over || g.right() > area.right() + 1 ||
+                g.bottom() > area.bottom() + 1)
+                findings << (area == parent->rect()
+                                 ? QStringLiteral("%1: outside %2 (%3,%4 %5x%6 in %7x%8 px)")
+                                       .arg(name, parent == form.client() ? QStringLiteral("the window") : nameOf(parent))
+                                       .arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())
+                                       .arg(area.width()).arg(area.height())
+                                 : QStringLiteral("%1: across the border of %2 (%3,%4 %5x%6 in %7,%8 %9x%10 px)")
+                                       .arg(name, nameOf(parent))
+                                       .arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())
+                                       .arg(area.left()).arg(area.top()).arg(area.width()).arg(area.height()));
         }
         const QString c = captionFinding(w);
         if (!c.isEmpty())
@@ -302,6 +325,27 @@ inline QStringList AuditOverlays(ui::Form& form, const QStringList& allowed = {}
                     continue;
                 findings << QStringLiteral("%1: covered by %2 (%3x%4 px)")
                                 .arg(nameOf(kids[i]), nameOf(kids[j])).arg(hit.width()).arg(hit.height());
+            }
+        }
+        // What a frame holds is hidden too by a sibling drawn above the frame.
+        for (int i = 0; i < kids.size(); ++i) {
+            const QRect box = kids[i]->geometry();
+            for (QWidget* d : kids[i]->findChildren<QWidget*>()) {
+                if (!dynamic_cast<ui::Control*>(d) || !d->isVisibleTo(&form) || d->width() <= 0 || d->height() <= 0)
+                    continue;
+                const QRect own = usedPart(d);
+                if (own.isEmpty())
+                    continue;
+                const QRect used =
+                    QRect(d->parentWidget()->mapTo(parent, own.topLeft()), own.size()).intersected(box);
+                for (int j = i + 1; j < kids.size(); ++j) {
+                    const QRect hit = used.intersected(coveringPart(kids[j]));
+                    if (hit.width() <= 2 || hit.height() <= 2 || overlayAllowed(allowed, kids[i], kids[j]) ||
+                        overlayAllowed(allowed, d, kids[j]))
+                        continue;
+                    findings << QStringLiteral("%1 (in %2): covered by %3 (%4x%5 px)")
+                                    .arg(nameOf(d), nameOf(kids[i]), nameOf(kids[j])).arg(hit.width()).arg(hit.height());
+                }
             }
         }
     }

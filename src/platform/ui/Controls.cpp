@@ -227,6 +227,7 @@ void Control::applyColors()
         p.setColor(QPalette::ButtonText, c);
     }
     self_->setPalette(p);
+    colorsApplied();
 }
 
 void Control::SetBackColor(int color)
@@ -1365,13 +1366,29 @@ Frame::Frame(QWidget* parent) : ControlOf(parent, QPalette::Window, vbButtonFace
 void Frame::SetBorderStyle(int b)
 {
     border_ = b;
-    if (b == 0) {
-        if (objectName().isEmpty())
-            setObjectName(QStringLiteral("frame%1").arg(reinterpret_cast<quintptr>(this)));
-        setStyleSheet(QStringLiteral("QGroupBox#%1{border:0px;margin:0px;padding:0px;}").arg(objectName()));
-    } else {
-        setStyleSheet(QString());
+    applySheet();
+}
+
+void Frame::colorsApplied() { applySheet(); }
+
+// A frame without border takes it off through a style sheet; a widget under
+// a style sheet no longer fills itself from its palette, so the sheet carries
+// the frame's own colour too (a frame laid over others covers them).
+void Frame::applySheet()
+{
+    if (border_ != 0) {
+        if (!styleSheet().isEmpty())
+            setStyleSheet(QString());
+        return;
     }
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("frame%1").arg(reinterpret_cast<quintptr>(this)));
+    const QString fondo = BackColorSet() && autoFillBackground()
+                              ? QStringLiteral("background-color:%1;").arg(vbColor(BackColor()).name())
+                              : QString();
+    const QString foglio = QStringLiteral("QGroupBox#%1{border:0px;margin:0px;padding:0px;%2}").arg(objectName(), fondo);
+    if (styleSheet() != foglio)
+        setStyleSheet(foglio);
 }
 
 void Frame::applyLook(const Look& l)

@@ -189,6 +189,10 @@ protected:
     bool suppressNextClick_ = false;
     bool inDouble_ = false;
 
+    // Told after the colours were applied to the widget's palette.
+    virtual void colorsApplied() {}
+    bool BackColorSet() const { return backSet_; }
+
 private:
     void applyColors();
     QWidget* self_;
@@ -503,7 +507,11 @@ public:
     void SetBorderStyle(int b);
     void applyLook(const Look& look) override;
 
+protected:
+    void colorsApplied() override;
+
 private:
+    void applySheet();
     int border_ = 1;
 };
 

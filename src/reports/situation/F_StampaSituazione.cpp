@@ -88,8 +88,8 @@ F_StampaSituazione::F_StampaSituazione() : Form(S("F_StampaSituazione"))
     StampaPdf = AddFrame(S("StampaPdf"), {1140, 30, 915, 720}, S("PDF"),
                          {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio, .visible = false});
     AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 330, 225, 225}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(S("Picture1"), {300, 210, 525, 450}, {.in = StampaPdf, .border = 0, .stretch = true});
-    Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(48, 48));
+    Picture1 = AddPictureBox(S("Picture1"), {300, 300, 525, 390}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(26, 26));
     Command6 = AddButton(S("Command6"), {2100, 90, 285, 660}, S("S"),
                          {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
                           .tip = S("SELEZIONA STAMPANTE PREDEFINITA")});

@@ -84,8 +84,8 @@ void F_StampaGiornaliera::CreaFondo(const ui::Twips& frame, double x)
     StampaPdf = AddFrame(S("StampaPdf"), {x, 120, 915, 825}, S("PDF"),
                          {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio, .visible = false});
     AbilitaStampaPdf = AddCheckBox(S("AbilitaStampaPdf"), {60, 360, 225, 225}, {}, {.in = StampaPdf});
-    Picture1 = AddPictureBox(S("Picture1"), {300, 210, 525, 525}, {.in = StampaPdf, .border = 0, .stretch = true});
-    Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(48, 48));
+    Picture1 = AddPictureBox(S("Picture1"), {300, 300, 525, 480}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(32, 32));
     Stampa = AddButton(S("Stampa"), {x + 1200, 150, 1455, 795}, S("Stampa"), Grassetto(Frame2, Grigio));
     Fine = AddButton(S("Fine"), {x + 2640, 150, 975, 795}, S("Esci"), Grassetto(Frame2, Grigio));
     Shape3 = Banda(*this, S("Shape3"), {90, 990, 4755, 135}, 0x00808080, Frame2);

@@ -281,6 +281,26 @@ TEST_F(ControlsTest, OptionGroupsAndFrames)
     EXPECT_TRUE(f->Option1->Visible());  // visible as far as the window's steps are concerned
 }
 
+// A frame without border laid over other controls covers them with its
+// colour, whether the colour or the border came first.
+TEST_F(ControlsTest, ABorderlessFrameOverOthersIsPaintedWithItsColour)
+{
+    Frame* primo = f->AddFrame("Copertura1", {120, 1440, 3000, 1200}, {}, {.back = 0x0000FF, .border = 0});
+    Frame* secondo = f->AddFrame("Copertura2", {3300, 1440, 2000, 1200});
+    secondo->SetBorderStyle(0);
+    secondo->SetBackColor(0x00FF00);
+    primo->raise();
+    secondo->raise();
+    DoEvents();
+    const QImage quadro = f->client()->grab().toImage();
+    const auto centro = [&](QWidget* w) { return quadro.pixelColor(w->geometry().center()); };
+    EXPECT_EQ(centro(primo), QColor(255, 0, 0));   // over Frame1 and its options
+    EXPECT_EQ(centro(secondo), QColor(0, 255, 0)); // over the list
+    // A border given back takes the sheet off again.
+    secondo->SetBorderStyle(1);
+    EXPECT_TRUE(secondo->styleSheet().isEmpty());
+}
+
 TEST_F(ControlsTest, MultiLineBoxUsesCrLf)
 {
     TextArea* a = f->AddTextArea("Note", {120, 3000, 3000, 900}, "", {.maxLength = 8});
