@@ -14,6 +14,8 @@
 //   Frame1        the print kind, "Stampa", the printer and the PDF choice.
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 
+#include "platform/ui/Application.h"
+
 namespace booking {
 
 using namespace ui;
@@ -107,7 +109,8 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
     AddButton(S("Command19"), {90, 900, 2295, 285}, S("Stampa"), {.in = Frame1, .font = kArial, .size = 9, .bold = true});
     Frame* pdf = AddFrame(S("StampaPdf"), {2430, 60, 555, 1125}, S("PDF"), p1);
     AddCheckBox(S("AbilitaStampaPdf"), {150, 300, 285, 255}, QString(), {.in = pdf});
-    AddPictureBox(S("Picture1"), {60, 630, 435, 435}, {.in = pdf});
+    AddPictureBox(S("Picture1"), {60, 630, 435, 435}, {.in = pdf, .border = 0})
+        ->SetPicture(ui::ThemeIcon(S("ondaris-pdf")).pixmap(29, 29));
 }
 
 }  // namespace booking

@@ -1361,7 +1361,12 @@ void OptionButton::copyFrom(const Control& proto)
 
 // ---- Frame -------------------------------------------------------------------------
 
-Frame::Frame(QWidget* parent) : ControlOf(parent, QPalette::Window, vbButtonFace, vbButtonText) {}
+// A frame is opaque: it fills itself with its colour (the button face unless
+// given another), covering what lies under it.
+Frame::Frame(QWidget* parent) : ControlOf(parent, QPalette::Window, vbButtonFace, vbButtonText)
+{
+    setAutoFillBackground(true);
+}
 
 void Frame::SetBorderStyle(int b)
 {
@@ -1383,9 +1388,8 @@ void Frame::applySheet()
     }
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("frame%1").arg(reinterpret_cast<quintptr>(this)));
-    const QString fondo = BackColorSet() && autoFillBackground()
-                              ? QStringLiteral("background-color:%1;").arg(vbColor(BackColor()).name())
-                              : QString();
+    const QString fondo =
+        QStringLiteral("background-color:%1;").arg((BackColorSet() ? vbColor(BackColor()) : palette().color(QPalette::Window)).name());
     const QString foglio = QStringLiteral("QGroupBox#%1{border:0px;margin:0px;padding:0px;%2}").arg(objectName(), fondo);
     if (styleSheet() != foglio)
         setStyleSheet(foglio);

@@ -296,6 +296,17 @@ TEST_F(ControlsTest, ABorderlessFrameOverOthersIsPaintedWithItsColour)
     const auto centro = [&](QWidget* w) { return quadro.pixelColor(w->geometry().center()); };
     EXPECT_EQ(centro(primo), QColor(255, 0, 0));   // over Frame1 and its options
     EXPECT_EQ(centro(secondo), QColor(0, 255, 0)); // over the list
+    // Without a colour of its own a frame is filled with the button face.
+    Frame* terzo = f->AddFrame("Copertura3", {5400, 1440, 1500, 1200}, "Tre");
+    terzo->raise();
+    f->Text1->move(terzo->geometry().center() - QPoint(5, 5));
+    f->Text1->raise();
+    terzo->raise();
+    DoEvents();
+    // (the style shades a framed box's inside a little)
+    const QColor sotto = f->client()->grab().toImage().pixelColor(terzo->geometry().center());
+    EXPECT_LE(std::abs(sotto.red() - vbColor(vbButtonFace).red()), 8) << sotto.name().toStdString();
+    EXPECT_LE(std::abs(sotto.blue() - vbColor(vbButtonFace).blue()), 8) << sotto.name().toStdString();
     // A border given back takes the sheet off again.
     secondo->SetBorderStyle(1);
     EXPECT_TRUE(secondo->styleSheet().isEmpty());
