@@ -367,6 +367,8 @@ void DocumentoNew_E::creaComandi()
                          QStringLiteral("PDF"), Testo(nullptr, false));
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 300, 300, 240}, QString(), Testo(StampaPdf));
     Picture1 = AddPictureBox(QStringLiteral("Picture1"), {400, 240, 420, 420}, Testo(StampaPdf));
+    Picture1->SetBorderStyle(0);
+    Picture1->SetPicture(ui::ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(28, 28));
     x += Passo + 40;
     Registra = pulsante(QStringLiteral("Registra"), QStringLiteral("Registra"));
     Cancella = pulsante(QStringLiteral("Cancella"), QStringLiteral("Cancella"));
