@@ -207,6 +207,11 @@ const bool registrati = RegistraStati({
          F_PrenotazioneSpiaggia& f = Caricata(g);
          core::AccessoCompleto = completo;
          EXPECT_TRUE(f.Picture3->Visible());
+         // The settlement and the invoiced frame stay in sight above the cover.
+         for (QWidget* sopra : {static_cast<QWidget*>(f.Frame3), static_cast<QWidget*>(f.FrameFatturato)}) {
+             QWidget* visto = sopra->parentWidget()->childAt(sopra->geometry().center());
+             EXPECT_TRUE(visto == sopra || sopra->isAncestorOf(visto)) << sopra->objectName().toStdString();
+         }
          return f;
      },
      {}, Sopra + QStringList{T("Picture3")}},

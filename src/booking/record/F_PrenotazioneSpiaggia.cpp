@@ -390,6 +390,12 @@ void F_PrenotazioneSpiaggia::Form_Load()
     Righe->AncoraPaPagare->SetVisible(completo);
     LabelTotaleAcconto->SetVisible(completo);
     TotaleAcconto->SetVisible(completo);
+    // The cover hides the money frames only: the settlement and what the
+    // booking was invoiced stand above it.
+    if (!completo) {
+        Frame3->raise();
+        FrameFatturato->raise();
+    }
 }
 
 void F_PrenotazioneSpiaggia::Form_Activate()
