@@ -35,18 +35,6 @@ const std::map<QString, QStringList>& RilieviAperti()
         // The legend stands over the chart's corner.
         {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
         {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
-        // The two buttons' captions as designed, on one line until the first change of mode.
-        {QStringLiteral("F_Ingressi"),
-         {QStringLiteral("EmettiDocumento: \"     Crea Documento   e Registra Ingresso\" needs 244 px, the button has 127"),
-          QStringLiteral("EmettiScontrino: \"     Emetti Scontrino    e Registra Ingresso\" needs 247 px, the button has 127")}},
-        // The two buttons' captions as designed, on one line until the first change of mode.
-        {QStringLiteral("F_Ingressi-documento"),
-         {QStringLiteral("EmettiDocumento: \"     Crea Documento   e Registra Ingresso\" needs 244 px, the button has 127"),
-          QStringLiteral("EmettiScontrino: \"     Emetti Scontrino    e Registra Ingresso\" needs 247 px, the button has 127")}},
-        // The two buttons' captions as designed, on one line until the first change of mode.
-        {QStringLiteral("F_Ingressi-senza-indirizzo"),
-         {QStringLiteral("EmettiDocumento: \"     Crea Documento   e Registra Ingresso\" needs 244 px, the button has 127"),
-          QStringLiteral("EmettiScontrino: \"     Emetti Scontrino    e Registra Ingresso\" needs 247 px, the button has 127")}},
     };
     return aperti;
 }
