@@ -28,10 +28,6 @@ const std::map<QString, QStringList>& RilieviAperti()
           QStringLiteral("StampaPrezziSuDDT: \"Stampa Prezzi su DDT\" needs 132 px, the control has 70"),
           QStringLiteral("FrDestinazione: outside Frame3 (480,174 527x90 in 1014x163 px)"),
           QStringLiteral("Cerca: an empty face: neither caption nor picture")}},
-        // The legend's marks of the top band reach below it.
-        {QStringLiteral("F_Spiaggia"),
-         {QStringLiteral("LineBordo: outside Frame1 (488,82 30x11 in 1362x89 px)"),
-          QStringLiteral("LineStagionale: outside Frame1 (493,84 20x7 in 1362x89 px)")}},
         // The legend stands over the chart's corner.
         {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
         {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},

@@ -191,3 +191,38 @@ TEST_F(Aspetto, AfterAChangeOfUserTheMapDrawsEachPlaceOnce)
     EXPECT_EQ(ElementiVisibili(*dopo), elementi);
     EXPECT_EQ(PixelFuoriPosto(*dopo), 0);
 }
+
+TEST_F(Aspetto, TheCoverOfSeveralBookingsHidesTheInformationBand)
+{
+    RigaPosto(Prenotazione(2), S("1"), S("3"), D(1, 7), D(12, 7));
+    RigaPosto(Prenotazione(3), S("1"), S("3"), D(10, 7), D(20, 7));
+    F_Spiaggia& f = ApriFinestra();
+    Allarga(f);
+    f.Mappa->CliccaElemento(Matrice::Articolo, Indice(f, S("1"), S("3")));
+    Attendi(20);
+    ASSERT_TRUE(f.Frame4->Visible());
+    ASSERT_TRUE(f.Frame5->Visible());
+    // The band as the window shows it: outside the warning, only the cover's colour.
+    const QRect cover = InFinestra(f, f.Frame5);
+    const QRect avviso = InFinestra(f, f.Text6);
+    const QImage img = f.client()->grab(cover).toImage();
+    const QColor grigio(224, 224, 224);
+    int altri = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!avviso.contains(cover.topLeft() + QPoint(x, y)) && img.pixelColor(x, y) != grigio)
+                ++altri;
+    EXPECT_EQ(altri, 0);
+    if (altri)
+        img.save(CartellaProgramma() + S("/banda_coperta.png"));
+    // One booking: the band itself, on its own colour.
+    f.Mappa->CliccaElemento(Matrice::Articolo, Indice(f, S("1"), S("1")));
+    RigaPosto(Prenotazione(4), S("1"), S("4"), D(1, 7), D(12, 7));
+    f.Aggiorna_Click();
+    f.Mappa->CliccaElemento(Matrice::Articolo, Indice(f, S("1"), S("4")));
+    Attendi(20);
+    ASSERT_TRUE(f.Frame4->Visible());
+    ASSERT_FALSE(f.Frame5->Visible());
+    const QRect banda = InFinestra(f, f.Frame4);
+    EXPECT_EQ(f.client()->grab(banda).toImage().pixelColor(banda.width() - 2, banda.height() - 2), QColor(ui::vbColor(f.Frame4->BackColor())));
+}
