@@ -30,7 +30,6 @@ const std::map<QString, QStringList>& RilieviAperti()
           QStringLiteral("Cerca: an empty face: neither caption nor picture")}},
         // The legend stands over the chart's corner.
         {QStringLiteral("F_Statistiche"), {QStringLiteral("Grafico: covered by Legenda2 (60x17 px)")}},
-        {QStringLiteral("F_Incassi"), {QStringLiteral("Command2: \"✓\" needs 19 px, the button has 18")}},
     };
     return aperti;
 }
