@@ -15,6 +15,7 @@
 #include "startup/Info.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace prova {
 namespace {
@@ -69,10 +70,15 @@ const bool registrati = RegistraStati({
     {"F_Configurazioni", "stampanti-misuratore", Pagina(2, 3), {"Frame14"}},
     {"F_Configurazioni", "utenti", Pagina(3), {"Frame14"}},
     {"F_Configurazioni", "utility", Pagina(4), {"Frame14"}},
-    // Kept open (nothing to prune) on a folder that exists.
+    // Kept open (nothing to prune) on a folder of three backups.
     {"F_CancellaBackupVecchi", "",
      [](Galleria& g) -> ui::Form& {
-         core::PercorsoBackup = QDir::tempPath();
+         core::PercorsoBackup = g.Cartella() + S("/BackupOndaris");
+         QDir().mkpath(core::PercorsoBackup);
+         for (const char* nome : {"010725.mdb", "080725.mdb", "090725.mdb"}) {
+             QFile file(core::PercorsoBackup + S("/") + S(nome));
+             file.open(QIODevice::WriteOnly);
+         }
          core::NumeroBackupDaMantenere = 0;
          return Mostra<settings::F_CancellaBackupVecchi>(g);
      }},
