@@ -35,7 +35,10 @@ F_Calendario::F_Calendario() : Form(QStringLiteral("F_Calendario"))
     SetMinButton(false);
     SetMaxButton(false);
     SetBackColor(Grigio);
-    SetClientSize(3345, 3645);
+    // Wider than the grid by 450 twips, the controls centred: the title bar
+    // must hold the clock after its 22 blanks beside the window's buttons.
+    constexpr double kMargine = 225;
+    SetClientSize(3345 + 2 * kMargine, 3645);
     const QString arial = QStringLiteral("Arial");
     prec = AddButton(QStringLiteral("prec"), {120, 450, 255, 345}, QString());
     icona(prec, QStyle::SP_ArrowLeft);
@@ -66,6 +69,9 @@ F_Calendario::F_Calendario() : Form(QStringLiteral("F_Calendario"))
     Command1 = AddButton(QStringLiteral("Command1"), {2490, 3030, 585, 465}, QString(), {.tip = QStringLiteral("CONFERMA")});
     icona(Command1, QStyle::SP_DialogOkButton);
     Timer1 = AddTimer(QStringLiteral("Timer1"), 1);
+    for (QWidget* w : client()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (auto* c = dynamic_cast<ui::Control*>(w))
+            c->SetLeft(c->Left() + kMargine);
 
     anno->Click = [this] { anno_Click(); };
     Mese->Click = [this] { Mese_Click(); };

@@ -30,7 +30,8 @@ F_SelezioneStampante::F_SelezioneStampante() : Form(QStringLiteral("F_SelezioneS
     SetBackColor(Grigio);
     SetClientSize(5040, 1440);
     const QString arial = QStringLiteral("Arial");
-    Shape1 = AddShape(QStringLiteral("Shape1"), {30, 30, 4965, 1215});
+    // The frame holds "CHIUDI", which reaches 1365.
+    Shape1 = AddShape(QStringLiteral("Shape1"), {30, 30, 4965, 1380});
     Shape1->SetBorderColor(GrigioScuro);
     Shape1->SetBorderWidth(2);
     Label20 = AddLabel(QStringLiteral("Label20"), {90, 90, 4815, 315}, QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA"),

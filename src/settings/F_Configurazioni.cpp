@@ -308,25 +308,25 @@ void F_Configurazioni::costruisciDatabase(QWidget* p)
 
 void F_Configurazioni::costruisciStampanti(QWidget* p)
 {
-    Frame* messaggio = AddFrame(QStringLiteral("FrameMessaggio"), {120, 480, 5700, 1500},
+    Frame* messaggio = AddFrame(QStringLiteral("FrameMessaggio"), {120, 480, 6240, 1500},
                                 QStringLiteral("MESSAGGIO FINE DOCUMENTI"), In(p));
-    MessaggioFineDoc = AddTextArea(QStringLiteral("MessaggioFineDoc"), {120, 300, 5460, 840}, {}, [&] {
+    MessaggioFineDoc = AddTextArea(QStringLiteral("MessaggioFineDoc"), {120, 300, 6000, 840}, {}, [&] {
         Look l = In(messaggio);
         l.style = 2;
         return l;
     }());
-    MostraMessaggioFineDoc = AddCheckBox(QStringLiteral("MostraMessaggioFineDoc"), {120, 1170, 5460, 255},
+    MostraMessaggioFineDoc = AddCheckBox(QStringLiteral("MostraMessaggioFineDoc"), {120, 1170, 6000, 255},
                                          QStringLiteral("Mostra in stampa messaggio fine documenti"), In(messaggio));
 
-    Frame* stampanti = AddFrame(QStringLiteral("FrameStampanti"), {120, 2100, 5700, 2340}, QStringLiteral("STAMPANTI"),
+    Frame* stampanti = AddFrame(QStringLiteral("FrameStampanti"), {120, 2100, 6240, 2340}, QStringLiteral("STAMPANTI"),
                                 In(p));
-    SSTab2 = AddSSTab(QStringLiteral("SSTab2"), {120, 300, 5460, 1920},
+    SSTab2 = AddSSTab(QStringLiteral("SSTab2"), {120, 300, 6000, 1920},
                       {QStringLiteral("Predefinita"), QStringLiteral("Predefinita PDF"), QStringLiteral("Stampante POS"),
                        QStringLiteral("Misuratore Fiscale")},
                       In(stampanti));
-    prnDocs = AddComboBox(QStringLiteral("prnDocs"), {120, 600, 5160, 315}, {}, In(SSTab2->Page(0)));
-    prnPdf = AddComboBox(QStringLiteral("prnPdf"), {120, 600, 5160, 315}, {}, In(SSTab2->Page(1)));
-    prnPos = AddComboBox(QStringLiteral("prnPos"), {120, 600, 5160, 315}, {}, In(SSTab2->Page(2)));
+    prnDocs = AddComboBox(QStringLiteral("prnDocs"), {120, 600, 5700, 315}, {}, In(SSTab2->Page(0)));
+    prnPdf = AddComboBox(QStringLiteral("prnPdf"), {120, 600, 5700, 315}, {}, In(SSTab2->Page(1)));
+    prnPos = AddComboBox(QStringLiteral("prnPos"), {120, 600, 5700, 315}, {}, In(SSTab2->Page(2)));
     DimensionePos = AddComboBox(QStringLiteral("DimensionePos"), {120, 1080, 1500, 315}, QStringLiteral("60 mm"),
                                 In(SSTab2->Page(2)));
     DimensionePos->AddItem(QStringLiteral("60 mm"));
@@ -338,7 +338,7 @@ void F_Configurazioni::costruisciStampanti(QWidget* p)
                                              QStringLiteral("Utilizza Misuratore Fiscale"), In(SSTab2->Page(3)));
     ConfiguraMisuratoreFiscale = AddButton(QStringLiteral("ConfiguraMisuratoreFiscale"), {3300, 600, 1800, 375},
                                            QStringLiteral("CONFIGURA »"), In(SSTab2->Page(3)));
-    NascondiDataEdOraDiStampa = AddCheckBox(QStringLiteral("NascondiDataEdOraDiStampa"), {120, 4560, 5700, 255},
+    NascondiDataEdOraDiStampa = AddCheckBox(QStringLiteral("NascondiDataEdOraDiStampa"), {120, 4560, 6240, 255},
                                             QStringLiteral("Nascondi data ed ora di stampa"), In(p));
     auto nascosta = [&](Look l) {
         l.visible = false;
@@ -349,19 +349,19 @@ void F_Configurazioni::costruisciStampanti(QWidget* p)
     AbilitaLogUtenti = AddCheckBox(QStringLiteral("AbilitaLogUtenti"), {3240, 4860, 2400, 255},
                                    QStringLiteral("Abilita Log Utenti"), nascosta(In(p)));
 
-    Frame* parametri = AddFrame(QStringLiteral("FrameParametri"), {5940, 480, 5820, 4740},
+    Frame* parametri = AddFrame(QStringLiteral("FrameParametri"), {6480, 480, 5280, 4740},
                                 QStringLiteral("PARAMETRI GENERALI"), In(p));
     AddLabel(QStringLiteral("Label15"), {120, 330, 3000, 255}, QStringLiteral("Listino Proposto (default)"), In(parametri));
-    ListinoProposto = AddTextBox(QStringLiteral("ListinoProposto"), {3180, 300, 2520, 315}, {}, In(parametri));
+    ListinoProposto = AddTextBox(QStringLiteral("ListinoProposto"), {3180, 300, 1980, 315}, {}, In(parametri));
     AddLabel(QStringLiteral("Label16"), {120, 690, 3000, 255}, QStringLiteral("% Aliquota Iva Listino Prezzi"),
              In(parametri));
     IvaSpiaggia = AddTextBox(QStringLiteral("IvaSpiaggia"), {3180, 660, 900, 315}, {}, In(parametri));
-    IvaAbbuonoSpiaggia = AddTextBox(QStringLiteral("IvaAbbuonoSpiaggia"), {4800, 660, 900, 315}, {},
+    IvaAbbuonoSpiaggia = AddTextBox(QStringLiteral("IvaAbbuonoSpiaggia"), {4260, 660, 900, 315}, {},
                                     nascosta(In(parametri)));
     AddLabel(QStringLiteral("Label17"), {120, 1050, 3900, 255}, QStringLiteral("Giorni di preavviso scadenza prenotazione"),
              In(parametri));
     GiorniPreavviso = AddTextBox(QStringLiteral("GiorniPreavviso"), {4080, 1020, 900, 315}, {}, In(parametri));
-    Frame* stagionale = AddFrame(QStringLiteral("FrameStagionale"), {120, 1380, 5580, 720},
+    Frame* stagionale = AddFrame(QStringLiteral("FrameStagionale"), {120, 1380, 5040, 720},
                                  QStringLiteral("IMPOSTA STAGIONALE"), In(parametri));
     AddLabel(QStringLiteral("Label18"), {120, 330, 420, 255}, QStringLiteral("Dal:"), In(stagionale));
     StagionaleDal = AddTextBox(QStringLiteral("StagionaleDal"), {560, 300, 900, 315}, {}, In(stagionale));
@@ -371,7 +371,7 @@ void F_Configurazioni::costruisciStampanti(QWidget* p)
     AddLabel(QStringLiteral("Label21"), {3900, 330, 800, 255}, QStringLiteral("(gg/mm)"), In(stagionale));
     int y = 2180;
     auto spunta = [&](const char* nome, const QString& testo) {
-        CheckBox* c = AddCheckBox(QString::fromLatin1(nome), {120, double(y), 5580, 255}, testo, In(parametri));
+        CheckBox* c = AddCheckBox(QString::fromLatin1(nome), {120, double(y), 5040, 255}, testo, In(parametri));
         y += 280;
         return c;
     };
@@ -383,17 +383,17 @@ void F_Configurazioni::costruisciStampanti(QWidget* p)
                                 QStringLiteral("Prenotazione Veloce (registrazione automatica senza avvisi)"));
     AbilitaGestioneLettoreChiaviElettroniche = spunta("AbilitaGestioneLettoreChiaviElettroniche",
                                                       QStringLiteral("Abilita Gestione Lettore Chiavi Elettroniche"));
-    UtilizzaContrattoA4 = AddOptionButton(QStringLiteral("UtilizzaContrattoA4"), {120, double(y), 5580, 255},
+    UtilizzaContrattoA4 = AddOptionButton(QStringLiteral("UtilizzaContrattoA4"), {120, double(y), 5040, 255},
                                           QStringLiteral("Utilizza \"Contratto\" Prenotazione in formato A4"),
                                           In(parametri));
     y += 280;
-    UtilizzaContrattoA5 = AddOptionButton(QStringLiteral("UtilizzaContrattoA5"), {120, double(y), 5580, 255},
+    UtilizzaContrattoA5 = AddOptionButton(QStringLiteral("UtilizzaContrattoA5"), {120, double(y), 5040, 255},
                                           QStringLiteral("Utilizza \"Contratto\" Prenotazione in formato A5"),
                                           In(parametri));
-    Frame* ive = AddFrame(QStringLiteral("FrameIve"), {120, 3900, 5580, 720}, QStringLiteral("ALIQUOTE  IVA  DOCUMENTI"),
+    Frame* ive = AddFrame(QStringLiteral("FrameIve"), {120, 3900, 5040, 720}, QStringLiteral("ALIQUOTE  IVA  DOCUMENTI"),
                           In(parametri));
     for (int k = 0; k <= 8; ++k)
-        Iva[k] = AddTextBox(QStringLiteral("Iva%1").arg(k), {120 + 600.0 * k, 300, 540, 315}, {}, In(ive));
+        Iva[k] = AddTextBox(QStringLiteral("Iva%1").arg(k), {120 + 550.0 * k, 300, 480, 315}, {}, In(ive));
     Iva[0]->SetEnabled(false);
 
     Frame* clausole = AddFrame(QStringLiteral("FrameClausole"), {120, 5340, 11640, 2640},

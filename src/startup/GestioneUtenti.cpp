@@ -131,11 +131,11 @@ GestioneUtenti::GestioneUtenti(ui::Form& f, QWidget* pagina) : finestra_(f)
 
     Command14 = f.AddButton(QStringLiteral("Command14"), {4920, 1140, 2340, 375}, QStringLiteral("SELEZIONA TUTTI"), campo);
     Command15 = f.AddButton(QStringLiteral("Command15"), {4920, 1620, 2340, 375}, QStringLiteral("DESELEZIONA TUTTI"), campo);
-    Command17 = f.AddButton(QStringLiteral("Command17"), {4920, 4560, 700, 700}, QStringLiteral("Nuovo"),
+    Command17 = f.AddButton(QStringLiteral("Command17"), {4920, 4560, 780, 700}, QStringLiteral("Nuovo"),
                             {.in = FrameParametri, .tip = QStringLiteral("NUOVO UTENTE")});
-    Ins = f.AddButton(QStringLiteral("Ins"), {5700, 4560, 700, 700}, QStringLiteral("Registra"),
+    Ins = f.AddButton(QStringLiteral("Ins"), {5700, 4560, 780, 700}, QStringLiteral("Registra"),
                       {.in = FrameParametri, .tip = QStringLiteral("REGISTRA")});
-    Command16 = f.AddButton(QStringLiteral("Command16"), {6480, 4560, 700, 700}, QStringLiteral("Elimina"),
+    Command16 = f.AddButton(QStringLiteral("Command16"), {6480, 4560, 780, 700}, QStringLiteral("Elimina"),
                             {.in = FrameParametri, .tip = QStringLiteral("ELIMINA UTENTE SELEZIONATO")});
 
     AggiornaUtenti->Click = [this] { AggiornaUtenti_Click(); };

@@ -41,7 +41,7 @@ F_Incassi::F_Incassi() : Form(QStringLiteral("F_Incassi"))
                              {.in = Frame1, .maxLength = LunghezzaMassimaTesto});
     Uscite = AddTextBox(QStringLiteral("Uscite"), {7185, 300, 1005, 315}, {}, {.in = Frame1, .align = vbRightJustify});
     Ingressi = AddTextBox(QStringLiteral("Ingressi"), {8190, 300, 1005, 315}, {}, {.in = Frame1, .align = vbRightJustify});
-    Command2 = AddButton(QStringLiteral("Command2"), {9210, 300, 270, 315}, QStringLiteral("✓"),
+    Command2 = AddButton(QStringLiteral("Command2"), {9195, 300, 300, 315}, QStringLiteral("✓"),
                          {.in = Frame1, .bold = true, .tip = QStringLiteral("Registra movimento")});
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {60, 660, 9420, 4260}, 1, 8, f1);
     Indice = AddTextBox(QStringLiteral("Indice"), {0, 0, 100, 100}, {}, {.in = Frame1, .visible = false});

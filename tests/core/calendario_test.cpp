@@ -57,6 +57,12 @@ TEST_F(Calendario, OpensOnTodayAndConfirmsIt)
     EXPECT_TRUE(oggi->FontBold());
     EXPECT_EQ(gialli(f), 1);
     EXPECT_FALSE(bottone(f, 0)->Visible());
+    // The grid stands in the middle of a window wider than it, whose title bar
+    // holds the clock after its blanks.
+    const double sinistra = bottone(f, 1)->Left();
+    const double destra = f.ScaleWidth() - bottone(f, 7)->Left() - bottone(f, 7)->Width();
+    EXPECT_NEAR(sinistra, destra, 30);
+    EXPECT_GT(f.ScaleWidth(), 3345);
 
     QElapsedTimer t;
     t.start();

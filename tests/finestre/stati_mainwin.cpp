@@ -1,6 +1,7 @@
 // States of the main window, the beach configuration, the customer and the
 // price-list windows.
 #include "finestre/Galleria.h"
+#include "support/ui_input.h"
 
 #include "beach/config/F_ArticoliProposti.h"
 #include "beach/config/F_ConfigurazioneSpiaggia.h"
@@ -9,7 +10,9 @@
 #include "beach/config/F_TipologiaAttrezzatureSpiaggia.h"
 #include "beach/config/F_TipologiaPacchettiSpiaggia.h"
 #include "beach/main/F_Spiaggia.h"
+#include "beach/map/MappaSpiaggia.h"
 #include "customers/F_ElencoAnagrafiche.h"
+#include "customers/BloccoCliente.h"
 #include "customers/F_SchedaAnagrafica.h"
 #include "prices/F_ListinoIngresso.h"
 #include "prices/F_ListinoSpiaggia.h"
@@ -17,20 +20,124 @@
 namespace prova {
 namespace {
 
+// The occupancy strip's days of two figures, in the four months it shows from
+// July 2025: the strip's day buttons are 300 twips wide, 270 apart, and a
+// caption of two figures leaves the style less than its margin (the figures
+// show whole in the picture).
+// A stored customer with his data.
+void AggiungiCliente(Galleria& g)
+{
+    g.Aggiungi(S("TabellaAnagrafiche"),
+               {{S("CodiceAnagrafica"), S("1")}, {S("RagSociale"), S("ROSSI MARIO")}, {S("Cognome"), S("ROSSI")},
+                {S("Nome"), S("MARIO")}, {S("Indirizzo"), S("Via Po 3")}, {S("Cap"), S("47921")},
+                {S("Comune"), S("Rimini")}, {S("Provincia"), S("RN")}, {S("Cellulare"), S("333 1234567")}});
+}
+
+QStringList GiorniDueCifre()
+{
+    QStringList v;
+    for (int m = 7; m <= 10; ++m)
+        for (int d = 10; d <= QDate(2025, m, 1).daysInMonth(); ++d)
+            v << S("giorno(#): \"%1\" needs # px, the button has #").arg(d);
+    return v;
+}
+
 const bool registrati = RegistraStati({
     // The top frame and the bottom band reach past the window's edges so that their borders do not show.
     {"F_Spiaggia", "", Mostra<beach::main::F_Spiaggia>, {"quadrato", "linea", "Frame1"}},
+    // A place with two bookings in the period: the information band's cover and its warning.
+    {"F_Spiaggia", "piu-prenotazioni",
+     [](Galleria& g) -> ui::Form& {
+         g.RigaPosto(g.Prenotazione(2), S("1"), S("3"), D(1, 7), D(12, 7));
+         g.RigaPosto(g.Prenotazione(3), S("1"), S("3"), D(10, 7), D(20, 7));
+         auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+         for (int n = 1; n <= f.Mappa->NumeroArticoliDisegnati(); ++n)
+             if (f.Mappa->ArticoliDisegnati(n, 1) == S("1") && f.Mappa->ArticoliDisegnati(n, 2) == S("3"))
+                 f.Mappa->CliccaElemento(beach::map::Matrice::Articolo, n);
+         Attendi(10);
+         return f;
+     },
+     // The strip shows 31 days for every month, the days a month lacks blank.
+     {"quadrato", "linea", "Frame1", "giorno(95)"},
+     // The cover hides the information band on purpose while the bookings are several.
+     {"Frame5"},
+     // The strip's month header is 1020 twips wide, as the day buttons begin at 1020.
+     GiorniDueCifre() << S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")},
+    // "Visualizza > Disponibilità Articoli": the panel in the band.
+    {"F_Spiaggia", "disponibilita",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+         f.mVisualizzaDisponibilitaArticoli->fireClick();
+         Attendi(10);
+         return f;
+     },
+     {"quadrato", "linea", "Frame1"}},
     {"F_ConfigurazioneSpiaggia", "", Mostra<beach::config::F_ConfigurazioneSpiaggia>},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
     {"F_TipologiaArticoliSpiaggia", "", Mostra<beach::config::F_TipologiaArticoliSpiaggia>},
     {"F_TipologiaPacchettiSpiaggia", "", Mostra<beach::config::F_TipologiaPacchettiSpiaggia>},
     {"F_ArticoliProposti", "", Mostra<beach::config::F_ArticoliProposti>},
+    // The layout editor in its sectors mode.
+    {"F_ConfigurazioneSpiaggia", "settori",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::config::F_ConfigurazioneSpiaggia&>(Mostra<beach::config::F_ConfigurazioneSpiaggia>(g));
+         f.Settori->SetValue(true);
+         Attendi(10);
+         return f;
+     }},
+    // The packages' contents by equipment.
+    {"F_TipologiaPacchettiSpiaggia", "attrezzature",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::config::F_TipologiaPacchettiSpiaggia&>(
+             Mostra<beach::config::F_TipologiaPacchettiSpiaggia>(g));
+         f.Attrezzature->SetValue(true);
+         Attendi(10);
+         return f;
+     }},
     {"F_SchedaAnagrafica", "", Mostra<customers::F_SchedaAnagrafica>},
+    // A stored customer loaded by his code.
+    {"F_SchedaAnagrafica", "cliente",
+     [](Galleria& g) -> ui::Form& {
+         AggiungiCliente(g);
+         auto& f = static_cast<customers::F_SchedaAnagrafica&>(Mostra<customers::F_SchedaAnagrafica>(g));
+         f.Blocco().CodiceAnagrafica()->SetText(S("1"));
+         f.Blocco().CodiceAnagrafica()->SetFocus();
+         test::key(f.Blocco().CodiceAnagrafica(), Qt::Key_Return, S("\r"));
+         Attendi(10);
+         return f;
+     }},
     {"F_ElencoAnagrafiche", "", Mostra<customers::F_ElencoAnagrafiche>},
+    {"F_ElencoAnagrafiche", "clienti",
+     [](Galleria& g) -> ui::Form& {
+         AggiungiCliente(g);
+         g.Aggiungi(S("TabellaAnagrafiche"), {{S("CodiceAnagrafica"), S("2")}, {S("RagSociale"), S("BIANCHI ANNA")},
+                                              {S("Cognome"), S("BIANCHI")}, {S("Nome"), S("ANNA")}});
+         auto& f = static_cast<customers::F_ElencoAnagrafiche&>(Mostra<customers::F_ElencoAnagrafiche>(g));
+         f.Aggiorna_Click();
+         Attendi(10);
+         return f;
+     }},
     // The VAT change group waits beyond the right edge until the window widens for it.
     {"F_ListinoSpiaggia", "", Mostra<prices::F_ListinoSpiaggia>, {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
+    // A price list of two rows.
+    {"F_ListinoSpiaggia", "listino",
+     [](Galleria& g) -> ui::Form& {
+         for (auto [codice, descrizione, prezzo] : {std::tuple{"1", "Ombrellone", 15.0}, {"2", "Lettino", 6.5}})
+             g.Aggiungi(S("TabellaListinoSpiaggia"),
+                        {{S("Listino"), S("1")}, {S("Codice"), S(codice)}, {S("Descrizione"), S(descrizione)},
+                         {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)}, {S("Prezzo"), prezzo}, {S("Iva"), 10},
+                         {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
+         return Mostra<prices::F_ListinoSpiaggia>(g);
+     },
+     {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
     {"F_ListinoIngresso", "", Mostra<prices::F_ListinoIngresso>},
+    {"F_ListinoIngresso", "listino",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("ListinoIngresso"), {{S("Descrizione"), S("Intera Giornata")}, {S("Prezzo"), 5}});
+         g.Aggiungi(S("ListinoIngresso"), {{S("Descrizione"), S("Mezza Giornata")}, {S("Prezzo"), 3}});
+         return Mostra<prices::F_ListinoIngresso>(g);
+     }},
 });
 
 }  // namespace

@@ -15,14 +15,36 @@
 #include "startup/Info.h"
 
 #include <QDir>
+#include <QFile>
 
 namespace prova {
 namespace {
+
+// The settings window on one of its pages (and of the printers' inner pages).
+std::function<ui::Form&(Galleria&)> Pagina(int pagina, int interna = -1)
+{
+    return [=](Galleria& g) -> ui::Form& {
+        auto& f = static_cast<settings::F_Configurazioni&>(Mostra<settings::F_Configurazioni>(g));
+        f.SSTab1->SetTab(pagina);
+        if (interna >= 0)
+            f.SSTab2->SetTab(interna);
+        Attendi(10);
+        return f;
+    };
+}
 
 const bool registrati = RegistraStati({
     // The archive section lies below the window's height until "Arch." makes it taller.
     {"F_AvvioSelezioneUtente", "", Mostra<startup::F_AvvioSelezioneUtente>,
      {"Label1", "PercorsoDataBase", "Command2", "Command3", "Command4", "Command5"}},
+    // "Arch.": the window taller, with its archive section.
+    {"F_AvvioSelezioneUtente", "archivio",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<startup::F_AvvioSelezioneUtente&>(Mostra<startup::F_AvvioSelezioneUtente>(g));
+         f.Impostazioni_Click();
+         Attendi(10);
+         return f;
+     }},
     {"F_LogUtenti", "", Mostra<startup::F_LogUtenti>},
     {"info", "", Mostra<startup::info>},
     // The day buttons before the first and after the last day of the month are blank.
@@ -41,10 +63,22 @@ const bool registrati = RegistraStati({
     {"F_CreazioneDB", "", Mostra<archive::F_CreazioneDB>},
     // The computer's data lie below the window's visible area.
     {"F_Configurazioni", "", Mostra<settings::F_Configurazioni>, {"Frame14"}},
-    // Kept open (nothing to prune) on a folder that exists.
+    {"F_Configurazioni", "database", Pagina(1), {"Frame14"}},
+    {"F_Configurazioni", "stampanti", Pagina(2, 0), {"Frame14"}},
+    {"F_Configurazioni", "stampanti-pdf", Pagina(2, 1), {"Frame14"}},
+    {"F_Configurazioni", "stampanti-pos", Pagina(2, 2), {"Frame14"}},
+    {"F_Configurazioni", "stampanti-misuratore", Pagina(2, 3), {"Frame14"}},
+    {"F_Configurazioni", "utenti", Pagina(3), {"Frame14"}},
+    {"F_Configurazioni", "utility", Pagina(4), {"Frame14"}},
+    // Kept open (nothing to prune) on a folder of three backups.
     {"F_CancellaBackupVecchi", "",
      [](Galleria& g) -> ui::Form& {
-         core::PercorsoBackup = QDir::tempPath();
+         core::PercorsoBackup = g.Cartella() + S("/BackupOndaris");
+         QDir().mkpath(core::PercorsoBackup);
+         for (const char* nome : {"010725.mdb", "080725.mdb", "090725.mdb"}) {
+             QFile file(core::PercorsoBackup + S("/") + S(nome));
+             file.open(QIODevice::WriteOnly);
+         }
          core::NumeroBackupDaMantenere = 0;
          return Mostra<settings::F_CancellaBackupVecchi>(g);
      }},

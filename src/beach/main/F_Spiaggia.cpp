@@ -196,7 +196,9 @@ void F_Spiaggia::crea()
     Mappa->lower();
 
     // ---- the top band ----
-    Frame1 = AddFrame(QStringLiteral("Frame1"), {-30, -150, 14745, 1335}, QString(), {.border = 0});
+    // The band reaches 60 twips lower than its design so that the season
+    // line, drawn just below the bar, lies wholly inside it.
+    Frame1 = AddFrame(QStringLiteral("Frame1"), {-30, -150, 14745, 1395}, QString(), {.border = 0});
     const Look in1{.in = Frame1};
     Shape1 = AddShape(QStringLiteral("Shape1"), {60, 150, 14625, 1125}, in1);
     Shape1->SetFillStyle(vbFSSolid);
@@ -450,7 +452,8 @@ void F_Spiaggia::crea()
     GrigliaAnagrafiche->SetFixedCols(0);
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {8790, 30, 4575, 1065}, 1, 2, {.in = Frame4, .font = kArial, .size = 8});
     RigheArt->SetFixedCols(0);
-    Line1 = AddLine(QStringLiteral("Line1"), 0, 0, 14595, 0, {.in = Frame4});
+    // The band's upper edge, a pixel in from each end so that the line lies inside the band.
+    Line1 = AddLine(QStringLiteral("Line1"), 15, 0, 14580, 0, {.in = Frame4});
     Shape7 = AddShape(QStringLiteral("Shape7"), {13380, 30, 30, 1065}, {.in = Frame4});
     Shape7->SetFillStyle(vbFSSolid);
     Shape7->SetFillColor(RGB(240, 236, 220));
@@ -508,6 +511,15 @@ void F_Spiaggia::crea()
     ImmagineSpiaggia = AddImage(QStringLiteral("ImmagineSpiaggia"), {0, 0, 100, 100}, {.visible = false});
     ImmagineSpiaggia->SetPicture(SfondoIncorporato());
     Winsock1 = new net::DaytimeClient(this);
+
+    // The borderless frames that carry a colour of their own are painted with
+    // it: the style that takes their border away also stops their background
+    // from being filled, and the cover of the information band must hide the
+    // band's grids and labels.
+    for (Frame* f : {FrameGiornalieroVeloce, Frame4, Frame5}) {
+        f->widget()->ensurePolished();
+        f->SetBackColor(f->BackColor());
+    }
 }
 
 void F_Spiaggia::collega()

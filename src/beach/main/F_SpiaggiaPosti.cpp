@@ -303,7 +303,7 @@ void F_Spiaggia::DimensionaInfo_Click()
     passo([&] { Frame4->Move(0, Height() - Frame4->Height() - 930, Frame1->Width()); });
     passo([&] { Frame5->SetWidth(Frame4->Width()); });
     passo([&] { Text6->SetWidth(Frame5->Width() - 200); });
-    passo([&] { Line1->SetX2(Frame4->Width()); });
+    passo([&] { Line1->SetX2(Frame4->Width() - 15); });
     passo([&] { ChiudiInfo->SetLeft(Frame4->Width() - ChiudiInfo->Width() - 140); });
     passo([&] { Shape7->SetWidth(std::max(0.0, Frame4->Width() - Shape7->Left() - ChiudiInfo->Width() - 180)); });
     passo([&] {

@@ -279,7 +279,10 @@ MappaSpiaggia::MappaSpiaggia(QWidget* parent) : QGraphicsView(parent), scena_(ne
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setFocusPolicy(Qt::NoFocus);
-    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    // The whole map is painted again on every change: places sit at fractions
+    // of a pixel and are moved by each refresh and resize, and repainting only
+    // their rounded old and new areas left edges of earlier drawings behind.
+    setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     setOptimizationFlags(QGraphicsView::DontSavePainterState);
     scena_->setItemIndexMethod(QGraphicsScene::NoIndex);
     setCacheMode(QGraphicsView::CacheNone);

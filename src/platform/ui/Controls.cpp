@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QStyleOption>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
@@ -547,6 +548,73 @@ CommandButton::CommandButton(QWidget* parent)
     QObject::connect(this, &QPushButton::clicked, this, [this] { fireClick(); });
 }
 
+void CommandButton::SetCaption(const QString& c)
+{
+    caption_ = c;
+    adattaDidascalia();
+}
+
+void CommandButton::resizeEvent(QResizeEvent* e)
+{
+    ControlOf::resizeEvent(e);
+    adattaDidascalia();
+}
+
+void CommandButton::changeEvent(QEvent* e)
+{
+    ControlOf::changeEvent(e);
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange)
+        adattaDidascalia();
+}
+
+void CommandButton::adattaDidascalia()
+{
+    // Each line of the caption that does not fit the button's face is broken
+    // at its blanks, as many words on a line as fit; a word wider than the
+    // face stays whole on its own line.
+    const QFontMetrics fm(font());
+    QStyleOptionButton o;
+    o.initFrom(this);
+    const int icona = icon().isNull() ? 0 : iconSize().width() + 4;
+    const int spazio = width() - style()->pixelMetric(QStyle::PM_ButtonMargin, &o, this) - 4 - icona;
+    auto larghezza = [&](const QString& t) { return fm.horizontalAdvance(QString(t).remove(QLatin1Char('&'))); };
+    QStringList righe;
+    for (const QString& riga : caption_.split(QLatin1Char('\n'))) {
+        if (larghezza(riga) <= spazio || !riga.contains(QLatin1Char(' '))) {
+            righe << riga;
+            continue;
+        }
+        // Words with the blanks before each of them.
+        QString corrente;
+        int i = 0;
+        const int n = static_cast<int>(riga.size());
+        while (i < n) {
+            int j = i;
+            while (j < n && riga[j] == QLatin1Char(' '))
+                ++j;
+            int k = j;
+            while (k < n && riga[k] != QLatin1Char(' '))
+                ++k;
+            const QString blanks = riga.mid(i, j - i), parola = riga.mid(j, k - j);
+            if (corrente.trimmed().isEmpty() || larghezza(corrente + blanks + parola) <= spazio) {
+                corrente += blanks + parola;
+            } else {
+                righe << corrente;
+                corrente = parola;
+            }
+            i = k;
+        }
+        righe << corrente;
+    }
+    // A face too low for the lines keeps the caption's own lines.
+    const int lineeProprie = static_cast<int>(caption_.count(QLatin1Char('\n'))) + 1;
+    const QString faccia = static_cast<int>(righe.size()) > lineeProprie && righe.size() * fm.height() > height() + 2
+                               ? caption_
+                               : righe.join(QLatin1Char('\n'));
+    if (faccia != text())
+        setText(faccia);
+}
+
 bool CommandButton::SetPicture(const QString& file)
 {
     QPixmap p;
@@ -560,6 +628,7 @@ bool CommandButton::SetPicture(const QString& file)
     }
     setIcon(QIcon(p));
     setIconSize(size() - QSize(4, 4));
+    adattaDidascalia();
     return true;
 }
 
@@ -602,9 +671,9 @@ void CommandButton::copyFrom(const Control& proto)
 {
     Control::copyFrom(proto);
     if (auto* p = dynamic_cast<const CommandButton*>(&proto)) {
-        setText(p->text());
         setIcon(p->icon());
         setIconSize(p->iconSize());
+        SetCaption(p->caption_);
     }
 }
 

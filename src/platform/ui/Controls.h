@@ -271,8 +271,10 @@ class CommandButton : public ControlOf<QPushButton> {
 public:
     void copyFrom(const Control& proto) override;
     explicit CommandButton(QWidget* parent);
-    QString Caption() const { return text(); }
-    void SetCaption(const QString& c) { setText(c); }
+    // The caption as set; the face breaks it into lines at blanks where it
+    // does not fit the button on one line.
+    QString Caption() const { return caption_; }
+    void SetCaption(const QString& c);
     // A picture button: the picture fills the button, the caption stays as tool tip text.
     bool SetPicture(const QString& file);
     bool Default() const { return default_; }
@@ -285,8 +287,12 @@ public:
 protected:
     // Enter on the button with the focus presses it, as Space does.
     void keyPressEvent(QKeyEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
 
 private:
+    void adattaDidascalia();
+    QString caption_;
     bool default_ = false;
     bool cancel_ = false;
 };

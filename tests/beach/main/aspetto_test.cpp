@@ -4,6 +4,11 @@
 #include "Finestra.h"
 
 #include "beach/map/MappaSpiaggia.h"
+#include "archive/CreazioneArchivio.h"
+#include "startup/F_AvvioSelezioneUtente.h"
+
+#include <QGraphicsScene>
+#include <QScreen>
 
 #include <QDir>
 #include <QImage>
@@ -107,4 +112,117 @@ TEST_F(Aspetto, TheAvailabilityHeaderAndChoiceStayInTheBandBesideTheirGrid)
         EXPECT_FALSE(posto.intersects(intestazione)) << n;
         EXPECT_FALSE(posto.intersects(scelta)) << n;
     }
+}
+
+namespace {
+
+// Copies a folder with what it holds.
+void CopiaCartella(const QString& da, const QString& a)
+{
+    QDir().mkpath(a);
+    for (const QFileInfo& i : QDir(da).entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (i.isDir())
+            CopiaCartella(i.filePath(), a + QLatin1Char('/') + i.fileName());
+        else
+            QFile::copy(i.filePath(), a + QLatin1Char('/') + i.fileName());
+    }
+}
+
+// The visible elements of the map, by their array and index.
+QStringList ElementiVisibili(const F_Spiaggia& f)
+{
+    QStringList v;
+    for (const QGraphicsItem* i : f.Mappa->scene()->items())
+        if (i->isVisible())
+            v << S("%1/%2 at %3,%4").arg(i->data(0).toInt()).arg(i->data(1).toInt()).arg(i->scenePos().x()).arg(i->scenePos().y());
+    v.sort();
+    return v;
+}
+
+// The pixels of the map as the screen shows it that differ from the map drawn
+// afresh: what an earlier drawing left behind. The picture is kept for a look.
+int PixelFuoriPosto(F_Spiaggia& f)
+{
+    Attendi(50);
+    const QPoint o = f.Mappa->mapTo(f.window(), QPoint(0, 0));
+    const QImage schermo = f.screen()->grabWindow(f.winId(), o.x(), o.y(), f.Mappa->width(), f.Mappa->height()).toImage();
+    const QImage fresca = f.grab(QRect(o, f.Mappa->size())).toImage();
+    if (schermo.size() != fresca.size())
+        return -1;
+    int diversi = 0;
+    for (int y = 0; y < fresca.height(); ++y)
+        for (int x = 0; x < fresca.width(); ++x)
+            if ((schermo.pixel(x, y) ^ fresca.pixel(x, y)) & 0xFFFFFF)
+                ++diversi;
+    if (diversi) {
+        schermo.save(CartellaProgramma() + S("/mappa_sullo_schermo.png"));
+        fresca.save(CartellaProgramma() + S("/mappa_ridisegnata.png"));
+    }
+    return diversi;
+}
+
+}  // namespace
+
+TEST_F(Aspetto, AfterAChangeOfUserTheMapDrawsEachPlaceOnce)
+{
+    // The archive in the default folder, as the start-up window finds it.
+    core::ChiudiConnessioneArchivio();
+    const QString cartella = QFileInfo(archive::PercorsoDatabasePredefinito()).path();
+    CopiaCartella(Cartella() + S("/archivio"), cartella);
+    core::PercorsoDatabase = archive::PercorsoDatabasePredefinito();
+    core::PercorsoImmaginiSpiaggia = cartella + S("/Immagini Spiaggia/");
+
+    F_Spiaggia& prima = ApriFinestra();
+    const QStringList elementi = ElementiVisibili(prima);
+    ASSERT_EQ(elementi.size(), 7);
+    EXPECT_EQ(PixelFuoriPosto(prima), 0);
+    // "Cambia Utente / Disconnetti", then the administrator logs in again.
+    prima.mDisconnetti->fireClick();
+    Attendi(20);
+    auto* avvio = ui::Forms::find<startup::F_AvvioSelezioneUtente>();
+    ASSERT_NE(avvio, nullptr);
+    ASSERT_TRUE(avvio->Accedi->Enabled());
+    avvio->Accedi->fireClick();
+    Attendi(20);
+    auto* dopo = ui::Forms::find<F_Spiaggia>();
+    ASSERT_NE(dopo, nullptr);
+    ASSERT_TRUE(dopo->isVisible());
+    // Each place once, where it was, and nothing beside it.
+    EXPECT_EQ(ElementiVisibili(*dopo), elementi);
+    EXPECT_EQ(PixelFuoriPosto(*dopo), 0);
+}
+
+TEST_F(Aspetto, TheCoverOfSeveralBookingsHidesTheInformationBand)
+{
+    RigaPosto(Prenotazione(2), S("1"), S("3"), D(1, 7), D(12, 7));
+    RigaPosto(Prenotazione(3), S("1"), S("3"), D(10, 7), D(20, 7));
+    F_Spiaggia& f = ApriFinestra();
+    Allarga(f);
+    f.Mappa->CliccaElemento(Matrice::Articolo, Indice(f, S("1"), S("3")));
+    Attendi(20);
+    ASSERT_TRUE(f.Frame4->Visible());
+    ASSERT_TRUE(f.Frame5->Visible());
+    // The band as the window shows it: outside the warning, only the cover's colour.
+    const QRect cover = InFinestra(f, f.Frame5);
+    const QRect avviso = InFinestra(f, f.Text6);
+    const QImage img = f.client()->grab(cover).toImage();
+    const QColor grigio(224, 224, 224);
+    int altri = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (!avviso.contains(cover.topLeft() + QPoint(x, y)) && img.pixelColor(x, y) != grigio)
+                ++altri;
+    EXPECT_EQ(altri, 0);
+    if (altri)
+        img.save(CartellaProgramma() + S("/banda_coperta.png"));
+    // One booking: the band itself, on its own colour.
+    f.Mappa->CliccaElemento(Matrice::Articolo, Indice(f, S("1"), S("1")));
+    RigaPosto(Prenotazione(4), S("1"), S("4"), D(1, 7), D(12, 7));
+    f.Aggiorna_Click();
+    f.Mappa->CliccaElemento(Matrice::Articolo, Indice(f, S("1"), S("4")));
+    Attendi(20);
+    ASSERT_TRUE(f.Frame4->Visible());
+    ASSERT_FALSE(f.Frame5->Visible());
+    const QRect banda = InFinestra(f, f.Frame4);
+    EXPECT_EQ(f.client()->grab(banda).toImage().pixelColor(banda.width() - 2, banda.height() - 2), QColor(ui::vbColor(f.Frame4->BackColor())));
 }

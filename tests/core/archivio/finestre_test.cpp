@@ -48,6 +48,9 @@ TEST_F(Finestre, ThePickerSavesTheChoiceAtOnce)
     f.Show();
     EXPECT_EQ(f.Label20->Caption(), QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA"));
     EXPECT_EQ(f.Fine->Caption(), QStringLiteral("CHIUDI"));
+    // The frame holds the heading, the list and "CHIUDI".
+    for (const ui::Control* c : std::initializer_list<const ui::Control*>{f.Label20, f.prnDocs, f.Fine})
+        EXPECT_TRUE(f.Shape1->widget()->geometry().contains(c->widget()->geometry())) << c->Name().toStdString();
     ASSERT_EQ(f.prnDocs->ListCount(), 2);
     EXPECT_EQ(f.prnDocs->Text(), QStringLiteral("Ufficio"));
 

@@ -665,3 +665,26 @@ TEST_F(ControlsTest, EnterOrSpaceOnTheFocusedButtonPressesIt)
     test::key(f->Command1, Qt::Key_Return, "\r");
     EXPECT_EQ(clicks, 2);
 }
+
+TEST_F(ControlsTest, AButtonBreaksACaptionTooWideForItsFaceAtBlanks)
+{
+    const QString caption = "     Crea Documento   e Registra Ingresso";
+    CommandButton* alto = f->AddButton("Alto", {0, 3000, 1900, 1005}, caption, {.font = "Arial", .size = 9, .bold = true});
+    CommandButton* basso = f->AddButton("Basso", {0, 4200, 1900, 315}, caption, {.font = "Arial", .size = 9, .bold = true});
+    CommandButton* largo = f->AddButton("Largo", {2000, 3000, 6000, 1005}, caption, {.font = "Arial", .size = 9, .bold = true});
+    // The caption stays as set; the face takes as many words on a line as fit.
+    EXPECT_EQ(alto->Caption(), caption);
+    EXPECT_EQ(alto->text(), "     Crea Documento\ne Registra Ingresso");
+    const QFontMetrics fm(alto->font());
+    for (const QString& riga : alto->text().split('\n'))
+        EXPECT_LT(fm.horizontalAdvance(riga), alto->width() - 8) << riga.toStdString();
+    // A face too low for two lines, and one wide enough, keep the caption on one line.
+    EXPECT_EQ(basso->text(), caption);
+    EXPECT_EQ(largo->text(), caption);
+    // Widened, the face takes the caption back on one line; lines of its own stay.
+    alto->SetWidth(6000);
+    EXPECT_EQ(alto->text(), caption);
+    alto->SetCaption("Crea Documento ...\ne Registra Ingresso");
+    EXPECT_EQ(alto->text(), "Crea Documento ...\ne Registra Ingresso");
+    EXPECT_EQ(alto->Caption(), "Crea Documento ...\ne Registra Ingresso");
+}
