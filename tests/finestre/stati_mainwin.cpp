@@ -20,10 +20,6 @@
 namespace prova {
 namespace {
 
-// The occupancy strip's days of two figures, in the four months it shows from
-// July 2025: the strip's day buttons are 300 twips wide, 270 apart, and a
-// caption of two figures leaves the style less than its margin (the figures
-// show whole in the picture).
 // A stored customer with his data.
 void AggiungiCliente(Galleria& g)
 {
@@ -33,14 +29,6 @@ void AggiungiCliente(Galleria& g)
                 {S("Comune"), S("Rimini")}, {S("Provincia"), S("RN")}, {S("Cellulare"), S("333 1234567")}});
 }
 
-QStringList GiorniDueCifre()
-{
-    QStringList v;
-    for (int m = 7; m <= 10; ++m)
-        for (int d = 10; d <= QDate(2025, m, 1).daysInMonth(); ++d)
-            v << S("giorno(#): \"%1\" needs # px, the button has #").arg(d);
-    return v;
-}
 
 const bool registrati = RegistraStati({
     // The top frame and the bottom band reach past the window's edges so that their borders do not show.
@@ -61,8 +49,10 @@ const bool registrati = RegistraStati({
      {"quadrato", "linea", "Frame1", "giorno(95)"},
      // The cover hides the information band on purpose while the bookings are several.
      {"Frame5"},
-     // The strip's month header is 1020 twips wide, as the day buttons begin at 1020.
-     GiorniDueCifre() << S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")},
+     // Kept as the layout gives it: the month header is 1020 twips wide and
+     // its right end lies under day 1, so "SETTEMBRE" at Arial 8 reaches the
+     // button's bevel (its letters show whole).
+     {S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")}},
     // "Visualizza > Disponibilità Articoli": the panel in the band.
     {"F_Spiaggia", "disponibilita",
      [](Galleria& g) -> ui::Form& {

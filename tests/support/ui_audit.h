@@ -100,7 +100,9 @@ inline QString captionFinding(QWidget* w)
             return b->icon().isNull() ? QStringLiteral("an empty face: neither caption nor picture") : QString();
         QStyleOptionButton o;
         o.initFrom(b);
-        const int margin = 2 * b->style()->pixelMetric(QStyle::PM_ButtonMargin, &o, b) / 2 + 4;
+        // The caption shows whole while it stays clear of the button's bevel
+        // (the style draws it centred on the face and clips it to the button only).
+        const int margin = 2 * b->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, b) + 2;
         const int icon = b->icon().isNull() ? 0 : b->iconSize().width() + 4;
         const int need = textWidth(fm, t) + icon + margin;
         if (need > b->width())
