@@ -197,19 +197,19 @@ void Form::SetTop(double v)
 }
 void Form::SetWidth(double v)
 {
-    resize(std::max(1, px(v) - frameExtra().width()), height());
+    resizeTo({std::max(1, px(v) - frameExtra().width()), height()});
     layoutClient();
     width_.set(v, width() + frameExtra().width());
 }
 void Form::SetHeight(double v)
 {
-    resize(width(), std::max(1, px(v) - frameExtra().height()));
+    resizeTo({width(), std::max(1, px(v) - frameExtra().height())});
     layoutClient();
     height_.set(v, height() + frameExtra().height());
 }
 void Form::SetSize(double w, double h)
 {
-    resize(std::max(1, px(w) - frameExtra().width()), std::max(1, px(h) - frameExtra().height()));
+    resizeTo({std::max(1, px(w) - frameExtra().width()), std::max(1, px(h) - frameExtra().height())});
     layoutClient();
     width_.set(w, width() + frameExtra().width());
     height_.set(h, height() + frameExtra().height());
@@ -229,7 +229,7 @@ double Form::ScaleHeight() const { return scaleHeight_.read(client_->height()); 
 void Form::SetClientSize(double w, double h)
 {
     const int menu = menuBar_ ? menuBar_->sizeHint().height() : 0;
-    resize(std::max(1, px(w)), std::max(1, px(h) + menu));
+    resizeTo({std::max(1, px(w)), std::max(1, px(h) + menu)});
     layoutClient();
     scaleWidth_.set(w, client_->width());
     scaleHeight_.set(h, client_->height());
@@ -264,6 +264,18 @@ void Form::SetWindowState(int state)
     setWindowState(s);
 }
 
+// A window of fixed border keeps the size the program gives it: the window
+// manager is told so (it then offers no resizing and no maximise button).
+void Form::resizeTo(QSize size)
+{
+    const bool fisso = border_ != vbSizable && border_ != vbSizableToolWindow && border_ != vbBSNone;
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(size);
+    if (fisso)
+        setFixedSize(size);
+}
+
 void Form::updateFlags()
 {
     Qt::WindowFlags f = Qt::Window;
@@ -289,7 +301,7 @@ void Form::updateFlags()
     const QPoint at = pos();
     const QSize size = this->size();
     setWindowFlags(f);
-    resize(size);
+    resizeTo(size);
     move(at);
     if (wasVisible)
         show();
@@ -305,7 +317,7 @@ void Form::SetBorderStyle(int style)
         maxButton_ = false;
     }
     updateFlags();
-    resize(inside);
+    resizeTo(inside);
     layoutClient();
 }
 void Form::SetMinButton(bool v) { minButton_ = v; updateFlags(); }

@@ -207,6 +207,7 @@ private:
     KeptTwips left_, top_, width_, height_, scaleWidth_, scaleHeight_;
     void layoutClient();
     void updateFlags();
+    void resizeTo(QSize size);
 
     QWidget* client_;
     QMenuBar* menuBar_ = nullptr;
