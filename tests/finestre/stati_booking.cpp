@@ -198,8 +198,8 @@ const bool registrati = RegistraStati({
      },
      {}, Sopra},
     // A login without full access: a picture in place of the payment frames,
-    // over the whole payments area (the settlement and the invoiced reference
-    // under it too), the key and the reconfirmation above it.
+    // over the whole payments area; the settlement, the invoiced reference,
+    // the key and the reconfirmation stand above it.
     {"F_PrenotazioneSpiaggia", "senza-accesso-completo",
      [](Galleria& g) -> ui::Form& {
          const bool completo = core::AccessoCompleto;
