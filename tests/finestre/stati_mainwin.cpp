@@ -11,6 +11,7 @@
 #include "beach/config/F_TipologiaPacchettiSpiaggia.h"
 #include "beach/main/F_Spiaggia.h"
 #include "beach/map/MappaSpiaggia.h"
+#include "core/Configurazioni.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/BloccoCliente.h"
 #include "customers/F_SchedaAnagrafica.h"
@@ -29,6 +30,14 @@ void AggiungiCliente(Galleria& g)
                 {S("Comune"), S("Rimini")}, {S("Provincia"), S("RN")}, {S("Cellulare"), S("333 1234567")}});
 }
 
+
+// The layout editor on the fixture's beach, its size read from the settings
+// as the program reads them at the start.
+ui::Form& Editor(Galleria& g)
+{
+    core::CaricaConfigurazioni();
+    return Mostra<beach::config::F_ConfigurazioneSpiaggia>(g);
+}
 
 const bool registrati = RegistraStati({
     // The top frame and the bottom band reach past the window's edges so that their borders do not show.
@@ -62,7 +71,7 @@ const bool registrati = RegistraStati({
          return f;
      },
      {"quadrato", "linea", "Frame1"}},
-    {"F_ConfigurazioneSpiaggia", "", Mostra<beach::config::F_ConfigurazioneSpiaggia>},
+    {"F_ConfigurazioneSpiaggia", "", Editor},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
     {"F_TipologiaArticoliSpiaggia", "", Mostra<beach::config::F_TipologiaArticoliSpiaggia>},
@@ -71,7 +80,7 @@ const bool registrati = RegistraStati({
     // The layout editor in its sectors mode.
     {"F_ConfigurazioneSpiaggia", "settori",
      [](Galleria& g) -> ui::Form& {
-         auto& f = static_cast<beach::config::F_ConfigurazioneSpiaggia&>(Mostra<beach::config::F_ConfigurazioneSpiaggia>(g));
+         auto& f = static_cast<beach::config::F_ConfigurazioneSpiaggia&>(Editor(g));
          f.Settori->SetValue(true);
          Attendi(10);
          return f;

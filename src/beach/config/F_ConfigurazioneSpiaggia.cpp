@@ -244,8 +244,8 @@ void F_ConfigurazioneSpiaggia::AggiornaGrigliaSettori_Click()
         const int colore = int(std::llround(core::NumeroDaTesto(GrigliaSettori->TextMatrix(r, colonnaColore))));
         GrigliaSettori->SetCellBackColorAt(r, colonnaColore, colore);
         GrigliaSettori->SetCellBackColorAt(r, colonnaNome, colore);
-        // The name stays readable on a dark colour.
-        GrigliaSettori->SetCellForeColorAt(r, colonnaNome, ColoreTestoSu(colore));
+        // The name stays readable on a dark colour (no colour leaves the list's own).
+        GrigliaSettori->SetCellForeColorAt(r, colonnaNome, ColoreTestoSu(colore ? colore : GrigliaSettori->BackColor()));
         GrigliaSettori->SetTextMatrix(r, colonnaColore, QString());
     }
     GrigliaSettori->SetRedraw(true);

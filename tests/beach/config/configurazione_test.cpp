@@ -238,11 +238,12 @@ TEST_F(Layout, BrushNamesReadOnTheirColours)
 {
     TipoArticolo("Stab", "Stabilimento", 16384);  // dark green
     TipoArticolo("03", "Cabina", 0x80FF00);
+    TipoArticolo("04", "Gazebo", 0);  // no colour chosen: the list's own white
     f->AggiornaGrigliaSettori_Click();
     struct Caso {
         const char* nome;
         int testo;
-    } casi[] = {{"Stabilimento", 0xFFFFFF}, {"Cabina", 0x000000}, {"Ombrellone", 0xFFFFFF}, {"Lettino", 0xFFFFFF}};
+    } casi[] = {{"Stabilimento", 0xFFFFFF}, {"Cabina", 0x000000}, {"Ombrellone", 0xFFFFFF}, {"Lettino", 0xFFFFFF}, {"Gazebo", 0x000000}};
     for (const Caso& c : casi) {
         const int r = RigaCon(*f->GrigliaSettori, 2, QString::fromUtf8(c.nome));
         ASSERT_GE(r, 0) << c.nome;
