@@ -8,6 +8,7 @@
 #include "core/Numeri.h"
 #include "core/SelezioneStampante.h"
 #include "core/Stampanti.h"
+#include "platform/ui/Application.h"
 
 #include <QPainter>
 #include <QPixmap>
@@ -94,18 +95,8 @@ F_LogUtenti::F_LogUtenti() : Form(QStringLiteral("F_LogUtenti"))
                          {.tip = QStringLiteral("SELEZIONA STAMPANTE PREDEFINITA")});
     StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {11160, 600, 1500, 900}, QStringLiteral("PDF"), {.visible = false});
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {120, 390, 255, 255}, QString(), {.in = StampaPdf});
-    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {480, 240, 900, 540}, {.in = StampaPdf, .border = 0});
-    {
-        // The PDF mark, drawn here rather than read from a file.
-        QPixmap segno(px(900), px(540));
-        segno.fill(Qt::white);
-        QPainter p(&segno);
-        p.setPen(QColor(200, 0, 0));
-        p.setFont(vbFont(QStringLiteral("Arial"), 12, true));
-        p.drawText(segno.rect(), Qt::AlignCenter, QStringLiteral("PDF"));
-        p.end();
-        Picture1->SetPicture(segno);
-    }
+    Picture1 = AddPictureBox(QStringLiteral("Picture1"), {480, 300, 900, 540}, {.in = StampaPdf, .border = 0});
+    Picture1->SetPicture(ThemeIcon(QStringLiteral("ondaris-pdf")).pixmap(32, 32));
     Fine = AddButton(QStringLiteral("Fine"), {13860, 700, 1320, 700}, QStringLiteral("Esci"));
     RigheArt = AddFlexGrid(QStringLiteral("RigheArt"), {120, 1620, 15060, 7260}, 1, 5);
     RigheArt->SetFixedRows(1);
