@@ -150,6 +150,14 @@ const bool registrati = RegistraStati({
          F_PrenotazioneSpiaggia& f = Nuova(g);
          f.SelezionaTab(f.TabArticoli->TabCount());
          Attendi(10);
+         // The panel hides every control of the place shown before: none peeks out below it.
+         const QRect pannello = f.FrameAggiungiArticolo->geometry();
+         for (QWidget* w : f.FrameArticolo->findChildren<QWidget*>())
+             if (w->isVisibleTo(&f) && dynamic_cast<ui::Control*>(w)) {
+                 const QRect r(w->parentWidget()->mapTo(f.FrameAggiungiArticolo->parentWidget(), w->geometry().topLeft()),
+                               w->size());
+                 EXPECT_TRUE(pannello.contains(r) || !pannello.intersects(r)) << w->objectName().toStdString();
+             }
          return f;
      },
      {}, ConPannelloPosto()},

@@ -18,6 +18,8 @@ using namespace ui;
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
+// The add or change panel's own height, as the window builds it.
+constexpr double AltezzaPannelloPosto = 1935;
 }  // namespace
 
 int F_PrenotazioneSpiaggia::TabSelezionato() const { return TabArticoli->Selected(); }
@@ -47,7 +49,10 @@ void F_PrenotazioneSpiaggia::TabArticoli_Click()
         return;
     if (TabPiuSelezionato()) {
         CaricaArticoliInAggiungiModificaArticolo();
-        FrameAggiungiArticolo->Move(Frame9->Left(), FrameArticolo->Top() + FArticoliPrenotati->Top() + 90);
+        // Down to the place frame's bottom, so that no control of the place
+        // shown before peeks out below it.
+        FrameAggiungiArticolo->Move(Frame9->Left(), FrameArticolo->Top() + FArticoliPrenotati->Top() + 90, -1,
+                                    std::max(AltezzaPannelloPosto, FrameArticolo->Height() - 75));
         Label19->SetCaption(S("AGGIUNGI ARTICOLO A PRENOTAZIONE"));
         Command2->SetCaption(S("« Aggiungi Articolo"));
         ModificaArticoloInCorso = false;
@@ -125,7 +130,7 @@ void F_PrenotazioneSpiaggia::ModificaArticolo_Click()
         return;
     // Over the rows grid, from its heading down, inside the rows frame: the
     // place being changed stays in sight above, the payment frames below.
-    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + Righe->RigheArt->Top() - 30);
+    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + Righe->RigheArt->Top() - 30, -1, AltezzaPannelloPosto);
     Command2->SetCaption(S("« Modifica Articolo"));
     ModificaArticoloInCorso = true;
     const PostoPrenotato p = ArticoliPrenotati[i];
