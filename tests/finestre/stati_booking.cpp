@@ -15,6 +15,18 @@
 namespace prova {
 namespace {
 
+// A frame laid over another covers each control of it whole or leaves it
+// whole in sight: no control shows cut in half at the frame's edge.
+void CopreInteri(ui::Form& f, QWidget* sopra, QWidget* sotto)
+{
+    const QRect copre = sopra->geometry();
+    for (QWidget* w : sotto->findChildren<QWidget*>())
+        if (w->isVisibleTo(&f) && dynamic_cast<ui::Control*>(w)) {
+            const QRect r(w->parentWidget()->mapTo(sopra->parentWidget(), w->geometry().topLeft()), w->size());
+            EXPECT_TRUE(copre.contains(r) || !copre.intersects(r)) << w->objectName().toStdString();
+        }
+}
+
 using booking::F_PrenotazioneSpiaggia;
 
 QString T(const char* s) { return QString::fromUtf8(s); }
@@ -151,13 +163,7 @@ const bool registrati = RegistraStati({
          f.SelezionaTab(f.TabArticoli->TabCount());
          Attendi(10);
          // The panel hides every control of the place shown before: none peeks out below it.
-         const QRect pannello = f.FrameAggiungiArticolo->geometry();
-         for (QWidget* w : f.FrameArticolo->findChildren<QWidget*>())
-             if (w->isVisibleTo(&f) && dynamic_cast<ui::Control*>(w)) {
-                 const QRect r(w->parentWidget()->mapTo(f.FrameAggiungiArticolo->parentWidget(), w->geometry().topLeft()),
-                               w->size());
-                 EXPECT_TRUE(pannello.contains(r) || !pannello.intersects(r)) << w->objectName().toStdString();
-             }
+         CopreInteri(f, f.FrameAggiungiArticolo, f.FrameArticolo);
          return f;
      },
      {}, ConPannelloPosto()},
@@ -191,6 +197,7 @@ const bool registrati = RegistraStati({
          f.Pagamenti->P().EmettiDocumento_Click();
          Attendi(10);
          EXPECT_TRUE(f.Ctl<ui::Frame>(T("FrameCreaDoc"))->Visible());
+         CopreInteri(f, f.FrameCreaDoc, f.FrameArticolo);
          return f;
      },
      {}, Sopra + QStringList{T("FArticoliPrenotati/FrameCreaDoc")}},

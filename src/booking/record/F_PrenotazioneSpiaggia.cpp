@@ -203,7 +203,8 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
     Picture2 = AddPictureBox(S("Picture2"), {0, 0, 4215, 2805},
                              {.in = NascondiMostraCreaDocSco, .back = 0xE0E0E0, .border = 0});
     // Opened over the booked places: painted with its colour, so nothing shows through.
-    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 1650}, S(" DOCUMENTO  DA  CREARE"),
+    // Tall enough to cover the place's period row beneath it whole.
+    FrameCreaDoc = AddFrame(S("FrameCreaDoc"), {60, 3075, 6000, 1950}, S(" DOCUMENTO  DA  CREARE"),
                             {.font = kArial, .size = 8, .bold = true, .back = vbButtonFace, .visible = false});
     Picture3 = AddPictureBox(S("Picture3"), {60, 5700, 12465, 4860}, {.back = 0xE0E0E0, .visible = false});
 
