@@ -137,6 +137,18 @@ const bool registrati = RegistraStati({
          EXPECT_TRUE(f.BoxDescrizioneLunga->Visible());
          return f;
      }, {}, DescrizioneLunga},
+    // The article picker (F4 on a description) laid over the header from the
+    // type row down, its command panel to its right, as the picker is laid out.
+    {"DocumentoNew_E", "articoli",
+     [](Galleria& g) -> ui::Form& {
+         DocumentoNew_E& f = Caricato(g);
+         f.RigheFatt->SetRow(1);
+         f.RigheFatt->SetCol(documents::col::Descrizione);
+         f.Editing().CercaArticolo(QString(), S("Descrizione"));
+         Attendi(10);
+         EXPECT_TRUE(f.helpArt->Visible());
+         return f;
+     }, {}, Piu + QStringList{S("helpArt"), S("CarArtPz")}},
     {"CercaDoc", "", Mostra<documents::window::CercaDoc>},
     {"CercaDoc", "trovati",
      [](Galleria& g) -> ui::Form& {
