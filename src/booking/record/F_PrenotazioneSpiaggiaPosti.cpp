@@ -47,7 +47,11 @@ void F_PrenotazioneSpiaggia::TabArticoli_Click()
         return;
     if (TabPiuSelezionato()) {
         CaricaArticoliInAggiungiModificaArticolo();
-        FrameAggiungiArticolo->Move(Frame9->Left(), FrameArticolo->Top() + FArticoliPrenotati->Top() + 90);
+        // Over the selected place's frame down to its foot, so that none of
+        // its buttons shows half under the panel.
+        const double top = FrameArticolo->Top() + FArticoliPrenotati->Top() + 90;
+        FrameAggiungiArticolo->Move(Frame9->Left(), top, -1,
+                                    FArticoliPrenotati->Top() + FrameArticolo->Top() + FrameArticolo->Height() - top);
         Label19->SetCaption(S("AGGIUNGI ARTICOLO A PRENOTAZIONE"));
         Command2->SetCaption(S("« Aggiungi Articolo"));
         ModificaArticoloInCorso = false;
@@ -125,7 +129,8 @@ void F_PrenotazioneSpiaggia::ModificaArticolo_Click()
         return;
     // Over the rows grid, from its heading down, inside the rows frame: the
     // place being changed stays in sight above, the payment frames below.
-    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + Righe->RigheArt->Top() - 30);
+    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + Righe->RigheArt->Top() - 30, -1,
+                                AltezzaPannelloPosto);
     Command2->SetCaption(S("« Modifica Articolo"));
     ModificaArticoloInCorso = true;
     const PostoPrenotato p = ArticoliPrenotati[i];
