@@ -39,6 +39,19 @@ void Documenti(Galleria& g)
                                 {S("Totale"), r.qta * r.prezzoIvato / 1.22}, {S("TotaleIvato"), r.qta * r.prezzoIvato}});
 }
 
+// The window on the first stored invoice, with its rows.
+DocumentoNew_E& Caricato(Galleria& g)
+{
+    Documenti(g);
+    DocumentoNew_E& f = static_cast<DocumentoNew_E&>(Mostra<DocumentoNew_E>(g));
+    f.TipoDoc->SetText(S("Fattura"));
+    f.DataDoc->SetText(S("01/07/2025"));
+    f.NroDoc->SetText(S("1"));
+    f.Aggiorna_Click();
+    Attendi(10);
+    return f;
+}
+
 // The window with a type chosen from its list and that type's layout
 // (advanced view on or off); with `aperta` the accompanying data opened.
 ui::Form& Tipo(Galleria& g, const QString& tipo, bool avanzata = false, bool aperta = false,
@@ -77,6 +90,14 @@ constexpr char Inventario[] = "Inventario";
 
 // The "+" of the long description stands over the description's caption of the grid.
 const QStringList Piu = {S("RigheFatt/agg_descrizione")};
+// The conversion panel opens at the top left corner of the body, as wide as
+// the body, over its title and editing line; the captions of the date and
+// the number stand in the panel's title line, above their boxes.
+const QStringList Conversione = {S("confattin"), S("ld")};
+// The long description box lies over the rows below the head row's heading;
+// "-" takes the place of "+" over the heading, its foot over the box's top edge.
+const QStringList DescrizioneLunga = {S("RigheFatt/BoxDescrizioneLunga"), S("RigheFatt/pmeno"),
+                                      S("BoxDescrizioneLunga/pmeno")};
 // Opened, the header lies over the top of the body, its caption included.
 const QStringList Aperta = {S("RigheFatt/agg_descrizione"), S("Frame1/Frame3")};
 
@@ -94,17 +115,40 @@ const bool registrati = RegistraStati({
     {"DocumentoNew_E", "fattura-accompagnatoria", DelTipo<FatturaAccompagnatoria>, {}, Piu},
     {"DocumentoNew_E", "fattura-accompagnatoria-aperta", DelTipo<FatturaAccompagnatoria, true, true>, {}, Aperta},
     {"DocumentoNew_E", "inventario", DelTipo<Inventario>, {}, Piu},
-    {"DocumentoNew_E", "documento",
+    {"DocumentoNew_E", "documento", [](Galleria& g) -> ui::Form& { return Caricato(g); }, {}, Piu},
+    // The conversion panel opened at the top of the body, over its editing line.
+    {"DocumentoNew_E", "conversione",
      [](Galleria& g) -> ui::Form& {
-         Documenti(g);
-         DocumentoNew_E& f = static_cast<DocumentoNew_E&>(Mostra<DocumentoNew_E>(g));
-         f.TipoDoc->SetText(S("Fattura"));
-         f.DataDoc->SetText(S("01/07/2025"));
-         f.NroDoc->SetText(S("1"));
-         f.Aggiorna_Click();
+         DocumentoNew_E& f = Caricato(g);
+         f.ConvertiInFattura_Click();
          Attendi(10);
+         EXPECT_TRUE(f.confattin->Visible());
          return f;
-     }, {}, Piu},
+     }, Conversione, Piu + QStringList{S("editor/confattin"), S("InserisciRiga/confattin"), S("AggiungiRiga/confattin"),
+                                        S("Command1/confattin")}},
+    // The long description box over the rows, "-" in the place of "+".
+    {"DocumentoNew_E", "descrizione-lunga",
+     [](Galleria& g) -> ui::Form& {
+         DocumentoNew_E& f = Caricato(g);
+         f.RigheFatt->SetRow(1);
+         f.RigheFatt->SetCol(documents::col::Descrizione);
+         f.Editing().agg_descrizione_Click();
+         Attendi(10);
+         EXPECT_TRUE(f.BoxDescrizioneLunga->Visible());
+         return f;
+     }, {}, DescrizioneLunga},
+    // The article picker (F4 on a description) laid over the header from the
+    // type row down, its command panel to its right, as the picker is laid out.
+    {"DocumentoNew_E", "articoli",
+     [](Galleria& g) -> ui::Form& {
+         DocumentoNew_E& f = Caricato(g);
+         f.RigheFatt->SetRow(1);
+         f.RigheFatt->SetCol(documents::col::Descrizione);
+         f.Editing().CercaArticolo(QString(), S("Descrizione"));
+         Attendi(10);
+         EXPECT_TRUE(f.helpArt->Visible());
+         return f;
+     }, {}, Piu + QStringList{S("helpArt"), S("CarArtPz")}},
     {"CercaDoc", "", Mostra<documents::window::CercaDoc>},
     {"CercaDoc", "trovati",
      [](Galleria& g) -> ui::Form& {

@@ -140,7 +140,7 @@ void F_PrenotazioneSpiaggia::CostruisciPosti()
 void F_PrenotazioneSpiaggia::CostruisciPannelloPosto()
 {
     // Over the rows frame; hidden until the "  + " tab or "Modifica" opens it.
-    FrameAggiungiArticolo = AddFrame(S("FrameAggiungiArticolo"), {60, 720, 12465, 1935}, QString(),
+    FrameAggiungiArticolo = AddFrame(S("FrameAggiungiArticolo"), {60, 720, 12465, AltezzaPannelloPosto}, QString(),
                                      {.font = kArial, .size = 8, .back = 0xE0E0E0, .visible = false});
     const Look l{.in = FrameAggiungiArticolo, .font = kArial, .size = 8, .bold = true};
     const Look f{.in = FrameAggiungiArticolo, .font = kArial, .size = 9, .bold = true};

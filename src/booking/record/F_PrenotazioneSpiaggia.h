@@ -46,6 +46,8 @@ constexpr int Shape4Domanda = 0xC0C0FF;
 
 class F_PrenotazioneSpiaggia : public ui::Form {
 public:
+    // The height of the place panel over the rows grid, while a place is changed.
+    static constexpr int AltezzaPannelloPosto = 1935;
     F_PrenotazioneSpiaggia();
     ~F_PrenotazioneSpiaggia() override;
 

@@ -18,8 +18,6 @@ using namespace ui;
 
 namespace {
 QString S(const char* s) { return QString::fromUtf8(s); }
-// The add or change panel's own height, as the window builds it.
-constexpr double AltezzaPannelloPosto = 1935;
 }  // namespace
 
 int F_PrenotazioneSpiaggia::TabSelezionato() const { return TabArticoli->Selected(); }
@@ -52,7 +50,7 @@ void F_PrenotazioneSpiaggia::TabArticoli_Click()
         // Down to the place frame's bottom, so that no control of the place
         // shown before peeks out below it.
         FrameAggiungiArticolo->Move(Frame9->Left(), FrameArticolo->Top() + FArticoliPrenotati->Top() + 90, -1,
-                                    std::max(AltezzaPannelloPosto, FrameArticolo->Height() - 75));
+                                    std::max<double>(AltezzaPannelloPosto, FrameArticolo->Height() - 75));
         Label19->SetCaption(S("AGGIUNGI ARTICOLO A PRENOTAZIONE"));
         Command2->SetCaption(S("« Aggiungi Articolo"));
         ModificaArticoloInCorso = false;

@@ -257,14 +257,17 @@ void DocumentoNew_E::creaCorpo()
     RigheFatt->SetFixedCols(0);
     BoxDescrizioneLunga = AddTextArea(QStringLiteral("BoxDescrizioneLunga"), {900, 600, 7900, 1785}, QString(), Testo(f, false));
 
+    // The conversion panel takes the body's editing line, down to the rows:
+    // its fields and button on one line under its title, the captions of
+    // the date and the number in the title line above their boxes.
     confattin = AddFrame(QStringLiteral("confattin"), {0, 0, 15210, 600}, QStringLiteral("Trasforma in ..."), Testo(f, false));
     QWidget* k = confattin;
-    NDocumento = AddLabel(QStringLiteral("NDocumento"), {120, 260, 4000, 240}, QString(), Etichetta(k));
-    NewDocumento = AddComboBox(QStringLiteral("NewDocumento"), {4200, 220, 3000, 315}, QStringLiteral("Fattura"), Testo(k));
+    NDocumento = AddLabel(QStringLiteral("NDocumento"), {120, 300, 4000, 240}, QString(), Etichetta(k));
+    NewDocumento = AddComboBox(QStringLiteral("NewDocumento"), {4200, 270, 3000, 315}, QStringLiteral("Fattura"), Testo(k));
     ld = AddLabel(QStringLiteral("ld"), {7300, 20, 2600, 200}, QStringLiteral("data                 n.ro"), Etichetta(k));
-    NewData = AddTextBox(QStringLiteral("NewData"), {7300, 220, 1300, 315}, QString(), Testo(k));
-    NewNroDoc = AddTextBox(QStringLiteral("NewNroDoc"), {8650, 220, 900, 315}, QString(), Testo(k));
-    Command2 = AddButton(QStringLiteral("Command2"), {9700, 200, 2000, 360}, QStringLiteral("Trasforma in ..."), Pulsante(k));
+    NewData = AddTextBox(QStringLiteral("NewData"), {7300, 270, 1300, 315}, QString(), Testo(k));
+    NewNroDoc = AddTextBox(QStringLiteral("NewNroDoc"), {8650, 270, 900, 315}, QString(), Testo(k));
+    Command2 = AddButton(QStringLiteral("Command2"), {9700, 270, 2000, 315}, QStringLiteral("Trasforma in ..."), Pulsante(k));
 
     // The article picker, over the header while it is open.
     helpArt = AddFlexGrid(QStringLiteral("helpArt"), {60, 930, 12050, 3670}, 1, 5, {.font = Arial, .size = 8.25, .visible = false});

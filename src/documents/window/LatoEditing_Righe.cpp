@@ -601,6 +601,9 @@ void LatoEditing::agg_descrizione_Click()
     if (w.RigheFatt->Row() < 1)
         ImpostaCella(1, -1);
     w.BoxDescrizioneLunga->SetVisible(true);
+    // "-" stands where "+" stood, over the grid's heading and the box, so
+    // that a click can end the long description.
+    w.pmeno->ZOrder(0);
     BoxDescrizioneLunga_GotFocus();
     w.BoxDescrizioneLunga->SetFocus();
     w.agg_descrizione->SetVisible(false);

@@ -160,3 +160,36 @@ TEST_F(Stati, LaSceltaDellePrenotazioniEIlSaldo)
 
 }  // namespace
 }  // namespace prova
+
+namespace prova {
+namespace {
+
+// On the tab that adds a place, the panel lies over the selected place's
+// frame down to its foot: each control of that frame is either wholly under
+// the panel or wholly beside it, none shows cut in half ("Aggiorna Prezzo",
+// "Listino ...").
+TEST_F(Stati, IlPannelloDelNuovoPostoNonTagliaIPulsantiDelPosto)
+{
+    auto& f = Nuova({{S("1"), S("1"), S("10/07/2025"), S("20/07/2025")}});
+    f.SelezionaTab(f.TabArticoli->TabCount());
+    Attendi(10);
+    QWidget* pannello = f.FrameAggiungiArticolo->widget();
+    ASSERT_TRUE(pannello->isVisible());
+    const QRect coperto(pannello->mapTo(&f, QPoint(0, 0)), pannello->size());
+    QStringList tagliati;
+    for (QWidget* w : f.FrameArticolo->widget()->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty())
+            continue;
+        const QRect r(w->mapTo(&f, QPoint(0, 0)), w->size());
+        if (r.intersects(coperto) && !coperto.contains(r))
+            tagliati << w->objectName();
+    }
+    EXPECT_EQ(tagliati, QStringList());
+    // Changing a place puts the panel back to its own height over the rows.
+    f.SelezionaTab(1);
+    f.ModificaArticolo_Click();
+    EXPECT_EQ(f.FrameAggiungiArticolo->Height(), F_PrenotazioneSpiaggia::AltezzaPannelloPosto);
+}
+
+}  // namespace
+}  // namespace prova

@@ -135,6 +135,33 @@ TEST_F(Uso, ARowTypedAfterASingleClickOnItsCell)
     EXPECT_FALSE(f.DocumentoModificato);
 }
 
+// F12 on a row's description opens the long description box with "-" in the
+// place of "+"; a click on "-" (not covered by the grid or the box) ends it
+// and the text goes back into the rows.
+TEST_F(Uso, ALongDescriptionEndedByAClickOnMinus)
+{
+    DocumentoNew_E& f = Apri();
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 0, col::Descrizione);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("Ombrellone"));
+    Tasto(Qt::Key_F12);
+    ASSERT_TRUE(f.BoxDescrizioneLunga->Visible());
+    ASSERT_TRUE(f.pmeno->Visible());
+    EXPECT_FALSE(f.agg_descrizione->Visible());
+    ASSERT_TRUE(f.BoxDescrizioneLunga->widget()->hasFocus());
+    Tasto(Qt::Key_End);
+    Digita(S(" e lettino"));
+
+    Clic(f.pmeno);
+    EXPECT_FALSE(f.BoxDescrizioneLunga->Visible());
+    EXPECT_FALSE(f.pmeno->Visible());
+    EXPECT_TRUE(f.agg_descrizione->Visible());
+    EXPECT_TRUE(g->TextMatrix(1, col::Descrizione).startsWith(S("Ombrellone e lettino")))
+        << qPrintable(g->TextMatrix(1, col::Descrizione));
+    EXPECT_TRUE(f.DocumentoModificato);
+}
+
 // With a PDF printer "Nuovo" stays inside the window, uncovered, and a click
 // on it starts a new document that "Registra" then stores under the next
 // number; after the save the conversion button names the shown type.
