@@ -275,7 +275,7 @@ F_SchedaAnagrafica::F_SchedaAnagrafica() : Form(QStringLiteral("F_SchedaAnagrafi
     Abbuono->KeyPress = [](int& KeyAscii) { KeyAscii = 0; };
 
     // The button bar.
-    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9645, 900, 660}, QStringLiteral("PDF"),
+    StampaPdf = AddFrame(QStringLiteral("StampaPdf"), {120, 9735, 900, 660}, QStringLiteral("PDF"),
                          {.font = QStringLiteral("Arial"), .size = 8, .bold = true, .visible = false});
     AbilitaStampaPdf = AddCheckBox(QStringLiteral("AbilitaStampaPdf"), {60, 330, 240, 240}, {}, {.in = StampaPdf});
     Picture1 = AddPictureBox(QStringLiteral("Picture1"), {360, 270, 480, 360}, {.in = StampaPdf, .border = 0});
