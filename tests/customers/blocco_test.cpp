@@ -3,9 +3,12 @@
 #include "ArchivioClienti.h"
 #include "customers/BloccoCliente.h"
 #include "support/ui_input.h"
+#include "support/ui_lettura.h"
 
 using namespace customers;
 using prova::S;
+
+using test::Voci;
 
 namespace {
 
@@ -81,13 +84,6 @@ protected:
     BloccoCliente* b = nullptr;
 };
 
-QStringList Voci(const ui::ComboBox* c)
-{
-    QStringList v;
-    for (int i = 0; i < c->ListCount(); ++i)
-        v << c->List(i);
-    return v;
-}
 
 }  // namespace
 

@@ -9,12 +9,15 @@
 #include "customers/StampeClienti.h"
 #include "platform/report/Report.h"
 #include "platform/system/Folders.h"
+#include "support/ui_lettura.h"
 
 #include <QFile>
 #include <QProcess>
 
 using namespace customers;
 using prova::S;
+
+using test::Voci;
 
 namespace {
 
@@ -51,13 +54,6 @@ protected:
         for (int r = 1; r < g->Rows(); ++r)
             out << g->TextMatrix(r, c);
         return out;
-    }
-    static QStringList Voci(const ui::ComboBox* c)
-    {
-        QStringList v;
-        for (int i = 0; i < c->ListCount(); ++i)
-            v << c->List(i);
-        return v;
     }
     static QByteArray Leggi(const QString& percorso)
     {

@@ -18,6 +18,7 @@
 #include "startup/PassiArchivio.h"
 #include "support/ui_dialogs.h"
 #include "support/ui_input.h"
+#include "support/ui_lettura.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +26,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+
+using test::Voci;
 
 namespace prova {
 
@@ -147,13 +150,6 @@ protected:
         auto& f = ui::Forms::get<startup::F_AvvioSelezioneUtente>();
         f.Show();
         return f;
-    }
-    QStringList Voci(const ui::ComboBox* c) const
-    {
-        QStringList out;
-        for (int i = 0; i < c->ListCount(); ++i)
-            out << c->List(i);
-        return out;
     }
 
     QTemporaryDir tmp;

@@ -3,23 +3,14 @@
 #include "Prenotazioni.h"
 
 #include "support/ui_input.h"
+#include "support/ui_lettura.h"
 
 #include <QApplication>
 #include <QLineEdit>
 
 using namespace prova;
 
-namespace {
-
-QStringList Voci(const ui::ComboBox* c)
-{
-    QStringList v;
-    for (int i = 0; i < c->ListCount(); ++i)
-        v << c->List(i);
-    return v;
-}
-
-}  // namespace
+using test::Voci;
 
 TEST_F(Prenotazioni, TitolareSceltoDigitandoParteDelNome)
 {

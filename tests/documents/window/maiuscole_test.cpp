@@ -4,10 +4,13 @@
 #include "ArchivioDocumenti.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/LatoEditing.h"
+#include "support/ui_lettura.h"
 
 using documents::DocumentoNew_E;
 using documents::window::LatoEditing;
 using prova::S;
+
+using test::Voci;
 
 namespace {
 
@@ -34,13 +37,6 @@ protected:
         f.Show();
         Eventi();
         return f;
-    }
-    static QStringList Voci(const ui::ComboBox* k)
-    {
-        QStringList v;
-        for (int i = 0; i < k->ListCount(); ++i)
-            v << k->List(i);
-        return v;
     }
 };
 

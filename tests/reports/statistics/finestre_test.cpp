@@ -12,6 +12,7 @@
 #include "reports/statistics/F_Statistiche.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
+#include "support/ui_lettura.h"
 
 #include <QFile>
 #include <QGraphicsScene>
@@ -21,6 +22,8 @@
 
 using namespace reports::statistics;
 using prova::S;
+
+using test::Voci;
 
 namespace {
 
@@ -53,13 +56,6 @@ protected:
     {
         c->SetValue(v);
         c->MouseUp(ui::vbLeftButton, 0, 0, 0);
-    }
-    static QStringList Voci(const ui::ComboBox* c)
-    {
-        QStringList v;
-        for (int i = 0; i < c->ListCount(); ++i)
-            v << c->List(i);
-        return v;
     }
 };
 
