@@ -3,8 +3,11 @@
 
 #include "core/MovimentiSoldi.h"
 #include "core/Numeri.h"
+#include "platform/report/Report.h"
 #include "platform/ui/Clock.h"
 #include "till/F_Incassi.h"
+
+#include <QProcess>
 #include "till/Incassi.h"
 
 using namespace prova;
@@ -179,4 +182,40 @@ TEST_F(Incassi, RigheDiStampa)
     EXPECT_EQ(RigheStampaIncassi({}, larghezze, {}).size(), 3);
     EXPECT_EQ(NumeroParametro(S("1.234,50")), S("1234,5"));
     EXPECT_EQ(NumeroParametro(S("0,00")), S("0"));
+}
+
+// "Stampa Visualizzati": the totals the window shows print as amounts, whole
+// ones and those above a thousand included.
+TEST_F(Incassi, StampaVisualizzatiConITotaliComeImporti)
+{
+    core::RegistraMovimentoSoldi(0, S("Manuale"), S("Contanti"), QDate(2026, 7, 4), S("Incasso"), 0, 1180);
+    report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
+    const QString pdf = dir.filePath(S("incassi.pdf"));
+    report::hooks().choosePdfFile = [&](const QString&) { return pdf; };
+    ui::FixedClock oggi(QDate(2026, 7, 2));
+    auto& f = ui::Forms::get<F_Incassi>();
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
+    struct Caso {
+        const char *dal, *al, *uscite, *ingressi;
+    } casi[] = {
+        {"03/07/2026", "03/07/2026", "3,00", "7,00"},
+        {"01/07/2026", "04/07/2026", "28,50", "1.299,00"},
+    };
+    for (const Caso& c : casi) {
+        f.Dal->SetText(S(c.dal));
+        f.Al->SetText(S(c.al));
+        f.Aggiorna_Click();
+        ASSERT_EQ(f.TotaleUscite->Text(), S(c.uscite));
+        QFile::remove(pdf);
+        f.Command5_Click();
+        QProcess p;
+        p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+        p.waitForFinished(30000);
+        const QString t = QString::fromUtf8(p.readAllStandardOutput()).simplified();
+        EXPECT_TRUE(t.contains(S("Totale uscite: ") + S(c.uscite))) << t.toStdString();
+        EXPECT_TRUE(t.contains(S("Totale ingressi: ") + S(c.ingressi))) << t.toStdString();
+    }
+    report::resetHooks();
+    report::setTemplateFolder(QString());
 }

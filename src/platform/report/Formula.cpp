@@ -481,6 +481,7 @@ const FunctionInfo kFunctions[] = {
     {"date", 3, 3},      {"datevalue", 1, 1}, {"totext", 1, 2},    {"cstr", 1, 2},
     {"trim", 1, 1},      {"uppercase", 1, 1}, {"ucase", 1, 1},     {"lowercase", 1, 1},
     {"lcase", 1, 1},     {"left", 2, 2},      {"iif", 3, 3},       {"isnull", 1, 1},
+    {"tonumber", 1, 1},
 };
 
 const char* const kSpecials[] = {"pagenumber", "totalpagecount", "printdate", "printtime",
@@ -857,6 +858,24 @@ QVariant call(const Node& n, const Scope& s)
         if (isNumber(a[1]) && isNumber(a[0]))
             return formatNumber(a[0].toDouble(), int(a[1].toDouble()), true);
         return format(a[0], toText(a[1]));
+    }
+    if (f == QLatin1String("tonumber")) {
+        // A number written by the program ("187", "8,5", "-1.234,5"), or a point as the decimal separator.
+        if (isNull(a[0]) || isNumber(a[0]))
+            return a[0];
+        QString t = toText(a[0]).trimmed();
+        if (t.isEmpty())
+            return QVariant();
+        if (t.contains(QLatin1Char(','))) {
+            t.remove(QLatin1Char('.'));
+            t.replace(QLatin1Char(','), QLatin1Char('.'));
+        }
+        bool ok = false;
+        const double v = t.toDouble(&ok);
+        if (!ok || !std::isfinite(v))
+            throw FormulaError(QStringLiteral("Numero non valido '%1' alla posizione %2").arg(toText(a[0])).arg(n.position + 1),
+                               n.position);
+        return v;
     }
     if (f == QLatin1String("trim"))
         return toText(a[0]).trimmed();

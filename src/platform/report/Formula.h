@@ -14,7 +14,7 @@
 //   + - * / &        arithmetic, "&" joins texts
 //   PageNumber, TotalPageCount, PrintDate, PrintTime, RecordNumber, True, False
 //   functions: Date, DateValue, ToText (CStr), Trim, UpperCase, LowerCase,
-//              Left, IIf, IsNull
+//              Left, IIf, IsNull, ToNumber (a number's text, "8,5" or "8.5", as a number)
 //
 // Values are QVariant: invalid = Null, bool, numbers (int, qlonglong, double),
 // QString, QDate, QDateTime, QByteArray. A comparison with Null gives Null, and

@@ -126,4 +126,35 @@ TEST_F(Stampa, DeliveryNoteOrderAndA5)
     EXPECT_TRUE(t.contains(S("172,00")));
 }
 
+TEST_F(Stampa, DeliveryNotePrintsNoneOfItsTotalsWithoutTheirBox)
+{
+    prova::Testata bolla = fattura;
+    bolla.tipo = S("Bolla");
+    bolla.imponibile = 13.52;
+    bolla.totale = 16.49;
+    AggiungiTestata(bolla);
+    AggiungiRighe(bolla, {{S("Teli mare"), 1, 6.76, 22, 8.25}, {S("Teli mare blu"), 1, 6.76, 22, 8.25}});
+    RiepilogoAliquote r;
+    r.aliquote = {0, 22, 0, 0, 0, 0, 0, 0, 0};
+    r.imponibile[1] = S("13,52");
+    r.iva[1] = S("2,97");
+    report::ReportControl rep;
+    PreparaStampaDiretta(rep, {S("Bolla"), S("05/06/2024"), S("12")}, r);
+    const QStringList totali = {S("13,52"), S("16,49"), S("2,97"), S("Imponibile"), S("TOTALE"), S("Riepilogo IVA"),
+                                S("Imp.22%")};
+    struct Caso {
+        int prezzi, totale;
+    };
+    for (const Caso c : {Caso{0, 0}, Caso{1, 0}, Caso{0, 1}}) {
+        Sql(S("UPDATE Testate SET StampaPrezziSuDDT = ?, StampaTotaleSuDDT = ? WHERE TipoDoc = 'Bolla'"),
+            {c.prezzi, c.totale});
+        const QString t = Pdf(rep, S("bolla%1%2.pdf").arg(c.prezzi).arg(c.totale));
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_TRUE(t.contains(S("Teli mare")));
+        for (const QString& v : totali)
+            EXPECT_EQ(t.contains(v), c.totale == 1) << v.toStdString();
+        EXPECT_EQ(t.contains(S("6,76")), c.prezzi == 1);  // the row's price with its own box
+    }
+}
+
 }  // namespace
