@@ -165,6 +165,13 @@ TEST(Formula, ExpressionsGiveTexts)
     EXPECT_EQ(text("#10/07/2024# - #01/07/2024#"), "9");
     EXPECT_EQ(text("7 / 2"), "3,50");
     EXPECT_EQ(text("'Pagina ' & PageNumber"), "Pagina 0");
+    // A number handed over as a parameter's text prints as an amount.
+    EXPECT_EQ(text("ToText(ToNumber('187'), 2)"), "187,00");
+    EXPECT_EQ(text("ToText(ToNumber('1234,5'), 2)"), "1.234,50");
+    EXPECT_EQ(text("ToText(ToNumber('-8.5'), 2)"), "-8,50");
+    EXPECT_EQ(text("ToText(ToNumber(''), 2)"), "");
+    EXPECT_EQ(text("ToText(ToNumber({?Anno}) + 1, 0)"), "2.025");
+    EXPECT_THROW(text("ToNumber('otto')"), FormulaError);
 }
 
 TEST(Formula, NumbersAndDatesFormatTheItalianWay)
