@@ -157,4 +157,39 @@ TEST_F(Stampa, DeliveryNotePrintsNoneOfItsTotalsWithoutTheirBox)
     }
 }
 
+TEST_F(Stampa, AccompanyingInvoiceAndInventoryOnTheirOwnForms)
+{
+    prova::Testata acc = fattura;
+    acc.tipo = S("Fattura Accompagnatoria");
+    AggiungiTestata(acc);
+    Sql(S("UPDATE Testate SET BoCausale = 'VENDITA', BoAspetto = 'Scatole', BoPorto = 'Franco', "
+          "BoDestRagSociale = 'Magazzino Nord', BoTrasportoAMezzo = 'Vettore', BoVettRagSociale = 'Trasporti Sud', "
+          "StampaPrezziSuDDT = 0, StampaTotaleSuDDT = 0 WHERE TipoDoc = 'Fattura Accompagnatoria'"));
+    AggiungiRighe(acc, {{S("Cassa di ombrelloni"), 3, 10, 22, 12.2}});
+    report::ReportControl rep;
+    PreparaStampaDiretta(rep, {S("Fattura Accompagnatoria"), S("05/06/2024"), S("12")}, riepilogo);
+    EXPECT_EQ(rep.request().reportFileName, S("Fattura Accompagnatoria-E.rpt"));
+    QString t = Pdf(rep, S("accompagnatoria.pdf"));
+    // The transport data of the delivery note, the prices and totals of the invoice whatever the note's boxes say.
+    for (const char* v : {"Fattura Accompagnatoria Nr. 12 del 05/06/2024", "Rossi Mario", "DATI DI TRASPORTO", "VENDITA",
+                          "Scatole", "Franco", "Magazzino Nord", "VETTORE", "Trasporti Sud", "Cassa di ombrelloni",
+                          "10,00", "30,00", "Iva.22%: 22,00", "Imp.22%: 100,00", "Imponibile", "150,00", "TOTALE €",
+                          "172,00"})
+        EXPECT_TRUE(t.contains(S(v))) << v << "\n" << t.toStdString();
+
+    prova::Testata inv = fattura;
+    inv.tipo = S("Inventario");
+    inv.ragSociale.clear();
+    inv.imponibile = 55;
+    AggiungiTestata(inv);
+    AggiungiRighe(inv, {{S("Lettino"), 4, 10, 22, 12.2, S("LET")}, {S("Sdraio"), 3, 5, 22, 6.1, S("SDR")}});
+    PreparaStampaDiretta(rep, {S("Inventario"), S("05/06/2024"), S("12")}, riepilogo);
+    EXPECT_EQ(rep.request().reportFileName, S("Inventario-E.rpt"));
+    t = Pdf(rep, S("inventario.pdf"));
+    for (const char* v : {"Bagni Azzurri", "Inventario Nr. 12 del 05/06/2024", "LET", "Lettino", "40,00", "SDR", "Sdraio",
+                          "15,00", "Totale quantità 7", "VALORE INVENTARIO € 55,00"})
+        EXPECT_TRUE(t.contains(S(v))) << v << "\n" << t.toStdString();
+    EXPECT_FALSE(t.contains(S("Spett.le")));
+}
+
 }  // namespace
