@@ -122,7 +122,10 @@ public:
     void StampaModuloPreimpostato();
     bool NonStampareDocumento();
     void StampaDiretta_Click();
-    void StampaDocumento();
+    // Prints the shown document; to the PDF printer the copies go into one file.
+    void StampaDocumento(int copie = 1);
+    // The direct print's copies: one job each on a printer, one file on the PDF printer.
+    void StampaCopie(int copie);
     void StampaDocDaEsterno(int NumeroDiCopie);
     void CreaFileDiStampa();
     report::ReportControl& repFattura() { return rep_; }

@@ -181,13 +181,18 @@ void LatoEditing::StampaModuloPreimpostato()
         PreparaModuloPreimpostato(rep_, Chiave(), Riepilogo(), modello);
         rep_.setDestination(anteprima ? report::Destination::Preview : report::Destination::Printer);
         rep_.setShowErrors(mostraErrori);
-        const int volte = anteprima ? 1 : copie;
+        // Every copy a job of its own on a printer; into a PDF file all of them with one run
+        // (one file, one question for its name).
+        const bool pdf = !anteprima && report::printsToPdf(rep_.request());
+        rep_.setCopiesToPrinter(pdf ? copie : 1);
+        const int volte = anteprima || pdf ? 1 : copie;
         bool ok = true;
         for (int i = 0; i < volte; ++i) {
             ok = rep_.run();
             if (!ok)
                 break;
         }
+        rep_.setCopiesToPrinter(1);
         rep_.setShowErrors(true);
         return ok;
     };
@@ -233,7 +238,18 @@ void LatoEditing::StampaDiretta_Click()
     // Edits not saved stay counted as changes: "Esci" still asks about them.
     if (salvato)
         w.DocumentoModificato = false;
-    for (int copia = 1; copia <= CopieDirette; ++copia)
+    StampaCopie(CopieDirette);
+}
+
+void LatoEditing::StampaCopie(int copie)
+{
+    ScegliStampante();
+    rep_.setDestination(anteprimaDiretta_ ? report::Destination::Preview : report::Destination::Printer);
+    if (!anteprimaDiretta_ && report::printsToPdf(rep_.request())) {
+        StampaDocumento(copie);
+        return;
+    }
+    for (int copia = 1; copia <= copie; ++copia)
         StampaDocumento();
 }
 
@@ -242,11 +258,12 @@ bool LatoEditing::SalvaSeModificato()
     return w.ModificareDoc() && w.ModificheRegistrate;
 }
 
-void LatoEditing::StampaDocumento()
+void LatoEditing::StampaDocumento(int copie)
 {
     ScegliStampante();
     PreparaStampaDiretta(rep_, Chiave(), Riepilogo());
     rep_.setDestination(anteprimaDiretta_ ? report::Destination::Preview : report::Destination::Printer);
+    rep_.setCopiesToPrinter(copie);
     rep_.setShowErrors(false);
     for (;;) {
         if (rep_.run())
@@ -264,19 +281,20 @@ void LatoEditing::StampaDocumento()
             rep_.setParameterField(pos, QString());
             continue;
         }
-        ui::MsgBox(rep_.lastErrorText(), ui::vbOKOnly);
+        // An operator who gave up the PDF file's name has been told nothing and is told nothing.
+        if (rep_.lastError() != report::err::Cancelled)
+            ui::MsgBox(rep_.lastErrorText(), ui::vbOKOnly);
         break;
     }
     rep_.setShowErrors(true);
+    rep_.setCopiesToPrinter(1);
 }
 
 void LatoEditing::StampaDocDaEsterno(int NumeroDiCopie)
 {
     anteprimaDiretta_ = false;
     w.LeggiDaNro_Click();
-    const int volte = NumeroDiCopie < 2 ? 1 : NumeroDiCopie;
-    for (int i = 0; i < volte; ++i)
-        StampaDocumento();
+    StampaCopie(NumeroDiCopie < 2 ? 1 : NumeroDiCopie);
 }
 
 void LatoEditing::CreaFileDiStampa()

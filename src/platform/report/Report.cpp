@@ -45,9 +45,18 @@ Hooks defaultHooks()
         r.filter = QStringLiteral("File PDF (*.pdf)|*.pdf");
         r.fileName = suggested;
         r.defaultExt = QStringLiteral("pdf");
-        r.flags = ui::cdlOFNOverwritePrompt | ui::cdlOFNPathMustExist | ui::cdlOFNHideReadOnly;
-        const std::optional<QString> chosen = ui::Dialogs().SaveFile(r);
-        return chosen ? *chosen : QString();
+        // The question about an existing file is asked here, once, through the dialog service.
+        r.flags = ui::cdlOFNPathMustExist | ui::cdlOFNHideReadOnly;
+        for (;;) {
+            const std::optional<QString> chosen = ui::Dialogs().SaveFile(r);
+            if (!chosen || chosen->trimmed().isEmpty())
+                return QString();
+            if (!QFileInfo::exists(*chosen) || ui::MsgBox(OverwriteQuestion(*chosen), ui::vbYesNo | ui::vbExclamation |
+                                                                                    ui::vbDefaultButton2,
+                                                              r.title) == ui::vbYes)
+                return *chosen;
+            r.fileName = *chosen;  // No: the dialog again, on the same name
+        }
     };
     h.previewShown = [](QPrintPreviewDialog&) {};
     h.retryLocked = [](const db::DbError&, int attempt) {
@@ -287,10 +296,19 @@ ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& o
     return ok;
 }
 
-ReportResult toPdf(const Document& doc, const QString& path)
+// The copies of a print going into one PDF file: the pages again after the last one.
+Document withCopies(const Document& doc, int copies)
+{
+    Document all = doc;
+    for (int i = 1; i < copies; ++i)
+        all.pages.insert(all.pages.end(), doc.pages.begin(), doc.pages.end());
+    return all;
+}
+
+ReportResult toPdf(const Document& doc, const QString& path, int copies)
 {
     QString why;
-    if (!writePdf(doc, path, &why))
+    if (!writePdf(copies > 1 ? withCopies(doc, copies) : doc, path, &why))
         return failure(err::Printer, why);
     ReportResult r;
     r.ok = true;
@@ -306,7 +324,9 @@ ReportResult toPrinter(const Document& doc, const ReportRequest& request)
     if (!job.device)
         return failure(job.error, job.message);
     QString why;
-    if (!paintDocument(doc, *job.device, &why)) {
+    // A printer makes the copies of its job; into a PDF file they are written one after the other.
+    const bool pdfCopies = !job.pdfFile.isEmpty() && request.copies > 1;
+    if (!paintDocument(pdfCopies ? withCopies(doc, request.copies) : doc, *job.device, &why)) {
         if (!job.pdfFile.isEmpty())
             return failure(err::Printer, QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(job.pdfFile, why));
         return failure(err::Printer, QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2")
@@ -360,6 +380,22 @@ ReportResult toPreview(const Document& doc, const ReportRequest& request)
 }
 
 }  // namespace
+
+QString OverwriteQuestion(const QString& path)
+{
+    return QStringLiteral("Il file \"%1\" esiste già.\rSostituirlo?").arg(QFileInfo(path).fileName());
+}
+
+bool printsToPdf(const ReportRequest& request)
+{
+    if (request.destination == Destination::File)
+        return true;
+    if (request.destination != Destination::Printer)
+        return false;
+    const QString name = request.printerName.trimmed().isEmpty() ? printers::defaultName() : request.printerName;
+    const auto printer = printers::find(name);
+    return printer && printer->isPdf;
+}
 
 QString templateFolder()
 {
@@ -460,7 +496,7 @@ ReportResult runReport(const ReportRequest& request, const Fill& fill, bool show
                 if (request.printFileName.trimmed().isEmpty())
                     out = failure(err::Printer, QStringLiteral("Attenzione, non è stato indicato il file PDF."));
                 else
-                    out = toPdf(p.doc, request.printFileName);
+                    out = toPdf(p.doc, request.printFileName, request.copies);
                 break;
             }
             out.pages = p.doc.pageCount();

@@ -66,7 +66,7 @@ struct ReportRequest {
     QString printerDriver;         // kept for the callers that hand them on
     QString printerPort;
     QString printFileName;         // the PDF file of Destination::File
-    int copies = 1;
+    int copies = 1;                // to the PDF printer or a file: the pages written that many times, in one file
     QString windowTitle;
     QString password;              // of the archive, when it has one
 };
@@ -145,6 +145,13 @@ private:
     bool showErrors_ = true;
     ReportResult last_;
 };
+
+// Whether the request writes a PDF file (the PDF printer, named or the default
+// one, or a file): the copies of such a print go into one file with one run.
+bool printsToPdf(const ReportRequest& request);
+
+// The question asked before a PDF file chosen by the operator replaces one that exists.
+QString OverwriteQuestion(const QString& path);
 
 // Where templates are looked for: the program folder unless set (tests).
 QString templateFolder();

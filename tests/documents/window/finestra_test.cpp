@@ -9,6 +9,7 @@
 #include "documents/window/LatoEditing.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Clock.h"
+#include "support/ui_input.h"
 
 #include <QFile>
 #include <QProcess>
@@ -69,6 +70,25 @@ protected:
 };
 
 const QString Marca = QString(QChar(0x00AB));
+
+int Pagine(const QString& pdf)
+{
+    QProcess p;
+    p.start(S("pdfinfo"), {pdf});
+    p.waitForFinished(30000);
+    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (l.startsWith(S("Pages:")))
+            return l.mid(6).trimmed().toInt();
+    return -1;
+}
+
+QString Testo(const QString& pdf)
+{
+    QProcess p;
+    p.start(S("pdftotext"), {S("-layout"), pdf, S("-")});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).simplified();
+}
 
 TEST_F(Finestra, TypingInTheCellsWithTheMarkerCommaAndEnter)
 {
@@ -314,24 +334,46 @@ TEST_F(Finestra, DirectPrintToPdfHoldsTheDocument)
     f.NroDoc->SetText(S("4"));
     f.Aggiorna_Click();
     ASSERT_EQ(f.RagSociale->Text(), S("Verdi Anna"));
-    QStringList pdf;
-    report::hooks().choosePdfFile = [&](const QString&) {
-        pdf << dir.filePath(S("copia%1.pdf").arg(pdf.size() + 1));
-        return pdf.back();
-    };
     ASSERT_TRUE(f.StampaPdf->Visible());
     f.AbilitaStampaPdf->SetValue(ui::vbChecked);
-    f.Editing().StampaDiretta_Click();
-    ASSERT_EQ(pdf.size(), 3);  // three copies
-    QProcess p;
-    p.start(S("pdftotext"), {S("-layout"), pdf.front(), S("-")});
-    p.waitForFinished(30000);
-    const QString testo = QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    EXPECT_TRUE(testo.contains(S("Fattura Nr. 4 del 15/06/2024")));
+
+    // The three copies go into one file, after one question for its name.
+    const QString pdf = dir.filePath(S("copie.pdf"));
+    dialoghi->ChooseFile(pdf);
+    test::userClick(f.StampaDiretta);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_EQ(dialoghi->Requests().size(), 1u);
+    EXPECT_EQ(dialoghi->Requests().back().kind, ui::DialogKind::SaveFile);
+    EXPECT_EQ(Pagine(pdf), 3);
+    const QString testo = Testo(pdf);
+    EXPECT_EQ(testo.count(S("Fattura Nr. 4 del 15/06/2024")), 3);
     EXPECT_TRUE(testo.contains(S("Verdi Anna")));
     EXPECT_TRUE(testo.contains(S("Ombrellone stagionale")));
     EXPECT_TRUE(testo.contains(S("Iva.22%: 22,00")));
     EXPECT_TRUE(testo.contains(S("122,00")));
+
+    // An existing file is replaced only after the question: No asks for the name again, and
+    // giving up then writes nothing; Yes replaces it.
+    const QString domanda = S("Il file \"copie.pdf\" esiste già.\rSostituirlo?");
+    QFile::resize(pdf, 10);
+    dialoghi->ChooseFile(pdf).Answer(ui::vbNo, domanda).CancelFile();
+    test::userClick(f.StampaDiretta);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Requests().back().kind, ui::DialogKind::SaveFile);
+    EXPECT_EQ(QFileInfo(pdf).size(), 10);  // kept, and no message about giving up
+    dialoghi->ChooseFile(pdf).Answer(ui::vbYes, domanda);
+    test::userClick(f.StampaDiretta);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Pagine(pdf), 3);
+
+    // The pre-set form's copies to the PDF printer: one file as well.
+    const QString modulo = dir.filePath(S("modulo.pdf"));
+    f.ModuloPreimpostato->SetValue(true);
+    f.NumeroCopie->SetText(S("2"));
+    dialoghi->ChooseFile(modulo);
+    f.Editing().Anteprima_Click();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Pagine(modulo), 2);
 
     // A new document has no stored rows: refused.
     f.NroDoc->SetText(S("99"));
