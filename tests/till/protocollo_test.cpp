@@ -2,6 +2,13 @@
 #include "till/ProtocolloMisuratore.h"
 #include "till/RigheScontrino.h"
 
+#include "archive/CreazioneArchivio.h"
+#include "platform/serial/PortaSeriale.h"
+#include "platform/system/Folders.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace till;
@@ -145,4 +152,47 @@ TEST(Comandi, VerdettiDellEco)
     EXPECT_EQ(VerificaEco({}, {}, 1, S("8010 - x")), S("8010 - x"));
     EXPECT_EQ(VerificaEco({}, inviato, 1, S("8010 - x")), S("IL MISURATORE FISCALE NON RISPONDE"));
     EXPECT_EQ(CodificaW1252(S("€£°à")), QByteArray("\x80\xA3\xB0\xE0"));
+}
+
+// The register's port number and the device it opens, as the README tells it:
+// /dev/ttyUSB0 and up, another prefix, or one device named whole.
+TEST(Porta, DalNumeroAlDispositivo)
+{
+    QTemporaryDir casa;
+    ASSERT_TRUE(casa.isValid());
+    const QString presente = casa.filePath(S("ttyACM0"));
+    {
+        QFile f(presente);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Caso {
+        QString impostazione;
+        int porta;
+        QString dispositivo;
+    } casi[] = {
+        {{}, 1, S("/dev/ttyUSB0")},
+        {{}, 3, S("/dev/ttyUSB2")},
+        {S("ttyS"), 1, S("/dev/ttyUSB0")},  // not a path: the default
+        {S("/dev/ttyS"), 1, S("/dev/ttyS0")},
+        {S(" /dev/ttyACM "), 2, S("/dev/ttyACM1")},
+        {presente, 5, presente},  // a device present: that one for every number
+        {casa.filePath(S("ttyACM9")), 1, casa.filePath(S("ttyACM90"))},  // missing: the rule again
+        {{}, 0, QString()},
+    };
+    for (const Caso& c : casi)
+        EXPECT_EQ(serial::DispositivoDellaPorta(c.porta, c.impostazione), c.dispositivo)
+            << c.impostazione.toStdString() << " " << c.porta;
+
+    // The setting is the key Dispositivo of [Seriale] in the user's Ondaris.ini.
+    sys::SetHomeRoot(casa.path());
+    EXPECT_EQ(ImpostazioneDispositivoSeriale(), S("/dev/ttyUSB"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(archive::FileImpostazioni()).absolutePath()));
+    EXPECT_EQ(archive::FileImpostazioni(), casa.filePath(S(".config/Ondaris/Ondaris.ini")));
+    {
+        QFile f(archive::FileImpostazioni());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("[Seriale]\nDispositivo=/dev/ttyS\n");
+    }
+    EXPECT_EQ(serial::DispositivoDellaPorta(1, ImpostazioneDispositivoSeriale()), S("/dev/ttyS0"));
+    sys::SetHomeRoot(QString());
 }
