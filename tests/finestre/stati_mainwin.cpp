@@ -70,7 +70,9 @@ const bool registrati = RegistraStati({
          Attendi(10);
          return f;
      },
-     {"quadrato", "linea", "Frame1"}},
+     {"quadrato", "linea", "Frame1"},
+     // The heading strip lies over the grid's caption row, its words over the columns of figures.
+     {"GrigliaDisponibilitaArticoli/Text2"}},
     {"F_ConfigurazioneSpiaggia", "", Editor},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
