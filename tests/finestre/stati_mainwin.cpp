@@ -73,6 +73,23 @@ const bool registrati = RegistraStati({
      {"quadrato", "linea", "Frame1"},
      // The heading strip lies over the grid's caption row, its words over the columns of figures.
      {"GrigliaDisponibilitaArticoli/Text2"}},
+    // Multiple selection with two places collected: the grid's titles, "Prenota" and "Giorn. Veloce" available.
+    {"F_Spiaggia", "multipla",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+         f.PrenotazioneMultipla->SetValue(true);
+         for (const char* numero : {"1", "2"})
+             for (int n = 1; n <= f.Mappa->NumeroArticoliDisegnati(); ++n)
+                 if (f.Mappa->ArticoliDisegnati(n, 1) == S("1") && f.Mappa->ArticoliDisegnati(n, 2) == S(numero))
+                     f.Mappa->DoppioClickElemento(beach::map::Matrice::Articolo, n);
+         Attendi(10);
+         return f;
+     },
+     // The strip of the last place shows 31 days for every month, the days a month lacks blank.
+     {"quadrato", "linea", "Frame1", "giorno(95)"},
+     {},
+     // Kept as the layout gives it (see "piu-prenotazioni").
+     {S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")}},
     {"F_ConfigurazioneSpiaggia", "", Editor},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
