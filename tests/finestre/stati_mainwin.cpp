@@ -149,6 +149,21 @@ const bool registrati = RegistraStati({
          return Mostra<prices::F_ListinoSpiaggia>(g);
      },
      {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
+    // A row of a sector chosen in the list: the editor shows it, sector included.
+    {"F_ListinoSpiaggia", "riga",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("TabellaSettoriSpiaggia"), {{S("CodiceSettore"), S("A")}, {S("Settore"), S("Settore Azzurro")}});
+         g.Aggiungi(S("TabellaListinoSpiaggia"),
+                    {{S("Listino"), S("1")}, {S("Codice"), S("1")}, {S("Descrizione"), S("Ombrellone")},
+                     {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)}, {S("Settore"), S("Settore Azzurro")},
+                     {S("Prezzo"), 15.0}, {S("Iva"), 10}, {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
+         auto& f = static_cast<prices::F_ListinoSpiaggia&>(Mostra<prices::F_ListinoSpiaggia>(g));
+         const QRect riga = f.RigheArt->cellRect(1, 3);
+         test::userClick(f.RigheArt->viewport(), f.RigheArt->viewport()->mapFrom(f.RigheArt, riga.center()));
+         Attendi(10);
+         return f;
+     },
+     {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
     {"F_ListinoIngresso", "", Mostra<prices::F_ListinoIngresso>},
     {"F_ListinoIngresso", "listino",
      [](Galleria& g) -> ui::Form& {
