@@ -96,6 +96,28 @@ const bool registrati = RegistraStati({
     {"F_TipologiaArticoliSpiaggia", "", Mostra<beach::config::F_TipologiaArticoliSpiaggia>},
     {"F_TipologiaPacchettiSpiaggia", "", Mostra<beach::config::F_TipologiaPacchettiSpiaggia>},
     {"F_ArticoliProposti", "", Mostra<beach::config::F_ArticoliProposti>},
+    // A place type chosen and dragged over six cells: the first is painted, the
+    // other five show the selection's grey.
+    {"F_ConfigurazioneSpiaggia", "trascinamento",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("TabellaTipologieArticoliSpiaggia"),
+                    {{S("CodiceArticolo"), S("5")}, {S("Articolo"), S("Cabina")}, {S("Colore"), double(0xD77800)}});
+         auto& f = static_cast<beach::config::F_ConfigurazioneSpiaggia&>(Editor(g));
+         for (int r = 0; r < f.GrigliaSettori->Rows(); ++r)
+             if (f.GrigliaSettori->TextMatrix(r, 2) == S("Cabina")) {
+                 f.GrigliaSettori->SetRow(r);
+                 f.GrigliaSettori->Click();
+             }
+         ui::FlexGrid* griglia = f.Griglia;
+         auto punto = [griglia](int r, int c) {
+             return griglia->viewport()->mapFrom(griglia, griglia->cellRect(r, c).center());
+         };
+         test::press(griglia->viewport(), punto(4, 5));
+         test::drag(griglia->viewport(), punto(5, 7));
+         test::release(griglia->viewport(), punto(5, 7));
+         Attendi(10);
+         return f;
+     }},
     // The layout editor in its sectors mode.
     {"F_ConfigurazioneSpiaggia", "settori",
      [](Galleria& g) -> ui::Form& {
