@@ -6,6 +6,8 @@
 #include "platform/ui/Clock.h"
 
 #include <QApplication>
+#include <QPainter>
+#include <QPolygonF>
 #include <QStyle>
 
 namespace core {
@@ -17,7 +19,6 @@ const char* const kNomiMese[12] = {"Gennaio", "Febbraio", "Marzo",     "Aprile",
 
 constexpr int Grigio = 0x00C8D0D4;
 constexpr int GrigioChiaro = 0x00E0E0E0;
-constexpr int Bianco = 0x00FFFFFF;
 
 const double kColonne[7] = {240, 630, 1020, 1410, 1800, 2190, 2580};
 const double kRighe[6] = {1110, 1410, 1710, 2010, 2310, 2610};
@@ -25,6 +26,26 @@ const double kRighe[6] = {1110, 1410, 1710, 2010, 2310, 2610};
 void icona(ui::CommandButton* b, QStyle::StandardPixmap p)
 {
     b->setIcon(QApplication::style()->standardIcon(p));
+}
+
+// The month arrows: a solid triangle in the window's text colour, drawn at
+// twice the size for sharp edges on any screen.
+void freccia(ui::CommandButton* b, bool indietro)
+{
+    constexpr int lato = 14;
+    QPixmap pm(lato * 2, lato * 2);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(ui::vbColor(ui::vbButtonText));
+    const QPolygonF punta = indietro ? QPolygonF({QPointF(5, 14), QPointF(22, 2), QPointF(22, 26)})
+                                     : QPolygonF({QPointF(23, 14), QPointF(6, 2), QPointF(6, 26)});
+    p.drawPolygon(punta);
+    p.end();
+    pm.setDevicePixelRatio(2);
+    b->setIcon(QIcon(pm));
+    b->setIconSize(QSize(lato, lato));
 }
 
 }  // namespace
@@ -40,12 +61,14 @@ F_Calendario::F_Calendario() : Form(QStringLiteral("F_Calendario"))
     constexpr double kMargine = 225;
     SetClientSize(3345 + 2 * kMargine, 3645);
     const QString arial = QStringLiteral("Arial");
-    prec = AddButton(QStringLiteral("prec"), {120, 450, 255, 345}, QString());
-    icona(prec, QStyle::SP_ArrowLeft);
+    // The arrows on the face of their neighbours, the chosen date in the
+    // text colour of the weekday header: both read on the window's grey.
+    prec = AddButton(QStringLiteral("prec"), {120, 450, 255, 345}, QString(), {.back = GrigioChiaro});
+    freccia(prec, true);
     oggi = AddButton(QStringLiteral("oggi"), {360, 450, 375, 345}, QString(),
                      {.font = arial, .size = 9, .bold = true, .back = GrigioChiaro});
-    succ = AddButton(QStringLiteral("succ"), {720, 450, 255, 345}, QString());
-    icona(succ, QStyle::SP_ArrowRight);
+    succ = AddButton(QStringLiteral("succ"), {720, 450, 255, 345}, QString(), {.back = GrigioChiaro});
+    freccia(succ, false);
     Mese = AddComboBox(QStringLiteral("Mese"), {990, 450, 1305, 345}, QString(),
                        {.font = arial, .size = 9, .bold = true, .back = GrigioChiaro});
     anno = AddComboBox(QStringLiteral("anno"), {2280, 450, 855, 345}, QString(),
@@ -62,7 +85,7 @@ F_Calendario::F_Calendario() : Form(QStringLiteral("F_Calendario"))
     }
     giorno = &ArrayOf<ui::CommandButton>(QStringLiteral("giorno"));
     Datasel = AddLabel(QStringLiteral("Datasel"), {840, 3060, 1605, 435}, QString(),
-                       {.font = arial, .size = 14.25, .bold = true, .fore = Bianco, .align = ui::vbCenter,
+                       {.font = arial, .size = 14.25, .bold = true, .fore = ui::vbButtonText, .align = ui::vbCenter,
                         .backStyle = ui::vbTransparent});
     Command2 = AddButton(QStringLiteral("Command2"), {240, 3030, 585, 465}, QString(), {.tip = QStringLiteral("ANNULLA")});
     icona(Command2, QStyle::SP_DialogCancelButton);

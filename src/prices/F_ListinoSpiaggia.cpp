@@ -67,10 +67,13 @@ F_ListinoSpiaggia::F_ListinoSpiaggia() : Form(QStringLiteral("F_ListinoSpiaggia"
     Listino = AddComboBox(QStringLiteral("Listino"), {30, 900, 645, 315}, QString(), riga);
     Codice = AddTextBox(QStringLiteral("Codice"), {695, 900, 615, 315}, QString(),
                         {.in = Frame4, .back = RGB(224, 224, 224), .locked = true});
-    Descrizione = AddComboBox(QStringLiteral("Descrizione"), {1330, 900, 4065, 315}, QString(), riga);
-    Dal = AddTextBox(QStringLiteral("Dal"), {5415, 900, 1125, 315}, QString(), {.in = Frame4, .align = vbCenter});
-    Al = AddTextBox(QStringLiteral("Al"), {6560, 900, 1125, 315}, QString(), {.in = Frame4, .align = vbCenter});
-    Settore = AddComboBox(QStringLiteral("Settore"), {7705, 900, 1365, 315}, QString(), riga);
+    // The sector box takes 600 twips of the wide description box: beside its
+    // arrow it shows a sector's name whole ("Settore Azzurro" needs more than
+    // 1365 twips), and the row still ends where it did.
+    Descrizione = AddComboBox(QStringLiteral("Descrizione"), {1330, 900, 3465, 315}, QString(), riga);
+    Dal = AddTextBox(QStringLiteral("Dal"), {4815, 900, 1125, 315}, QString(), {.in = Frame4, .align = vbCenter});
+    Al = AddTextBox(QStringLiteral("Al"), {5960, 900, 1125, 315}, QString(), {.in = Frame4, .align = vbCenter});
+    Settore = AddComboBox(QStringLiteral("Settore"), {7105, 900, 1965, 315}, QString(), riga);
     Prezzo = AddTextBox(QStringLiteral("Prezzo"), {9090, 900, 1395, 315}, QString(), {.in = Frame4, .align = vbRightJustify});
     Iva = AddTextBox(QStringLiteral("Iva"), {10505, 900, 600, 315}, QString(), {.in = Frame4, .visible = false});
     Giorni = AddComboBox(QStringLiteral("Giorni"), {10505, 900, 885, 315}, QString(), riga);

@@ -7,6 +7,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QImage>
+
+#include <cmath>
 #include <gtest/gtest.h>
 
 using namespace core;
@@ -140,4 +143,47 @@ TEST_F(Calendario, ShownModalByACaller)
         QStringLiteral("F_Calendario"));
     ui::Forms::get<F_Calendario>().Show(ui::vbModal);
     EXPECT_EQ(DataSelezionataCalendario, QStringLiteral("20/03/2024"));
+}
+
+namespace {
+
+// Contrast of two colours as the usual luminance ratio (1 to 21).
+double contrasto(const QColor& a, const QColor& b)
+{
+    auto luce = [](const QColor& c) {
+        auto canale = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * canale(c.redF()) + 0.7152 * canale(c.greenF()) + 0.0722 * canale(c.blueF());
+    };
+    const double x = luce(a), y = luce(b);
+    return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+// Pixels of a drawn widget that stand out from a colour as text does.
+int leggibili(QWidget* w, const QColor& fondo)
+{
+    // Taken from the parent, so that a transparent control shows what lies under it.
+    const QImage img = w->parentWidget()->grab(w->geometry()).toImage();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            n += contrasto(img.pixelColor(x, y), fondo) >= 4.5;
+    return n;
+}
+
+}  // namespace
+
+// The chosen date and the month arrows, as drawn, stand out from the grey of
+// the window and of the arrows' faces like ordinary text.
+TEST_F(Calendario, TheChosenDateAndTheArrowsReadOnTheWindow)
+{
+    F_Calendario& f = apri();
+    const QColor grigio = ui::vbColor(f.BackColor());
+    EXPECT_GE(contrasto(ui::vbColor(f.Datasel->ForeColor()), grigio), 4.5);
+    EXPECT_GT(leggibili(f.Datasel->widget(), grigio), 100);
+    for (ui::CommandButton* b : {f.prec, f.succ}) {
+        SCOPED_TRACE(b->Name().toStdString());
+        EXPECT_TRUE(b->Enabled());
+        EXPECT_EQ(b->BackColor(), f.oggi->BackColor());
+        EXPECT_GT(leggibili(b->widget(), ui::vbColor(b->BackColor())), 40);
+    }
 }

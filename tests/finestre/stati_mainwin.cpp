@@ -70,13 +70,54 @@ const bool registrati = RegistraStati({
          Attendi(10);
          return f;
      },
-     {"quadrato", "linea", "Frame1"}},
+     {"quadrato", "linea", "Frame1"},
+     // The heading strip lies over the grid's caption row, its words over the columns of figures.
+     {"GrigliaDisponibilitaArticoli/Text2"}},
+    // Multiple selection with two places collected: the grid's titles, "Prenota" and "Giorn. Veloce" available.
+    {"F_Spiaggia", "multipla",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+         f.PrenotazioneMultipla->SetValue(true);
+         for (const char* numero : {"1", "2"})
+             for (int n = 1; n <= f.Mappa->NumeroArticoliDisegnati(); ++n)
+                 if (f.Mappa->ArticoliDisegnati(n, 1) == S("1") && f.Mappa->ArticoliDisegnati(n, 2) == S(numero))
+                     f.Mappa->DoppioClickElemento(beach::map::Matrice::Articolo, n);
+         Attendi(10);
+         return f;
+     },
+     // The strip of the last place shows 31 days for every month, the days a month lacks blank.
+     {"quadrato", "linea", "Frame1", "giorno(95)"},
+     {},
+     // Kept as the layout gives it (see "piu-prenotazioni").
+     {S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")}},
     {"F_ConfigurazioneSpiaggia", "", Editor},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
     {"F_TipologiaArticoliSpiaggia", "", Mostra<beach::config::F_TipologiaArticoliSpiaggia>},
     {"F_TipologiaPacchettiSpiaggia", "", Mostra<beach::config::F_TipologiaPacchettiSpiaggia>},
     {"F_ArticoliProposti", "", Mostra<beach::config::F_ArticoliProposti>},
+    // A place type chosen and dragged over six cells: the first is painted, the
+    // other five show the selection's grey.
+    {"F_ConfigurazioneSpiaggia", "trascinamento",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("TabellaTipologieArticoliSpiaggia"),
+                    {{S("CodiceArticolo"), S("5")}, {S("Articolo"), S("Cabina")}, {S("Colore"), double(0xD77800)}});
+         auto& f = static_cast<beach::config::F_ConfigurazioneSpiaggia&>(Editor(g));
+         for (int r = 0; r < f.GrigliaSettori->Rows(); ++r)
+             if (f.GrigliaSettori->TextMatrix(r, 2) == S("Cabina")) {
+                 f.GrigliaSettori->SetRow(r);
+                 f.GrigliaSettori->Click();
+             }
+         ui::FlexGrid* griglia = f.Griglia;
+         auto punto = [griglia](int r, int c) {
+             return griglia->viewport()->mapFrom(griglia, griglia->cellRect(r, c).center());
+         };
+         test::press(griglia->viewport(), punto(4, 5));
+         test::drag(griglia->viewport(), punto(5, 7));
+         test::release(griglia->viewport(), punto(5, 7));
+         Attendi(10);
+         return f;
+     }},
     // The layout editor in its sectors mode.
     {"F_ConfigurazioneSpiaggia", "settori",
      [](Galleria& g) -> ui::Form& {
@@ -128,6 +169,21 @@ const bool registrati = RegistraStati({
                          {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)}, {S("Prezzo"), prezzo}, {S("Iva"), 10},
                          {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
          return Mostra<prices::F_ListinoSpiaggia>(g);
+     },
+     {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
+    // A row of a sector chosen in the list: the editor shows it, sector included.
+    {"F_ListinoSpiaggia", "riga",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("TabellaSettoriSpiaggia"), {{S("CodiceSettore"), S("A")}, {S("Settore"), S("Settore Azzurro")}});
+         g.Aggiungi(S("TabellaListinoSpiaggia"),
+                    {{S("Listino"), S("1")}, {S("Codice"), S("1")}, {S("Descrizione"), S("Ombrellone")},
+                     {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)}, {S("Settore"), S("Settore Azzurro")},
+                     {S("Prezzo"), 15.0}, {S("Iva"), 10}, {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
+         auto& f = static_cast<prices::F_ListinoSpiaggia&>(Mostra<prices::F_ListinoSpiaggia>(g));
+         const QRect riga = f.RigheArt->cellRect(1, 3);
+         test::userClick(f.RigheArt->viewport(), f.RigheArt->viewport()->mapFrom(f.RigheArt, riga.center()));
+         Attendi(10);
+         return f;
      },
      {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
     {"F_ListinoIngresso", "", Mostra<prices::F_ListinoIngresso>},

@@ -11,6 +11,7 @@
 #include "support/ui_input.h"
 
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QApplication>
 #include <QProcess>
 
@@ -440,4 +441,29 @@ TEST_F(Finestra, ThePrintGoesToAPdfWithTheGridAsShown)
     EXPECT_TRUE(righe.contains(S("1|CAB|Cabina|01/06|15/09|Primafila|900,00|Stag.|")));
     EXPECT_TRUE(righe.contains(S("1|OMB|Ombrellone||14/07|Primafila|12,50|07|")));
     QFile::remove(pdf);
+}
+
+// A row chosen with the mouse shows its sector's name whole in the editor's
+// sector box, beside the box's arrow; the grid's column follows the box.
+TEST_F(Finestra, TheEditorShowsTheSectorOfTheChosenRowWhole)
+{
+    Esegui(S("INSERT INTO TabellaSettoriSpiaggia (CodiceSettore, Settore) VALUES ('C', 'Settore Azzurro')"));
+    const QString settori[] = {S("Settore Azzurro"), S("Seconda fila")};
+    for (const QString& settore : settori)
+        Riga(S("1"), S("OMB"), S("Ombrellone"), G(2026, 6, 1), G(2026, 6, 30), 12, S("01"), settore);
+    F_ListinoSpiaggia& f = Apri();
+    ASSERT_EQ(f.RigheArt->Rows(), 3);
+    for (int r = 1; r <= 2; ++r) {
+        QWidget* celle = f.RigheArt->viewport();
+        test::userClick(celle, celle->mapFrom(f.RigheArt, f.RigheArt->cellRect(r, 3).center()));
+        DoEvents();
+        QLineEdit* box = f.Settore->lineEdit();
+        ASSERT_NE(box, nullptr);
+        SCOPED_TRACE(box->text().toStdString());
+        EXPECT_EQ(box->text(), f.RigheArt->TextMatrix(r, 6));
+        // The text fits the edit field beside the arrow, so nothing of it scrolls out of sight.
+        const QMargins m = box->textMargins();
+        EXPECT_LE(QFontMetrics(box->font()).horizontalAdvance(box->text()), box->width() - 4 - m.left() - m.right());
+        EXPECT_DOUBLE_EQ(f.RigheArt->ColWidth(6), f.Settore->Width() + 20);
+    }
 }

@@ -59,6 +59,10 @@ F_ConfigurazioneSpiaggia::F_ConfigurazioneSpiaggia() : Form(QStringLiteral("F_Co
     Griglia = AddFlexGrid(QStringLiteral("Griglia"), {2400, 120, LarghezzaGriglia, 9570}, 1, 1);
     Griglia->SetFixedRows(0);
     Griglia->SetFixedCols(0);
+    // Cells selected by a drag show the windows' grey, which no place type
+    // and no sector may have: a selected cell never looks painted.
+    Griglia->SetBackColorSel(int(GrigioFinestra));
+    Griglia->SetForeColorSel(vbWindowText);
     AddLabel(QStringLiteral("Label2"), {2400, 9840, 1600, 285}, QStringLiteral("Immagine di sfondo:"));
     PercorsoImmagineSfondo = AddTextBox(QStringLiteral("PercorsoImmagineSfondo"), {4020, 9810, 9960, 315}, QString(),
                                         {.maxLength = 250});

@@ -360,15 +360,16 @@ void F_Spiaggia::crea()
     Fine = AddButton(QStringLiteral("Fine"), {13560, 210, 1065, 1010}, QStringLiteral("Fine"),
                      {.in = Frame1, .font = kArial, .size = 10, .bold = true});
 
-    // The availability panel's header strip and its choice, in the band beside
-    // the grid (right of its wide size), the choice under the header: the map
-    // below the band stays free.
-    Text2 = AddTextBox(QStringLiteral("Text2"), {13275, 210, 3825, 255},
+    // The availability panel's heading strip lies over its grid's caption
+    // row, as wide as the grid's columns: at Arial 8 its blanks span the
+    // "Articolo" column, so that each word stands over its column of figures. The choice sits beside the grid (right
+    // of its wide size): the map below the band stays free.
+    Text2 = AddTextBox(QStringLiteral("Text2"), {9420, 210, 3495, 255},
                        QString(44, QLatin1Char(' ')) + QStringLiteral("| TOT.  OCC.  DISP."),
-                       {.in = Frame1, .font = kArial, .size = 7, .bold = true, .back = GrigioChiaro, .locked = true,
+                       {.in = Frame1, .font = kArial, .size = 8, .bold = true, .back = GrigioChiaro, .locked = true,
                         .visible = false});
     FrameDisponibilitaArticoliAttrezzature =
-        AddFrame(QStringLiteral("FrameDisponibilitaArticoliAttrezzature"), {13275, 495, 3825, 345}, QString(),
+        AddFrame(QStringLiteral("FrameDisponibilitaArticoliAttrezzature"), {13275, 210, 3825, 345}, QString(),
                  {.in = Frame1, .border = 0, .visible = false});
     DisponibilitaArticoli = AddOptionButton(QStringLiteral("DisponibilitaArticoli"), {120, 60, 1500, 240},
                                             QStringLiteral("ARTIC."),

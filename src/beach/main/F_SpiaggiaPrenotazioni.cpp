@@ -145,6 +145,8 @@ void F_Spiaggia::RaccogliPosto(const QString& codice, const QString& numero, con
     Griglia->SetRow(0);
     Griglia->SetCols(Griglia->Cols() + 1);
     const int c = Griglia->Cols() - 1;
+    // The current cell moves to the new column: its change enables the quick daily booking.
+    Griglia->SetCol(c);
     Griglia->SetTextMatrix(0, c, codice);
     Griglia->SetTextMatrix(1, c, numero);
     Griglia->SetTextMatrix(2, c, core::TestoData(dal));

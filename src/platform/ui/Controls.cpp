@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QStyleOption>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextOption>
@@ -615,20 +617,83 @@ void CommandButton::adattaDidascalia()
         setText(faccia);
 }
 
+namespace {
+
+// The face of a picture button, as a graphical button shows it: the picture
+// centred above the caption, made smaller to fit and never larger.
+class PictureFace : public QObject {
+public:
+    PictureFace(QPushButton* button, const QPixmap& picture) : QObject(button), picture_(picture)
+    {
+        setObjectName(QStringLiteral("PictureFace"));
+        button->installEventFilter(this);
+    }
+    void setPicture(const QPixmap& p) { picture_ = p; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() != QEvent::Paint)
+            return false;
+        paint(static_cast<QPushButton*>(o));
+        return true;
+    }
+
+private:
+    void paint(QPushButton* b) const
+    {
+        QStylePainter g(b);
+        QStyleOptionButton o;
+        o.initFrom(b);
+        o.features = QStyleOptionButton::None;
+        if (b->isDefault())
+            o.features |= QStyleOptionButton::DefaultButton;
+        if (b->isFlat())
+            o.features |= QStyleOptionButton::Flat;
+        o.state |= b->isDown() ? QStyle::State_Sunken : QStyle::State_Raised;
+        g.drawControl(QStyle::CE_PushButtonBevel, o);
+        const QRect inside = b->style()->subElementRect(QStyle::SE_PushButtonContents, &o, b);
+        const QString caption = QString(b->text()).remove(QLatin1Char('&'));
+        const QFontMetrics fm(b->font());
+        const int captionHeight = caption.isEmpty() ? 0 : fm.height() * (int(caption.count(QLatin1Char('\n'))) + 1);
+        const QRect room = inside.adjusted(1, 1, -1, -captionHeight - 1);
+        if (room.width() > 0 && room.height() > 0) {
+            QSize size = picture_.size();
+            if (size.width() > room.width() || size.height() > room.height())
+                size = size.scaled(room.size(), Qt::KeepAspectRatio);
+            const QPixmap shown = QIcon(picture_).pixmap(size, b->isEnabled() ? QIcon::Normal : QIcon::Disabled);
+            g.drawPixmap(QRect(QPoint(room.left() + (room.width() - size.width()) / 2,
+                                      room.top() + (room.height() - size.height()) / 2),
+                               size),
+                         shown);
+        }
+        if (!caption.isEmpty())
+            g.drawItemText(QRect(inside.left(), inside.bottom() - captionHeight, inside.width(), captionHeight + 1),
+                           Qt::AlignHCenter | Qt::AlignBottom | Qt::TextShowMnemonic, b->palette(), b->isEnabled(),
+                           b->text(), QPalette::ButtonText);
+    }
+
+    QPixmap picture_;
+};
+
+}  // namespace
+
 bool CommandButton::SetPicture(const QString& file)
 {
     QPixmap p;
-    if (file.isEmpty()) {
-        setIcon(QIcon());
-        return true;
-    }
-    if (!p.load(file)) {
+    if (!file.isEmpty() && !p.load(file)) {
         NoteMissingPicture(file);
         return false;
     }
-    setIcon(QIcon(p));
-    setIconSize(size() - QSize(4, 4));
-    adattaDidascalia();
+    auto* face = findChild<PictureFace*>(QStringLiteral("PictureFace"), Qt::FindDirectChildrenOnly);
+    if (p.isNull()) {
+        delete face;
+    } else if (face) {
+        face->setPicture(p);
+    } else {
+        new PictureFace(this, p);
+    }
+    update();
     return true;
 }
 

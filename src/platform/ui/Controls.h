@@ -275,7 +275,7 @@ public:
     // does not fit the button on one line.
     QString Caption() const { return caption_; }
     void SetCaption(const QString& c);
-    // A picture button: the picture fills the button, the caption stays as tool tip text.
+    // A picture button: the picture, made smaller to fit, centred above the caption.
     bool SetPicture(const QString& file);
     bool Default() const { return default_; }
     void SetDefault(bool v);  // Enter anywhere in the window presses it

@@ -2,12 +2,14 @@
 
 #include "platform/ui/Form.h"
 
+#include <QAbstractButton>
 #include <QAbstractTableModel>
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 namespace ui {
@@ -148,6 +150,11 @@ FlexGrid::FlexGrid(QWidget* parent, int rows, int cols)
     setWordWrap(false);
     setTextElideMode(Qt::ElideNone);
     setCornerButtonEnabled(false);
+    // The corner between the two caption strips is the cell (0, 0) when the
+    // grid has a fixed row and a fixed column: it shows that cell's text.
+    corner_ = findChild<QAbstractButton*>(QString(), Qt::FindDirectChildrenOnly);
+    if (corner_)
+        corner_->installEventFilter(this);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerItem);
     setFocusPolicy(Qt::StrongFocus);
@@ -337,6 +344,32 @@ void FlexGrid::repaintCells()
         horizontalHeader()->viewport()->update();
     if (hc())
         verticalHeader()->viewport()->update();
+    if (hr() && hc() && corner_)
+        corner_->update();
+}
+
+void FlexGrid::paintCorner(QWidget* corner) const
+{
+    // Drawn as the caption strips draw their sections, from the same cell data.
+    QPainter p(corner);
+    QStyleOptionHeader o;
+    o.initFrom(corner);
+    o.state = QStyle::State_Raised | (isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
+    o.rect = corner->rect();
+    o.orientation = Qt::Horizontal;
+    o.position = QStyleOptionHeader::OnlyOneSection;
+    o.section = 0;
+    if (valid(0, 0)) {
+        const QBrush back = data(0, 0, Qt::BackgroundRole).value<QBrush>();
+        o.palette.setBrush(QPalette::Button, back);
+        o.palette.setBrush(QPalette::Window, back);
+        o.palette.setBrush(QPalette::ButtonText, data(0, 0, Qt::ForegroundRole).value<QBrush>());
+        o.text = cell(0, 0).text;
+        o.textAlignment = data(0, 0, Qt::TextAlignmentRole).value<Qt::Alignment>();
+        const QVariant f = data(0, 0, Qt::FontRole);
+        p.setFont(f.isValid() ? f.value<QFont>() : horizontalHeader()->font());
+    }
+    style()->drawControl(QStyle::CE_Header, &o, &p, corner);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const { return valid(row, col) ? cell(row, col).text : QString(); }
@@ -983,6 +1016,10 @@ void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 
 bool FlexGrid::eventFilter(QObject* o, QEvent* e)
 {
+    if (o == corner_ && e->type() == QEvent::Paint) {
+        paintCorner(corner_);
+        return true;
+    }
     QHeaderView* h = nullptr;
     if (o == horizontalHeader()->viewport())
         h = horizontalHeader();

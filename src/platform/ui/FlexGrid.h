@@ -180,6 +180,7 @@ private:
     void applyColumn(int c);
     void applyRow(int r);
     void repaintCells();
+    void paintCorner(QWidget* corner) const;
     void moveCurrent(int r, int c, bool user, bool extend);
     void setSelection(int r, int c, int rs, int cs, bool user);
     void ensureVisible(int r, int c);
@@ -189,6 +190,7 @@ private:
     QVariant data(int r, int c, int role) const;
 
     FlexGridModel* model_;
+    QWidget* corner_ = nullptr;  // the view's corner, where the fixed cell (0, 0) is drawn
     std::vector<Cell> cells_;
     std::vector<double> colWidth_;
     std::vector<double> rowHeight_;

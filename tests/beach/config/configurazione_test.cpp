@@ -4,6 +4,9 @@
 #include "Ambiente.h"
 #include "beach/config/F_ConfigurazioneSpiaggia.h"
 #include "support/ui_audit.h"
+#include "support/ui_input.h"
+
+#include <QImage>
 
 using namespace beach::config;
 using namespace prova;
@@ -262,4 +265,47 @@ TEST_F(Layout, TheModeOptionsShowTheirWholeCaptions)
     EXPECT_FALSE(f->Articoli->widget()->geometry().intersects(f->Settori->widget()->geometry()));
     EXPECT_FALSE(f->Settori->widget()->geometry().intersects(f->GrigliaSettori->widget()->geometry()));
     EXPECT_EQ(test::AuditWindow(*f), QStringList());
+}
+
+// A drag in place-type mode paints its first cell only; the other cells it
+// covered show the selection, in a colour no place type may have, even when a
+// type is painted in the blue other grids select with.
+TEST_F(Layout, ADragPaintsItsFirstCellAndTheRestLooksUnpainted)
+{
+    const QColor evidenza = QApplication::palette().color(QPalette::Highlight);
+    const int bluSelezione = RGB(evidenza.red(), evidenza.green(), evidenza.blue());
+    TipoArticolo("03", "Cabina", bluSelezione);
+    f->AggiornaGrigliaSettori_Click();
+    f->Show();
+    DoEvents();
+    Pennello("Cabina");
+    FlexGrid* g = f->Griglia;
+    auto punto = [g](int r, int c) { return g->viewport()->mapFrom(g, g->cellRect(r, c).center()); };
+    test::press(g->viewport(), punto(0, 0));
+    test::drag(g->viewport(), punto(1, 1));
+    test::drag(g->viewport(), punto(1, 2));
+    test::release(g->viewport(), punto(1, 2));
+    ASSERT_EQ(g->RowSel(), 1);
+    ASSERT_EQ(g->ColSel(), 2);
+
+    const QImage schermo = g->grab().toImage();
+    auto disegnato = [&](int r, int c) {
+        const QRect rc = g->cellRect(r, c);
+        return schermo.pixelColor(rc.left() + 3, rc.top() + 3);
+    };
+    EXPECT_EQ(f->Struttura()(0, 0).colore, Colore(bluSelezione));
+    EXPECT_EQ(disegnato(0, 0), evidenza);
+    for (int r = 0; r <= 1; ++r)
+        for (int c = 0; c <= 2; ++c) {
+            if (r == 0 && c == 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << r << "," << c);
+            EXPECT_EQ(f->Struttura()(r, c).colore, ColoreNonDipinto);
+            const QColor visto = disegnato(r, c);
+            for (int tipo : {Rosso, Blu, bluSelezione})
+                EXPECT_NE(visto, vbColor(tipo));
+            EXPECT_EQ(visto, vbColor(int(GrigioFinestra)));
+        }
+    // Outside the drag the cells are as they were.
+    EXPECT_EQ(disegnato(2, 3), vbColor(vbWindowBackground));
 }

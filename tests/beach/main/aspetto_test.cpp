@@ -80,13 +80,31 @@ TEST_F(Aspetto, TheBookingModesAndPrenotaShowTheirPictures)
     f.Mappa->DoppioClickElemento(Matrice::Articolo, Indice(f, S("1"), S("1")));
     EXPECT_TRUE(f.Prenotazione->Enabled());
     EXPECT_GT(PixelVerdi(f.Prenotazione->widget()->grab().toImage()), 20);
+    {
+        // The caption shows whole in the lowest line of the face, under the picture.
+        QWidget* b = f.Prenotazione->widget();
+        const QImage faccia = b->grab().toImage();
+        const QFontMetrics fm(b->font());
+        int sinistra = faccia.width(), destra = -1;
+        for (int y = faccia.height() - fm.height() - 4; y < faccia.height() - 2; ++y)
+            for (int x = 3; x < faccia.width() - 3; ++x)
+                if (faccia.pixelColor(x, y).lightness() < 60) {
+                    sinistra = std::min(sinistra, x);
+                    destra = std::max(destra, x);
+                }
+        EXPECT_GE(destra - sinistra + 3, fm.horizontalAdvance(S("Prenota")));
+        EXPECT_NEAR((sinistra + destra) / 2, faccia.width() / 2, 3);
+    }
 
     f.PrenotazioneSingola->SetValue(true);
     EXPECT_EQ(f.Image3->Picture().toImage().pixelColor(0, 0), QColor(255, 255, 128));
     EXPECT_EQ(f.Image2->Picture().toImage().pixelColor(0, 0), QColor(212, 208, 200));
 }
 
-TEST_F(Aspetto, TheAvailabilityHeaderAndChoiceStayInTheBandBesideTheirGrid)
+// The heading strip lies over the grid's caption row, each of its words over
+// its column of figures; the choice stays beside the grid; nothing of the
+// panel lies over a place of the map.
+TEST_F(Aspetto, TheAvailabilityHeadingStandsOverItsFiguresAndTheChoiceBesideThem)
 {
     F_Spiaggia& f = ApriFinestra();
     Allarga(f);
@@ -94,17 +112,49 @@ TEST_F(Aspetto, TheAvailabilityHeaderAndChoiceStayInTheBandBesideTheirGrid)
     ASSERT_TRUE(f.GrigliaDisponibilitaArticoli->Visible());
     ASSERT_TRUE(f.Text2->Visible());
     ASSERT_TRUE(f.FrameDisponibilitaArticoliAttrezzature->Visible());
+    Attendi(10);
+    ui::FlexGrid* g = f.GrigliaDisponibilitaArticoli;
     const QRect banda = InFinestra(f, f.Frame1) & f.client()->rect();
-    const QRect griglia = InFinestra(f, f.GrigliaDisponibilitaArticoli);
+    const QRect griglia = InFinestra(f, g);
     const QRect intestazione = InFinestra(f, f.Text2);
     const QRect scelta = InFinestra(f, f.FrameDisponibilitaArticoliAttrezzature);
     for (const QRect& r : {intestazione, scelta}) {
         EXPECT_TRUE(banda.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
-        EXPECT_FALSE(r.intersects(griglia));
         EXPECT_FALSE(r.intersects(InFinestra(f, f.Fine)));
     }
-    EXPECT_FALSE(intestazione.intersects(scelta));
-    EXPECT_LE(intestazione.top(), griglia.top());  // the header is not below its table
+    EXPECT_FALSE(scelta.intersects(griglia));
+    EXPECT_FALSE(scelta.intersects(intestazione));
+
+    // The words of the strip as drawn: runs of dark columns apart by more than a blank.
+    const QImage img = f.Text2->widget()->grab().toImage();
+    QList<std::pair<int, int>> parole;
+    int ultima = -100;
+    for (int x = 0; x < img.width(); ++x) {
+        bool scuro = false;
+        for (int y = 2; y < img.height() - 2 && !scuro; ++y)
+            scuro = img.pixelColor(x, y).lightness() < 90;
+        if (!scuro || x < 3 || x > img.width() - 4)
+            continue;
+        if (x - ultima > 4)
+            parole.append({x, x});
+        parole.last().second = x;
+        ultima = x;
+    }
+    ASSERT_GE(parole.size(), 3);
+    // "TOT.", "OCC.", "DISP.": each centred over the caption cell of its column.
+    for (int i = 0; i < 3; ++i) {
+        const int colonna = 3 - i;
+        const auto [da, a] = parole[parole.size() - 1 - i];
+        const QRect cella = g->cellRect(0, colonna).translated(griglia.topLeft() - intestazione.topLeft());
+        SCOPED_TRACE(testing::Message() << "colonna " << colonna << ": " << da << "-" << a);
+        EXPECT_GE((da + a) / 2, cella.left());
+        EXPECT_LE((da + a) / 2, cella.right());
+        EXPECT_GE(da, cella.left() - 6);  // the bar before "TOT." may lean on its column's edge
+    }
+    // The strip covers the caption row, not the figures below it.
+    EXPECT_LE(intestazione.top(), griglia.top());
+    EXPECT_LE(intestazione.bottom(), g->cellRect(1, 1).top() + griglia.top());
+
     // Nothing of the panel lies over a place of the map.
     for (int n = 1; n <= f.Mappa->NumeroArticoliDisegnati(); ++n) {
         const beach::map::ElementoMappa* e = f.Mappa->Articolo(n);

@@ -167,6 +167,10 @@ TEST_F(Giornaliero, TrePostiInSelezioneMultiplaConLaSchedaDelCliente)
     for (const char* n : {"1", "2", "3"})
         f.Articolo_DblClick(Indice(f, S("1"), S(n)));
     ASSERT_EQ(f.Griglia->Cols(), 4);
+    // The grid's current cell follows the last place collected, which makes
+    // the quick daily booking available at once.
+    EXPECT_EQ(f.Griglia->Col(), 3);
+    EXPECT_TRUE(f.GiornalieroVeloce->Enabled());
     booking::NuovaPrenotazione({{S("1"), S("4"), S("10/07/2025"), S("10/07/2025")}});
     f.Griglia_RowColChange();
     ASSERT_TRUE(f.GiornalieroVeloce->Enabled());

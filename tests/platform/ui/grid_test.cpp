@@ -247,6 +247,34 @@ TEST_F(GridTest, KeysAndClicksOnTheCaptionRow)
     EXPECT_TRUE(log.contains("Click"));
 }
 
+// The cell where the fixed row meets the fixed column shows what a window
+// writes into it, as the caption cells beside it do.
+TEST_F(GridTest, TheFixedCornerCellShowsItsText)
+{
+    g->SetColWidth(0, 1500);
+    g->SetColWidth(1, 1500);
+    auto inchiostro = [&](int r, int c) {
+        DoEvents();
+        const QImage img = g->grab().toImage();
+        const QRect rc = g->cellRect(r, c).adjusted(2, 2, -2, -2);
+        int n = 0;
+        for (int y = rc.top(); y <= rc.bottom(); ++y)
+            for (int x = rc.left(); x <= rc.right(); ++x)
+                n += img.pixelColor(x, y).lightness() < 100;
+        return n;
+    };
+    ASSERT_EQ(g->cellRect(0, 0).size(), QSize(g->verticalHeader()->width(), g->horizontalHeader()->height()));
+    EXPECT_EQ(inchiostro(0, 0), 0);
+    g->SetTextMatrix(0, 0, "Cod. Art.");
+    g->SetTextMatrix(0, 1, "Cod. Art.");
+    const int angolo = inchiostro(0, 0), accanto = inchiostro(0, 1);
+    EXPECT_GT(accanto, 20);
+    EXPECT_NEAR(angolo, accanto, accanto / 10);  // the same text, whole, in the same font
+    // A later change of the text shows at once.
+    g->SetTextMatrix(0, 0, "");
+    EXPECT_EQ(inchiostro(0, 0), 0);
+}
+
 TEST_F(GridTest, TopRowScrollsUnderTheCaptions)
 {
     g->SetRows(200);
