@@ -242,23 +242,26 @@ bool CreazioneArchivio::Esegui()
     // 3.-6. Repairs and default rows. The report control's component that
     // older installations registered here is not used by the program: nothing
     // is installed.
-    // An upgrade cut short after them does not repeat them.
+    // An upgrade cut short after them does not repeat them. A new archive,
+    // under its temporary name, needs no such record: cut short, it is not there.
+    const bool nuovo = !provvisorio.isEmpty();
     const QStringList migrazioni = MigrazioniDaEseguire(VersioneRegistrata());
-    if (migrazioni.isEmpty() || !archivioAperto_ || !AggiornamentoInCorso()) {
+    if (migrazioni.isEmpty() || nuovo || !archivioAperto_ || !AggiornamentoInCorso()) {
         PassoDati(QStringLiteral("ValorizzaCampiNulli"), &ValorizzaCampiNulli);
         PassoDati(QStringLiteral("ReimpostaIndiceClienteGenerico"), &ReimpostaIndiceClienteGenerico);
         PassoDati(QStringLiteral("CreaArticoliSpiaggia"), &CreaArticoliSpiaggia);
-        if (!migrazioni.isEmpty() && falliti_.isEmpty())
+        if (!migrazioni.isEmpty() && !nuovo && falliti_.isEmpty())
             PassoDati(QStringLiteral("Inizio Migrazioni"), &IniziaAggiornamento);
     }
 
     // 7. The migrations the archive's recorded version calls for: a second run
     // on an archive already stamped with the program's version runs none.
     // Each one done is recorded, while every step so far completed, so that
-    // a run cut short goes on from the next one and never repeats it.
+    // a run cut short goes on from the next one and never repeats it; the
+    // last one records the program's version.
     for (const QString& m : migrazioni) {
         PassoDati(QStringLiteral("Migrazione %1").arg(m), [&] { return EseguiMigrazione(m); });
-        if (falliti_.isEmpty())
+        if (falliti_.isEmpty() && (!nuovo || m == migrazioni.last()))
             PassoDati(QStringLiteral("Registrazione Migrazione %1").arg(m), [&] { return RegistraMigrazioneEseguita(m); });
     }
     if (!migrazioni.isEmpty() && !falliti_.isEmpty() && archivioAperto_ && !bloccoSegnalato_)
