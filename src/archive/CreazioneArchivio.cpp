@@ -10,6 +10,7 @@
 #include "platform/system/Ini.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
 
@@ -34,6 +35,31 @@ bool ArchivioBloccato()
     } catch (const db::DbError& e) {
         return ErroreOccupato(e.number());
     }
+}
+
+// A new archive is made under this name beside the one it is for, and takes
+// its name only once complete: a run cut short leaves no archive there.
+QString NomeProvvisorio(const QString& file)
+{
+    return file + QStringLiteral(".creazione");
+}
+
+// What a run cut short left of a new archive.
+void RimuoviProvvisorio(const QString& provvisorio)
+{
+    for (const char* coda : {"", "-journal", ".lck"})
+        QFile::remove(provvisorio + QLatin1String(coda));
+}
+
+// The complete new archive takes its name; false (and nothing left behind)
+// when another program made an archive there meanwhile or the rename failed.
+bool DaiNome(const QString& provvisorio, const QString& file)
+{
+    QFile::remove(provvisorio + QStringLiteral(".lck"));
+    if (QFile::rename(provvisorio, file))
+        return true;
+    RimuoviProvvisorio(provvisorio);
+    return false;
 }
 
 }  // namespace
@@ -177,19 +203,32 @@ bool CreazioneArchivio::Esegui()
     // 1. The archive file; one that exists already is kept as it is. The
     // created archive stays open until the run ends, and the table
     // procedures work on it.
+    // A missing archive is made under a temporary name and the whole run
+    // works on that; it takes its name at the end.
     db::Database archivio;
     const QString predefinito = PercorsoDatabasePredefinito();
+    QString provvisorio;
     SuArchivio(
         QStringLiteral("Creazione Archivio"),
         [&] {
-            try {
-                archivio = db::Database::Create(core::FileArchivio(core::PercorsoDatabase));
-            } catch (const db::DbError& e) {
-                if (e.number() != db::err::DatabaseExists)
-                    throw;
-            }
+            const QString file = core::FileArchivio(core::PercorsoDatabase);
+            if (file.trimmed().isEmpty())
+                throw db::DbError(db::err::InvalidPath, db::errorDescription(db::err::InvalidPath));
+            if (QFileInfo::exists(file))
+                return;
+            const QString nuovo = NomeProvvisorio(file);
+            RimuoviProvvisorio(nuovo);
+            archivio = db::Database::Create(nuovo);
+            provvisorio = nuovo;
         },
         core::PercorsoDatabase, predefinito);
+    const QString percorsoArchivio = core::PercorsoDatabase;
+    struct Ripristino {
+        QString percorso;
+        ~Ripristino() { core::PercorsoDatabase = percorso; }
+    } ripristino{percorsoArchivio};
+    if (!provvisorio.isEmpty())
+        core::PercorsoDatabase = provvisorio;
 
     // 2. Every table, on one connection: opened here when the archive existed.
     if (!archivio.IsOpen())
@@ -203,15 +242,30 @@ bool CreazioneArchivio::Esegui()
     // 3.-6. Repairs and default rows. The report control's component that
     // older installations registered here is not used by the program: nothing
     // is installed.
-    PassoDati(QStringLiteral("ValorizzaCampiNulli"), &ValorizzaCampiNulli);
-    PassoDati(QStringLiteral("ReimpostaIndiceClienteGenerico"), &ReimpostaIndiceClienteGenerico);
-    PassoDati(QStringLiteral("CreaArticoliSpiaggia"), &CreaArticoliSpiaggia);
+    // An upgrade cut short after them does not repeat them. A new archive,
+    // under its temporary name, needs no such record: cut short, it is not there.
+    const bool nuovo = !provvisorio.isEmpty();
+    const QStringList migrazioni = MigrazioniDaEseguire(VersioneRegistrata());
+    if (migrazioni.isEmpty() || nuovo || !archivioAperto_ || !AggiornamentoInCorso()) {
+        PassoDati(QStringLiteral("ValorizzaCampiNulli"), &ValorizzaCampiNulli);
+        PassoDati(QStringLiteral("ReimpostaIndiceClienteGenerico"), &ReimpostaIndiceClienteGenerico);
+        PassoDati(QStringLiteral("CreaArticoliSpiaggia"), &CreaArticoliSpiaggia);
+        if (!migrazioni.isEmpty() && !nuovo && falliti_.isEmpty())
+            PassoDati(QStringLiteral("Inizio Migrazioni"), &IniziaAggiornamento);
+    }
 
     // 7. The migrations the archive's recorded version calls for: a second run
     // on an archive already stamped with the program's version runs none.
-    const QString versione = VersioneRegistrata();
-    for (const QString& m : MigrazioniDaEseguire(versione))
+    // Each one done is recorded, while every step so far completed, so that
+    // a run cut short goes on from the next one and never repeats it; the
+    // last one records the program's version.
+    for (const QString& m : migrazioni) {
         PassoDati(QStringLiteral("Migrazione %1").arg(m), [&] { return EseguiMigrazione(m); });
+        if (falliti_.isEmpty() && (!nuovo || m == migrazioni.last()))
+            PassoDati(QStringLiteral("Registrazione Migrazione %1").arg(m), [&] { return RegistraMigrazioneEseguita(m); });
+    }
+    if (!migrazioni.isEmpty() && !falliti_.isEmpty() && archivioAperto_ && !bloccoSegnalato_)
+        ChiudiAggiornamento();
 
     // 8.
     riga_(QStringLiteral("COMANDO ESEGUITO"));
@@ -220,6 +274,11 @@ bool CreazioneArchivio::Esegui()
     CreazioneArchivioLog();
 
     archivio.Close();
+    if (!provvisorio.isEmpty()) {
+        core::PercorsoDatabase = percorsoArchivio;
+        if (!DaiNome(provvisorio, core::FileArchivio(percorsoArchivio)))
+            Fallito(QStringLiteral("Creazione Archivio: %1 non creato").arg(percorsoArchivio));
+    }
     return falliti_.isEmpty();
 }
 
@@ -229,18 +288,23 @@ bool CreazioneArchivio::CreazioneArchivioLog()
     const QString predefinito = PercorsoDatabaseLogPredefinito();
     const QString password = PasswordArchivioLog();
 
-    // 1. Created when missing; the creation handle is closed at once, so that
-    // the table procedure can open the archive exclusively.
+    // 1. Created when missing, under a temporary name until its table is
+    // made; the creation handle is closed at once, so that the table
+    // procedure can open the archive exclusively.
+    QString provvisorio;
     SuArchivio(
         QStringLiteral("Creazione Archivio Log"),
         [&] {
-            try {
-                db::Database d = db::Database::Create(core::FileArchivio(core::PercorsoDatabaseLog), password);
-                d.Close();
-            } catch (const db::DbError& e) {
-                if (e.number() != db::err::DatabaseExists)
-                    throw;
-            }
+            const QString file = core::FileArchivio(core::PercorsoDatabaseLog);
+            if (file.trimmed().isEmpty())
+                throw db::DbError(db::err::InvalidPath, db::errorDescription(db::err::InvalidPath));
+            if (QFileInfo::exists(file))
+                return;
+            const QString nuovo = NomeProvvisorio(file);
+            RimuoviProvvisorio(nuovo);
+            db::Database d = db::Database::Create(nuovo, password);
+            d.Close();
+            provvisorio = nuovo;
         },
         core::PercorsoDatabaseLog, predefinito);
 
@@ -249,12 +313,17 @@ bool CreazioneArchivio::CreazioneArchivioLog()
     const DefinizioneTabella& t = TabellaLogUtentiDef();
     if (SuArchivio(
             QString::fromLatin1(t.procedura),
-            [&] { esito = EseguiProceduraTabella(t, core::FileArchivio(core::PercorsoDatabaseLog), db::OpenMode::Exclusive, password); },
+            [&] {
+                const QString file = provvisorio.isEmpty() ? core::FileArchivio(core::PercorsoDatabaseLog) : provvisorio;
+                esito = EseguiProceduraTabella(t, file, db::OpenMode::Exclusive, password);
+            },
             core::PercorsoDatabaseLog, predefinito)) {
         for (const QString& p : esito.passiFalliti)
             Fallito(p);
         riga_(QString::fromUtf8(t.rigaAvanzamento));
     }
+    if (!provvisorio.isEmpty() && !DaiNome(provvisorio, core::FileArchivio(core::PercorsoDatabaseLog)))
+        Fallito(QStringLiteral("Creazione Archivio Log: %1 non creato").arg(core::PercorsoDatabaseLog));
     return falliti_.size() == falliti;
 }
 

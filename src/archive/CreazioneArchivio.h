@@ -3,7 +3,9 @@
 // missing, brings every table to its schema, repairs values left empty, adds
 // the default rows, runs the migrations the archive's recorded version calls
 // for and creates or completes the user-log archive. Every run repeats the
-// whole sequence; what exists is kept.
+// whole sequence, what exists is kept; an upgrade cut short goes on after the
+// last step it recorded as done. A missing archive is built under a temporary
+// name in its folder and takes its name once complete.
 
 #include "platform/db/Database.h"
 

@@ -3,7 +3,9 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 #include "archive/Istruzioni.h"
+#include "core/Archivio.h"
 #include "core/ConnessioneTenuta.h"
+#include "core/Errori.h"
 #include "core/Numeri.h"
 #include "core/Variabili.h"
 
@@ -20,6 +22,16 @@ using db::Recordset;
 QString S(const char* s)
 {
     return QString::fromUtf8(s);
+}
+
+// Present from the end of an upgrade's repairs to its last migration: its
+// value is the last booking the "1.2.4" re-save stored (0 before the first).
+const QString kAggiornamentoInCorso = QStringLiteral("AggiornamentoArchivio_InCorso");
+
+bool EliminaSegnoAggiornamento(core::Operazione& op)
+{
+    op.Scrivi([&] { op.Db().Execute(S("delete from Variabili where NomeVar = ?"), {kAggiornamentoInCorso}); });
+    return true;
 }
 
 RisalvaPrenotazione& risalva()
@@ -91,14 +103,59 @@ void RegistraRisalvaPrenotazione(RisalvaPrenotazione f)
     risalva() = std::move(f);
 }
 
+bool AggiornamentoInCorso()
+{
+    bool presente = false;
+    core::Esegui([&] {
+        core::Archivio a = core::Archivio::Apri();
+        if (!a->IsOpen())
+            return;
+        Recordset rs = a->OpenRecordset(S("select NomeVar from Variabili where NomeVar = ?"), {kAggiornamentoInCorso});
+        presente = !rs.Eof();
+    });
+    return presente;
+}
+
+bool IniziaAggiornamento()
+{
+    return core::ScriviVariabileNumerica(kAggiornamentoInCorso, 0);
+}
+
+bool ChiudiAggiornamento()
+{
+    return core::Operazione::Esegui([&](core::Operazione& op) { EliminaSegnoAggiornamento(op); });
+}
+
+bool RegistraMigrazioneEseguita(const QString& versione)
+{
+    const QStringList versioni = VersioniMigrazioni();
+    const qsizetype i = versioni.indexOf(versione);
+    const bool ultima = i < 0 || i + 1 >= versioni.size();
+    const QString seguente = ultima ? core::VersioneProgramma : versioni.at(i + 1);
+    return core::Operazione::Esegui([&](core::Operazione& op) {
+        if (!seguente.isEmpty()) {
+            Recordset rs;
+            op.Scrivi([&] { rs = op.Db().OpenRecordset(S("select * from TabellaVersione order by Indice")); });
+            op.Scrivi([&] { ScriviRiga(rs, rs.Eof(), [&] { rs.SetField(S("Versione"), seguente); }); });
+        }
+        if (ultima)
+            EliminaSegnoAggiornamento(op);
+    });
+}
+
 bool RiallineaPrenotazioni()
 {
     AvvisoAllineamento avviso;
     Istruzioni op;
     Database d;
     Recordset rs;
+    // A run cut short left the last booking it saved.
+    const int fatte = qMax(0, int(core::LeggiVariabileNumerica(kAggiornamentoInCorso)));
     if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); })
-        || !op([&] { rs = d.OpenRecordset(S("select Indice from TabellaPrenotazioniSpiaggia where Indice > 0 order by Indice")); })) {
+        || !op([&] {
+               rs = d.OpenRecordset(
+                   S("select Indice from TabellaPrenotazioniSpiaggia where Indice > ? order by Indice"), {fatte});
+           })) {
         core::RegistrazioneSilenziosa = false;
         return false;
     }
@@ -123,7 +180,7 @@ bool RiallineaPrenotazioni()
             core::ConnessioneTenuta connessione;
             for (int indice : indici) {
                 try {
-                    risalva()(indice);
+                    risalva()(indice, [indice] { core::ScriviVariabileNumerica(kAggiornamentoInCorso, indice); });
                 } catch (const std::exception& e) {
                     qCWarning(lcMigrazioni) << "booking" << indice << "not saved again:" << e.what();
                     op.fallita();

@@ -17,7 +17,9 @@ QStringList MigrazioniDaEseguire(const QString& versionePrecedente);
 // Runs the migration of that version; false when one of its statements was skipped.
 bool EseguiMigrazione(const QString& versione);
 
-// "1.2.4": every booking loaded and saved again, in silent mode.
+// "1.2.4": every booking loaded and saved again, in silent mode. Each
+// booking's save records, in its transaction, that the bookings up to it are
+// done: a run cut short goes on after the last one saved.
 bool RiallineaPrenotazioni();
 // "2.4.6": the customers attached to bookings become names of the bookings.
 bool ConvertiAnagraficheInNominativiAggiuntivi();
@@ -26,11 +28,28 @@ bool ImpostaRepartiMisuratoreFiscale();
 // "3.1.6": description and payment type of the deposits.
 bool AggiornaAccontiMovimentiSpiaggia();
 
+// An upgrade cut short must not do again what it did: the repairs that
+// precede the migrations would then see the rows the migrations wrote, and a
+// migration would work on what a later one converted.
+// Whether an upgrade got past its repairs and was cut short before its last
+// migration (a named value of the archive tells).
+bool AggiornamentoInCorso();
+// Marks the repairs of this upgrade done, before its first migration.
+bool IniziaAggiornamento();
+// Drops the mark: a run that did not complete repeats everything next time.
+bool ChiudiAggiornamento();
+// Records in the archive that the migration of that version is done: the
+// version recorded becomes the next migration's, so a run cut short after it
+// starts again at the next one; after the last it becomes the program's
+// version and the mark goes, in the same transaction.
+bool RegistraMigrazioneEseguita(const QString& versione);
+
 // The booking save that RiallineaPrenotazioni drives: given a booking's Indice,
 // loads that booking as stored and saves it (core::RegistrazioneSilenziosa is True
-// meanwhile). Registered by the booking window's module; a refused booking is
-// left as stored after its own message.
-using RisalvaPrenotazione = std::function<void(int indicePrenotazione)>;
+// meanwhile), calling registrata inside the save's own transaction once the
+// booking is written. Registered by the booking window's module; a refused
+// booking is left as stored after its own message.
+using RisalvaPrenotazione = std::function<void(int indicePrenotazione, const std::function<void()>& registrata)>;
 void RegistraRisalvaPrenotazione(RisalvaPrenotazione f);
 
 }  // namespace archive

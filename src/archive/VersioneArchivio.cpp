@@ -54,6 +54,10 @@ void ControllaVersioneDatabase(const QString& versioneProgramma)
     QString versione;
     if (Istruzione([&] {
             db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+            // An archive of the program's own without a table yet (its
+            // creation was cut short by an older version) is a new one.
+            if (d.TableNames().isEmpty())
+                return;
             db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from TabellaVersione order by Indice"));
             trovata = !rs.Eof();
             if (trovata) {

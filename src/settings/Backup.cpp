@@ -227,7 +227,7 @@ std::optional<QDate> DataBackupDaNome(const QString& nome)
     return d;
 }
 
-QStringList BackupDaEliminare(const QStringList& file, int mantenere)
+QStringList BackupDaEliminare(const QStringList& file, int mantenere, const QDate& oggi)
 {
     if (mantenere <= 0 || file.size() <= mantenere)
         return {};
@@ -237,11 +237,19 @@ QStringList BackupDaEliminare(const QStringList& file, int mantenere)
             date << *d;
     if (date.size() < mantenere)
         return {};
-    std::sort(date.begin(), date.end(), std::greater<QDate>());
-    const QDate limite = date[mantenere - 1];
+    // The most recent dates up to today come first; a name dated after today
+    // (written while the clock was wrong) counts as older than any of them,
+    // so it never pushes out a real backup, nor the one just made.
+    std::sort(date.begin(), date.end(), [&](const QDate& a, const QDate& b) {
+        const bool futuraA = a > oggi, futuraB = b > oggi;
+        if (futuraA != futuraB)
+            return futuraB;
+        return a > b;
+    });
+    const QList<QDate> tenute = date.mid(0, mantenere);
     QStringList via;
     for (const QString& f : file)
-        if (const auto d = DataBackupDaNome(f); d && *d < limite)
+        if (const auto d = DataBackupDaNome(f); d && !tenute.contains(*d))
             via << f;
     return via;
 }

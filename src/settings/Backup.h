@@ -76,8 +76,9 @@ std::optional<QDate> DataVoceBackup(const QString& nome);
 // 2000) or eight digits ddMMyyyy, then ".mdb"; no date for any other name.
 std::optional<QDate> DataBackupDaNome(const QString& nome);
 // Of the files of a folder, those to delete to keep the backups of the
-// `mantenere` most recent dates: nothing when `mantenere` is 0 or less or
-// the folder holds no more files than that.
-QStringList BackupDaEliminare(const QStringList& file, int mantenere);
+// `mantenere` most recent dates up to `oggi`: nothing when `mantenere` is 0 or
+// less or the folder holds no more files than that. Names dated after `oggi`
+// are the first to go.
+QStringList BackupDaEliminare(const QStringList& file, int mantenere, const QDate& oggi);
 
 }  // namespace settings

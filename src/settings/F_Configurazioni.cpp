@@ -19,6 +19,7 @@
 #include "settings/Backup.h"
 #include "settings/DatiComputer.h"
 #include "settings/Logo.h"
+#include "startup/Accesso.h"
 #include "startup/GestioneUtenti.h"
 
 namespace settings {
@@ -553,10 +554,10 @@ void F_Configurazioni::Form_Load()
         b->SetPasswordChar(QStringLiteral("*"));
     FPrivacy->SetVisible(privacyImpostata_ && core::AccessoCompleto);
 
-    // The whole first line of the path file: a path may hold commas.
-    if (const auto riga = sys::ReadFirstLine(sys::JoinPath(sys::ProgramFolder(), QStringLiteral("Percorso.txt")));
-        riga && !riga->trimmed().isEmpty())
-        BackupNew->SetText(*riga);
+    // The path of the path file: its quoted field, or the whole first line
+    // of a file an older version wrote unquoted (a path may hold commas).
+    if (const auto riga = sys::ReadFirstLine(startup::FilePercorso()); riga && !riga->trimmed().isEmpty())
+        BackupNew->SetText(riga->trimmed().startsWith(QLatin1Char('"')) ? startup::PercorsoDaRiga(*riga) : *riga);
     MostraNome->SetValue(core::LeggiVariabileNumerica(QStringLiteral("F_Configurazioni_MostraNome")) == 1 ? 1 : 0);
     MostraIpPrivato->SetValue(core::LeggiVariabileNumerica(QStringLiteral("F_Configurazioni_MostraIpPrivato")) == 1 ? 1 : 0);
     MostraIpPubblico->SetValue(core::LeggiVariabileNumerica(QStringLiteral("F_Configurazioni_MostraIpPubblico")) == 1 ? 1 : 0);

@@ -22,6 +22,7 @@
 #include "platform/ui/Dialogs.h"
 #include "settings/Backup.h"
 #include "settings/Logo.h"
+#include "startup/Accesso.h"
 #include "startup/GestioneUtenti.h"
 #include "startup/Password.h"
 #include "till/Scontrino.h"
@@ -379,7 +380,7 @@ void F_Configurazioni::Command4_Click()
 void F_Configurazioni::CreaFilePercorso()
 {
     // Through a temporary file and a rename: a failure leaves the old file.
-    sys::WriteTextLine(sys::JoinPath(sys::ProgramFolder(), QStringLiteral("Percorso.txt")), BackupNew->Text());
+    startup::ScriviPercorsoArchivio(BackupNew->Text());
 }
 
 void F_Configurazioni::Command1_Click()

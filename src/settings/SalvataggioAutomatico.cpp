@@ -123,7 +123,7 @@ void F_CancellaBackupVecchi::CancellaFile_Click()
     QStringList nomi;
     for (int i = 0; i < File->ListCount(); ++i)
         nomi << File->List(i);
-    for (const QString& nome : BackupDaEliminare(nomi, n))
+    for (const QString& nome : BackupDaEliminare(nomi, n, ui::Clock::Today()))
         sys::DeleteFileQuiet(sys::JoinPath(File->Path(), nome));
     File->RefreshList();
     Unload();

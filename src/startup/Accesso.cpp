@@ -68,17 +68,31 @@ QString FileUtente()
     return sys::JoinPath(sys::ProgramFolder(), QStringLiteral("Utente.txt"));
 }
 
+QString PercorsoDaRiga(const QString& riga)
+{
+    const QString campo = sys::FirstField(riga).trimmed();
+    const QString intera = riga.trimmed();
+    if (intera.startsWith(QLatin1Char('"')) || campo == intera)
+        return campo;
+    if (!sys::FileExists(campo) && sys::FileExists(intera))
+        return intera;
+    return campo;
+}
+
 std::optional<QString> LeggiPercorsoArchivio()
 {
-    const std::optional<QString> campo = sys::ReadFirstField(FilePercorso());
-    if (!campo || campo->trimmed().isEmpty())
+    const std::optional<QString> riga = sys::ReadFirstLine(FilePercorso());
+    if (!riga)
         return std::nullopt;
-    return campo->trimmed();
+    const QString percorso = PercorsoDaRiga(*riga);
+    if (percorso.isEmpty())
+        return std::nullopt;
+    return percorso;
 }
 
 bool ScriviPercorsoArchivio(const QString& percorso)
 {
-    return sys::WriteTextLine(FilePercorso(), percorso);
+    return sys::WriteTextLine(FilePercorso(), QLatin1Char('"') + percorso + QLatin1Char('"'));
 }
 
 QString LeggiUltimoUtente()

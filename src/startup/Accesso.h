@@ -22,6 +22,13 @@ QString FilePercorso();
 QString FileUtente();
 // The archive path of Percorso.txt: its first field when not blank once trimmed.
 std::optional<QString> LeggiPercorsoArchivio();
+// The path a line of Percorso.txt names: its first field, read as Input #
+// reads it (quoted, commas and all). A line written unquoted by an older
+// version, whose path held a comma, is taken whole when only the whole
+// line names an existing file.
+QString PercorsoDaRiga(const QString& riga);
+// Writes the path as one quoted field, as Write # does, so that a comma in
+// it reads back whole.
 bool ScriviPercorsoArchivio(const QString& percorso);
 // The last user chosen: "" when there is none; errors ignored.
 QString LeggiUltimoUtente();

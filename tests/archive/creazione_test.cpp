@@ -74,11 +74,11 @@ TEST_F(Creazione, MigrationsFollowTheVersionRecordedInTheArchive)
     ASSERT_TRUE(Crea());
     EXPECT_EQ(Valore(S("select ValoreStringa from Variabili where NomeVar = 'MisuratoreFiscale_SDP'")).toString(), S("NESSUNO"));
 
-    // Once stamped with the program's version, another run in the same
-    // session leaves what the user set since then.
+    // The run stamps the program's version once its last migration is done:
+    // another run in the same session leaves what the user set since then.
+    EXPECT_EQ(Valore(S("select Versione from TabellaVersione order by Indice")).toString(), core::VersioneProgramma);
     {
         db::Database d = Apri();
-        d.Execute(S("insert into TabellaVersione (Versione) values ('6.3.6')"));
         d.Execute(S("update Variabili set ValoreStringa = 'VIRGOLA' where NomeVar = 'MisuratoreFiscale_SDP'"));
     }
     ASSERT_TRUE(Crea());

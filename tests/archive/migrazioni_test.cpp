@@ -36,7 +36,7 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
     QList<int> salvate;
     QList<bool> silenziose;
     QString testoAvviso;
-    archive::RegistraRisalvaPrenotazione([&](int indice) {
+    archive::RegistraRisalvaPrenotazione([&](int indice, const std::function<void()>&) {
         salvate << indice;
         silenziose << core::RegistrazioneSilenziosa;
         if (archive::F_AllineamentoInCorso* f = Avviso())
@@ -58,7 +58,7 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
 TEST_F(Migrazioni, NoBookingsNoSave)
 {
     bool chiamata = false;
-    archive::RegistraRisalvaPrenotazione([&](int) { chiamata = true; });
+    archive::RegistraRisalvaPrenotazione([&](int, const std::function<void()>&) { chiamata = true; });
     EXPECT_TRUE(archive::RiallineaPrenotazioni());
     EXPECT_FALSE(chiamata);
     EXPECT_FALSE(core::RegistrazioneSilenziosa);

@@ -75,10 +75,13 @@ TEST_F(Schema, NewArchiveHoldsOnlyTheDefaultRows)
                          S("Stab|Stabilimento|16384|Stablibero.gif|Staboccupato.gif|Non Prenotabile|2|4|2|4"),
                      }));
 
-    // Nothing else but the fiscal register's defaults of the migrations.
+    // Nothing else but the fiscal register's defaults of the migrations and
+    // the version the run recorded once they were done.
+    EXPECT_EQ(Valore(S("select Versione from TabellaVersione")).toString(), core::VersioneProgramma);
     for (const QString& t : d.TableNames()) {
         const int attese = t == S("ListinoIngresso") || t == S("TabellaTipologieArticoliSpiaggia") ? 5
                            : t == S("Variabili")                                                   ? 10
+                           : t == S("TabellaVersione")                                             ? 1
                                                                                                    : 0;
         EXPECT_EQ(Conta(S("select * from ") + t), attese) << t.toStdString();
     }

@@ -16,6 +16,7 @@ protected:
         ArchivioNuovo();
         db::Database d = Apri();
         d.Execute(S("delete from Variabili"));
+        d.Execute(S("delete from TabellaVersione"));
         if (QByteArray(versione) != "-")
             d.Execute(S("insert into TabellaVersione (Versione) values (?)"), {S(versione)});
     }
@@ -88,6 +89,17 @@ TEST_F(Versione, ArchiveWithoutVersionTableIsNotCompatible)
     ControllaVersioneDatabase(S("6.3.6"));
     EXPECT_TRUE(core::MessaggioErroreDatabase.startsWith(S("DATABASE NON COMPATIBILE\r\n")));
     EXPECT_EQ(Apri().TableNames(), QStringList{S("Altro")});
+}
+
+// An archive of the program's own with no table yet (its creation cut short
+// by an older version) is completed, not refused.
+TEST_F(Versione, ArchiveWithoutAnyTableIsCompleted)
+{
+    db::Database::Create(core::PercorsoDatabase).Close();
+    ControllaVersioneDatabase(S("6.3.6"));
+    EXPECT_TRUE(core::MessaggioErroreDatabase.isEmpty()) << core::MessaggioErroreDatabase.toStdString();
+    EXPECT_EQ(Registrata(), S("6.3.6"));
+    EXPECT_TRUE(Apri().TableNames().contains(S("TabellaPrenotazioniSpiaggia")));
 }
 
 }  // namespace

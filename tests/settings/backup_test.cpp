@@ -62,22 +62,24 @@ TEST(NomiBackup, PruningKeepsTheMostRecentDates)
     for (int g = 1; g <= 25; ++g)
         venticinque << QDate(2024, 7, g).toString(S("ddMMyy")) + S(".mdb");
     venticinque << S("14072024.mdb") << S("Note.txt") << S("copia.mdb");
-    const QStringList via = BackupDaEliminare(venticinque, 20);
+    const QStringList via = BackupDaEliminare(venticinque, 20, QDate(2024, 7, 26));
     EXPECT_EQ(via, (QStringList{S("010724.mdb"), S("020724.mdb"), S("030724.mdb"), S("040724.mdb"), S("050724.mdb")}));
     // Two names of one date go together.
     QStringList stessa = venticinque;
     stessa << S("01072024.mdb");
-    EXPECT_TRUE(BackupDaEliminare(stessa, 20).contains(S("01072024.mdb")));
+    EXPECT_TRUE(BackupDaEliminare(stessa, 20, QDate(2024, 7, 26)).contains(S("01072024.mdb")));
     // 18 dated backups and 3 other files: nothing old enough.
     QStringList diciotto = venticinque.mid(0, 18);
     diciotto << S("a.txt") << S("b.txt") << S("c.txt");
-    EXPECT_TRUE(BackupDaEliminare(diciotto, 20).isEmpty());
+    EXPECT_TRUE(BackupDaEliminare(diciotto, 20, QDate(2024, 7, 26)).isEmpty());
     // No more files than the number kept, or keeping everything.
-    EXPECT_TRUE(BackupDaEliminare(venticinque.mid(0, 20), 20).isEmpty());
-    EXPECT_TRUE(BackupDaEliminare(venticinque, 0).isEmpty());
+    EXPECT_TRUE(BackupDaEliminare(venticinque.mid(0, 20), 20, QDate(2024, 7, 26)).isEmpty());
+    EXPECT_TRUE(BackupDaEliminare(venticinque, 0, QDate(2024, 7, 26)).isEmpty());
     // From 2030 on a two-digit year is still the newest.
     QStringList anni = {S("010129.mdb"), S("010130.mdb"), S("010131.mdb")};
-    EXPECT_EQ(BackupDaEliminare(anni, 2), QStringList{S("010129.mdb")});
+    EXPECT_EQ(BackupDaEliminare(anni, 2, QDate(2031, 1, 1)), QStringList{S("010129.mdb")});
+    // Names dated after today go before any real backup.
+    EXPECT_EQ(BackupDaEliminare(anni, 1, QDate(2029, 6, 1)), (QStringList{S("010130.mdb"), S("010131.mdb")}));
 }
 
 class Salvataggi : public Configurazioni {
@@ -393,6 +395,53 @@ TEST_F(Salvataggi, DailyBackupThenPruningOfTheManualFolder)
     EXPECT_TRUE(settings::BackupAutomatico());
     EXPECT_EQ(Messaggio(), QString());
     EXPECT_EQ(sys::FileDate(automatica + S("/260724.mdb")), scritto);
+}
+
+// A year mistyped on the clock for 20 days, then corrected: the backups
+// written under the wrong year do not push out the real ones, and each new
+// day's backup stays.
+TEST_F(Salvataggi, BackupsDatedAfterTodayNeverPushOutTheRealOnes)
+{
+    Sql(S("INSERT INTO Configurazioni (SalvataggioAutomatico) VALUES (1)"));
+    core::PercorsoBackup = cartella;
+    core::PercorsoBackupAutomatico = cartella;
+    core::NumeroBackupDaMantenere = 10;
+    ui::FixedClock orologio(QDate(2024, 7, 1));
+    const auto giorno = [&](const QDate& d) {
+        orologio.Set(QDateTime(d, QTime(9, 0)));
+        settings::ControllaSalvataggioAutomatico();
+        Eventi();
+        ui::Forms::Unload<core::MessaggioBox>();
+        EXPECT_TRUE(QFileInfo::exists(cartella + S("/") + settings::NomeBackup(d))) << d.toString().toStdString();
+    };
+    for (int g = 1; g <= 10; ++g)
+        giorno(QDate(2024, 7, g));
+    for (int g = 11; g <= 30; ++g)
+        giorno(QDate(2025, 7, g));
+    ASSERT_EQ(sys::ListFiles(cartella).size(), 10);  // only the wrong year's are left
+
+    // Corrected: each day's backup stays, and the wrong year's make room.
+    for (const QDate& d : {QDate(2024, 7, 11), QDate(2024, 7, 12)})
+        giorno(d);
+    QStringList rimasti = sys::ListFiles(cartella);
+    EXPECT_EQ(rimasti.size(), 10);
+    EXPECT_TRUE(rimasti.contains(S("110724.mdb")));
+    EXPECT_TRUE(rimasti.contains(S("120724.mdb")));
+    EXPECT_FALSE(rimasti.contains(S("220725.mdb")));
+    EXPECT_TRUE(rimasti.contains(S("230725.mdb")));
+
+    // With real backups on the disk, those named after today go first.
+    for (int g = 1; g <= 9; ++g)
+        ScriviFile(cartella + S("/") + QDate(2024, 6, g).toString(S("ddMMyy")) + S(".mdb"));
+    for (int g = 1; g <= 3; ++g)
+        ScriviFile(cartella + S("/") + QDate(2025, 8, g).toString(S("ddMMyy")) + S(".mdb"));
+    giorno(QDate(2024, 7, 13));
+    rimasti = sys::ListFiles(cartella);
+    EXPECT_EQ(rimasti.size(), 10);
+    EXPECT_TRUE(rimasti.contains(S("130724.mdb")));
+    EXPECT_TRUE(rimasti.contains(S("030624.mdb")));
+    EXPECT_FALSE(rimasti.contains(S("020624.mdb")));
+    EXPECT_FALSE(rimasti.contains(S("010825.mdb")));
 }
 
 }  // namespace

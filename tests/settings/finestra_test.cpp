@@ -6,6 +6,7 @@
 #include "core/Archivio.h"
 #include "platform/system/Files.h"
 #include "platform/ui/Clock.h"
+#include "startup/Accesso.h"
 #include "startup/Password.h"
 #include "till/MF_MisuratoreFiscale.h"
 
@@ -160,7 +161,7 @@ TEST_F(SchedaConfigurazioni, SaveWritesEveryFieldAndReadsBack)
     EXPECT_DOUBLE_EQ(core::AliquoteIva[1], 22);
     EXPECT_DOUBLE_EQ(core::AliquoteIva[3], 0);
     // The path file holds the path the window read.
-    EXPECT_EQ(sys::ReadFirstLine(programma + S("/Percorso.txt")).value_or(QString()), f.BackupNew->Text());
+    EXPECT_EQ(startup::LeggiPercorsoArchivio().value_or(QString()), f.BackupNew->Text());
 
     // Opened again, the window shows what was saved; a stored 0 is empty.
     Chiudi();
@@ -286,13 +287,15 @@ TEST_F(SchedaConfigurazioni, PathFileIsReadWholeAndRewrittenWithOneLine)
         QFile letto(file);
         ASSERT_TRUE(letto.open(QIODevice::ReadOnly));
         EXPECT_EQ(QString::fromUtf8(letto.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts).size(), 1);
-        EXPECT_EQ(sys::ReadFirstLine(file).value_or(QString()), c.atteso);
+        // Written quoted: the start-up reads the comma's path back whole.
+        EXPECT_EQ(sys::ReadFirstLine(file).value_or(QString()), S("\"") + c.atteso + S("\""));
+        EXPECT_EQ(startup::LeggiPercorsoArchivio().value_or(QString()), c.atteso);
         Chiudi();
     }
     // Missing file: created with the default archive path.
     QFile::remove(file);
     Finestra().Command4_Click();
-    EXPECT_EQ(sys::ReadFirstLine(file).value_or(QString()), sys::DocumentsFolder() + S("\\Archivi Ondaris\\Archivio.mdb"));
+    EXPECT_EQ(startup::LeggiPercorsoArchivio().value_or(QString()), sys::DocumentsFolder() + S("\\Archivi Ondaris\\Archivio.mdb"));
 }
 
 TEST_F(SchedaConfigurazioni, ExitRebuildsOnlyAfterASave)

@@ -88,6 +88,17 @@ TEST_F(Accesso, PercorsoTxtBlankNamedUnreachableOrWithAComma)
         EXPECT_TRUE(f.Accedi->Enabled());
         ui::Forms::UnloadAll();
     }
+    // A file an older version wrote unquoted, its path holding a comma: the
+    // whole line names the archive, its first field nothing.
+    const QString virgola = tmp.filePath(S("Stagione 2025, Rimini/Archivio.mdb"));
+    ArchivioNuovo(virgola);
+    ASSERT_TRUE(sys::WriteTextLine(Programma("Percorso.txt"), virgola));
+    {
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_EQ(f.PercorsoDataBase->Text(), virgola);
+        EXPECT_TRUE(f.Accedi->Enabled());
+        ui::Forms::UnloadAll();
+    }
 
     const QString inizio = S("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI \r\n"
                              "(Controllare il percorso dell'archivio e verificare che sia raggiungibile) \r\n\r\nERRORE: ");

@@ -34,25 +34,34 @@ TEST_F(Strumenti, ChoosingAnArchiveOrTheDefaultOneRewritesPercorsoTxtAndReloads)
     EXPECT_FALSE(QFile::exists(Programma("Percorso.txt")));
     EXPECT_EQ(ui::Forms::find<F_AvvioSelezioneUtente>(), f);
 
-    const QString altro = tmp.filePath(S("rete/Stagione.mdb"));
+    // A folder whose name holds a comma: written as one quoted field.
+    const QString altro = tmp.filePath(S("Stagione 2025, Rimini/Stagione.mdb"));
     ArchivioNuovo(altro);
     dialoghi->ChooseFile(altro);
     f->Command2->fireClick();
-    EXPECT_EQ(sys::ReadFirstLine(Programma("Percorso.txt")), altro);
     {
         QFile p(Programma("Percorso.txt"));
         ASSERT_TRUE(p.open(QIODevice::ReadOnly));
-        EXPECT_EQ(p.readAll(), altro.toUtf8() + "\r\n");
+        EXPECT_EQ(p.readAll(), "\"" + altro.toUtf8() + "\"\r\n");
     }
     f = &ui::Forms::get<F_AvvioSelezioneUtente>();
     EXPECT_EQ(f->PercorsoDataBase->Text(), altro);
     EXPECT_EQ(core::PercorsoDatabase, altro);
     EXPECT_TRUE(f->Accedi->Enabled());
 
+    // The next start reads it back whole and finds the archive.
+    ui::Forms::UnloadAll();
+    core::PercorsoDatabase = Predefinito();
+    f = &Avvia();
+    EXPECT_EQ(f->PercorsoDataBase->Text(), altro);
+    EXPECT_EQ(core::PercorsoDatabase, altro);
+    EXPECT_FALSE(f->ErroreAvvio->Visible());
+    EXPECT_TRUE(f->Accedi->Enabled());
+
     QFile::remove(Predefinito());
     f->Command3->fireClick();
     f = &ui::Forms::get<F_AvvioSelezioneUtente>();
-    EXPECT_EQ(sys::ReadFirstLine(Programma("Percorso.txt")), Predefinito());
+    EXPECT_EQ(startup::LeggiPercorsoArchivio(), Predefinito());
     EXPECT_EQ(f->PercorsoDataBase->Text(), Predefinito());
     EXPECT_TRUE(QFile::exists(Predefinito()));  // created by the reload
     EXPECT_TRUE(f->Accedi->Enabled());

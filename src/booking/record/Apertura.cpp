@@ -77,7 +77,7 @@ void MostraPrenotazioneDaAprire()
     ApriPrenotazione(indice);
 }
 
-void RisalvaPrenotazione(int indice)
+void RisalvaPrenotazione(int indice, const std::function<void()>& registrata)
 {
     // One transaction for the reading, the checks and the writing: the archive
     // is opened once per booking. The checks are those the window makes in
@@ -109,6 +109,9 @@ void RisalvaPrenotazione(int indice)
         o.oggi = Clock::Today();
         o.creaSchedaIntestatario = !core::GiornalieroVeloceInCorso;
         scritta = ScriviPrenotazione(p, o) == EsitoScrittura::Registrata;
+        // What the caller records of this save is stored with it, or not at all.
+        if (scritta && registrata)
+            registrata();
     });
     if (rifiuto == Rifiuto::Sovrapposizione)
         MsgBox(testi::Sovrapposizione, vbCritical);
@@ -142,7 +145,8 @@ void RegistraAperturePrenotazione()
     beach::main::ApriPrenotazioneConCredito = [](int indice, const QString& credito) {
         ApriPrenotazioneConCredito(indice, credito);
     };
-    archive::RegistraRisalvaPrenotazione([](int indice) { RisalvaPrenotazione(indice); });
+    archive::RegistraRisalvaPrenotazione(
+        [](int indice, const std::function<void()>& registrata) { RisalvaPrenotazione(indice, registrata); });
 }
 
 }  // namespace booking

@@ -50,7 +50,8 @@ void MostraPrenotazioneDaAprire();
 
 // Loads the booking as stored and saves it again through the booking save,
 // in silent mode, with no window.
-void RisalvaPrenotazione(int indice);
+// registrata, when given, runs inside the save's transaction once the booking is written.
+void RisalvaPrenotazione(int indice, const std::function<void()>& registrata = {});
 
 // The places handed over beyond core::ArticoliSelezionati's rows; read (and
 // emptied) by the booking window's load.
