@@ -93,7 +93,7 @@ F_TipologiaPacchettiSpiaggia::F_TipologiaPacchettiSpiaggia() : Form(QStringLiter
     Command2->Click = [this] { Command2_Click(); };
     Command15->Click = [this] { Command15_Click(); };
     Nuovo->Click = [this] { Nuovo_Click(); };
-    Fine->Click = [this] { ui::Unload(this); };
+    Fine->Click = [this] { Fine_Click(); };
     RigheArt->Click = [this] { RigheArt_Click(); };
     RigheArt->SelChange = [this] { RigheArt_Click(); };
 
@@ -199,35 +199,50 @@ void F_TipologiaPacchettiSpiaggia::Nuovo_Click()
     CodicePacchetto->SetFocus();
 }
 
-void F_TipologiaPacchettiSpiaggia::Command2_Click()
+bool F_TipologiaPacchettiSpiaggia::Command2_Click()
 {
     if (CodicePacchetto->Text().isEmpty()) {
         MsgBox(QStringLiteral("Attenzione, inserire un codice pacchetto!"), vbCritical);
         CodicePacchetto->SetFocus();
-        return;
+        return false;
     }
     if (Pacchetto->Text().isEmpty()) {
         MsgBox(QStringLiteral("Attenzione, inserire una descrizione pacchetto!"), vbCritical);
         Pacchetto->SetFocus();
-        return;
+        return false;
     }
     const int indice = int(core::NumeroDaTesto(Indice->Text()));
     if (RigaEsiste(Tabella, indice)
         && MsgBox(QStringLiteral("Attenzione si stà aggiornando un pacchetto già esistente. Continuare?"),
                   vbYesNo | vbQuestion) == vbNo)
-        return;
+        return false;
     const EsitoSalvataggio esito = SalvaPacchetto(indice, CodicePacchetto->Text(), Pacchetto->Text(), componenti_);
     if (esito.stato == EsitoSalvataggio::CodiceDuplicato) {
         MsgBox(QStringLiteral("Attenzione, il codice articolo è già in uso!"), vbCritical);
         CodicePacchetto->SetFocus();
-        return;
+        return false;
     }
     if (esito.stato != EsitoSalvataggio::Salvato)
-        return;
+        return false;
     core::ScriviLogUtente(QStringLiteral("Registrato pacchetto: ") + Pacchetto->Text());
     PulisciCampi();
     CodicePacchetto->SetFocus();
     Aggiorna_Click();
+    return true;
+}
+
+// Components added or taken back and not yet saved would be lost with the
+// window: the operator is asked, as the other windows ask about changes.
+// Yes saves the package and closes only when the save went through; No
+// closes and drops them.
+void F_TipologiaPacchettiSpiaggia::Fine_Click()
+{
+    if (ComponentiNonRegistrati()) {
+        const bool salva = MsgBox(QStringLiteral("Salvare le modifiche apportate?"), vbYesNo + vbCritical) == vbYes;
+        if (salva && !Command2_Click())
+            return;
+    }
+    ui::Unload(this);
 }
 
 void F_TipologiaPacchettiSpiaggia::Command15_Click()
@@ -287,6 +302,7 @@ void F_TipologiaPacchettiSpiaggia::CaricaCodiceDescrizione()
 void F_TipologiaPacchettiSpiaggia::AggiornaGrigliaArticoliAttrezzature_Click()
 {
     componenti_ = CodicePacchetto->Text().isEmpty() ? std::vector<Componente>{} : LeggiComponenti(CodicePacchetto->Text());
+    componentiLetti_ = componenti_;
     MostraComponenti();
 }
 

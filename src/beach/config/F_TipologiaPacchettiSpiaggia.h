@@ -1,6 +1,7 @@
 #pragma once
 // The package types and their components (place types and equipment types
-// with a quantity); the components grid is the working copy the save writes.
+// with a quantity); the components grid is the working copy the save writes,
+// and "Esci" asks before it drops components not yet written.
 
 #include "beach/config/RegoleCatalogo.h"
 #include "platform/ui/Form.h"
@@ -26,8 +27,10 @@ public:
     void PulisciCampi();
     void PulisciGriglia();
     void Nuovo_Click();
-    void Command2_Click();
+    // False when nothing was written (a refusal, a No to the update question).
+    bool Command2_Click();
     void Command15_Click();
+    void Fine_Click();
 
     // The components half.
     void CaricaCampi_Click();
@@ -39,6 +42,8 @@ public:
     void Ins2_Click();
     void GrigliaArticoliAttrezzature_DblClick();
     const std::vector<Componente>& Componenti() const { return componenti_; }
+    // The grid differs from the components last read from the archive.
+    bool ComponentiNonRegistrati() const { return componenti_ != componentiLetti_; }
 
     ui::Frame* Frame1;
     ui::Frame* Frame2;
@@ -68,6 +73,7 @@ private:
     void MostraComponenti();
 
     std::vector<Componente> componenti_;
+    std::vector<Componente> componentiLetti_;  // as the archive held them when the grid was read
     std::unique_ptr<db::Database> connessione_;
 };
 

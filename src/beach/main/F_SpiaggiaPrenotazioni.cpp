@@ -79,6 +79,10 @@ void F_Spiaggia::Articolo_DblClick(int Index)
         scelta.Show(vbModal);
         if (Forms::IsLoaded<booking::F_SelezionaPrenotazione>())
             Forms::Unload<booking::F_SelezionaPrenotazione>();
+        // The warning of several bookings has done its work once the choice is made.
+        Frame5->SetVisible(false);
+        Frame4->SetVisible(false);
+        Ridimensiona();
         const int indice = core::IndicePrenotazioneDaAprire;
         if (indice == 0)
             return;

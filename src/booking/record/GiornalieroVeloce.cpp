@@ -35,9 +35,17 @@ void PrenotazioneGiornalieraVeloce(const DatiGiornalieroVeloce& g, const std::fu
 
     // Set only while the booking window is driven, whatever happens in it.
     struct InCorso {
-        InCorso() { core::GiornalieroVeloceInCorso = true; }
-        ~InCorso() { core::GiornalieroVeloceInCorso = false; }
-    } inCorso;
+        explicit InCorso(bool pagato)
+        {
+            core::GiornalieroVeloceInCorso = true;
+            GiornalieroVelocePagato = pagato;
+        }
+        ~InCorso()
+        {
+            core::GiornalieroVeloceInCorso = false;
+            GiornalieroVelocePagato = false;
+        }
+    } inCorso(g.pagato);
 
     QPointer<F_PrenotazioneSpiaggia> f = &Forms::get<F_PrenotazioneSpiaggia>();
     f->Load();
@@ -63,6 +71,7 @@ void PrenotazioneGiornalieraVeloce(const DatiGiornalieroVeloce& g, const std::fu
         core::Attendi(2);
     }
     core::GiornalieroVeloceInCorso = false;
+    GiornalieroVelocePagato = false;
     if (f)
         Forms::Unload<F_PrenotazioneSpiaggia>();
 }

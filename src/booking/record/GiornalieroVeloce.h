@@ -22,6 +22,12 @@ struct DatiGiornalieroVeloce {
     QString cliente;                      // the company name typed, as typed
 };
 
+// True while a quick daily booking marked "Pagato" drives the booking window
+// (set and cleared with core::GiornalieroVeloceInCorso): only then do the
+// proposed items put in the "Saldo" row for the total. Not paid, the booking
+// is saved with nothing received and stays to be collected.
+inline bool GiornalieroVelocePagato = false;
+
 // Makes the booking. `dopoApertura` runs once the booking window has loaded
 // the places (the main window clears its multiple selection there). A
 // refusal of the booking's own checks is told by the booking window; the

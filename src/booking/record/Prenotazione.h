@@ -87,7 +87,7 @@ struct TestataPrenotazione {
     QString ListinoArticoli;
     int EseguitaFatturaRicevuta = 0;
     int EseguitoScontrino = 0;
-    int IndiceClienteIntestatario = 0;
+    int IndiceClienteIntestatario = 0;  // written by the save after the holder: its card, 0 for none
 };
 
 // The holder's copy: the booking's TabellaAnagraficheAssociatePrenotazioniSpiaggia

@@ -224,6 +224,11 @@ void ScriviIntestatario(core::Operazione& op, Prenotazione& p, const OpzioniScri
                  "IndiceRiga) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1)"),
                pr);
     }
+    // The header names the holder's card as the link row does (the history's
+    // customer filter reads it); Null when the holder has no card.
+    p.Testata.IndiceClienteIntestatario = c.IndiceCliente > 0 ? c.IndiceCliente : 0;
+    Esegui(op, S("UPDATE TabellaPrenotazioniSpiaggia SET IndiceClienteIntestatario = ? WHERE Indice = ?"),
+           {c.IndiceCliente > 0 ? db::Value(c.IndiceCliente) : db::Value(), indice});
 }
 
 void ScriviNominativi(core::Operazione& op, const Prenotazione& p)

@@ -6,6 +6,7 @@
 #include "beach/config/RegoleCatalogo.h"
 #include "booking/payments/PartePagamenti.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "booking/record/GiornalieroVeloce.h"
 #include "booking/rows/ControlloRiga.h"
 #include "booking/rows/GrigliaRighe.h"
 #include "booking/rows/PrezzoRiga.h"
@@ -712,7 +713,7 @@ void ParteRighe::ProponiArticoli_Click()
             Qta->SetText(core::TestoNumero(p.qta));
             Descrizione_Click();
             Ins_Click();
-            if (core::GiornalieroVeloceInCorso) {
+            if (core::GiornalieroVeloceInCorso && GiornalieroVelocePagato) {
                 const double totale = core::NumeroDaTesto(w.Totale->Text());
                 if (totale > 0 && core::EData(posto.Dal))
                     PropostaSaldo(posto.Dal, totale);

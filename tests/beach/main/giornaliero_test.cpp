@@ -13,6 +13,8 @@
 #include "platform/report/Printers.h"
 #include "platform/report/Report.h"
 
+#include "support/ui_input.h"
+
 #include <QPdfWriter>
 
 using namespace prova;
@@ -153,9 +155,10 @@ TEST_F(Giornaliero, UnPostoPagatoDiUnNuovoClienteSalvatoEStampato)
     EXPECT_TRUE(f.CodiceArticolo->Text().isEmpty());
 }
 
-// Three places collected for the day: one booking with three places and a
-// single "Saldo" row, not settled, whose holder is the card named like the
-// default customer; a booking window left open is closed first; no print.
+// Three places collected for the day, "Pagato" not ticked: one booking with
+// three places, nothing received and not settled, whose holder is the card
+// named like the default customer; a booking window left open is closed
+// first; no print.
 TEST_F(Giornaliero, TrePostiInSelezioneMultiplaConLaSchedaDelCliente)
 {
     const int generico = Aggiungi(S("TabellaAnagrafiche"),
@@ -183,10 +186,11 @@ TEST_F(Giornaliero, TrePostiInSelezioneMultiplaConLaSchedaDelCliente)
     EXPECT_EQ(Movimenti(indice, S("PrenotazioneArticolo"), S("Avere")).size(), 3);
     EXPECT_EQ(Movimenti(indice, S("Attrezzature"), S("Avere")).size(), 3);
     EXPECT_DOUBLE_EQ(Valore(S("SELECT Totale FROM TabellaPrenotazioniSpiaggia")).toDouble(), 39);
-    // One "Saldo" row for the final total, not one per proposal.
-    EXPECT_EQ(Movimenti(indice, S("Acconto"), S("Dare")), (QStringList{S("Saldo||39")}));
-    EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia")).toDouble(), 39);
+    // Not paid: no "Saldo" row and nothing in the cash book.
+    EXPECT_TRUE(Movimenti(indice, S("Acconto"), S("Dare")).isEmpty());
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia")).toDouble(), 0);
     EXPECT_EQ(Valore(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia")).toInt(), 0);
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi")), 0);
     db::Database d = Apri();
     db::Recordset h = d.OpenRecordset(S("SELECT IndiceCliente, CodiceAnagrafica, Cognome, Comune, Cellulare, Email "
                                         "FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia WHERE IndicePrenotazioneAssociata = ?"),
@@ -260,4 +264,76 @@ TEST_F(Giornaliero, DomandaAnnullaDirittoEDateNonValide)
     f.Command6_Click();
     EXPECT_FALSE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
+}
+
+// By mouse, with "Pagato" proposed ticked: the operator unticks it for one
+// place and leaves it for another. Unticked, nothing is received: no "Saldo"
+// row, no cash-book movement, and the place shows the booking to be
+// collected; ticked, the whole amount is received as before.
+TEST_F(Giornaliero, PagatoTolteConIlMouseNessunIncasso)
+{
+    F_Spiaggia& f = ApriMappa();
+    core::ProponiPagatoInGiornalieroVeloce = true;
+    // A desk screen's width, so that the quick daily panel shows whole.
+    f.SetWindowState(ui::vbNormal);
+    f.resize(1366, 740);
+    Attendi(20);
+    auto clic = [&](QWidget* w, QPoint p = QPoint(-1, -1)) {
+        if (p.x() < 0)
+            p = w->rect().center();
+        QWidget* colpito = f.childAt(w->mapTo(&f, p));
+        ASSERT_TRUE(colpito == w || w->isAncestorOf(colpito))
+            << w->objectName().toStdString() << " under " << (colpito ? colpito->objectName().toStdString() : "");
+        test::userClick(colpito, colpito->mapFrom(&f, w->mapTo(&f, p)));
+        Attendi(10);
+    };
+    auto posto = [&](const char* numero) {
+        const int n = Indice(f, S("1"), S(numero));
+        QWidget* vista = f.Mappa->viewport();
+        clic(vista, f.Mappa->mapFromScene(f.Mappa->Articolo(n)->sceneBoundingRect().center()));
+        EXPECT_EQ(f.NumeroArticolo->Text(), S(numero));
+    };
+    auto prenota = [&](const char* numero, bool togliPagato) -> int {
+        posto(numero);
+        clic(f.GiornalieroVeloce);
+        EXPECT_TRUE(f.Frame7->Visible());
+        EXPECT_EQ(f.GiornalieroPagato->Value(), ui::vbChecked);
+        if (togliPagato)
+            clic(f.GiornalieroPagato);
+        EXPECT_EQ(f.GiornalieroPagato->Value(), togliPagato ? ui::vbUnchecked : ui::vbChecked);
+        clic(f.Command6);
+        EXPECT_FALSE(ui::Forms::IsLoaded<booking::F_PrenotazioneSpiaggia>());
+        return Valore(S("SELECT IndicePrenotazioneAssociata FROM TabellaMovimentiSpiaggia "
+                        "WHERE Tipo = 'PrenotazioneArticolo' AND Numero = ?"),
+                      {S(numero)})
+            .toInt();
+    };
+
+    const int nonPagata = prenota("2", true);
+    ASSERT_NE(nonPagata, 0);
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT Totale FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {nonPagata}).toDouble(),
+                     13);
+    EXPECT_DOUBLE_EQ(
+        Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {nonPagata}).toDouble(), 0);
+    EXPECT_EQ(Valore(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {nonPagata}).toInt(), 0);
+    EXPECT_TRUE(Movimenti(nonPagata, S("Acconto"), S("Dare")).isEmpty());
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi")), 0);
+    f.Aggiorna_Click();
+    posto("2");
+    EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. NON SALDATA"));
+
+    const int pagata = prenota("3", false);
+    ASSERT_NE(pagata, 0);
+    EXPECT_EQ(Valore(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {pagata}).toInt(), 1);
+    EXPECT_EQ(Movimenti(pagata, S("Acconto"), S("Dare")), (QStringList{S("Saldo||13")}));
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT sum(Ingressi) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"),
+                            {pagata})
+                         .toDouble(),
+                     13);
+    EXPECT_TRUE(Valore(S("SELECT Descrizione FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"), {pagata})
+                    .toString()
+                    .contains(S("(Saldo)")));
+    f.Aggiorna_Click();
+    posto("3");
+    EXPECT_EQ(f.SaldatoNonSaldato->Caption(), S("PREN. SALDATA"));
 }

@@ -6,10 +6,14 @@
 #include "beach/main/CalendarioPosto.h"
 #include "beach/main/Prenotazioni.h"
 #include "beach/map/MappaSpiaggia.h"
+#include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "booking/record/F_SelezionaPrenotazione.h"
 #include "core/Variabili.h"
 #include "customers/F_SchedaAnagrafica.h"
 
 #include "platform/report/Report.h"
+
+#include "support/ui_input.h"
 
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -179,6 +183,70 @@ TEST_F(Posti, AClickSelectsThePlaceAndShowsItsBooking)
     EXPECT_FALSE(f.Frame2->Visible());
     EXPECT_FALSE(f.GiornalieroVeloce->Enabled());
     EXPECT_EQ(f.DescrizioneArticoloTMP->Text(), S("Ombrellone"));
+}
+
+// The red warning of several bookings at the foot of the map goes as soon as
+// the chooser it leads to is closed, whichever way, and with a redraw.
+TEST_F(Posti, TheWarningOfSeveralBookingsGoesWithTheChooser)
+{
+    RigaPosto(Prenotazione(2), S("1"), S("3"), D(1, 7), D(12, 7));
+    const int seconda = Prenotazione(3);
+    RigaPosto(seconda, S("1"), S("3"), D(10, 7), D(20, 7));
+    F_Spiaggia& f = ApriFinestra();
+    QWidget* avviso = f.Text6->widget();
+    // The operator's double click on the place, as the mouse gives it.
+    auto doppioClic = [&] {
+        QWidget* vista = f.Mappa->viewport();
+        const QPoint p = f.Mappa->mapFromScene(f.Mappa->Articolo(Indice(f, S("1"), S("3")))->sceneBoundingRect().center());
+        test::userMouse(vista, QEvent::MouseButtonPress, p);
+        test::userMouse(vista, QEvent::MouseButtonRelease, p);
+        test::userMouse(vista, QEvent::MouseButtonDblClick, p);
+        test::userMouse(vista, QEvent::MouseButtonRelease, p);
+        Attendi(10);
+    };
+    bool avvisoNellaScelta = false;
+    auto annulla = [&](QWidget* w) {
+        auto* c = dynamic_cast<booking::F_SelezionaPrenotazione*>(w);
+        ASSERT_TRUE(c);
+        avvisoNellaScelta = avviso->isVisible();
+        test::userClick(c->Fine);
+    };
+
+    // "ANNULLA", then the close box.
+    dialoghi->Drive(annulla);
+    doppioClic();
+    EXPECT_TRUE(avvisoNellaScelta);
+    EXPECT_FALSE(avviso->isVisible());
+    EXPECT_FALSE(f.Frame4->widget()->isVisible());
+    EXPECT_EQ(f.NumeroArticolo->Text(), S("3"));  // the place stays selected
+    dialoghi->Drive([&](QWidget* w) {
+        auto* c = dynamic_cast<booking::F_SelezionaPrenotazione*>(w);
+        ASSERT_TRUE(c);
+        ASSERT_TRUE(c->Unload(ui::vbFormControlMenu));
+    });
+    doppioClic();
+    EXPECT_FALSE(avviso->isVisible());
+
+    // A booking chosen: it opens, and the warning is gone behind it.
+    dialoghi->Drive([&](QWidget* w) {
+        auto* c = dynamic_cast<booking::F_SelezionaPrenotazione*>(w);
+        ASSERT_TRUE(c);
+        c->RigheArt->SetRow(2);
+        c->RigheArt_Click();
+        test::userClick(c->Command1);
+    });
+    doppioClic();
+    auto* p = ui::Forms::find<booking::F_PrenotazioneSpiaggia>();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->IndiceNumerico(), seconda);
+    EXPECT_FALSE(avviso->isVisible());
+    p->Unload();
+
+    // Shown by a single click, gone with a redraw of the map.
+    Clicca(f, S("1"), S("3"));
+    ASSERT_TRUE(avviso->isVisible());
+    f.Aggiorna_Click();
+    EXPECT_FALSE(avviso->isVisible());
 }
 
 TEST_F(Posti, TheOccupancyStripColoursTheDaysOfAPlace)

@@ -4,6 +4,7 @@
 // save.
 #include "booking/payments/PartePagamenti.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "booking/record/GiornalieroVeloce.h"
 #include "booking/rows/ParteRighe.h"
 #include "booking/rows/PrezzoRiga.h"
 #include "booking/rows/RigaPrenotazione.h"
@@ -263,16 +264,24 @@ TEST_F(FinestraRighe, SaldoDelGiornalieroVeloceUnaRiga)
                                             {S("CodiceArticoloProposto"), S("LET")},
                                             {S("ArticoloProposto"), S("Lettino")}, {S("Qta"), 1}});
     core::GiornalieroVeloceInCorso = true;
+    booking::GiornalieroVelocePagato = true;
     core::InserimentoAutomaticoPropostiGV = true;
     core::InserimentoAutomaticoProposti = true;
-    F_PrenotazioneSpiaggia& f = Nuova({{"OMB", "1"}, {"OMB", "2"}});
-    ui::FlexGrid* acconti = f.Pagamenti->GrigliaAcconto;
+    F_PrenotazioneSpiaggia* f = &Nuova({{"OMB", "1"}, {"OMB", "2"}});
+    ui::FlexGrid* acconti = f->Pagamenti->GrigliaAcconto;
     // One "Saldo" row for the final total, not one per proposal.
     ASSERT_EQ(acconti->Rows(), 2);
     EXPECT_EQ(acconti->TextMatrix(1, 1), S("Saldo"));
     EXPECT_EQ(acconti->TextMatrix(1, 2), S("310"));
-    EXPECT_EQ(f.Totale->Text(), S("310,00"));
+    EXPECT_EQ(f->Totale->Text(), S("310,00"));
     EXPECT_EQ(acconti->TextMatrix(1, 3), S("Ricevuta"));
+
+    // A quick booking not paid: the same rows, no "Saldo" row.
+    booking::GiornalieroVelocePagato = false;
+    ASSERT_TRUE(ui::Forms::Unload<F_PrenotazioneSpiaggia>());
+    f = &Nuova({{"OMB", "1"}, {"OMB", "2"}});
+    EXPECT_EQ(f->Totale->Text(), S("310,00"));
+    EXPECT_EQ(f->Pagamenti->GrigliaAcconto->Rows(), 1);
 }
 
 TEST_F(FinestraRighe, TitolareNominativiSalvatiERiletti)
