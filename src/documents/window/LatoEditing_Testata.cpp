@@ -284,12 +284,16 @@ void LatoEditing::Command7_MouseMove()
         vuote = vuote && c.anteprima->Text().trimmed().isEmpty();
     if (vuote)
         return;
-    w.CoordinateBanca->SetLeft(w.Command7->Left() + w.Command7->Width() - w.CoordinateBanca->Width() + w.Frame3->Left());
-    w.CoordinateBanca->SetTop(w.Command7->Top() - w.CoordinateBanca->Height() + w.Frame3->Top());
+    // Just above the button, its right edge at the button's: the button's
+    // place within the bank frame, within the header, within the window.
+    w.CoordinateBanca->SetLeft(w.Command7->Left() + w.Command7->Width() - w.CoordinateBanca->Width() +
+                               w.FrameBanca->Left() + w.Frame3->Left());
+    w.CoordinateBanca->SetTop(w.Command7->Top() - w.CoordinateBanca->Height() + w.FrameBanca->Top() + w.Frame3->Top());
     bool diverse = false;
     for (const auto& c : coppie)
         diverse = diverse || c.campo->Text().trimmed() != c.anteprima->Text().trimmed();
     if (diverse) {
+        w.CoordinateBanca->ZOrder(0);
         w.CoordinateBanca->SetVisible(true);
         w.TimerBanca->SetEnabled(true);
         w.Command7->SetCaption(QStringLiteral("<"));
