@@ -34,7 +34,7 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
     const Look titolo2{.in = Frame2, .font = kArial, .size = 8, .bold = true, .back = Titolo, .fore = Bianco};
 
     // ---- deposits: title strip, entry line, grid -------------------------------------------------
-    AddLabel(S("LabelSommeRicevute"), {60, 60, 4560, 225}, S("SOMME RICEVUTE"), titolo2);
+    AddLabel(S("LabelSommeRicevute"), {60, 60, 5865, 225}, S("SOMME RICEVUTE"), titolo2);
     // The index of the deposit row being edited: state of the window, not for the operator.
     AddTextBox(S("IndiceRigaAcconto"), {4680, 45, 1245, 255}, QString(),
                {.in = Frame2, .font = kArial, .size = 8, .visible = false, .tabStop = false});
