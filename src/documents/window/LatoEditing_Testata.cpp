@@ -608,9 +608,14 @@ void LatoEditing::CollegaTestata()
     };
     for (ui::TextBox* t : {w.Cab, w.abi, w.Cin, w.NroCC, w.Agenzia, w.Iban})
         t->Change = segna;  // the IBAN too: a change typed there is not lost on leaving
-    w.Cin->SetMaxLength(1);
+    // The preview's boxes take the limits of the fields they fill.
+    for (ui::TextBox* t : {w.Cin, w.MCin}) {
+        t->SetMaxLength(1);
+        t->SetAlignment(ui::vbCenter);
+    }
     w.NroCC->SetMaxLength(20);
-    for (ui::TextBox* t : {w.Banca, w.Cab, w.abi, w.Iban, w.Agenzia})
+    w.MCC->SetMaxLength(20);
+    for (ui::TextBox* t : {w.Banca, w.Cab, w.abi, w.Iban, w.Agenzia, w.MBanca, w.MCab, w.MAbi, w.MIban, w.MAgenzia})
         t->SetMaxLength(50);
     w.Banca->KeyDown = invio(w.Cab);
     w.Cab->KeyDown = invio(w.abi);

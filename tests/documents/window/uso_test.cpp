@@ -229,6 +229,45 @@ TEST_F(Uso, AnArticlePickedByMouseWithItsQuantityTyped)
     EXPECT_EQ(f.txtTotale->Text(), S("42,70"));
 }
 
+// The pointer over the bank quick-fill button shows the firm's bank data in
+// the preview, inside the window just above the button, its right edge at
+// the button's; a click then copies them into the document's bank fields.
+TEST_F(Uso, TheFirmsBankDataPreviewedOverTheButtonAndCopiedByAClick)
+{
+    DocumentoNew_E& f = Apri();
+    struct Coppia {
+        ui::TextBox* anteprima;
+        ui::TextBox* campo;
+        const char* valore;
+    };
+    const Coppia coppie[] = {{f.MBanca, f.Banca, "Banca di Romagna"}, {f.MAgenzia, f.Agenzia, "Riccione"},
+                             {f.MCab, f.Cab, "24100"},                {f.MAbi, f.abi, "06270"},
+                             {f.MCin, f.Cin, "K"},                    {f.MCC, f.NroCC, "000098765432"},
+                             {f.MIban, f.Iban, "IT02K0627024100000098765432"}};
+    for (const Coppia& c : coppie)
+        c.anteprima->SetText(S(c.valore));
+    QWidget* pulsante = f.Command7->widget();
+    const QPoint centro = pulsante->rect().center();
+    test::mouse(pulsante, QEvent::MouseMove, centro, Qt::NoButton);
+    Eventi();
+    ASSERT_TRUE(f.CoordinateBanca->Visible());
+    EXPECT_EQ(f.Command7->Caption(), S("<"));
+    QWidget* p = f.CoordinateBanca->widget();
+    const QRect anteprima(p->mapTo(&f, QPoint(0, 0)), p->size());
+    const QRect bottone(pulsante->mapTo(&f, QPoint(0, 0)), pulsante->size());
+    EXPECT_TRUE(f.rect().contains(anteprima));
+    EXPECT_NEAR(anteprima.right(), bottone.right(), 1);
+    EXPECT_NEAR(anteprima.bottom() + 1, bottone.top(), 1);
+
+    test::mouse(pulsante, QEvent::MouseMove, centro, Qt::NoButton);
+    ClicUtente(pulsante, centro);
+    EXPECT_FALSE(f.CoordinateBanca->Visible());
+    for (const Coppia& c : coppie)
+        EXPECT_EQ(c.campo->Text(), S(c.valore)) << qPrintable(c.campo->Name());
+    EXPECT_TRUE(f.DocumentoModificato);
+    f.DocumentoModificato = false;
+}
+
 // With a PDF printer "Nuovo" stays inside the window, uncovered, and a click
 // on it starts a new document that "Registra" then stores under the next
 // number; after the save the conversion button names the shown type.
