@@ -173,6 +173,8 @@ const bool registrati = RegistraStati({
          f.SelezionaTab(1);
          f.ModificaArticolo_Click();
          Attendi(10);
+         // The panel covers the rows grid whole, down to its foot.
+         CopreInteri(f, f.FrameAggiungiArticolo, f.Frame9);
          return f;
      },
      {}, ConPannelloPosto()},

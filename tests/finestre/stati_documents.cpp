@@ -149,6 +149,28 @@ const bool registrati = RegistraStati({
          EXPECT_TRUE(f.helpArt->Visible());
          return f;
      }, {}, Piu + QStringList{S("helpArt"), S("CarArtPz")}},
+    // The bank fields filled and, the pointer over the quick-fill button,
+    // the preview of the firm's bank data just above it, each box under or
+    // beside its caption.
+    {"DocumentoNew_E", "banca",
+     [](Galleria& g) -> ui::Form& {
+         DocumentoNew_E& f = Caricato(g);
+         const std::pair<ui::TextBox*, const char*> campi[] = {
+             {f.Banca, "Banca Popolare dell'Adriatico"}, {f.Agenzia, "Rimini Marina Centro"}, {f.Cab, "24200"},
+             {f.abi, "05424"}, {f.Cin, "X"}, {f.NroCC, "000012345678"}, {f.Iban, "IT60X0542424200000012345678"}};
+         for (const auto& [campo, testo] : campi)
+             campo->SetText(S(testo));
+         for (auto [m, testo] : {std::pair{f.MBanca, "Banca di Romagna"}, {f.MAgenzia, "Riccione"}, {f.MCab, "24100"},
+                                 {f.MAbi, "06270"}, {f.MCin, "K"}, {f.MCC, "000098765432"},
+                                 {f.MIban, "IT02K0627024100000098765432"}})
+             m->SetText(S(testo));
+         f.Editing().Command7_MouseMove();
+         f.TimerBanca->SetEnabled(false);
+         EXPECT_TRUE(f.CoordinateBanca->Visible());
+         f.DocumentoModificato = false;
+         Attendi(10);
+         return f;
+     }, {}, Piu + QStringList{S("CoordinateBanca")}},
     {"CercaDoc", "", Mostra<documents::window::CercaDoc>},
     {"CercaDoc", "trovati",
      [](Galleria& g) -> ui::Form& {

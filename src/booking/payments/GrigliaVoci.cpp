@@ -169,7 +169,10 @@ GrigliaVoci::GrigliaVoci(TipoVoci tipo, Controlli controlli, Ospite ospite)
     c_.griglia->SetCols(acc ? 5 : 4);
     if (c_.griglia->Rows() < 1)
         c_.griglia->SetRows(1);
+    // The index of the row being edited is the component's state, never shown.
     c_.indiceRiga->SetEnabled(false);
+    c_.indiceRiga->SetVisible(false);
+    c_.indiceRiga->SetTabStop(false);
     if (acc) {
         c_.indiceRiga->SetText(QStringLiteral("IndiceAcconto"));
         c_.indiceRiga->SetBackColor(0x404040);
@@ -186,7 +189,6 @@ GrigliaVoci::GrigliaVoci(TipoVoci tipo, Controlli controlli, Ospite ospite)
         c_.pulisci->SetToolTipText(QStringLiteral("ANNULLA SELEZIONE / PULISCI CAMPI"));
     } else {
         c_.indiceRiga->SetText(QStringLiteral("IndiceSpesa"));
-        c_.indiceRiga->SetVisible(false);
         c_.data->SetMaxLength(10);
         c_.descrizioneTesto->SetMaxLength(60);
         c_.importo->SetMaxLength(12);

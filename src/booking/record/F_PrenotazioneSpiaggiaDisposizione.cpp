@@ -34,8 +34,10 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
     const Look titolo2{.in = Frame2, .font = kArial, .size = 8, .bold = true, .back = Titolo, .fore = Bianco};
 
     // ---- deposits: title strip, entry line, grid -------------------------------------------------
-    AddLabel(S("LabelSommeRicevute"), {60, 60, 4560, 225}, S("SOMME RICEVUTE"), titolo2);
-    AddTextBox(S("IndiceRigaAcconto"), {4680, 45, 1245, 255}, QString(), campo2);
+    AddLabel(S("LabelSommeRicevute"), {60, 60, 5865, 225}, S("SOMME RICEVUTE"), titolo2);
+    // The index of the deposit row being edited: state of the window, not for the operator.
+    AddTextBox(S("IndiceRigaAcconto"), {4680, 45, 1245, 255}, QString(),
+               {.in = Frame2, .font = kArial, .size = 8, .visible = false, .tabStop = false});
     AddTextBox(S("DataAcconto"), {60, 330, 1095, 285}, QString(), campo2);
     AddComboBox(S("DescrizioneAcconto"), {1155, 330, 1365, 285}, QString(),
                 {.in = Frame2, .font = kArial, .size = 8, .style = vbComboDropdown});

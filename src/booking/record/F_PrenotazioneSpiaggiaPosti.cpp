@@ -126,9 +126,12 @@ void F_PrenotazioneSpiaggia::ModificaArticolo_Click()
     const int i = TabSelezionato();
     if (i == 0 || TabPiuSelezionato())
         return;
-    // Over the rows grid, from its heading down, inside the rows frame: the
-    // place being changed stays in sight above, the payment frames below.
-    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + Righe->RigheArt->Top() - 30, -1, AltezzaPannelloPosto);
+    // Over the rows grid, from its heading down to its foot, inside the rows
+    // frame: the place being changed stays in sight above, the payment
+    // frames below, and no strip of the grid peeks out under the panel.
+    ui::FlexGrid* righe = Righe->RigheArt;
+    FrameAggiungiArticolo->Move(Frame9->Left(), Frame9->Top() + righe->Top() - 30, -1,
+                                std::max<double>(AltezzaPannelloPosto, righe->Height() + 30));
     Command2->SetCaption(S("« Modifica Articolo"));
     ModificaArticoloInCorso = true;
     const PostoPrenotato p = ArticoliPrenotati[i];
@@ -325,6 +328,8 @@ void F_PrenotazioneSpiaggia::CancellaArticolo_Click()
     Shape4->SetBackColor(colore::Shape4Riposo);
     SelezionaTab(1);
     MostraPostoSelezionato();
+    // The removed rows leave the totals at once, as an added row enters them.
+    Righe->CalcolaTotale_Click();
     PrenotazioneModificata = true;
 }
 

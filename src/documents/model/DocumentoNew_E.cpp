@@ -149,25 +149,43 @@ void DocumentoNew_E::creaTestata()
     Pagato = AddCheckBox(QStringLiteral("Pagato"), {11100, 200, 1600, 315}, QStringLiteral("Pagato in data:"), Testo(f));
     SaldatoInData = AddTextBox(QStringLiteral("SaldatoInData"), {12750, 200, 1300, 315}, QString(), Testo(f));
 
+    // The bank fields, each beside its caption: bank and branch on the first
+    // line, with the quick-fill button at the frame's top right; the Italian
+    // codes and the IBAN on the second.
     FrameBanca = AddFrame(QStringLiteral("FrameBanca"), {6800, 560, 8300, 1100}, QStringLiteral("Banca"), Testo(f));
     QWidget* b = FrameBanca;
-    Banca = AddTextBox(QStringLiteral("Banca"), {100, 240, 3000, 315}, QString(), Testo(b));
-    Agenzia = AddTextBox(QStringLiteral("Agenzia"), {3150, 240, 2500, 315}, QString(), Testo(b));
-    abi = AddTextBox(QStringLiteral("abi"), {5700, 240, 800, 315}, QString(), Testo(b));
-    Cab = AddTextBox(QStringLiteral("Cab"), {6550, 240, 800, 315}, QString(), Testo(b));
-    Cin = AddTextBox(QStringLiteral("Cin"), {7400, 240, 500, 315}, QString(), Testo(b));
-    NroCC = AddTextBox(QStringLiteral("NroCC"), {100, 620, 2000, 315}, QString(), Testo(b));
-    Iban = AddTextBox(QStringLiteral("Iban"), {2150, 620, 4000, 315}, QString(), Testo(b));
-    Command7 = AddButton(QStringLiteral("Command7"), {6250, 620, 400, 315}, QStringLiteral("c"), Pulsante(b));
-    CoordinateBanca = AddFrame(QStringLiteral("CoordinateBanca"), {6800, 100, 8300, 460}, QString(), Testo(f, false));
+    AddLabel(QStringLiteral("LBanca"), {100, 280, 600, 240}, QStringLiteral("Banca:"), Etichetta(b));
+    Banca = AddTextBox(QStringLiteral("Banca"), {700, 240, 3300, 315}, QString(), Testo(b));
+    AddLabel(QStringLiteral("LAgenzia"), {4100, 280, 750, 240}, QStringLiteral("Agenzia:"), Etichetta(b));
+    Agenzia = AddTextBox(QStringLiteral("Agenzia"), {4850, 240, 2800, 315}, QString(), Testo(b));
+    Command7 = AddButton(QStringLiteral("Command7"), {7750, 240, 400, 315}, QStringLiteral("c"), Pulsante(b));
+    AddLabel(QStringLiteral("LCab"), {100, 660, 1300, 240}, QStringLiteral("Cab/Abi/Cin/CC:"), Etichetta(b));
+    Cab = AddTextBox(QStringLiteral("Cab"), {1400, 620, 650, 315}, QString(), Testo(b));
+    abi = AddTextBox(QStringLiteral("abi"), {2080, 620, 650, 315}, QString(), Testo(b));
+    Cin = AddTextBox(QStringLiteral("Cin"), {2760, 620, 350, 315}, QString(), Testo(b));
+    NroCC = AddTextBox(QStringLiteral("NroCC"), {3140, 620, 1600, 315}, QString(), Testo(b));
+    AddLabel(QStringLiteral("LIban"), {4850, 660, 450, 240}, QStringLiteral("Iban:"), Etichetta(b));
+    Iban = AddTextBox(QStringLiteral("Iban"), {5300, 620, 2850, 315}, QString(), Testo(b));
+
+    // The preview of the firm's bank data, laid out as the fields it fills,
+    // under its heading; it opens over the window just above the button.
+    CoordinateBanca = AddFrame(QStringLiteral("CoordinateBanca"), {6710, 280, 8300, 1320},
+                               QStringLiteral("anteprima coordinate bancarie da inserire:"),
+                               {.font = Arial, .size = 8.25, .back = 0xC0C0C0, .visible = false});
     QWidget* m = CoordinateBanca;
-    MBanca = AddTextBox(QStringLiteral("MBanca"), {60, 100, 2200, 300}, QString(), Testo(m));
-    MAgenzia = AddTextBox(QStringLiteral("MAgenzia"), {2300, 100, 1500, 300}, QString(), Testo(m));
-    MAbi = AddTextBox(QStringLiteral("MAbi"), {3850, 100, 700, 300}, QString(), Testo(m));
-    MCab = AddTextBox(QStringLiteral("MCab"), {4600, 100, 700, 300}, QString(), Testo(m));
-    MCin = AddTextBox(QStringLiteral("MCin"), {5350, 100, 400, 300}, QString(), Testo(m));
-    MCC = AddTextBox(QStringLiteral("MCC"), {5800, 100, 1000, 300}, QString(), Testo(m));
-    MIban = AddTextBox(QStringLiteral("MIban"), {6850, 100, 1400, 300}, QString(), Testo(m));
+    AddLabel(QStringLiteral("LAnteprimaBanca"), {100, 240, 8100, 240}, QStringLiteral("Anteprima Coordinate Bancarie da Inserire"),
+             {.in = m, .font = Arial, .size = 8.25, .bold = true, .backStyle = ui::vbTransparent});
+    AddLabel(QStringLiteral("LMBanca"), {100, 580, 600, 240}, QStringLiteral("Banca:"), Etichetta(m));
+    MBanca = AddTextBox(QStringLiteral("MBanca"), {700, 540, 3300, 315}, QString(), Testo(m));
+    AddLabel(QStringLiteral("LMAgenzia"), {4100, 580, 750, 240}, QStringLiteral("Agenzia:"), Etichetta(m));
+    MAgenzia = AddTextBox(QStringLiteral("MAgenzia"), {4850, 540, 2800, 315}, QString(), Testo(m));
+    AddLabel(QStringLiteral("LMCab"), {100, 960, 1300, 240}, QStringLiteral("Cab/Abi/Cin/CC:"), Etichetta(m));
+    MCab = AddTextBox(QStringLiteral("MCab"), {1400, 920, 650, 315}, QString(), Testo(m));
+    MAbi = AddTextBox(QStringLiteral("MAbi"), {2080, 920, 650, 315}, QString(), Testo(m));
+    MCin = AddTextBox(QStringLiteral("MCin"), {2760, 920, 350, 315}, QString(), Testo(m));
+    MCC = AddTextBox(QStringLiteral("MCC"), {3140, 920, 1600, 315}, QString(), Testo(m));
+    AddLabel(QStringLiteral("LMIban"), {4850, 960, 450, 240}, QStringLiteral("Iban:"), Etichetta(m));
+    MIban = AddTextBox(QStringLiteral("MIban"), {5300, 920, 2850, 315}, QString(), Testo(m));
     TimerBanca = AddTimer(QStringLiteral("TimerBanca"), 250, false);
 
     LAnnotazioni = AddLabel(QStringLiteral("LAnnotazioni"), {6800, 1760, 1200, 240}, QStringLiteral("Annotazioni:"), Etichetta(f));
@@ -328,14 +346,21 @@ void DocumentoNew_E::creaTotali()
 
 void DocumentoNew_E::creaRiferimenti()
 {
-    Frame5 = AddFrame(QStringLiteral("Frame5"), {60, 9330, 6000, 660}, QStringLiteral("Riferimento             Data                N.ro"), Testo(nullptr));
+    // Each caption over its own box, in the frame's top line.
+    Frame5 = AddFrame(QStringLiteral("Frame5"), {60, 9330, 6000, 660}, QString(), Testo(nullptr));
+    AddLabel(QStringLiteral("LRiferimento"), {100, 40, 2600, 225}, QStringLiteral("Riferimento"), Etichetta(Frame5));
+    AddLabel(QStringLiteral("LRifData"), {2750, 40, 1500, 225}, QStringLiteral("Data"), Etichetta(Frame5));
+    AddLabel(QStringLiteral("LRifNro"), {4300, 40, 1500, 225}, QStringLiteral("N.ro"), Etichetta(Frame5));
     RifTipoDoc = AddComboBox(QStringLiteral("RifTipoDoc"), {100, 280, 2600, 315}, QString(), Testo(Frame5));
     for (const char* t : {"Fattura", "Fattura Acc.", "D.D.T.", "Nota Credito", "Nota Debito"})
         RifTipoDoc->AddItem(QString::fromUtf8(t));
     RifDataDoc = AddTextBox(QStringLiteral("RifDataDoc"), {2750, 280, 1500, 315}, QString(), Testo(Frame5));
     RifNroDoc = AddTextBox(QStringLiteral("RifNroDoc"), {4300, 280, 1500, 315}, QString(), Testo(Frame5));
-    Frame9 = AddFrame(QStringLiteral("Frame9"), {6100, 9330, 9170, 660},
-                      QStringLiteral("Movimento Collegato ............ Data............... Numero ..."), Testo(nullptr));
+    Frame9 = AddFrame(QStringLiteral("Frame9"), {6100, 9330, 9170, 660}, QString(), Testo(nullptr));
+    LMovimento = AddLabel(QStringLiteral("LMovimento"), {100, 40, 3000, 225}, QStringLiteral("Movimento Collegato"),
+                          Etichetta(Frame9));
+    AddLabel(QStringLiteral("LMovData"), {3150, 40, 1500, 225}, QStringLiteral("Data"), Etichetta(Frame9));
+    AddLabel(QStringLiteral("LMovNumero"), {4700, 40, 1200, 225}, QStringLiteral("Numero"), Etichetta(Frame9));
     TipoPrenotazioneRiferimento = AddComboBox(QStringLiteral("TipoPrenotazioneRiferimento"), {100, 280, 3000, 315}, QString(), Testo(Frame9));
     TipoPrenotazioneRiferimento->AddItem(QStringLiteral("Prenotazione Spiaggia"));
     TipoPrenotazioneRiferimento->AddItem(QStringLiteral("Ingresso"));
@@ -346,7 +371,6 @@ void DocumentoNew_E::creaRiferimenti()
     Cerca->setIcon(ui::ThemeIcon(QStringLiteral("edit-find")));
     Cerca->setIconSize(QSize(16, 16));
     Cerca->SetToolTipText(QStringLiteral("Apri il movimento collegato"));
-    LMovimento = nullptr;
 }
 
 void DocumentoNew_E::creaComandi()

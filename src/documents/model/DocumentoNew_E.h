@@ -198,17 +198,17 @@ public:
     ui::CheckBox* StampaPrezziSuDDT;
 
     // ---- references ----------------------------------------------------------
-    ui::Frame* Frame5;                 // "Riferimento             Data                N.ro"
+    ui::Frame* Frame5;                 // "Riferimento", "Data", "N.ro" over their boxes
     ui::ComboBox* RifTipoDoc;
     ui::TextBox* RifDataDoc;
     ui::TextBox* RifNroDoc;
-    ui::Frame* Frame9;                 // "Movimento Collegato ..."
+    ui::Frame* Frame9;                 // "Movimento Collegato", "Data", "Numero" over their boxes
     ui::ComboBox* TipoPrenotazioneRiferimento;
     ui::TextBox* DataPrenotazioneRiferimento;
     ui::TextBox* NumeroPrenotazioneRiferimento;
     ui::CommandButton* ClsNominativo;  // "C"
     ui::CommandButton* Cerca;
-    ui::Label* LMovimento;             // captions of Frame5 and Frame9 rows
+    ui::Label* LMovimento;             // "Movimento Collegato"
 
     // ---- body Frame1 -----------------------------------------------------------
     ui::Frame* Frame1;                 // "Corpo Documento"

@@ -323,7 +323,9 @@ void LatoEditing::RigheFatt_LostFocus()
         }
     g->SetVisible(true);
     ImpostaCella(RigaSalvata, ColonnaSalvata);
-    w.Frame1->SetCaption(QString());
+    // The long description box, taking the focus from the grid, keeps its own hint.
+    if (!boxAperto_)
+        w.Frame1->SetCaption(QString());
 }
 
 void LatoEditing::RigheFatt_Click()

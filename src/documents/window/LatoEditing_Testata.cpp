@@ -284,12 +284,16 @@ void LatoEditing::Command7_MouseMove()
         vuote = vuote && c.anteprima->Text().trimmed().isEmpty();
     if (vuote)
         return;
-    w.CoordinateBanca->SetLeft(w.Command7->Left() + w.Command7->Width() - w.CoordinateBanca->Width() + w.Frame3->Left());
-    w.CoordinateBanca->SetTop(w.Command7->Top() - w.CoordinateBanca->Height() + w.Frame3->Top());
+    // Just above the button, its right edge at the button's: the button's
+    // place within the bank frame, within the header, within the window.
+    w.CoordinateBanca->SetLeft(w.Command7->Left() + w.Command7->Width() - w.CoordinateBanca->Width() +
+                               w.FrameBanca->Left() + w.Frame3->Left());
+    w.CoordinateBanca->SetTop(w.Command7->Top() - w.CoordinateBanca->Height() + w.FrameBanca->Top() + w.Frame3->Top());
     bool diverse = false;
     for (const auto& c : coppie)
         diverse = diverse || c.campo->Text().trimmed() != c.anteprima->Text().trimmed();
     if (diverse) {
+        w.CoordinateBanca->ZOrder(0);
         w.CoordinateBanca->SetVisible(true);
         w.TimerBanca->SetEnabled(true);
         w.Command7->SetCaption(QStringLiteral("<"));
@@ -604,9 +608,14 @@ void LatoEditing::CollegaTestata()
     };
     for (ui::TextBox* t : {w.Cab, w.abi, w.Cin, w.NroCC, w.Agenzia, w.Iban})
         t->Change = segna;  // the IBAN too: a change typed there is not lost on leaving
-    w.Cin->SetMaxLength(1);
+    // The preview's boxes take the limits of the fields they fill.
+    for (ui::TextBox* t : {w.Cin, w.MCin}) {
+        t->SetMaxLength(1);
+        t->SetAlignment(ui::vbCenter);
+    }
     w.NroCC->SetMaxLength(20);
-    for (ui::TextBox* t : {w.Banca, w.Cab, w.abi, w.Iban, w.Agenzia})
+    w.MCC->SetMaxLength(20);
+    for (ui::TextBox* t : {w.Banca, w.Cab, w.abi, w.Iban, w.Agenzia, w.MBanca, w.MCab, w.MAbi, w.MIban, w.MAgenzia})
         t->SetMaxLength(50);
     w.Banca->KeyDown = invio(w.Cab);
     w.Cab->KeyDown = invio(w.abi);

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyleOption>
 #include <QStyleOptionButton>
@@ -2118,10 +2119,60 @@ void TabStrip::SetHighLighted(int index, bool v)
 
 // ---- SSTab -------------------------------------------------------------------------
 
+namespace {
+
+// The strip of a tabbed panel. Tabs take their natural widths while these
+// fit the strip; when they do not (a caption a window lengthens), the
+// margins beside the captions shrink to what the strip leaves over, so that
+// every caption shows whole, neither cut nor scrolled away, as long as the
+// captions themselves fit the strip.
+class StriscaSchede : public QTabBar {
+public:
+    explicit StriscaSchede(QWidget* parent) : QTabBar(parent)
+    {
+        auto* stile = new Margini;
+        stile->setParent(this);
+        setStyle(stile);
+    }
+
+private:
+    // The room beside the captions: the style's own margin, or less when the
+    // captions with that margin would not fit.
+    class Margini : public QProxyStyle {
+    public:
+        int pixelMetric(PixelMetric m, const QStyleOption* o, const QWidget* w) const override
+        {
+            const int proprio = QProxyStyle::pixelMetric(m, o, w);
+            auto* s = dynamic_cast<const StriscaSchede*>(w);
+            if (m != PM_TabBarTabHSpace || !s || s->width() <= 0)
+                return proprio;
+            if (s->misurando_)
+                return proprio;
+            int naturale = 0, visibili = 0;
+            s->misurando_ = true;
+            for (int i = 0; i < s->count(); ++i)
+                if (s->isTabVisible(i)) {
+                    naturale += s->tabSizeHint(i).width();
+                    ++visibili;
+                }
+            s->misurando_ = false;
+            if (visibili == 0 || naturale <= s->width())
+                return proprio;
+            const int meno = (naturale - s->width() + visibili - 1) / visibili;
+            return std::max(0, proprio - meno);
+        }
+    };
+    mutable bool misurando_ = false;  // the natural widths being taken
+};
+
+}  // namespace
+
 SSTab::SSTab(QWidget* parent, int tabs)
-    : ControlOf(parent, QPalette::Window, vbButtonFace, vbButtonText), bar_(new QTabBar(this))
+    : ControlOf(parent, QPalette::Window, vbButtonFace, vbButtonText), bar_(new StriscaSchede(this))
 {
     clickFromMouse_ = false;
+    // A caption narrower than its tab's text room shows whole, centred, not cut short.
+    bar_->setElideMode(Qt::ElideNone);
     bar_->setExpanding(true);
     bar_->setDrawBase(true);
     bar_->setFont(font());

@@ -7,6 +7,10 @@
 #include "booking/payments/Saldo.h"
 #include "booking/record/F_SelezionaPrenotazione.h"
 
+#include <QStyle>
+#include <QTabBar>
+#include <QToolButton>
+
 namespace prova {
 namespace {
 
@@ -185,10 +189,62 @@ TEST_F(Stati, IlPannelloDelNuovoPostoNonTagliaIPulsantiDelPosto)
             tagliati << w->objectName();
     }
     EXPECT_EQ(tagliati, QStringList());
-    // Changing a place puts the panel back to its own height over the rows.
+    // Changing a place lays the panel over the rows grid, from its heading
+    // down to its foot: no strip of the grid shows below the panel.
     f.SelezionaTab(1);
     f.ModificaArticolo_Click();
-    EXPECT_EQ(f.FrameAggiungiArticolo->Height(), F_PrenotazioneSpiaggia::AltezzaPannelloPosto);
+    Attendi(10);
+    QWidget* righe = f.Righe->RigheArt->widget();
+    const QRect griglia(righe->mapTo(&f, QPoint(0, 0)), righe->size());
+    const QRect sopra(pannello->mapTo(&f, QPoint(0, 0)), pannello->size());
+    EXPECT_LE(sopra.top(), griglia.top());
+    EXPECT_GE(sopra.bottom(), griglia.bottom());
+}
+
+
+// Both captions of the lower tabs show whole in the strip, neither cut nor
+// scrolled, with the expenses' total up to 99.999,99: in the window as the
+// expense enters it and in a stored booking opened again.
+TEST_F(Stati, LeDidascalieDelleSchedeInteriConOgniTotaleDelleSpese)
+{
+    const auto intere = [](F_PrenotazioneSpiaggia& f, const QString& totale) {
+        Attendi(5);
+        auto* barra = f.SSTabSpese->widget()->findChild<QTabBar*>();
+        ASSERT_TRUE(barra);
+        EXPECT_EQ(f.SSTabSpese->TabCaption(1), S("SPESE AGGIUNTIVE ... Tot. € ") + totale);
+        // The caption is drawn inside its tab less the margins the style keeps beside it.
+        const QFontMetrics fm(barra->font());
+        const int margini = barra->style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, barra);
+        for (int i = 0; i < barra->count(); ++i) {
+            EXPECT_GE(barra->tabRect(i).width() - margini, fm.horizontalAdvance(barra->tabText(i)))
+                << qPrintable(barra->tabText(i));
+            EXPECT_GE(barra->tabRect(i).left(), 0) << qPrintable(barra->tabText(i));
+            EXPECT_LT(barra->tabRect(i).right(), barra->width()) << qPrintable(barra->tabText(i));
+        }
+        for (auto* b : barra->findChildren<QToolButton*>())
+            EXPECT_FALSE(b->isVisible()) << "the strip scrolls";
+        Foto(&f, S("schede_spese_") + totale);
+    };
+    int posto = 0;
+    for (const char* importo : {"10,00", "99.999,99"}) {
+        const QString numero = QString::number(++posto);
+        auto& f = Nuova({{S("1"), numero, S("10/07/2025"), S("20/07/2025")}});
+        f.Pagamenti->ImpostaRigheSpese({{S("11/07/2025"), S("Doccia calda"), S(importo)}});
+        f.Righe->CalcolaTotale_Click();
+        intere(f, S(importo));
+        f.Unload();
+
+        booking::Prenotazione p;
+        p.Testata.DataPrenotazione = D(1, 5);
+        p.Testata.Stato = S("Aperto");
+        p.Posti = {Pp(S("1"), numero, S("10/07/2025"), S("20/07/2025"))};
+        p.Spese = {{S("11/07/2025"), S("Doccia calda"), S(importo)}};
+        booking::OpzioniScrittura o;
+        o.oggi = ui::Clock::Today();
+        ASSERT_EQ(booking::ScriviPrenotazione(p, o), booking::EsitoScrittura::Registrata);
+        intere(ApriPren(p.Testata.Indice), S(importo));
+        ui::Forms::UnloadAll();
+    }
 }
 
 }  // namespace

@@ -72,9 +72,11 @@ TEST_F(Pagamenti, AccontiAggiuntiSostituitiCancellatiESalvati)
     EXPECT_TRUE(modificata);
     EXPECT_EQ(a.C().data->Text(), S("01/07/2025"));  // the entry line is ready for the next one
 
-    // A click loads the row; "»" replaces it in place.
+    // A click loads the row; "»" replaces it in place. The row's index is
+    // kept in a box the operator never sees.
     Clicca(g, 1, 1, [&] { a.Griglia_Click(); });
     EXPECT_EQ(a.C().indiceRiga->Text(), S("1"));
+    EXPECT_FALSE(a.C().indiceRiga->Visible());
     EXPECT_EQ(a.C().importo->Text(), S("50"));
     EXPECT_EQ(g->CellBackColorAt(1, 0), ColoreSelezione);
     a.C().importo->SetText(S("70,00"));

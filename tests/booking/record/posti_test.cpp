@@ -27,7 +27,10 @@ TEST_F(Prenotazioni, PostiAggiuntiModificatiERimossiConLeRigheRinumerate)
                                   Riga(2, S("01/07/2025"), S("02/07/2025"), S("B"), S("1"), S("1")),
                                   Riga(3, S("01/07/2025"), S("02/07/2025"), S("C"), S("1"), S("1")),
                                   Riga(4, S("01/07/2025"), S("02/07/2025"), S("D"), S("1"), S("1"))});
-    // Removing tab 2: places 3 and 4 move to tabs 2 and 3 with their rows.
+    f.Righe->CalcolaTotale_Click();
+    EXPECT_EQ(f.Totale->Text(), S("4,00"));
+    // Removing tab 2: places 3 and 4 move to tabs 2 and 3 with their rows;
+    // the totals lose the removed rows at once.
     f.SelezionaTab(2);
     dialoghi->Answer(vbYes, S("Attenzione questa operazione rimuoverà l'articolo selezionato. Continuare?"));
     f.CancellaArticolo_Click();
@@ -37,6 +40,9 @@ TEST_F(Prenotazioni, PostiAggiuntiModificatiERimossiConLeRigheRinumerate)
     for (const RigaArticolo& r : f.Righe->RigheGriglia())
         righe << r[colonna::CodiceArticolo] + r[colonna::IndiceTab];
     EXPECT_EQ(righe, (QStringList{S("A1"), S("C2"), S("D3")}));
+    EXPECT_EQ(f.Totale->Text(), S("3,00"));
+    EXPECT_EQ(f.Righe->AncoraPaPagare->Text(), S("3,00"));
+    EXPECT_EQ(f.Righe->LabelArticoliPrenotati->Caption(), S("ARTICOLI PRENOTATI ... Tot. € 3,00"));
     EXPECT_EQ(f.TabSelezionato(), 1);
     EXPECT_TRUE(f.PrenotazioneModificata);
     // No on the question removes nothing; on the "  + " tab nothing is removed.

@@ -72,6 +72,23 @@ protected:
         ASSERT_FALSE(cella.isEmpty()) << r << "," << c;
         ClicIn(g, cella.center());
     }
+    // A click as the window system delivers it, at a point of `w`: to the widget
+    // the window shows there, which takes the focus as its policy says.
+    static void ClicUtente(QWidget* w, QPoint p, bool doppio = false)
+    {
+        QWidget* finestra = w->window();
+        const QPoint pf = w->mapTo(finestra, p);
+        QWidget* colpito = finestra->childAt(pf);
+        ASSERT_TRUE(colpito && (colpito == w || w->isAncestorOf(colpito)))
+            << qPrintable(w->objectName()) << " is covered by " << (colpito ? qPrintable(colpito->objectName()) : "nothing");
+        const QPoint locale = colpito->mapFrom(finestra, pf);
+        test::userClick(colpito, locale);
+        if (doppio) {
+            test::userMouse(colpito, QEvent::MouseButtonDblClick, locale);
+            test::userMouse(colpito, QEvent::MouseButtonRelease, locale);
+        }
+        Eventi();
+    }
     // Keys typed into whatever widget holds the focus.
     static void Digita(const QString& testo)
     {
@@ -136,7 +153,7 @@ TEST_F(Uso, ARowTypedAfterASingleClickOnItsCell)
 }
 
 // F12 on a row's description opens the long description box with "-" in the
-// place of "+"; a click on "-" (not covered by the grid or the box) ends it
+// place of "+" and its hint over the rows; a click on "-" (not covered by the grid or the box) ends it
 // and the text goes back into the rows.
 TEST_F(Uso, ALongDescriptionEndedByAClickOnMinus)
 {
@@ -150,6 +167,8 @@ TEST_F(Uso, ALongDescriptionEndedByAClickOnMinus)
     ASSERT_TRUE(f.pmeno->Visible());
     EXPECT_FALSE(f.agg_descrizione->Visible());
     ASSERT_TRUE(f.BoxDescrizioneLunga->widget()->hasFocus());
+    // The grid, losing the focus to the box, leaves the box's hint standing.
+    EXPECT_EQ(f.Frame1->Caption(), S("ESC o F12 per Uscire dall'immissione della descrizione"));
     Tasto(Qt::Key_End);
     Digita(S(" e lettino"));
 
@@ -157,9 +176,96 @@ TEST_F(Uso, ALongDescriptionEndedByAClickOnMinus)
     EXPECT_FALSE(f.BoxDescrizioneLunga->Visible());
     EXPECT_FALSE(f.pmeno->Visible());
     EXPECT_TRUE(f.agg_descrizione->Visible());
+    EXPECT_NE(f.Frame1->Caption(), S("ESC o F12 per Uscire dall'immissione della descrizione"));
     EXPECT_TRUE(g->TextMatrix(1, col::Descrizione).startsWith(S("Ombrellone e lettino")))
         << qPrintable(g->TextMatrix(1, col::Descrizione));
     EXPECT_TRUE(f.DocumentoModificato);
+}
+
+// The article picker by mouse: F4 on a description opens it; a single click
+// on an article and one into "Q.ta" put the cursor in the box, so the
+// quantity typed lands there and neither in the description nor in a new
+// search; "Inserisci articolo nel doc." appends the article (as one piece),
+// and a double click on an article then appends it with the quantity typed.
+TEST_F(Uso, AnArticlePickedByMouseWithItsQuantityTyped)
+{
+    AggiungiListino(S("Articolo"), S("Lettino"), 12.2, 22, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    AggiungiListino(S("Attrezzatura"), S("Lettino extra"), 6.1, 22, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    DocumentoNew_E& f = Apri();
+    f.DataDoc->SetText(S("15/06/2024"));
+    ui::FlexGrid* g = f.RigheFatt;
+    ui::FlexGrid* h = f.helpArt;
+    ClicCella(g, 0, col::Descrizione);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("Lett"));
+    Tasto(Qt::Key_F4);
+    ASSERT_TRUE(h->Visible());
+    ASSERT_EQ(h->Rows(), 3);
+    ASSERT_EQ(h->TextMatrix(2, 2), S("Lettino extra"));
+
+    ClicUtente(h, h->cellRect(2, 2).center());
+    EXPECT_EQ(h->Row(), 2);
+    ClicUtente(f.QtaIns->widget(), f.QtaIns->widget()->rect().center());
+    EXPECT_EQ(QApplication::focusWidget(), f.QtaIns->widget());
+    Digita(S("2"));
+    EXPECT_EQ(f.QtaIns->Text(), S("2"));
+    EXPECT_EQ(QString(g->TextMatrix(1, col::Descrizione)).remove(documents::MarcaCursoreCella), S("Lett"));
+    ASSERT_EQ(h->Rows(), 3);
+
+    ClicUtente(f.CaricaPz1->widget(), f.CaricaPz1->widget()->rect().center());
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(QString(g->TextMatrix(2, col::Descrizione)).remove(documents::MarcaCursoreCella), S("Lettino extra"));
+    EXPECT_EQ(QString(g->TextMatrix(2, col::Qta)).remove(documents::MarcaCursoreCella), S("1"));
+    EXPECT_EQ(g->TextMatrix(2, col::PrezzoIvaInclusa), S("6,10"));
+    ASSERT_TRUE(h->Visible());
+
+    ClicUtente(h, h->cellRect(1, 2).center());
+    ClicUtente(f.QtaIns->widget(), f.QtaIns->widget()->rect().center());
+    Digita(S("3"));
+    ClicUtente(h, h->cellRect(1, 2).center(), true);
+    ASSERT_EQ(g->Rows(), 4);
+    EXPECT_EQ(QString(g->TextMatrix(3, col::Descrizione)).remove(documents::MarcaCursoreCella), S("Lettino"));
+    EXPECT_EQ(QString(g->TextMatrix(3, col::Qta)).remove(documents::MarcaCursoreCella), S("3"));
+    EXPECT_EQ(f.txtTotale->Text(), S("42,70"));
+}
+
+// The pointer over the bank quick-fill button shows the firm's bank data in
+// the preview, inside the window just above the button, its right edge at
+// the button's; a click then copies them into the document's bank fields.
+TEST_F(Uso, TheFirmsBankDataPreviewedOverTheButtonAndCopiedByAClick)
+{
+    DocumentoNew_E& f = Apri();
+    struct Coppia {
+        ui::TextBox* anteprima;
+        ui::TextBox* campo;
+        const char* valore;
+    };
+    const Coppia coppie[] = {{f.MBanca, f.Banca, "Banca di Romagna"}, {f.MAgenzia, f.Agenzia, "Riccione"},
+                             {f.MCab, f.Cab, "24100"},                {f.MAbi, f.abi, "06270"},
+                             {f.MCin, f.Cin, "K"},                    {f.MCC, f.NroCC, "000098765432"},
+                             {f.MIban, f.Iban, "IT02K0627024100000098765432"}};
+    for (const Coppia& c : coppie)
+        c.anteprima->SetText(S(c.valore));
+    QWidget* pulsante = f.Command7->widget();
+    const QPoint centro = pulsante->rect().center();
+    test::mouse(pulsante, QEvent::MouseMove, centro, Qt::NoButton);
+    Eventi();
+    ASSERT_TRUE(f.CoordinateBanca->Visible());
+    EXPECT_EQ(f.Command7->Caption(), S("<"));
+    QWidget* p = f.CoordinateBanca->widget();
+    const QRect anteprima(p->mapTo(&f, QPoint(0, 0)), p->size());
+    const QRect bottone(pulsante->mapTo(&f, QPoint(0, 0)), pulsante->size());
+    EXPECT_TRUE(f.rect().contains(anteprima));
+    EXPECT_NEAR(anteprima.right(), bottone.right(), 1);
+    EXPECT_NEAR(anteprima.bottom() + 1, bottone.top(), 1);
+
+    test::mouse(pulsante, QEvent::MouseMove, centro, Qt::NoButton);
+    ClicUtente(pulsante, centro);
+    EXPECT_FALSE(f.CoordinateBanca->Visible());
+    for (const Coppia& c : coppie)
+        EXPECT_EQ(c.campo->Text(), S(c.valore)) << qPrintable(c.campo->Name());
+    EXPECT_TRUE(f.DocumentoModificato);
+    f.DocumentoModificato = false;
 }
 
 // With a PDF printer "Nuovo" stays inside the window, uncovered, and a click
@@ -341,3 +447,4 @@ TEST_F(Uso, TheTownProposalConfirmedWithEnterMovesOnToTheVatNumber)
     EXPECT_TRUE(f.CittaV->Visible());
     f.DocumentoModificato = false;
 }
+
