@@ -401,6 +401,9 @@ void F_SchedaAnagrafica::ScriviCampi(const DatiScheda& d)
 
 void F_SchedaAnagrafica::Aggiorna_Click()
 {
+    // Taken before the fields are read: a change made in between is seen by the save.
+    indiceImpronta_ = blocco_->IndiceCliente();
+    impronta_ = ImprontaScheda(indiceImpronta_);
     const std::optional<DatiScheda> d = LeggiScheda(blocco_->IndiceCliente());
     if (d)
         ScriviCampi(*d);
@@ -497,9 +500,18 @@ void F_SchedaAnagrafica::Registra_Click()
                       ui::vbYesNo + ui::vbQuestion)
                != ui::vbYes)
         return;
-    const std::optional<int> scritto = ScriviScheda(indice, Campi());
+    core::Impronta impronta = indice != 0 && indice == indiceImpronta_ ? impronta_ : core::Impronta{};
+    const EsitoScheda esito = ScriviScheda(indice, Campi(), impronta);
+    if (esito.cambiata != core::StatoRecord::Invariato) {
+        // What was typed stays in the fields.
+        ui::MsgBox(MessaggioSchedaCambiata(esito.cambiata), ui::vbCritical);
+        return;
+    }
+    const std::optional<int> scritto = esito.indice;
     if (!scritto)
         return;
+    impronta_ = impronta;
+    indiceImpronta_ = *scritto;
     if (*scritto != indice)
         blocco_->ImpostaIndice(QString::number(*scritto));
     schedaModificata_ = false;

@@ -250,6 +250,9 @@ bool F_Ingressi::CampiErrati()
 
 void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
 {
+    // Taken before the fields are read: a change made in between is seen by the save.
+    indiceImpronta_ = IndiceDaCaricare;
+    impronta_ = ImprontaIngresso(IndiceDaCaricare);
     const std::optional<DatiIngresso> e = LeggiIngresso(IndiceDaCaricare);
     if (!e) {
         PulisciCampi();
@@ -312,7 +315,15 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         const DatiIngresso e = IngressoDaiCampi();
         const bool creaScheda = e.indiceCliente == 0 && CreaSchedaCliente->Visible()
                                 && CreaSchedaCliente->Value() == vbChecked && NomePresente(e);
-        const Registrazione r = entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora);
+        const core::Impronta caricata = e.indice != 0 && e.indice == indiceImpronta_ ? impronta_ : core::Impronta{};
+        const Registrazione r = entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora, caricata);
+        if (r.esito == EsitoRegistrazione::Modificato || r.esito == EsitoRegistrazione::Cancellato) {
+            // What was typed stays in the fields.
+            MsgBox(MessaggioIngressoCambiato(r.esito == EsitoRegistrazione::Cancellato ? core::StatoRecord::Cancellato
+                                                                                      : core::StatoRecord::Modificato),
+                   vbCritical);
+            return false;
+        }
         if (r.esito == EsitoRegistrazione::NumeroDoppio) {
             // Another computer took the number since the check.
             if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes) {
@@ -325,6 +336,8 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         if (r.esito != EsitoRegistrazione::Registrato)
             return false;
         Indice->SetText(QString::number(r.ingresso.indice));
+        impronta_ = r.impronta;
+        indiceImpronta_ = r.ingresso.indice;
         if (r.schedaCreata) {
             customers::BloccoCliente::Sospensione s(*blocco_);
             CodiceAnagrafica->SetText(r.ingresso.codiceAnagrafica);

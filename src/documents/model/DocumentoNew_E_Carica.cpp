@@ -90,6 +90,8 @@ void DocumentoNew_E::Aggiorna_Click()
         return;
     }
     const ChiaveDocumento k = ChiaveMostrata();
+    // Taken before the document is read: a change made in between is seen by the save.
+    core::Impronta impronta = ImprontaDocumento(k);
     const DocumentoLetto letto = LeggiDocumento(k);
     if (!letto.letto) {
         ui::MsgBox(QStringLiteral("Attenzione, impossibile leggere il documento dall'archivio: riprovare."),
@@ -97,6 +99,8 @@ void DocumentoNew_E::Aggiorna_Click()
         return;
     }
 
+    impronta_ = std::move(impronta);
+    chiaveImpronta_ = k;
     RigheFatt->SetRedraw(false);
     pulisci_campi();
     if (letto.trovato) {
