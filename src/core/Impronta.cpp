@@ -10,12 +10,12 @@ namespace {
 
 // Each value goes in with its length, so that no two different lists of
 // values give the same stream; Null is told apart from the empty text.
-void Aggiungi(QCryptographicHash& h, char segno, const QByteArray& testo = {})
+void Aggiungi(QByteArray& flusso, char segno, const QString& testo = {})
 {
     const qint32 n = static_cast<qint32>(testo.size());
-    h.addData(QByteArrayView(&segno, 1));
-    h.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
-    h.addData(testo);
+    flusso.append(segno);
+    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
+    flusso.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * qsizetype(sizeof(char16_t)));
 }
 
 }  // namespace
@@ -23,26 +23,27 @@ void Aggiungi(QCryptographicHash& h, char segno, const QByteArray& testo = {})
 Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
 {
     Impronta i;
-    QCryptographicHash h(QCryptographicHash::Sha1);
+    QByteArray flusso;
     bool prima = true;
     for (const LetturaImpronta& l : letture) {
-        Aggiungi(h, 'L');
+        Aggiungi(flusso, 'L');
         int righe = 0;
         d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) {
             ++righe;
-            Aggiungi(h, 'R');
-            for (int c = 0; c < r.FieldCount(); ++c) {
+            Aggiungi(flusso, 'R');
+            const int colonne = r.FieldCount();
+            for (int c = 0; c < colonne; ++c) {
                 if (r.IsNull(c))
-                    Aggiungi(h, 'N');
+                    Aggiungi(flusso, 'N');
                 else
-                    Aggiungi(h, 'V', r.Text(c).toUtf8());
+                    Aggiungi(flusso, 'V', r.Text(c));
             }
         });
         if (prima)
             i.presente_ = righe > 0;
         prima = false;
     }
-    i.valore_ = h.result();
+    i.valore_ = QCryptographicHash::hash(flusso, QCryptographicHash::Sha1);
     i.presa_ = true;
     return i;
 }
