@@ -2,6 +2,7 @@
 #include "platform/ui/Application.h"
 
 #include "core/Anagrafiche.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/MessaggioBox.h"
@@ -401,10 +402,15 @@ void F_SchedaAnagrafica::ScriviCampi(const DatiScheda& d)
 
 void F_SchedaAnagrafica::Aggiorna_Click()
 {
-    // Taken before the fields are read: a change made in between is seen by the save.
-    indiceImpronta_ = blocco_->IndiceCliente();
-    impronta_ = ImprontaScheda(indiceImpronta_);
-    const std::optional<DatiScheda> d = LeggiScheda(blocco_->IndiceCliente());
+    // Taken before the fields are read (on one connection): a change made in
+    // between is seen by the save.
+    std::optional<DatiScheda> d;
+    {
+        core::ConnessioneTenuta connessione;
+        indiceImpronta_ = blocco_->IndiceCliente();
+        impronta_ = ImprontaScheda(indiceImpronta_);
+        d = LeggiScheda(indiceImpronta_);
+    }
     if (d)
         ScriviCampi(*d);
     else

@@ -4,6 +4,7 @@
 #include "entries/F_Ingressi.h"
 
 #include "core/Calendario.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
@@ -250,10 +251,15 @@ bool F_Ingressi::CampiErrati()
 
 void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
 {
-    // Taken before the fields are read: a change made in between is seen by the save.
-    indiceImpronta_ = IndiceDaCaricare;
-    impronta_ = ImprontaIngresso(IndiceDaCaricare);
-    const std::optional<DatiIngresso> e = LeggiIngresso(IndiceDaCaricare);
+    // Taken before the fields are read (on one connection): a change made in
+    // between is seen by the save.
+    std::optional<DatiIngresso> e;
+    {
+        core::ConnessioneTenuta connessione;
+        indiceImpronta_ = IndiceDaCaricare;
+        impronta_ = ImprontaIngresso(IndiceDaCaricare);
+        e = LeggiIngresso(IndiceDaCaricare);
+    }
     if (!e) {
         PulisciCampi();
         return;
