@@ -117,6 +117,7 @@ void BM_SalvaDocumento100(benchmark::State& state)
     s.atteso = documents::StatoDellaChiave(s.chiave);
     documents::ScriviDocumento(s);
     s.atteso.stato = documents::StatoChiave::Esistente;
+    s.caricata = documents::ImprontaDocumento(s.chiave);  // checked as the window's save is
     for (auto _ : state)
         benchmark::DoNotOptimize(documents::ScriviDocumento(s).registrato);
 }

@@ -117,6 +117,9 @@ void BM_SalvataggioDieciPostiTrentaRighe(benchmark::State& state)
     static booking::Prenotazione p = [&] {
         booking::Prenotazione x = Prenotazione(1, 10, 30);
         booking::ScriviPrenotazione(x, o);
+        // Saved as the window saves it: checked against the booking it loaded.
+        db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+        x.Impronta = booking::ImprontaPrenotazione(d, x.Testata.Indice);
         return x;
     }();
     for (auto _ : state) {

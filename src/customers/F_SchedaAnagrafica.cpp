@@ -2,6 +2,7 @@
 #include "platform/ui/Application.h"
 
 #include "core/Anagrafiche.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/MessaggioBox.h"
@@ -401,7 +402,15 @@ void F_SchedaAnagrafica::ScriviCampi(const DatiScheda& d)
 
 void F_SchedaAnagrafica::Aggiorna_Click()
 {
-    const std::optional<DatiScheda> d = LeggiScheda(blocco_->IndiceCliente());
+    // Taken before the fields are read (on one connection): a change made in
+    // between is seen by the save.
+    std::optional<DatiScheda> d;
+    {
+        core::ConnessioneTenuta connessione;
+        indiceImpronta_ = blocco_->IndiceCliente();
+        impronta_ = ImprontaScheda(indiceImpronta_);
+        d = LeggiScheda(indiceImpronta_);
+    }
     if (d)
         ScriviCampi(*d);
     else
@@ -497,9 +506,18 @@ void F_SchedaAnagrafica::Registra_Click()
                       ui::vbYesNo + ui::vbQuestion)
                != ui::vbYes)
         return;
-    const std::optional<int> scritto = ScriviScheda(indice, Campi());
+    core::Impronta impronta = indice != 0 && indice == indiceImpronta_ ? impronta_ : core::Impronta{};
+    const EsitoScheda esito = ScriviScheda(indice, Campi(), impronta);
+    if (esito.cambiata != core::StatoRecord::Invariato) {
+        // What was typed stays in the fields.
+        ui::MsgBox(MessaggioSchedaCambiata(esito.cambiata), ui::vbCritical);
+        return;
+    }
+    const std::optional<int> scritto = esito.indice;
     if (!scritto)
         return;
+    impronta_ = impronta;
+    indiceImpronta_ = *scritto;
     if (*scritto != indice)
         blocco_->ImpostaIndice(QString::number(*scritto));
     schedaModificata_ = false;

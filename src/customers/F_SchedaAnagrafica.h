@@ -143,6 +143,10 @@ private:
     std::unique_ptr<BloccoCliente> blocco_;
     report::ReportControl report_;
     bool schedaModificata_ = false;
+    // The stored card as it was when loaded, for the card indiceImpronta_:
+    // the save refuses when another computer changed it since.
+    core::Impronta impronta_;
+    int indiceImpronta_ = 0;
     bool registrazioneEseguita_ = false;
     int coloreRigaPrecedenteSpiaggia_ = 0;
     int coloreRigaPrecedenteArticoli_ = 0;

@@ -32,6 +32,14 @@ std::optional<int> PrimoIndice(const QString& sql, const db::Params& parametri)
     return indice;
 }
 
+std::vector<core::LetturaImpronta> LettureImpronta(int indice)
+{
+    return {{QStringLiteral("SELECT CodiceAnagrafica, RagSociale, Nome, Cognome, Indirizzo, Cap, Comune, Provincia, "
+                            "Piva, CodiceFiscale, Cellulare, Telefono, Fax, Email, Web, Note FROM TabellaAnagrafiche "
+                            "WHERE Indice = ?"),
+             {indice}}};
+}
+
 QString Testo(const db::Recordset& rs, const char* campo)
 {
     return db::nz(rs.Fields(QString::fromLatin1(campo)), QString()).toString();
@@ -107,10 +115,36 @@ QString RagioneSocialeComposta(const QString& cognome, const QString& nome)
     return cognome + QLatin1Char(' ') + nome;
 }
 
-std::optional<int> ScriviScheda(int indice, const DatiScheda& d)
+core::Impronta ImprontaScheda(int indice)
+{
+    core::Impronta i;
+    if (indice == 0)
+        return i;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] { i = core::Impronta::Prendi(*a, LettureImpronta(indice)); });
+    a.Chiudi();
+    return i;
+}
+
+QString MessaggioSchedaCambiata(core::StatoRecord stato)
+{
+    return core::MessaggioRecordCambiato(stato, QStringLiteral("l'anagrafica"), true);
+}
+
+namespace {
+
+// The save; with `impronta` the stored card is compared first and the
+// fingerprint of what was written is taken last.
+std::optional<int> Scrivi(int indice, const DatiScheda& d, core::Impronta* impronta, core::StatoRecord& cambiata)
 {
     int scritto = 0;
+    core::Impronta dopo;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        if (impronta && indice != 0) {
+            cambiata = core::ConfrontaImpronta(op, *impronta, LettureImpronta(indice));
+            if (cambiata != core::StatoRecord::Invariato)
+                op.Annulla();
+        }
         db::Recordset rs;
         op.Scrivi([&] {
             rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaAnagrafiche WHERE Indice = ?"), {indice});
@@ -136,10 +170,29 @@ std::optional<int> ScriviScheda(int indice, const DatiScheda& d)
             op.Scrivi([&] { rs.SetField(QString::fromLatin1(nome), *valore); });
         op.Scrivi([&] { rs.Update(); });
         op.Scrivi([&] { rs.Close(); });
+        if (impronta)
+            op.Scrivi([&] { dopo = core::Impronta::Prendi(op.Db(), LettureImpronta(scritto)); });
     });
     if (!ok)
         return std::nullopt;
+    if (impronta)
+        *impronta = dopo;
     return scritto;
+}
+
+}  // namespace
+
+std::optional<int> ScriviScheda(int indice, const DatiScheda& d)
+{
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    return Scrivi(indice, d, nullptr, cambiata);
+}
+
+EsitoScheda ScriviScheda(int indice, const DatiScheda& d, core::Impronta& impronta)
+{
+    EsitoScheda e;
+    e.indice = Scrivi(indice, d, &impronta, e.cambiata);
+    return e;
 }
 
 bool IndirizzoEmailAccettabile(const QString& indirizzo)

@@ -5,6 +5,8 @@
 // the error routine, writes in one operation that is stored whole or not at
 // all.
 
+#include "core/Impronta.h"
+
 #include <QString>
 
 #include <optional>
@@ -63,6 +65,23 @@ QString RagioneSocialeComposta(const QString& cognome, const QString& nome);
 // Returns the row's Indice, or nothing when the archive refused the write
 // (the error routine has told the user and nothing was stored).
 std::optional<int> ScriviScheda(int indice, const DatiScheda& dati);
+
+// The fingerprint of a stored card (its sixteen columns); not taken for
+// index 0 or when the archive cannot be read.
+core::Impronta ImprontaScheda(int indice);
+
+// The card window's save: the stored card is first compared with `impronta`,
+// taken when the card was loaded (none taken: no check); changed or deleted
+// by another computer since, nothing is written and `cambiata` tells which.
+// Stored, `impronta` becomes the fingerprint of what was written.
+struct EsitoScheda {
+    std::optional<int> indice;  // the row's Indice; nothing when not stored
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+};
+EsitoScheda ScriviScheda(int indice, const DatiScheda& dati, core::Impronta& impronta);
+
+// The message of a save refused because the card changed elsewhere.
+QString MessaggioSchedaCambiata(core::StatoRecord stato);
 
 enum class EsitoCancellazione {
     Cancellata,

@@ -212,6 +212,10 @@ private:
     bool primaAttivazione_ = false;
     bool solaLettura_ = false;
     QString ultimoPulsante_;
+    // The stored entry as it was when loaded, for the entry indiceImpronta_:
+    // the save refuses when another computer changed it since.
+    core::Impronta impronta_;
+    int indiceImpronta_ = 0;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

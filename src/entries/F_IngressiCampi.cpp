@@ -4,6 +4,7 @@
 #include "entries/F_Ingressi.h"
 
 #include "core/Calendario.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
@@ -250,7 +251,15 @@ bool F_Ingressi::CampiErrati()
 
 void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
 {
-    const std::optional<DatiIngresso> e = LeggiIngresso(IndiceDaCaricare);
+    // Taken before the fields are read (on one connection): a change made in
+    // between is seen by the save.
+    std::optional<DatiIngresso> e;
+    {
+        core::ConnessioneTenuta connessione;
+        indiceImpronta_ = IndiceDaCaricare;
+        impronta_ = ImprontaIngresso(IndiceDaCaricare);
+        e = LeggiIngresso(IndiceDaCaricare);
+    }
     if (!e) {
         PulisciCampi();
         return;
@@ -312,7 +321,15 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         const DatiIngresso e = IngressoDaiCampi();
         const bool creaScheda = e.indiceCliente == 0 && CreaSchedaCliente->Visible()
                                 && CreaSchedaCliente->Value() == vbChecked && NomePresente(e);
-        const Registrazione r = entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora);
+        const core::Impronta caricata = e.indice != 0 && e.indice == indiceImpronta_ ? impronta_ : core::Impronta{};
+        const Registrazione r = entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora, caricata);
+        if (r.esito == EsitoRegistrazione::Modificato || r.esito == EsitoRegistrazione::Cancellato) {
+            // What was typed stays in the fields.
+            MsgBox(MessaggioIngressoCambiato(r.esito == EsitoRegistrazione::Cancellato ? core::StatoRecord::Cancellato
+                                                                                      : core::StatoRecord::Modificato),
+                   vbCritical);
+            return false;
+        }
         if (r.esito == EsitoRegistrazione::NumeroDoppio) {
             // Another computer took the number since the check.
             if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes) {
@@ -325,6 +342,8 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         if (r.esito != EsitoRegistrazione::Registrato)
             return false;
         Indice->SetText(QString::number(r.ingresso.indice));
+        impronta_ = r.impronta;
+        indiceImpronta_ = r.ingresso.indice;
         if (r.schedaCreata) {
             customers::BloccoCliente::Sospensione s(*blocco_);
             CodiceAnagrafica->SetText(r.ingresso.codiceAnagrafica);

@@ -56,6 +56,21 @@ constexpr ColonnaTesto ColonneTesto[] = {
     {"CodiceFiscale", &DatiIngresso::codiceFiscale},
 };
 
+std::vector<core::LetturaImpronta> LettureImpronta(int indice)
+{
+    QString colonne = QStringLiteral("IndiceCliente, NumeroIngresso");
+    for (const ColonnaTesto& c : ColonneTesto)
+        colonne += QStringLiteral(", ") + QString::fromLatin1(c.nome);
+    return {
+        {QStringLiteral("SELECT ") + colonne +
+             QStringLiteral(", Data, Ora, Descrizione, Prezzo, Quantita, Totale FROM TabellaIngressi WHERE Indice = ?"),
+         {indice}},
+        {QStringLiteral("SELECT Tipo, Data, Descrizione, Ingressi, Uscite FROM TabellaMovimentiSoldi "
+                        "WHERE IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = ? ORDER BY Indice"),
+         {indice, TipoIngresso}},
+    };
+}
+
 const QString SqlUltimoNumero = QStringLiteral(
     "SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ?");
 const QString SqlNumeroUsato = QStringLiteral(
@@ -146,6 +161,22 @@ std::optional<DatiIngresso> LeggiIngresso(int indice)
     return risultato;
 }
 
+core::Impronta ImprontaIngresso(int indice)
+{
+    core::Impronta i;
+    if (indice == 0)
+        return i;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] { i = core::Impronta::Prendi(*a, LettureImpronta(indice)); });
+    a.Chiudi();
+    return i;
+}
+
+QString MessaggioIngressoCambiato(core::StatoRecord stato)
+{
+    return core::MessaggioRecordCambiato(stato, QStringLiteral("l'ingresso"), false);
+}
+
 QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome)
 {
     if (!ragSociale.isEmpty())
@@ -166,14 +197,23 @@ bool NomePresente(const DatiIngresso& e)
 }
 
 Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,
-                               const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora)
+                               const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora,
+                               const core::Impronta& caricata)
 {
     Registrazione r;
     DatiIngresso e = ingresso;
     bool doppio = false;
     bool schedaCreata = false;
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;
+    core::Impronta dopo;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
         db::Database& d = op.Db();
+        // Before anything is written: the entry is still the one loaded.
+        if (e.indice != 0) {
+            cambiato = core::ConfrontaImpronta(op, caricata, LettureImpronta(e.indice));
+            if (cambiato != core::StatoRecord::Invariato)
+                op.Annulla();
+        }
         // Another computer may have stored the same number since the check.
         op.Scrivi([&] { doppio = NumeroUsato(d, e.numeroIngresso, e.data, e.indice); });
         if (doppio)
@@ -242,6 +282,7 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
             || !core::RegistraMovimentoSoldi(e.indice, TipoIngresso, TipoIngresso, e.data,
                                              DescrizioneMovimento(e.descrizione, testoData), 0, e.totale))
             op.Annulla();
+        op.Scrivi([&] { dopo = core::Impronta::Prendi(d, LettureImpronta(e.indice)); });
         if (ancora)
             ancora(op, e);
     });
@@ -249,10 +290,14 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
         r.esito = EsitoRegistrazione::Registrato;
         r.ingresso = e;
         r.schedaCreata = schedaCreata;
+        r.impronta = dopo;
         core::ScriviLogUtente(QStringLiteral("Registrata Ingresso N°: ") + QString::number(e.numeroIngresso)
                               + QStringLiteral(" del: ") + testoData);
     } else {
-        r.esito = doppio ? EsitoRegistrazione::NumeroDoppio : EsitoRegistrazione::NonRegistrato;
+        r.esito = cambiato == core::StatoRecord::Modificato   ? EsitoRegistrazione::Modificato
+                  : cambiato == core::StatoRecord::Cancellato ? EsitoRegistrazione::Cancellato
+                  : doppio                                    ? EsitoRegistrazione::NumeroDoppio
+                                                              : EsitoRegistrazione::NonRegistrato;
         r.ingresso = ingresso;
     }
     return r;

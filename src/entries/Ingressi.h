@@ -6,6 +6,8 @@
 // run under the error routine, writes in one operation stored whole or not at
 // all.
 
+#include "core/Impronta.h"
+
 #include <QDate>
 #include <QString>
 #include <QTime>
@@ -69,6 +71,13 @@ bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int in
 // The entry with that key; nothing when there is none.
 std::optional<DatiIngresso> LeggiIngresso(int indice);
 
+// The fingerprint of a stored entry: the columns its save writes and its
+// cash-book movements. Not taken for index 0 or when the archive cannot be read.
+core::Impronta ImprontaIngresso(int indice);
+
+// The message of a save refused because the entry changed elsewhere.
+QString MessaggioIngressoCambiato(core::StatoRecord stato);
+
 // The company name an entry takes: the typed one, or else surname and name
 // joined by a blank (the one of them that is filled), trimmed.
 QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome);
@@ -85,12 +94,15 @@ enum class EsitoRegistrazione {
     Registrato,
     NumeroDoppio,   // the number was taken meanwhile: nothing stored
     NonRegistrato,  // the archive refused (the user was told): nothing stored
+    Modificato,     // another computer changed the entry since it was loaded: nothing stored
+    Cancellato,     // another computer deleted it since it was loaded: nothing stored
 };
 
 struct Registrazione {
     EsitoRegistrazione esito = EsitoRegistrazione::NonRegistrato;
     DatiIngresso ingresso;     // as stored: its key, and the card it points at
     bool schedaCreata = false;
+    core::Impronta impronta;   // stored: the fingerprint of what was written
 };
 
 // Stores the entry in one transaction: the new customer card first when asked
@@ -98,9 +110,12 @@ struct Registrazione {
 // has the code), the entry row pointing at that card, its single cash-book
 // movement dated `ingresso.data` with the date text of the window, and then
 // `ancora` (a document written with the entry), if given. The yearly number
-// is checked again inside the transaction.
+// is checked again inside the transaction. An entry loaded with its
+// fingerprint `caricata` is first compared with the archive: changed or
+// deleted by another computer since, nothing is written.
 Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,
-                               const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {});
+                               const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {},
+                               const core::Impronta& caricata = {});
 
 // Deletes the entry and its cash-book movements in one transaction (a key
 // that is not stored is no failure). False when the archive refused.

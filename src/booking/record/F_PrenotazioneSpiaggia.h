@@ -67,6 +67,11 @@ public:
     // The booking the electronic-key check agreed to take the key from
     // (detached inside the save's transaction); 0: none.
     int ChiaveDaStaccare = 0;
+    // The stored booking as it was when loaded (taken before its fields are
+    // read), so that the save sees another computer's change; it belongs to
+    // the booking IndiceImpronta.
+    core::Impronta ImprontaCaricata;
+    int IndiceImpronta = 0;
 
     // ---- header ----------------------------------------------------------------------
     ui::ComboBox* Indice;                  // hidden: the Indice of the booking shown
@@ -184,6 +189,7 @@ public:
     int IndiceNumerico() const;            // the leading number of Indice's text
     void AggiornaPrenotazione_Click();
     void CaricaPrenotazione();
+    void PrendiImpronta();
     void PulisciCampi();
     void CaricaArticoliPrenotati();
     void Indice_Change();

@@ -30,6 +30,7 @@ bool F_PrenotazioneSpiaggia::SoloLettura() const
 void F_PrenotazioneSpiaggia::AggiornaPrenotazione_Click()
 {
     core::ConnessioneTenuta connessione;
+    PrendiImpronta();
     CaricaPrenotazione();
     Righe->Aggiorna_Click();
     Righe->AggiornaAnagrafiche_Click();
@@ -38,6 +39,17 @@ void F_PrenotazioneSpiaggia::AggiornaPrenotazione_Click()
     Pagamenti->AggiornaDocumentiCollegati_Click();
     Pagamenti->AnnullaScontrinoDoc_Click();
     Indice_Change();
+}
+
+void F_PrenotazioneSpiaggia::PrendiImpronta()
+{
+    ImprontaCaricata = {};
+    IndiceImpronta = IndiceNumerico();
+    if (IndiceImpronta == 0)
+        return;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] { ImprontaCaricata = ImprontaPrenotazione(*a, IndiceImpronta); });
+    a.Chiudi();
 }
 
 void F_PrenotazioneSpiaggia::CaricaPrenotazione()

@@ -97,6 +97,8 @@ Prenotazione F_PrenotazioneSpiaggia::CompilaRecord() const
     Prenotazione p;
     TestataPrenotazione& t = p.Testata;
     t.Indice = IndiceNumerico();
+    if (t.Indice != 0 && t.Indice == IndiceImpronta)
+        p.Impronta = ImprontaCaricata;
     t.NumeroPrenotazione = NumeroIniziale(NumeroPrenotazione->Text());
     t.DataPrenotazione = core::DataDaTesto(DataPrenotazione->Text());
     t.Stato = Stato->Text();
@@ -165,6 +167,11 @@ void F_PrenotazioneSpiaggia::Registra_Click()
     ChiaveDaStaccare = 0;
     if (esito == EsitoScrittura::Sovrapposizione) {
         MsgBox(testi::Sovrapposizione, vbCritical);
+        return;
+    }
+    // Another computer's change is not overwritten: what was typed stays shown.
+    if (esito == EsitoScrittura::Modificata || esito == EsitoScrittura::Cancellata) {
+        MsgBox(MessaggioPrenotazioneCambiata(esito), vbCritical);
         return;
     }
     if (esito != EsitoScrittura::Registrata)

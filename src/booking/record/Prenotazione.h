@@ -10,6 +10,8 @@
 // Spese and Acconti) and fills its controls from the loaders below. The silent
 // re-save of every booking loads and saves the same record with no window.
 
+#include "core/Impronta.h"
+
 #include <QDate>
 #include <QString>
 
@@ -125,6 +127,9 @@ struct Prenotazione {
     std::vector<NominativoAggiuntivo> Nominativi;
     std::vector<SpesaAggiuntiva> Spese;
     std::vector<AccontoPrenotazione> Acconti;
+    // The stored booking when it was loaded (ImprontaPrenotazione): the save
+    // refuses when the archive no longer holds it. None taken: no check.
+    core::Impronta Impronta;
 };
 
 // ---- loaders: each reads one part of a stored booking; index 0 reads nothing --------

@@ -248,7 +248,54 @@ void ScriviNominativi(core::Operazione& op, const Prenotazione& p)
 }
 
 
+std::vector<core::LetturaImpronta> LettureImpronta(int indice)
+{
+    return {
+        {S("SELECT NumeroPrenotazione, DataPrenotazione, Stato, TotaleAcconto, Totale, Abbuono, Saldato, "
+           "NotePrenotazione, Riferimento, SaldatoInData, DescrizioneSaldo, TipoPagamentoSaldo, "
+           "CodiceSchedaElettronica, PrenotazioneDaConfermare, RagSocialeClienteIntestatario, "
+           "CellulareClienteIntestatario, TelefonoClienteIntestatario, AnnoDiRiferimento, IndiceClienteIntestatario "
+           "FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"),
+         {indice}},
+        {S("SELECT Tipo, IndiceRiga, IndiceTab, CodiceArticolo, Descrizione, Numero, Dal, Al, Giornaliero, Periodo, "
+           "Stagionale, ComponentePacchetto, Stato, PrenotazioneDaConfermare, TipoAttrezzatura, Listino, Settore, Qta, "
+           "PrezzoUnitario, Avere, Iva, CodiceArticoloRiferimento, NumeroArticoloRiferimento, DalRiferimento, "
+           "AlRiferimento, Data, Dare, TipoPagamento FROM TabellaMovimentiSpiaggia "
+           "WHERE IndicePrenotazioneAssociata = ? AND Tipo IN ('PrenotazioneArticolo', 'Attrezzature', 'Acconto') "
+           "ORDER BY Indice"),
+         {indice}},
+        {S("SELECT CodiceAnagrafica, RagSociale, Nome, Cognome, Indirizzo, Cap, Comune, Provincia, Piva, "
+           "CodiceFiscale, Cellulare, Telefono, Fax, Email, NoteCliente, IndiceCliente, IndiceRiga "
+           "FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia "
+           "WHERE IndicePrenotazioneAssociata = ? AND ClienteIntestatario = 1 ORDER BY Indice"),
+         {indice}},
+        {S("SELECT NumeroRiga, Tipo, Nominativo, RecapitoTel FROM TabellaNominativiAggiuntivi "
+           "WHERE IndicePrenotazioneAssociata = ? ORDER BY Indice"),
+         {indice}},
+        {S("SELECT Data, Descrizione, Importo FROM TabellaSpeseAggiuntive WHERE IndicePrenotazioneAssociata = ? "
+           "ORDER BY Indice"),
+         {indice}},
+        {S("SELECT TipoMovimentoAssociato, Tipo, Data, Descrizione, Ingressi, Uscite FROM TabellaMovimentiSoldi "
+           "WHERE IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato IN ('Acconto', 'Prenotazione') "
+           "ORDER BY Indice"),
+         {indice}},
+    };
+}
+
 }  // namespace
+
+core::Impronta ImprontaPrenotazione(db::Database& d, int indice)
+{
+    return core::Impronta::Prendi(d, LettureImpronta(indice));
+}
+
+QString MessaggioPrenotazioneCambiata(EsitoScrittura esito)
+{
+    const core::StatoRecord s = esito == EsitoScrittura::Cancellata ? core::StatoRecord::Cancellato
+                                : esito == EsitoScrittura::Modificata ? core::StatoRecord::Modificato
+                                                                      : core::StatoRecord::Invariato;
+    return core::MessaggioRecordCambiato(s, S("la prenotazione"), true);
+}
 
 void ScriviSpeseEAcconti(core::Operazione& op, const Prenotazione& p)
 {
@@ -328,7 +375,14 @@ EsitoScrittura ScriviPrenotazione(Prenotazione& p, const OpzioniScrittura& o)
 {
     Prenotazione copia = p;
     bool occupato = false;
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is written: the booking is still the one loaded.
+        if (copia.Testata.Indice != 0) {
+            cambiata = core::ConfrontaImpronta(op, copia.Impronta, LettureImpronta(copia.Testata.Indice));
+            if (cambiata != core::StatoRecord::Invariato)
+                op.Annulla();
+        }
         // Under the write lock: two computers cannot both take the same place.
         if (copia.Testata.Stato == QLatin1String("Aperto") && PostiOccupati(copia.Posti, copia.Testata.Indice)) {
             occupato = true;
@@ -350,6 +404,10 @@ EsitoScrittura ScriviPrenotazione(Prenotazione& p, const OpzioniScrittura& o)
         if (o.scritturaAggiuntiva)
             o.scritturaAggiuntiva(op, copia);
     });
+    if (cambiata == core::StatoRecord::Modificato)
+        return EsitoScrittura::Modificata;
+    if (cambiata == core::StatoRecord::Cancellato)
+        return EsitoScrittura::Cancellata;
     if (occupato)
         return EsitoScrittura::Sovrapposizione;
     if (!ok)

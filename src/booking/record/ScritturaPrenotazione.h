@@ -7,6 +7,8 @@
 // has its code, the names, the expenses, the deposits and their cash-book
 // movements) and the detachment of an electronic key from another booking.
 // Anything refused rolls it all back: the archive is left as it was.
+// A booking loaded with its fingerprint is first compared with the archive:
+// changed or deleted by another computer since, nothing is written.
 
 #include "booking/record/Prenotazione.h"
 
@@ -34,13 +36,27 @@ enum class EsitoScrittura {
     Registrata,      // stored; Testata.Indice and NumeroPrenotazione are the stored ones
     Sovrapposizione, // an open place is held by another open booking: nothing written, nothing shown
     Fallita,         // refused by the archive: rolled back, the core's message shown
+    Modificata,      // another computer changed it since it was loaded: nothing written, nothing shown
+    Cancellata,      // another computer deleted it since it was loaded: nothing written, nothing shown
 };
 
-// Writes the booking. The overlap check runs when Testata.Stato is "Aperto".
-// A booking whose Indice has no header (0, or deleted meanwhile) is added with
-// a new index and the next number of oggi's year. On Registrata the record
-// holds the new index, number and the holder's card index; otherwise it is
-// as it was given.
+// The fingerprint of a stored booking: the header columns the save writes and
+// every child row it rewrites (places, item rows and components, deposits,
+// the holder's copy, the names, the expenses, the 'Acconto' and
+// 'Prenotazione' cash-book movements). The rows' own counters are left out,
+// so a save that writes the same booking again leaves it as it was.
+core::Impronta ImprontaPrenotazione(db::Database& d, int indice);
+
+// The message of a save refused as Modificata or Cancellata.
+QString MessaggioPrenotazioneCambiata(EsitoScrittura esito);
+
+// Writes the booking. When p.Impronta was taken the stored booking is
+// compared with it first. The overlap check runs when Testata.Stato is
+// "Aperto". A booking whose Indice has no header (0, or deleted meanwhile
+// with no fingerprint taken) is added with a new index and the next number of
+// oggi's year. On Registrata the record holds the new index, number and the
+// holder's card index (its fingerprint is the one given: the window takes it
+// again when it loads the stored booking back); otherwise it is as it was given.
 EsitoScrittura ScriviPrenotazione(Prenotazione& p, const OpzioniScrittura& o);
 
 // The next booking number of the year of oggi: the highest number above 0

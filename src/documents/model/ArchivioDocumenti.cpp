@@ -4,6 +4,7 @@
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "documents/model/Numerazione.h"
+#include "documents/model/TestataFinestra.h"
 #include "platform/db/Database.h"
 #include "platform/ui/FlexGrid.h"
 
@@ -21,6 +22,17 @@ QString ElencoCampiRighe()
     for (const char* c : CampiRighe)
         campi << QString::fromUtf8(c);
     return campi.join(QStringLiteral(", "));
+}
+
+std::vector<core::LetturaImpronta> LettureImpronta(const ChiaveDocumento& k)
+{
+    static const QString testata =
+        QStringLiteral("SELECT ") + CampiTestataScritti().join(QStringLiteral(", ")) + QStringLiteral(" FROM Testate") +
+        PerChiave + QStringLiteral(" ORDER BY Indice");
+    static const QString righe =
+        QStringLiteral("SELECT ") + ElencoCampiRighe() + QStringLiteral(" FROM Righe") + PerChiave +
+        QStringLiteral(" ORDER BY RigaDoc, Indice");
+    return {{testata, Chiave(k)}, {righe, Chiave(k)}};
 }
 
 // A read of the document archive under the error routine; a failure is counted.
@@ -118,6 +130,17 @@ StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave)
     return s;
 }
 
+core::Impronta ImprontaDocumento(const ChiaveDocumento& chiave)
+{
+    core::Impronta i;
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return i;
+    Leggi([&] { i = core::Impronta::Prendi(*a, LettureImpronta(chiave)); });
+    a.Chiudi();
+    return i;
+}
+
 namespace {
 
 void CancellaTestataERighe(db::Database& d, const ChiaveDocumento& k)
@@ -140,6 +163,14 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
         db::Database& d = op.Db();
         const int fallitePrima = LettureDocumentiFallite();
         ChiaveDocumento k = s.chiave;
+        // Before anything is written: the document is still the one loaded.
+        if (!s.numeroProposto) {
+            e.cambiato = core::ConfrontaImpronta(op, s.caricata, LettureImpronta(k));
+            if (e.cambiato != core::StatoRecord::Invariato) {
+                e.motivo = core::MessaggioRecordCambiato(e.cambiato, QStringLiteral("il documento"), false);
+                op.Annulla();
+            }
+        }
         if (s.numeroProposto) {
             k.numero = DammiUltimoNumeroDoc(k.tipo, k.data) + 1;
         } else {

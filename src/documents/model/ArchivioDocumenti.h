@@ -4,6 +4,7 @@
 // core::Operazione (one transaction: stored whole or not at all, a refusal
 // rolled back and told).
 
+#include "core/Impronta.h"
 #include "documents/model/Documento.h"
 
 #include <QDate>
@@ -46,6 +47,11 @@ struct StatoSalvataggio {
 // Looks the key up as the save does (steps outside the transaction).
 StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave);
 
+// The fingerprint of the document of a key as the window's save rewrites it:
+// the header fields it writes and every row. Not taken when the archive
+// cannot be read.
+core::Impronta ImprontaDocumento(const ChiaveDocumento& chiave);
+
 // One save of a document: header fields (Testate field -> value, the key
 // fields excluded) and rows (Righe field -> value; the key and RigaDoc are
 // set by the save).
@@ -53,6 +59,9 @@ struct Salvataggio {
     ChiaveDocumento chiave;
     bool numeroProposto = false;   // take the series' next number inside the transaction
     StatoSalvataggio atteso;       // what the questions were asked about
+    // The document of the key as the window loaded it (ImprontaDocumento);
+    // none taken: no check. Not looked at for a proposed number.
+    core::Impronta caricata;
     QVariantMap testata;
     std::vector<QVariantMap> righe;
 };
@@ -60,9 +69,11 @@ struct EsitoSalvataggio {
     bool registrato = false;
     int numero = 0;          // the number stored (the proposed one may have moved on)
     QString motivo;          // a refusal to show (empty when the operation's own message was shown)
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;  // refused: changed or deleted elsewhere
 };
-// Inside one transaction: the number (proposed: the series' next; else the
-// group check), the key's state compared with `atteso` (a change made
+// Inside one transaction: the document compared with `caricata` (changed
+// or deleted by another computer since it was loaded: nothing is written),
+// the number (proposed: the series' next; else the group check), the key's state compared with `atteso` (a change made
 // meanwhile by another computer refuses), the replaced document deleted with
 // its rows and payment rows, the header written (edited in place or added),
 // the rows deleted and written again, the payment rows of kind

@@ -20,6 +20,7 @@
 // (Calcoli.h, Numerazione.h, ArchivioDocumenti.h); other windows come in
 // through Consegna.h.
 
+#include "core/Impronta.h"
 #include "documents/model/Documento.h"
 #include "platform/ui/Form.h"
 
@@ -350,6 +351,10 @@ private:
     void NewDocumento_Click();
 
     bool caricamentoRiuscito_ = false;   // the last Aggiorna_Click got past its checks
+    // The document of chiaveImpronta_ as it was when loaded: the save
+    // refuses when another computer changed or deleted it since.
+    core::Impronta impronta_;
+    ChiaveDocumento chiaveImpronta_;
     bool rifiutoMostrato_ = false;       // the last refusal was shown to the user
     bool pannelloConversioneAperto_ = false;
     std::unique_ptr<window::LatoEditing> editing_;

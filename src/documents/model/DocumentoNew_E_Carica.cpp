@@ -1,6 +1,7 @@
 // The load of the document whose key stands in TipoDoc, DataDoc and NroDoc,
 // and the small handlers of the key fields.
 
+#include "core/ConnessioneTenuta.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "documents/model/ArchivioDocumenti.h"
@@ -90,13 +91,23 @@ void DocumentoNew_E::Aggiorna_Click()
         return;
     }
     const ChiaveDocumento k = ChiaveMostrata();
-    const DocumentoLetto letto = LeggiDocumento(k);
+    // Taken before the document is read (on one connection): a change made in
+    // between is seen by the save.
+    core::Impronta impronta;
+    DocumentoLetto letto;
+    {
+        core::ConnessioneTenuta connessione;
+        impronta = ImprontaDocumento(k);
+        letto = LeggiDocumento(k);
+    }
     if (!letto.letto) {
         ui::MsgBox(QStringLiteral("Attenzione, impossibile leggere il documento dall'archivio: riprovare."),
                    ui::vbOKOnly + ui::vbCritical);
         return;
     }
 
+    impronta_ = std::move(impronta);
+    chiaveImpronta_ = k;
     RigheFatt->SetRedraw(false);
     pulisci_campi();
     if (letto.trovato) {

@@ -134,6 +134,8 @@ bool DocumentoNew_E::EseguiRegistrazione()
     s.chiave = k;
     s.numeroProposto = proposto;
     s.atteso = atteso;
+    if (!proposto && k == chiaveImpronta_)
+        s.caricata = impronta_;
     s.testata = TestataDaSalvare(*this);
     s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
     RigheGriglia righe = RigheDellaGriglia();

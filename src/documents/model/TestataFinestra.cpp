@@ -260,4 +260,14 @@ QVariantMap TestataDaSalvare(const DocumentoNew_E& w)
     return t;
 }
 
+QStringList CampiTestataScritti()
+{
+    QStringList nomi;
+    for (const Campo& c : Campi())
+        nomi << QString::fromUtf8(c.campo);
+    nomi << QStringLiteral("Iva0") << QStringLiteral("Nome") << QStringLiteral("Cognome") << QStringLiteral("NroDecEuro")
+         << QStringLiteral("PrezziIvaInclusa") << QStringLiteral("IndiceDocumentoCollegato");
+    return nomi;
+}
+
 }  // namespace documents

@@ -1,0 +1,93 @@
+#include "core/Impronta.h"
+
+#include "core/Errori.h"
+
+#include <QCryptographicHash>
+
+namespace core {
+
+namespace {
+
+// Each value goes in with its length, so that no two different lists of
+// values give the same stream; Null is told apart from the empty text.
+void Aggiungi(QByteArray& flusso, char segno, const QString& testo = {})
+{
+    const qint32 n = static_cast<qint32>(testo.size());
+    flusso.append(segno);
+    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
+    flusso.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * qsizetype(sizeof(char16_t)));
+}
+
+}  // namespace
+
+Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
+{
+    Impronta i;
+    QByteArray flusso;
+    bool prima = true;
+    for (const LetturaImpronta& l : letture) {
+        Aggiungi(flusso, 'L');
+        int righe = 0;
+        d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) {
+            ++righe;
+            Aggiungi(flusso, 'R');
+            const int colonne = r.FieldCount();
+            for (int c = 0; c < colonne; ++c) {
+                if (r.IsNull(c))
+                    Aggiungi(flusso, 'N');
+                else
+                    Aggiungi(flusso, 'V', r.Text(c));
+            }
+        });
+        if (prima)
+            i.presente_ = righe > 0;
+        prima = false;
+    }
+    i.valore_ = QCryptographicHash::hash(flusso, QCryptographicHash::Sha1);
+    i.presa_ = true;
+    return i;
+}
+
+StatoRecord ConfrontaImpronta(db::Database& d, const Impronta& caricata, const std::vector<LetturaImpronta>& letture)
+{
+    if (!caricata.Presa())
+        return StatoRecord::Invariato;
+    const Impronta ora = Impronta::Prendi(d, letture);
+    if (ora == caricata)
+        return StatoRecord::Invariato;
+    if (caricata.RecordPresente() && !ora.RecordPresente())
+        return StatoRecord::Cancellato;
+    return StatoRecord::Modificato;
+}
+
+StatoRecord ConfrontaImpronta(Operazione& op, const Impronta& caricata, const std::vector<LetturaImpronta>& letture)
+{
+    StatoRecord s = StatoRecord::Invariato;
+    if (caricata.Presa())
+        op.Scrivi([&] { s = ConfrontaImpronta(op.Db(), caricata, letture); });
+    return s;
+}
+
+QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool femminile)
+{
+    const QString a = femminile ? QStringLiteral("a") : QStringLiteral("o");
+    const QString stat = QStringLiteral("è stat") + a;
+    switch (stato) {
+    case StatoRecord::Invariato:
+        return {};
+    case StatoRecord::Modificato:
+        return QStringLiteral("Attenzione, ") + record + QLatin1Char(' ') + stat + QStringLiteral(" modificat") + a +
+               QStringLiteral(" da un altro computer dopo che ") + stat + QStringLiteral(" apert") + a +
+               QStringLiteral(": nessun dato è stato registrato. Le modifiche restano nella finestra: annotarle, "
+                              "riaprire ") +
+               record + QStringLiteral(" e ripeterle.");
+    case StatoRecord::Cancellato:
+        return QStringLiteral("Attenzione, ") + record + QLatin1Char(' ') + stat + QStringLiteral(" cancellat") + a +
+               QStringLiteral(" da un altro computer dopo che ") + stat + QStringLiteral(" apert") + a +
+               QStringLiteral(": nessun dato è stato registrato. Le modifiche restano nella finestra per essere "
+                              "annotate.");
+    }
+    return {};
+}
+
+}  // namespace core

@@ -1,0 +1,76 @@
+#pragma once
+// The fingerprint of a stored record, so that a save can tell whether another
+// computer changed (or deleted) the record since a window loaded it.
+//
+// A record is named by a list of readings: SELECTs of exactly the columns its
+// save writes (the header first, then every child row the save rewrites),
+// each with an ORDER BY that gives its rows a stable order. The fingerprint is
+// a digest of every value they return. The window takes it when it loads the
+// record; the save compares it, inside its own transaction and before it
+// writes anything, with the one the archive gives then:
+//
+//   std::vector<LetturaImpronta> letture = ...;         // the record's readings
+//   Impronta caricata = Impronta::Prendi(db, letture);  // when loading
+//   ...
+//   Operazione::Esegui([&](Operazione& op) {
+//       stato = ConfrontaImpronta(op, caricata, letture);
+//       if (stato != StatoRecord::Invariato)
+//           op.Annulla();                                // nothing written
+//       ... the writes ...
+//   });
+//   if (stato != StatoRecord::Invariato)
+//       MsgBox(MessaggioRecordCambiato(stato, ...));    // after the lock is released
+
+#include "platform/db/Database.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace core {
+
+class Operazione;
+
+struct LetturaImpronta {
+    QString sql;           // a SELECT with ORDER BY (the first: the record's header, one row)
+    db::Params parametri;  // bound in order
+};
+
+class Impronta {
+public:
+    Impronta() = default;  // none taken: a record not stored yet, nothing to compare
+
+    // Reads the record (failures raise as the readings do).
+    static Impronta Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture);
+
+    bool Presa() const { return presa_; }
+    // The first reading found a row: the record was stored.
+    bool RecordPresente() const { return presente_; }
+
+    bool operator==(const Impronta&) const = default;
+
+private:
+    bool presa_ = false;
+    bool presente_ = false;
+    QByteArray valore_;
+};
+
+enum class StatoRecord {
+    Invariato,   // as loaded (or no fingerprint taken): the save goes on
+    Modificato,  // another computer changed it
+    Cancellato,  // another computer deleted it
+};
+
+// The stored record compared with the fingerprint taken when it was loaded.
+StatoRecord ConfrontaImpronta(db::Database& d, const Impronta& caricata, const std::vector<LetturaImpronta>& letture);
+// The same inside a save's operation: the readings run under the error
+// routine, and one that cannot be read ends the operation (nothing written).
+StatoRecord ConfrontaImpronta(Operazione& op, const Impronta& caricata, const std::vector<LetturaImpronta>& letture);
+
+// What the operator is told when a save was refused: "record" is the record's
+// name with its article ("la prenotazione", "il documento"), femminile its
+// gender. Empty for Invariato.
+QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool femminile);
+
+}  // namespace core
