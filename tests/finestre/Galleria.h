@@ -29,9 +29,10 @@
 namespace prova {
 
 // The fixture every state opens on: the small beach of the main window's
-// tests (types 1, 2 and 9, places 1-4, 20, 21 and B), the administrator
-// logged in, the clock on 10/07/2025 at 10:00, and every question a window
-// asks answered by default. Its helpers add what a state shows.
+// tests (types 1, 2 and 9, places 1-4, 20, 21 and B), the register's table of
+// VAT rates and departments a new archive has, the administrator logged in,
+// the clock on 10/07/2025 at 10:00, and every question a window asks answered
+// by default. Its helpers add what a state shows.
 class Galleria : public Finestra {
 public:
     using ArchivioSpiaggia::Aggiungi;
