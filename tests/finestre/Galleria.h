@@ -69,6 +69,13 @@ bool RegistraStati(std::vector<StatoFinestra> stati);
 const std::map<QString, QStringList>& RilieviAperti();
 const std::vector<StatoFinestra>& StatiRegistrati();
 
+// The main window on a new archive made by the creation run, as on a fresh
+// install, laid out through the layout editor with 20 places of its five
+// default types (their count in `posti`).
+beach::main::F_Spiaggia& MappaArchivioNuovo(Galleria& g, int* posti = nullptr);
+// Every one of the `posti` places drawn with its picture, whole inside the map.
+void OgniPostoNellaMappa(beach::main::F_Spiaggia& f, int posti);
+
 // Shows a window of the kind as a menu would and lets it settle.
 template <class F>
 ui::Form& Mostra(Galleria&)
