@@ -57,8 +57,8 @@ TEST(Dialoghi, MessageBoxesShowTheirTextsAndButtonsWhole)
         {"cancellazione", "ATTENZIONE! QUESTO COMANDO CANCELLERA' COMPLETAMENTE LA STRUTTURA DELLA SPIAGGIA!",
          ui::vbOKCancel | ui::vbQuestion},
         {"errore", "Attenzione, il numero di righe e di colonne deve essere almeno 1!", ui::vbCritical},
-        {"tre-pulsanti", "La prenotazione è stata modificata.\r\nSalvare le modifiche?",
-         ui::vbYesNoCancel | ui::vbQuestion | ui::vbDefaultButton3},
+        {"tre-pulsanti", "Il documento corrente non è stato ancora salvato\rRegistrare il Documento prima di procedere?",
+         ui::vbYesNoCancel | ui::vbInformation},
         {"informazione", "Operazione Effettuata!", ui::vbOKOnly | ui::vbInformation},
     };
     for (const auto& m : messaggi) {

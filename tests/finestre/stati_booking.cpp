@@ -159,6 +159,9 @@ F_PrenotazioneSpiaggia& Intestata(Galleria& g)
     p.Nominativi = {{T("ROSSI LUCA"), T("333 7654321")}};
     p.Spese = {{T("10/07/2025"), T("Cassetta di sicurezza"), T("10,00")}};
     p.Acconti = {{T("05/07/2025"), T("Acconto"), T("50,00"), T("Contanti")}};
+    // The totals as the window's save writes them.
+    p.Testata.Totale = 130;
+    p.Testata.TotaleAcconto = 50;
     booking::OpzioniScrittura o;
     o.oggi = QDate(2025, 7, 10);
     EXPECT_EQ(booking::ScriviPrenotazione(p, o), booking::EsitoScrittura::Registrata);

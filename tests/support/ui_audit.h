@@ -3,8 +3,8 @@
 // lies inside its container's client area (the window's inside, a frame, a
 // picture box, a tab page), every caption (label, button, option, check box,
 // frame title) fits its control at the control's own font, no button is
-// an empty face (neither caption nor picture), and no control that shows is
-// covered by a sibling drawn above it.
+// an empty face (neither caption nor picture), every tab lies whole on its
+// strip, and no control that shows is covered by a sibling drawn above it.
 //
 //     EXPECT_EQ(test::AuditWindow(f), QStringList());
 //     EXPECT_EQ(test::AuditOverlays(f), QStringList());
@@ -184,6 +184,23 @@ inline QString captionFinding(QWidget* w)
         const int need = indicator + spacing + textWidth(fm, t);
         if (need > b->width() + 1)
             return QStringLiteral("\"%1\" needs %2 px, the control has %3").arg(t).arg(need).arg(b->width());
+        return {};
+    }
+    QTabBar* bar = qobject_cast<QTabBar*>(w);
+    if (dynamic_cast<ui::SSTab*>(w))
+        bar = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (bar) {
+        // Every tab lies whole on the strip: none scrolled away behind the
+        // strip's arrows, which show only while the tabs do not fit.
+        int need = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i))
+                need += bar->tabRect(i).width();
+        bool arrows = false;
+        for (QWidget* b : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            arrows = arrows || (qobject_cast<QAbstractButton*>(b) && b->isVisibleTo(bar));
+        if (arrows || need > bar->width())
+            return QStringLiteral("its tabs need %1 px, the strip has %2").arg(need).arg(bar->width());
         return {};
     }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
