@@ -217,6 +217,24 @@ const bool registrati = RegistraStati({
          return Mostra<prices::F_ListinoSpiaggia>(g);
      },
      {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
+    // A row of a sector's price picked from the list: its values in the boxes for editing.
+    {"F_ListinoSpiaggia", "modifica",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("TabellaSettoriSpiaggia"), {{S("CodiceSettore"), S("A")}, {S("Settore"), S("Settore Azzurro")},
+                                                  {S("Colore"), 0xFF8080}});
+         g.Aggiungi(S("TabellaListinoSpiaggia"),
+                    {{S("Listino"), S("1")}, {S("Codice"), S("1")}, {S("Descrizione"), S("Ombrellone")},
+                     {S("Settore"), S("Settore Azzurro")}, {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)},
+                     {S("Prezzo"), 1234.5}, {S("Iva"), 10}, {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
+         auto& f = static_cast<prices::F_ListinoSpiaggia&>(Mostra<prices::F_ListinoSpiaggia>(g));
+         f.RigheArt->SetRow(1);
+         f.RigheArt->SetCol(2);
+         f.RigheArt_Click();
+         Attendi(10);
+         EXPECT_EQ(f.Settore->Text(), S("Settore Azzurro"));
+         return f;
+     },
+     {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
     {"F_ListinoIngresso", "", Mostra<prices::F_ListinoIngresso>},
     {"F_ListinoIngresso", "listino",
      [](Galleria& g) -> ui::Form& {
