@@ -1,11 +1,12 @@
 #pragma once
 // The states of the program's windows that the window audit opens, one by
 // one, each on a fresh small archive: every visible control inside its
-// container, every caption fitting, no control covered by a sibling drawn
-// above it, every picture asked for by name found, and, as each window first
-// opens, its frame on a 1366x768 and on a 1920x1080 screen. Each state also
-// leaves its picture in the gallery, galleria/<window>[-<state>].png in the
-// program folder of the build.
+// container (what a container kept outside on purpose holds included), every
+// caption and every value a box shows fitting, every tab on its strip, no
+// control or picture covered by a sibling drawn above it, every picture asked
+// for by name found, and in every state the window's frame on a 1366x768 and
+// on a 1920x1080 screen. Each state also leaves its picture in the gallery,
+// galleria/<window>[-<state>].png in the program folder of the build.
 //
 // A folder of windows registers its states in a file stati_<folder>.cpp of
 // this folder:
@@ -56,7 +57,8 @@ struct StatoFinestra {
     const char* finestra;  // the window's class, as the sources name it
     const char* stato;     // "" as the window opens; else a short name of the state
     std::function<ui::Form&(Galleria&)> apri;  // opens the window in that state
-    QStringList fuori = {};   // controls outside their container or blank on purpose (reason beside them)
+    QStringList fuori = {};   // controls outside their container or blank on purpose (reason beside them);
+                              // an element of a control array by its name and index, "giorno(3)"
     QStringList sopra = {};   // overlays made on purpose, "Lower/Upper" or a name alone (reason beside them)
     // Findings known and not mended yet, as the audit words them (figures
     // aside): the test holds them to the list, and fails once one is gone so
