@@ -135,6 +135,21 @@ const bool registrati = RegistraStati({
          return f;
      },
      BordiSpiaggia},
+    // A multiple booking: two places collected with a double click, the panel with "Prenota".
+    {"F_Spiaggia", "multipla",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+         f.PrenotazioneMultipla->SetValue(true);
+         for (const char* numero : {"1", "2"})
+             for (int n = 1; n <= f.Mappa->NumeroArticoliDisegnati(); ++n)
+                 if (f.Mappa->ArticoliDisegnati(n, 1) == S("1") && f.Mappa->ArticoliDisegnati(n, 2) == S(numero))
+                     f.Mappa->DoppioClickElemento(beach::map::Matrice::Articolo, n);
+         Attendi(10);
+         EXPECT_TRUE(f.FramePrenotazioneMultipla->Visible());
+         EXPECT_TRUE(f.Prenotazione->Enabled());
+         return f;
+     },
+     StrisciaGiorni, {}, Settembre},
     // "Visualizza > Disponibilità Articoli": the panel in the band.
     {"F_Spiaggia", "disponibilita",
      [](Galleria& g) -> ui::Form& {
@@ -191,6 +206,25 @@ const bool registrati = RegistraStati({
          test::key(f.Blocco().CodiceAnagrafica(), Qt::Key_Return, S("\r"));
          Attendi(10);
          EXPECT_EQ(f.GrigliaSpiaggia->Rows(), 3);
+         return f;
+     }},
+    // The same with his open booking picked: its place and names below.
+    {"F_SchedaAnagrafica", "prenotazione-scelta",
+     [](Galleria& g) -> ui::Form& {
+         const int cliente = AggiungiCliente(g);
+         PrenotazioneDelCliente(g, cliente, 1, S("1"), D(1, 7), D(20, 7), 1, 240, 240);
+         const int aperta = PrenotazioneDelCliente(g, cliente, 2, S("2"), D(1, 8), D(15, 8), 0, 50, 180);
+         g.Nominativo(aperta, S("ROSSI LUCA"), S("AGGIUNTIVO"));
+         auto& f = static_cast<customers::F_SchedaAnagrafica&>(Mostra<customers::F_SchedaAnagrafica>(g));
+         f.Blocco().CodiceAnagrafica()->SetText(S("1"));
+         f.Blocco().CodiceAnagrafica()->SetFocus();
+         test::key(f.Blocco().CodiceAnagrafica(), Qt::Key_Return, S("\r"));
+         Attendi(10);
+         f.GrigliaSpiaggia->SetRow(1);
+         f.GrigliaSpiaggia->SetCol(2);
+         f.GrigliaSpiaggia_Click();
+         Attendi(10);
+         EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(aperta));
          return f;
      }},
     {"F_ElencoAnagrafiche", "", Mostra<customers::F_ElencoAnagrafiche>},
