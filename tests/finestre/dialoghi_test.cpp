@@ -7,7 +7,9 @@
 #include "platform/ui/Runtime.h"
 #include "support/ui_audit.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QPushButton>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -70,6 +72,18 @@ TEST(Dialoghi, MessageBoxesShowTheirTextsAndButtonsWhole)
         EXPECT_EQ(Rilievi(*box), QStringList());
         Fotografa(*box, S("MsgBox-") + S(m.nome));
     }
+    // Each button gives its own answer; Esc gives Cancel.
+    const std::unique_ptr<QMessageBox> box =
+        ui::BuildMessageBox(S("Registrare il Documento prima di procedere?"), ui::vbYesNoCancel | ui::vbDefaultButton2,
+                            ui::AppTitle());
+    QStringList risposte;
+    for (QAbstractButton* b : box->buttons())
+        risposte << b->text() + S("=") + b->property("risposta").toString();
+    risposte.sort();
+    EXPECT_EQ(risposte, (QStringList{S("Annulla=%1").arg(ui::vbCancel), S("No=%1").arg(ui::vbNo),
+                                     S("Sì=%1").arg(ui::vbYes)}));
+    EXPECT_EQ(box->defaultButton()->property("risposta").toInt(), ui::vbNo);
+    EXPECT_EQ(box->escapeButton()->property("risposta").toInt(), ui::vbCancel);
 }
 
 // The typed confirmation of a deletion, "confermo" typed in.

@@ -116,6 +116,7 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, con
         const QMessageBox::ButtonRole role =
             b == vbCancel || b == vbNo || b == vbAbort ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
         buttons.push_back(box->addButton(buttonText(b), role));
+        buttons.back()->setProperty("risposta", b);  // the answer the button gives
     }
     box->setDefaultButton(buttons[def]);
     const int esc = escapeAnswer(buttonSet(style));
@@ -152,10 +153,8 @@ public:
         }
         const std::unique_ptr<QMessageBox> box = BuildMessageBox(text, style, title);
         box->exec();
-        if (QAbstractButton* clicked = box->clickedButton())
-            for (int b : set)
-                if (clicked->text() == buttonText(b))
-                    return b;
+        if (QAbstractButton* clicked = box->clickedButton(); clicked && clicked->property("risposta").isValid())
+            return clicked->property("risposta").toInt();
         return escapeAnswer(buttonSet(style));
     }
 

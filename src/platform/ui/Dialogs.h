@@ -66,7 +66,9 @@ DialogService& Dialogs();
 DialogService& QtDialogs();
 
 // The message box and the input box the real service shows, built and not
-// yet shown: a style of buttons, icon and default button as MsgBox takes it.
+// yet shown: a style of buttons, icon and default button as MsgBox takes it;
+// each button of the message box carries its answer (vbYes ...) as the
+// property "risposta".
 std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title);
 std::unique_ptr<QInputDialog> BuildInputDialog(const QString& prompt, const QString& title,
                                                const QString& defaultText = QString(), bool secret = false);
