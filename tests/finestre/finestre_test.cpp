@@ -3,6 +3,7 @@
 // class of the program is among them.
 #include "finestre/Galleria.h"
 
+#include "archive/Migrazioni.h"
 #include "beach/main/Finestra.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Geometry.h"
@@ -39,6 +40,10 @@ void Galleria::SetUp()
 {
     Finestra::SetUp();
     ui::LoadQtTranslations();
+    // The register's table of VAT rates and departments, as a new archive's
+    // creation run writes it.
+    EXPECT_TRUE(archive::ImpostaRepartiMisuratoreFiscale());
+    ui::Forms::UnloadAll();
     // Whatever the windows ask while they open is answered by default.
     dialoghi.reset();
     tolleranti = std::make_unique<ui::ScriptedDialogs>([](const QString&) {});
@@ -77,8 +82,7 @@ TEST_P(Audit, EveryControlShowsWholeAndUsable)
     ASSERT_TRUE(f.IsLoaded());
     QStringList trovati = test::AuditWindow(f, s.fuori) + test::AuditOverlays(f, s.sopra) + test::AuditPictures();
     // The screen of the test program is 1366x768 (schermo.json).
-    if (!*s.stato)
-        trovati += test::AuditPlacement(f, {1366, 768});
+    trovati += test::AuditPlacement(f, {1366, 768});
     QStringList aperti;
     QStringList elenco = s.aperti;
     if (auto it = RilieviAperti().find(NomeStato(s)); it != RilieviAperti().end())
@@ -95,17 +99,18 @@ TEST_P(Audit, EveryControlShowsWholeAndUsable)
     const QString cartella = qEnvironmentVariable("ONDARIS_BIN_DIR", QDir::currentPath()) + QStringLiteral("/galleria");
     QDir().mkpath(cartella);
     EXPECT_TRUE(f.grab().save(cartella + QLatin1Char('/') + NomeStato(s) + QStringLiteral(".png")));
-    beach::main::UscitaConsentita = true;
-    ui::Forms::UnloadAll();
+}
 
-    // As it first opens on a larger screen.
-    if (!*s.stato) {
-        const QSize grande(1920, 1080);
-        ui::Screen::SetSimulatedSize(grande);
-        ui::Form& g = s.apri(*this);
-        Attendi(10);
-        EXPECT_EQ(test::AuditPlacement(g, grande), QStringList());
-    }
+// Every state on a larger screen: the window opens on it whole.
+TEST_P(Audit, LiesOnALargerScreen)
+{
+    const StatoFinestra& s = StatiRegistrati()[GetParam()];
+    const QSize grande(1920, 1080);
+    ui::Screen::SetSimulatedSize(grande);
+    ui::Form& g = s.apri(*this);
+    Attendi(10);
+    ASSERT_TRUE(g.IsLoaded());
+    EXPECT_EQ(test::AuditPlacement(g, grande), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(Finestre, Audit, ::testing::Range<size_t>(0, StatiRegistrati().size()),

@@ -115,6 +115,63 @@ F_PrenotazioneSpiaggia& Caricata(Galleria& g, bool saldata = false)
     return f;
 }
 
+// A booking as an operator keeps it: umbrella 1 for ten days, its holder
+// from a customer card with a second name, an expense and a deposit, saved
+// through the booking save and opened as the map opens it.
+F_PrenotazioneSpiaggia& Intestata(Galleria& g)
+{
+    core::StagionaleDal = T("01/06");
+    core::StagionaleAl = T("15/09");
+    booking::RegistraAperturePrenotazione();
+    booking::Prenotazione p;
+    p.Testata.DataPrenotazione = QDate(2025, 5, 1);
+    p.Posti = {{T("1"), T("Ombrellone"), T("1"), T("10/07/2025"), T("20/07/2025")}};
+    booking::RigaArticolo r;
+    using namespace booking::colonna;
+    r[Dal] = T("10/07/2025");
+    r[Al] = T("20/07/2025");
+    r[TipoAttrezzatura] = T("Articolo");
+    r[Listino] = T("1");
+    r[CodiceArticolo] = T("1");
+    r[Descrizione] = T("Ombrellone");
+    r[Qta] = T("1");
+    r[PrezzoUnitario] = T("120,00");
+    r[Avere] = T("120,00");
+    r[IndiceTab] = T("1");
+    p.Righe = {r};
+    p.Intestatario.CodiceAnagrafica = T("1");
+    p.Intestatario.RagSociale = T("ROSSI MARIO");
+    p.Intestatario.Cognome = T("ROSSI");
+    p.Intestatario.Nome = T("MARIO");
+    p.Intestatario.Indirizzo = T("Via Po 3");
+    p.Intestatario.Cap = T("47921");
+    p.Intestatario.Citta = T("Rimini");
+    p.Intestatario.Provincia = T("RN");
+    p.Intestatario.Cellulare = T("333 1234567");
+    p.Intestatario.IndiceCliente =
+        g.Aggiungi(T("TabellaAnagrafiche"), {{T("CodiceAnagrafica"), T("1")}, {T("RagSociale"), T("ROSSI MARIO")},
+                                             {T("Cognome"), T("ROSSI")}, {T("Nome"), T("MARIO")},
+                                             {T("Indirizzo"), T("Via Po 3")}, {T("Cap"), T("47921")},
+                                             {T("Comune"), T("Rimini")}, {T("Provincia"), T("RN")},
+                                             {T("Cellulare"), T("333 1234567")}});
+    p.Testata.RagSocialeClienteIntestatario = p.Intestatario.RagSociale;
+    p.Testata.CellulareClienteIntestatario = p.Intestatario.Cellulare;
+    p.Nominativi = {{T("ROSSI LUCA"), T("333 7654321")}};
+    p.Spese = {{T("10/07/2025"), T("Cassetta di sicurezza"), T("10,00")}};
+    p.Acconti = {{T("05/07/2025"), T("Acconto"), T("50,00"), T("Contanti")}};
+    // The totals as the window's save writes them.
+    p.Testata.Totale = 130;
+    p.Testata.TotaleAcconto = 50;
+    booking::OpzioniScrittura o;
+    o.oggi = QDate(2025, 7, 10);
+    EXPECT_EQ(booking::ScriviPrenotazione(p, o), booking::EsitoScrittura::Registrata);
+    EXPECT_TRUE(booking::ApriPrenotazione(p.Testata.Indice));
+    Attendi(10);
+    auto& f = ui::Forms::get<F_PrenotazioneSpiaggia>();
+    EXPECT_EQ(f.Pagamenti->GrigliaAcconto->Rows(), 2);
+    return f;
+}
+
 // The receipt and document panel prepared for a deposit or for the balance.
 F_PrenotazioneSpiaggia& Pannello(Galleria& g, bool saldo)
 {
@@ -179,6 +236,16 @@ const bool registrati = RegistraStati({
      },
      {}, ConPannelloPosto()},
     {"F_PrenotazioneSpiaggia", "caricata", [](Galleria& g) -> ui::Form& { return Caricata(g); }, {}, Sopra},
+    {"F_PrenotazioneSpiaggia", "intestata", [](Galleria& g) -> ui::Form& { return Intestata(g); }, {}, Sopra},
+    // The same on the expenses' tab.
+    {"F_PrenotazioneSpiaggia", "intestata-spese",
+     [](Galleria& g) -> ui::Form& {
+         F_PrenotazioneSpiaggia& f = Intestata(g);
+         f.SSTabSpese->SetTab(1);
+         Attendi(10);
+         return f;
+     },
+     {}, Sopra},
     // With a fiscal register the second settle button shows too.
     {"F_PrenotazioneSpiaggia", "salda-con-scontrino",
      [](Galleria& g) -> ui::Form& {

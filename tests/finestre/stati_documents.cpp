@@ -1,6 +1,7 @@
 // States of the document window and the document search.
 #include "finestre/Galleria.h"
 
+#include "core/AliquoteIva.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/CercaDoc.h"
 #include "documents/window/LatoEditing.h"
@@ -26,7 +27,9 @@ void Documenti(Galleria& g)
         g.Aggiungi(S("Testate"), {{S("TipoDoc"), S(d.tipo)}, {S("DataDoc"), d.data}, {S("NroDoc"), d.numero},
                                   {S("RagSociale"), S(d.cliente)}, {S("Indirizzo"), S("Via Roma 1")},
                                   {S("Cap"), S("47921")}, {S("Citta"), S("RIMINI")}, {S("Provincia"), S("RN")},
-                                  {S("imponibile"), d.totale / 1.22}, {S("totale"), d.totale}});
+                                  {S("imponibile"), d.totale / 1.22}, {S("totale"), d.totale},
+                                  // the VAT of the 22% slot and its taxable amount, as the save writes them
+                                  {S("Iva1"), d.totale - d.totale / 1.22}, {S("Imp1"), d.totale / 1.22}});
     struct Riga {
         const char* descrizione;
         double qta, prezzoIvato;
@@ -116,6 +119,18 @@ const bool registrati = RegistraStati({
     {"DocumentoNew_E", "fattura-accompagnatoria-aperta", DelTipo<FatturaAccompagnatoria, true, true>, {}, Aperta},
     {"DocumentoNew_E", "inventario", DelTipo<Inventario>, {}, Piu},
     {"DocumentoNew_E", "documento", [](Galleria& g) -> ui::Form& { return Caricato(g); }, {}, Piu},
+    // With the VAT rates of the settings read, as the main window reads them
+    // at the start: the stored invoice with its VAT summary.
+    {"DocumentoNew_E", "riepilogo-iva",
+     [](Galleria& g) -> ui::Form& {
+         g.Apri().Execute(S("UPDATE Configurazioni SET ValIva1 = 22, ValIva2 = 10, ValIva3 = 4"));
+         core::LeggiAliquoteIva();
+         DocumentoNew_E& f = Caricato(g);
+         EXPECT_TRUE(f.Aliquote->Visible());
+         EXPECT_EQ(f.Aliquote->TextMatrix(0, 1), S("Iva 22%"));
+         return f;
+     },
+     {}, Piu},
     // The conversion panel opened at the top of the body, over its editing line.
     {"DocumentoNew_E", "conversione",
      [](Galleria& g) -> ui::Form& {

@@ -21,15 +21,55 @@
 namespace prova {
 namespace {
 
-// A stored customer with his data.
-void AggiungiCliente(Galleria& g)
+// A stored customer with his data; returns his card's Indice.
+int AggiungiCliente(Galleria& g)
 {
-    g.Aggiungi(S("TabellaAnagrafiche"),
+    return g.Aggiungi(S("TabellaAnagrafiche"),
                {{S("CodiceAnagrafica"), S("1")}, {S("RagSociale"), S("ROSSI MARIO")}, {S("Cognome"), S("ROSSI")},
                 {S("Nome"), S("MARIO")}, {S("Indirizzo"), S("Via Po 3")}, {S("Cap"), S("47921")},
                 {S("Comune"), S("Rimini")}, {S("Provincia"), S("RN")}, {S("Cellulare"), S("333 1234567")}});
 }
 
+
+// A booking of the customer of AggiungiCliente, linked to his card, on one
+// place; returns its Indice.
+int PrenotazioneDelCliente(Galleria& g, int cliente, int numero, const QString& posto, QDate dal, QDate al,
+                           int saldato, double acconto, double totale)
+{
+    const int p = g.Prenotazione(numero, saldato, acconto, totale);
+    g.Apri().Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET IndiceClienteIntestatario = ?,"
+                       " RagSocialeClienteIntestatario = ?, CellulareClienteIntestatario = ? WHERE Indice = ?"),
+                     {cliente, S("ROSSI MARIO"), S("333 1234567"), p});
+    g.RigaPosto(p, S("1"), posto, dal, al);
+    g.Nominativo(p, S("ROSSI MARIO"));
+    g.Aggiungi(S("TabellaAnagraficheAssociatePrenotazioniSpiaggia"),
+               {{S("IndicePrenotazioneAssociata"), p}, {S("IndiceCliente"), cliente}, {S("CodiceAnagrafica"), S("1")},
+                {S("RagSociale"), S("ROSSI MARIO")}, {S("Cellulare"), S("333 1234567")},
+                {S("ClienteIntestatario"), 1}});
+    return p;
+}
+
+// The main window with a place of the map clicked.
+beach::main::F_Spiaggia& Clicca(Galleria& g, const QString& codice, const QString& numero)
+{
+    auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+    for (int n = 1; n <= f.Mappa->NumeroArticoliDisegnati(); ++n)
+        if (f.Mappa->ArticoliDisegnati(n, 1) == codice && f.Mappa->ArticoliDisegnati(n, 2) == numero)
+            f.Mappa->CliccaElemento(beach::map::Matrice::Articolo, n);
+    Attendi(10);
+    return f;
+}
+
+// The top frame and the bottom band of the main window reach past its edges
+// so that their borders do not show.
+const QStringList BordiSpiaggia = {"quadrato", "linea", "Frame1"};
+// With a place clicked, the strip of days below the map shows 31 days for
+// every month, the days a month lacks blank.
+const QStringList StrisciaGiorni = BordiSpiaggia + QStringList{"giorno(95)"};
+// Kept as the layout gives it: the month header is 1020 twips wide and its
+// right end lies under day 1, so "SETTEMBRE" at Arial 8 reaches the button's
+// bevel (its letters show whole).
+const QStringList Settembre = {S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")};
 
 // The layout editor on the fixture's beach, its size read from the settings
 // as the program reads them at the start.
@@ -40,8 +80,7 @@ ui::Form& Editor(Galleria& g)
 }
 
 const bool registrati = RegistraStati({
-    // The top frame and the bottom band reach past the window's edges so that their borders do not show.
-    {"F_Spiaggia", "", Mostra<beach::main::F_Spiaggia>, {"quadrato", "linea", "Frame1"}},
+    {"F_Spiaggia", "", Mostra<beach::main::F_Spiaggia>, BordiSpiaggia},
     // A place with two bookings in the period: the information band's cover and its warning.
     {"F_Spiaggia", "piu-prenotazioni",
      [](Galleria& g) -> ui::Form& {
@@ -54,26 +93,49 @@ const bool registrati = RegistraStati({
          Attendi(10);
          return f;
      },
-     // The strip shows 31 days for every month, the days a month lacks blank.
-     {"quadrato", "linea", "Frame1", "giorno(95)"},
+     StrisciaGiorni,
      // The cover hides the information band on purpose while the bookings are several.
-     {"Frame5"},
-     // Kept as the layout gives it: the month header is 1020 twips wide and
-     // its right end lies under day 1, so "SETTEMBRE" at Arial 8 reaches the
-     // button's bevel (its letters show whole).
-     {S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")}},
-    // "Visualizza > Disponibilità Articoli": the panel in the band.
-    {"F_Spiaggia", "disponibilita",
+     {"Frame5"}, Settembre},
+    // One booking of the clicked place: its data in the information band.
+    {"F_Spiaggia", "prenotazione",
      [](Galleria& g) -> ui::Form& {
+         PrenotazioneDelCliente(g, AggiungiCliente(g), 1, S("3"), D(1, 7), D(20, 7), 0, 50, 240);
+         return Clicca(g, S("1"), S("3"));
+     },
+     StrisciaGiorni, {}, Settembre},
+    // "Giorn. Veloce" on a free place: the quick daily booking's panel.
+    {"F_Spiaggia", "giornaliero-veloce",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = Clicca(g, S("1"), S("2"));
+         EXPECT_TRUE(f.GiornalieroVeloce->Enabled());
+         f.GiornalieroVeloce->fireClick();
+         Attendi(10);
+         EXPECT_TRUE(f.Frame7->Visible());
+         return f;
+     },
+     StrisciaGiorni, {}, Settembre},
+    // "Visualizza > Stagionali" with a seasonal and a short booking.
+    {"F_Spiaggia", "stagionali",
+     [](Galleria& g) -> ui::Form& {
+         const int cliente = AggiungiCliente(g);
+         PrenotazioneDelCliente(g, cliente, 1, S("1"), D(1, 6), D(15, 9), 1, 900, 900);
+         PrenotazioneDelCliente(g, cliente, 2, S("3"), D(5, 7), D(12, 7), 0, 0, 120);
          auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
-         f.mVisualizzaDisponibilitaArticoli->fireClick();
+         f.mVisualizzaStagionali->fireClick();
          Attendi(10);
          return f;
      },
-     {"quadrato", "linea", "Frame1"},
-     // The heading strip lies over the grid's caption row, its words over the columns of figures.
-     {"GrigliaDisponibilitaArticoli/Text2"}},
-    // Multiple selection with two places collected: the grid's titles, "Prenota" and "Giorn. Veloce" available.
+     BordiSpiaggia},
+    // A new archive laid out through the layout editor: each place whole inside the map.
+    {"F_Spiaggia", "archivio-nuovo",
+     [](Galleria& g) -> ui::Form& {
+         int posti = 0;
+         auto& f = MappaArchivioNuovo(g, &posti);
+         OgniPostoNellaMappa(f, posti);
+         return f;
+     },
+     BordiSpiaggia},
+    // A multiple booking: two places collected with a double click, the panel with "Prenota".
     {"F_Spiaggia", "multipla",
      [](Galleria& g) -> ui::Form& {
          auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
@@ -83,13 +145,23 @@ const bool registrati = RegistraStati({
                  if (f.Mappa->ArticoliDisegnati(n, 1) == S("1") && f.Mappa->ArticoliDisegnati(n, 2) == S(numero))
                      f.Mappa->DoppioClickElemento(beach::map::Matrice::Articolo, n);
          Attendi(10);
+         EXPECT_TRUE(f.FramePrenotazioneMultipla->Visible());
+         EXPECT_TRUE(f.Prenotazione->Enabled());
+         EXPECT_TRUE(f.GiornalieroVeloce->Enabled());
          return f;
      },
-     // The strip of the last place shows 31 days for every month, the days a month lacks blank.
-     {"quadrato", "linea", "Frame1", "giorno(95)"},
-     {},
-     // Kept as the layout gives it (see "piu-prenotazioni").
-     {S("giorno(#): \"SETTEMBRE\" needs # px, the button has #")}},
+     StrisciaGiorni, {}, Settembre},
+    // "Visualizza > Disponibilità Articoli": the panel in the band.
+    {"F_Spiaggia", "disponibilita",
+     [](Galleria& g) -> ui::Form& {
+         auto& f = static_cast<beach::main::F_Spiaggia&>(Mostra<beach::main::F_Spiaggia>(g));
+         f.mVisualizzaDisponibilitaArticoli->fireClick();
+         Attendi(10);
+         return f;
+     },
+     BordiSpiaggia,
+     // The heading strip lies over the grid's caption row, its words over the columns of figures.
+     {"GrigliaDisponibilitaArticoli/Text2"}},
     {"F_ConfigurazioneSpiaggia", "", Editor},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
@@ -147,6 +219,39 @@ const bool registrati = RegistraStati({
          Attendi(10);
          return f;
      }},
+    // A customer with two bookings, one settled: the card's list of his bookings and their totals.
+    {"F_SchedaAnagrafica", "prenotazioni",
+     [](Galleria& g) -> ui::Form& {
+         const int cliente = AggiungiCliente(g);
+         PrenotazioneDelCliente(g, cliente, 1, S("1"), D(1, 7), D(20, 7), 1, 240, 240);
+         PrenotazioneDelCliente(g, cliente, 2, S("2"), D(1, 8), D(15, 8), 0, 50, 180);
+         auto& f = static_cast<customers::F_SchedaAnagrafica&>(Mostra<customers::F_SchedaAnagrafica>(g));
+         f.Blocco().CodiceAnagrafica()->SetText(S("1"));
+         f.Blocco().CodiceAnagrafica()->SetFocus();
+         test::key(f.Blocco().CodiceAnagrafica(), Qt::Key_Return, S("\r"));
+         Attendi(10);
+         EXPECT_EQ(f.GrigliaSpiaggia->Rows(), 3);
+         return f;
+     }},
+    // The same with his open booking picked: its place and names below.
+    {"F_SchedaAnagrafica", "prenotazione-scelta",
+     [](Galleria& g) -> ui::Form& {
+         const int cliente = AggiungiCliente(g);
+         PrenotazioneDelCliente(g, cliente, 1, S("1"), D(1, 7), D(20, 7), 1, 240, 240);
+         const int aperta = PrenotazioneDelCliente(g, cliente, 2, S("2"), D(1, 8), D(15, 8), 0, 50, 180);
+         g.Nominativo(aperta, S("ROSSI LUCA"), S("AGGIUNTIVO"));
+         auto& f = static_cast<customers::F_SchedaAnagrafica&>(Mostra<customers::F_SchedaAnagrafica>(g));
+         f.Blocco().CodiceAnagrafica()->SetText(S("1"));
+         f.Blocco().CodiceAnagrafica()->SetFocus();
+         test::key(f.Blocco().CodiceAnagrafica(), Qt::Key_Return, S("\r"));
+         Attendi(10);
+         f.GrigliaSpiaggia->SetRow(1);
+         f.GrigliaSpiaggia->SetCol(2);
+         f.GrigliaSpiaggia_Click();
+         Attendi(10);
+         EXPECT_EQ(f.IndicePrenotazioneSpiaggia->Text(), QString::number(aperta));
+         return f;
+     }},
     {"F_ElencoAnagrafiche", "", Mostra<customers::F_ElencoAnagrafiche>},
     {"F_ElencoAnagrafiche", "clienti",
      [](Galleria& g) -> ui::Form& {
@@ -171,18 +276,21 @@ const bool registrati = RegistraStati({
          return Mostra<prices::F_ListinoSpiaggia>(g);
      },
      {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},
-    // A row of a sector chosen in the list: the editor shows it, sector included.
-    {"F_ListinoSpiaggia", "riga",
+    // A row of a sector's price picked from the list with the mouse: its values in the boxes for editing,
+    // the sector's name whole.
+    {"F_ListinoSpiaggia", "modifica",
      [](Galleria& g) -> ui::Form& {
-         g.Aggiungi(S("TabellaSettoriSpiaggia"), {{S("CodiceSettore"), S("A")}, {S("Settore"), S("Settore Azzurro")}});
+         g.Aggiungi(S("TabellaSettoriSpiaggia"), {{S("CodiceSettore"), S("A")}, {S("Settore"), S("Settore Azzurro")},
+                                                  {S("Colore"), 0xFF8080}});
          g.Aggiungi(S("TabellaListinoSpiaggia"),
                     {{S("Listino"), S("1")}, {S("Codice"), S("1")}, {S("Descrizione"), S("Ombrellone")},
-                     {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)}, {S("Settore"), S("Settore Azzurro")},
-                     {S("Prezzo"), 15.0}, {S("Iva"), 10}, {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
+                     {S("Settore"), S("Settore Azzurro")}, {S("Dal"), D(1, 6)}, {S("Al"), D(15, 9)},
+                     {S("Prezzo"), 1234.5}, {S("Iva"), 10}, {S("Giorni"), S("1")}, {S("Tipo"), S("Articolo")}});
          auto& f = static_cast<prices::F_ListinoSpiaggia&>(Mostra<prices::F_ListinoSpiaggia>(g));
          const QRect riga = f.RigheArt->cellRect(1, 3);
          test::userClick(f.RigheArt->viewport(), f.RigheArt->viewport()->mapFrom(f.RigheArt, riga.center()));
          Attendi(10);
+         EXPECT_EQ(f.Settore->Text(), S("Settore Azzurro"));
          return f;
      },
      {"ModificaIva", "Label14", "IvaDa", "Label15", "IvaA"}},

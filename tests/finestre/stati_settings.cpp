@@ -12,6 +12,7 @@
 #include "settings/SalvataggioAutomatico.h"
 #include "startup/F_AvvioSelezioneUtente.h"
 #include "startup/F_LogUtenti.h"
+#include "startup/GestioneUtenti.h"
 #include "startup/Info.h"
 
 #include <QDir>
@@ -47,8 +48,11 @@ const bool registrati = RegistraStati({
      }},
     {"F_LogUtenti", "", Mostra<startup::F_LogUtenti>},
     {"info", "", Mostra<startup::info>},
-    // The day buttons before the first and after the last day of the month are blank.
-    {"F_Calendario", "", Mostra<core::F_Calendario>, {"giorno"}},
+    // The day buttons before the first and after the last day of the month are
+    // blank: July 2025, the month of the fixture's clock, begins on a Tuesday.
+    {"F_Calendario", "", Mostra<core::F_Calendario>,
+     {"giorno(1)", "giorno(33)", "giorno(34)", "giorno(35)", "giorno(36)", "giorno(37)", "giorno(38)", "giorno(39)",
+      "giorno(40)", "giorno(41)", "giorno(42)"}},
     // The box shows one look at a time; the frame's edge and the controls of the
     // other looks lie beyond the window by design.
     {"MessaggioBox", "",
@@ -69,6 +73,28 @@ const bool registrati = RegistraStati({
     {"F_Configurazioni", "stampanti-pos", Pagina(2, 2), {"Frame14"}},
     {"F_Configurazioni", "stampanti-misuratore", Pagina(2, 3), {"Frame14"}},
     {"F_Configurazioni", "utenti", Pagina(3), {"Frame14"}},
+    // A stored user picked from the list: his name, password and rights in the boxes.
+    {"F_Configurazioni", "utente",
+     [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(S("TabellaUtenti"), {{S("Utente"), S("Anna")}, {S("Password"), S("mare")}, {S("Anagrafiche"), 1},
+                                         {S("Prenotazioni"), 1}, {S("PrenotazioniSoloLettura"), 1}, {S("Documenti"), 1},
+                                         {S("Listini"), 0}, {S("Statistiche"), 0}, {S("StoricoPrenotazioni"), 1},
+                                         {S("StampaSituazionePrenotazioni"), 1}, {S("Planning"), 1}, {S("NonAttivo"), 0}});
+         auto& f = static_cast<settings::F_Configurazioni&>(Pagina(3)(g));
+         f.Utenti->AggiornaUtenti_Click();
+         ui::FlexGrid* elenco = f.Utenti->RigheArt;
+         for (int r = 1; r < elenco->Rows(); ++r)
+             for (int c = 0; c < elenco->Cols(); ++c)
+                 if (elenco->TextMatrix(r, c) == S("Anna")) {
+                     elenco->SetRow(r);
+                     elenco->SetCol(c);
+                 }
+         f.Utenti->RigheArt_Click();
+         Attendi(10);
+         EXPECT_EQ(f.Utenti->Utente->Text(), S("Anna"));
+         return f;
+     },
+     {"Frame14"}},
     {"F_Configurazioni", "utility", Pagina(4), {"Frame14"}},
     // Kept open (nothing to prune) on a folder of three backups.
     {"F_CancellaBackupVecchi", "",

@@ -35,9 +35,14 @@ MF_MisuratoreFiscale& Scontrino()
     s.TipoScontrino = QStringLiteral("Ingresso");
     s.Righe.push_back(till::RigaScontrino::Vendita(QStringLiteral("Ingresso - Adulto"), QStringLiteral("2"),
                                                    QStringLiteral("8,00"), QStringLiteral("10")));
-    MF_MisuratoreFiscale& mf = till::PreparaScontrino(s);
+    int rifiutate = -1;
+    MF_MisuratoreFiscale& mf = till::PreparaScontrino(s, &rifiutate);
     mf.Show();
     Attendi(10);
+    // The line goes to department 2 of the table, and the total shows.
+    EXPECT_EQ(rifiutate, 0) << mf.Messaggio->Text().toStdString();
+    EXPECT_EQ(mf.Scontrino->TextMatrix(1, 2), QStringLiteral("Ingresso - Adulto"));
+    EXPECT_EQ(mf.TotaleScontrino->Text(), QStringLiteral("16,00"));
     return mf;
 }
 

@@ -3,8 +3,8 @@
 // lies inside its container's client area (the window's inside, a frame, a
 // picture box, a tab page), every caption (label, button, option, check box,
 // frame title) fits its control at the control's own font, no button is
-// an empty face (neither caption nor picture), and no control that shows is
-// covered by a sibling drawn above it.
+// an empty face (neither caption nor picture), every tab lies whole on its
+// strip, and no control that shows is covered by a sibling drawn above it.
 //
 //     EXPECT_EQ(test::AuditWindow(f), QStringList());
 //     EXPECT_EQ(test::AuditOverlays(f), QStringList());
@@ -12,9 +12,15 @@
 //
 // Findings read "Control: what is wrong"; a control the window places outside
 // or leaves blank on purpose can be named in `allowed` ("Name(3)" for one
-// element of a control array, "Name" for all), with the reason in the caller;
-// an overlay made on purpose as "Lower/Upper" (or a name alone for every
-// overlay it takes part in).
+// element of a control array: each element is named on its own), with the
+// reason in the caller; an overlay made on purpose as "Lower/Upper" (or a name
+// alone for every overlay it takes part in). What a container named outside on
+// purpose holds is still looked at against the container's own container, so
+// that none of it shows cut at the window's edge; a container lying wholly
+// beyond its container's edge shows nothing of what it holds.
+//
+// A text box or a combo box shows its value whole, and a picture is covered by
+// no control drawn above it.
 #include "platform/ui/Controls.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
@@ -38,6 +44,8 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 
 namespace test {
 
@@ -61,6 +69,57 @@ inline int textWidth(const QFontMetrics& fm, const QString& text)
 }
 
 inline int lineCount(const QString& text) { return int(text.count(QLatin1Char('\n'))) + 1; }
+
+// Whether a control is named in a list of controls kept on purpose: by its
+// own name, or an element of a control array by its name and index only.
+inline bool named(const QStringList& allowed, const QWidget* w)
+{
+    const ui::Control* c = dynamic_cast<const ui::Control*>(w);
+    if (!c)
+        return false;
+    return allowed.contains(nameOf(w)) || (c->Index() < 0 && allowed.contains(w->objectName()));
+}
+
+// The value a text box or a combo box shows, and the width its box leaves for
+// it, as the toolkit's style lays the text out; no value for other controls,
+// for an empty box, or for a box that scrolls its text on purpose.
+inline QString valueFinding(QWidget* w)
+{
+    const auto line = [](QLineEdit* e, int* room) {
+        QStyleOptionFrame o;
+        o.initFrom(e);
+        o.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &o, e) : 0;
+        QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &o, e).marginsRemoved(e->textMargins());
+        *room = r.width() - 2 * 2;  // the line edit's own margin of two pixels each side
+        return e->displayText();
+    };
+    QString t;
+    int room = 0;
+    QFont font = w->font();
+    if (auto* e = qobject_cast<QLineEdit*>(w)) {
+        t = line(e, &room);
+    } else if (auto* c = qobject_cast<QComboBox*>(w)) {
+        if (c->lineEdit()) {
+            t = line(c->lineEdit(), &room);
+            font = c->lineEdit()->font();
+        } else {
+            QStyleOptionComboBox o;
+            o.initFrom(c);
+            o.editable = false;
+            o.frame = c->hasFrame();
+            room = c->style()->subControlRect(QStyle::CC_ComboBox, &o, QStyle::SC_ComboBoxEditField, c).width() - 2;
+            t = c->currentText();
+        }
+    } else {
+        return {};
+    }
+    if (t.trimmed().isEmpty())
+        return {};
+    const int need = QFontMetrics(font).horizontalAdvance(t);
+    if (need > room + 1)
+        return QStringLiteral("value \"%1\" needs %2 px, the box shows %3").arg(t).arg(need).arg(room);
+    return {};
+}
 
 // The caption's room: what the style leaves of the control for its text.
 inline QString captionFinding(QWidget* w)
@@ -127,6 +186,23 @@ inline QString captionFinding(QWidget* w)
             return QStringLiteral("\"%1\" needs %2 px, the control has %3").arg(t).arg(need).arg(b->width());
         return {};
     }
+    QTabBar* bar = qobject_cast<QTabBar*>(w);
+    if (dynamic_cast<ui::SSTab*>(w))
+        bar = w->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (bar) {
+        // Every tab lies whole on the strip: none scrolled away behind the
+        // strip's arrows, which show only while the tabs do not fit.
+        int need = 0;
+        for (int i = 0; i < bar->count(); ++i)
+            if (bar->isTabVisible(i))
+                need += bar->tabRect(i).width();
+        bool arrows = false;
+        for (QWidget* b : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            arrows = arrows || (qobject_cast<QAbstractButton*>(b) && b->isVisibleTo(bar));
+        if (arrows || need > bar->width())
+            return QStringLiteral("its tabs need %1 px, the strip has %2").arg(need).arg(bar->width());
+        return {};
+    }
     if (auto* g = qobject_cast<QGroupBox*>(w)) {
         const QString t = QString(g->title()).remove(QLatin1Char('&'));
         if (t.trimmed().isEmpty())
@@ -190,10 +266,28 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
         if (!dynamic_cast<ui::Control*>(w) || !w->isVisibleTo(&form))
             continue;
         const QString name = nameOf(w);
-        // A name alone stands for every element of its control array.
-        if (allowed.contains(name) || allowed.contains(w->objectName()))
+        if (named(allowed, w))
             continue;
         QWidget* parent = w->parentWidget();
+        // Inside a container kept outside on purpose, the control is looked at
+        // against the nearest container that is not, unless what holds it lies
+        // wholly beyond that container's edge and shows nothing.
+        if (parent && parent != form.client() && named(allowed, parent)) {
+            QWidget* outer = parent;
+            while (outer->parentWidget() && outer->parentWidget() != form.client() && named(allowed, outer->parentWidget()))
+                outer = outer->parentWidget();
+            QWidget* holder = outer->parentWidget();
+            if (holder && outer->geometry().intersects(insideOf(holder)) && w->width() > 0 && w->height() > 0) {
+                const QRect g(parent->mapTo(holder, w->geometry().topLeft()), w->size());
+                const QRect area = insideOf(holder);
+                if (!area.adjusted(-1, -1, 1, 1).contains(g))
+                    findings << QStringLiteral("%1: outside %2 (in %3, at %4,%5 %6x%7 in %8x%9 px)")
+                                    .arg(name, holder == form.client() ? QStringLiteral("the window") : nameOf(holder),
+                                         nameOf(parent))
+                                    .arg(g.left()).arg(g.top()).arg(g.width()).arg(g.height())
+                                    .arg(area.width()).arg(area.height());
+            }
+        }
         if (parent && w->width() > 0 && w->height() > 0) {
             const QRect area = insideOf(parent);
             const QRect g = w->geometry();
@@ -216,6 +310,9 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
         const QString c = captionFinding(w);
         if (!c.isEmpty())
             findings << name + QStringLiteral(": ") + c;
+        const QString v = valueFinding(w);
+        if (!v.isEmpty())
+            findings << name + QStringLiteral(": ") + v;
         if (auto* t = qobject_cast<QTableView*>(w)) {
             const QString g = gridFinding(t);
             if (!g.isEmpty())
@@ -228,13 +325,23 @@ inline QStringList AuditWindow(ui::Form& form, const QStringList& allowed = {})
 namespace audit_detail {
 
 // The part of a control an operator reads or uses, in its parent's
-// coordinates: a label's text, a frame's title, a tab strip's tabs, the whole
-// of a box or a button. Empty for what only decorates (shapes, lines, pictures).
+// coordinates: a label's text, a frame's title, a tab strip's tabs, the
+// picture a picture box shows, the whole of a box or a button. Empty for what
+// only decorates (shapes, lines, a picture box without a picture).
 inline QRect usedPart(QWidget* w)
 {
     const QRect g = w->geometry();
-    if (dynamic_cast<ui::Shape*>(w) || dynamic_cast<ui::Line*>(w) || dynamic_cast<ui::PictureBox*>(w))
+    if (dynamic_cast<ui::Shape*>(w) || dynamic_cast<ui::Line*>(w))
         return {};
+    if (auto* p = dynamic_cast<ui::PictureBox*>(w)) {
+        if (!p->HasPicture())
+            return {};
+        const QRect room = p->contentsRect();
+        if (p->Stretch())
+            return room.translated(g.topLeft());
+        // At its own size from the top left corner, as far as the box shows it.
+        return QRect(room.topLeft(), p->Picture().deviceIndependentSize().toSize()).intersected(room).translated(g.topLeft());
+    }
     if (auto* l = dynamic_cast<ui::Label*>(w)) {
         if (l->text().trimmed().isEmpty())
             return {};
@@ -282,14 +389,12 @@ inline QRect coveringPart(QWidget* w)
 
 inline bool overlayAllowed(const QStringList& allowed, QWidget* lower, QWidget* upper)
 {
-    const QStringList lowers = {nameOf(lower), lower->objectName()};
-    const QStringList uppers = {nameOf(upper), upper->objectName()};
     for (const QString& a : allowed) {
         const int slash = a.indexOf(QLatin1Char('/'));
         if (slash < 0) {
-            if (lowers.contains(a) || uppers.contains(a))
+            if (named({a}, lower) || named({a}, upper))
                 return true;
-        } else if (lowers.contains(a.left(slash)) && uppers.contains(a.mid(slash + 1))) {
+        } else if (named({a.left(slash)}, lower) && named({a.mid(slash + 1)}, upper)) {
             return true;
         }
     }

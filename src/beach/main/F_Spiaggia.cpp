@@ -364,7 +364,7 @@ void F_Spiaggia::crea()
     // row, as wide as the grid's columns: at Arial 8 its blanks span the
     // "Articolo" column, so that each word stands over its column of figures. The choice sits beside the grid (right
     // of its wide size): the map below the band stays free.
-    Text2 = AddTextBox(QStringLiteral("Text2"), {9420, 210, 3495, 255},
+    Text2 = AddTextBox(QStringLiteral("Text2"), {9420, 210, 3570, 255},
                        QString(44, QLatin1Char(' ')) + QStringLiteral("| TOT.  OCC.  DISP."),
                        {.in = Frame1, .font = kArial, .size = 8, .bold = true, .back = GrigioChiaro, .locked = true,
                         .visible = false});

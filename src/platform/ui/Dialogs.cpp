@@ -94,6 +94,53 @@ const char* const basicColors[48] = {
     "#400000", "#804000", "#004000", "#004040", "#000080", "#000040", "#400040", "#400080",
     "#000000", "#808000", "#808040", "#808080", "#408080", "#c0c0c0", "#400040", "#ffffff"};
 
+}  // namespace
+
+std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title)
+{
+    const std::vector<int> set = buttonsOf(buttonSet(style));
+    const int def = std::min<int>(defaultIndex(style), static_cast<int>(set.size())) - 1;
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(title);
+    box->setText(DisplayText(text));
+    box->setTextFormat(Qt::PlainText);
+    switch (iconOf(style)) {
+    case vbCritical: box->setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box->setIcon(QMessageBox::Question); break;
+    case vbExclamation: box->setIcon(QMessageBox::Warning); break;
+    case vbInformation: box->setIcon(QMessageBox::Information); break;
+    default: box->setIcon(QMessageBox::NoIcon); break;
+    }
+    std::vector<QPushButton*> buttons;
+    for (int b : set) {
+        const QMessageBox::ButtonRole role =
+            b == vbCancel || b == vbNo || b == vbAbort ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+        buttons.push_back(box->addButton(buttonText(b), role));
+        buttons.back()->setProperty("risposta", b);  // the answer the button gives
+    }
+    box->setDefaultButton(buttons[def]);
+    const int esc = escapeAnswer(buttonSet(style));
+    for (size_t i = 0; i < set.size(); ++i)
+        if (set[i] == esc)
+            box->setEscapeButton(buttons[i]);
+    return box;
+}
+
+std::unique_ptr<QInputDialog> BuildInputDialog(const QString& prompt, const QString& title, const QString& defaultText,
+                                               bool secret)
+{
+    auto d = std::make_unique<QInputDialog>();
+    d->setTextEchoMode(secret ? QLineEdit::Password : QLineEdit::Normal);
+    d->setWindowTitle(title);
+    d->setLabelText(DisplayText(prompt));
+    d->setTextValue(defaultText);
+    d->setOkButtonText(QStringLiteral("OK"));
+    d->setCancelButtonText(QStringLiteral("Annulla"));
+    return d;
+}
+
+namespace {
+
 class RealDialogs final : public DialogService {
 public:
     int MsgBox(const QString& text, int style, const QString& title) override
@@ -104,34 +151,11 @@ public:
             reportHeadless(title + QStringLiteral(": ") + text);
             return set[def];
         }
-        QMessageBox box;
-        box.setWindowTitle(title);
-        box.setText(DisplayText(text));
-        box.setTextFormat(Qt::PlainText);
-        switch (iconOf(style)) {
-        case vbCritical: box.setIcon(QMessageBox::Critical); break;
-        case vbQuestion: box.setIcon(QMessageBox::Question); break;
-        case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-        case vbInformation: box.setIcon(QMessageBox::Information); break;
-        default: box.setIcon(QMessageBox::NoIcon); break;
-        }
-        std::vector<QPushButton*> buttons;
-        for (int b : set) {
-            const QMessageBox::ButtonRole role =
-                b == vbCancel || b == vbNo || b == vbAbort ? QMessageBox::RejectRole
-                                                           : QMessageBox::AcceptRole;
-            buttons.push_back(box.addButton(buttonText(b), role));
-        }
-        box.setDefaultButton(buttons[def]);
-        const int esc = escapeAnswer(buttonSet(style));
-        for (size_t i = 0; i < set.size(); ++i)
-            if (set[i] == esc)
-                box.setEscapeButton(buttons[i]);
-        box.exec();
-        for (size_t i = 0; i < set.size(); ++i)
-            if (box.clickedButton() == buttons[i])
-                return set[i];
-        return esc;
+        const std::unique_ptr<QMessageBox> box = BuildMessageBox(text, style, title);
+        box->exec();
+        if (QAbstractButton* clicked = box->clickedButton(); clicked && clicked->property("risposta").isValid())
+            return clicked->property("risposta").toInt();
+        return escapeAnswer(buttonSet(style));
     }
 
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
@@ -152,13 +176,8 @@ public:
             reportHeadless(title + QStringLiteral(": ") + prompt);
             return std::nullopt;
         }
-        QInputDialog d;
-        d.setTextEchoMode(eco);
-        d.setWindowTitle(title);
-        d.setLabelText(DisplayText(prompt));
-        d.setTextValue(defaultText);
-        d.setOkButtonText(QStringLiteral("OK"));
-        d.setCancelButtonText(QStringLiteral("Annulla"));
+        const std::unique_ptr<QInputDialog> b = BuildInputDialog(prompt, title, defaultText, eco == QLineEdit::Password);
+        QInputDialog& d = *b;
         if (d.exec() != QDialog::Accepted)
             return std::nullopt;
         return d.textValue();

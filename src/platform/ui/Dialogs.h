@@ -12,8 +12,12 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+class QInputDialog;
+class QMessageBox;
 
 namespace ui {
 
@@ -60,6 +64,14 @@ DialogService& Dialogs();
 // (the offscreen platform) it never blocks: it reports the request on the
 // error output and answers as if the default button, Cancel or Esc were pressed.
 DialogService& QtDialogs();
+
+// The message box and the input box the real service shows, built and not
+// yet shown: a style of buttons, icon and default button as MsgBox takes it;
+// each button of the message box carries its answer (vbYes ...) as the
+// property "risposta".
+std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, const QString& title);
+std::unique_ptr<QInputDialog> BuildInputDialog(const QString& prompt, const QString& title,
+                                               const QString& defaultText = QString(), bool secret = false);
 
 // "Descr|*.a;*.b|Other|*.c" as a Qt name filter list.
 QStringList QtFileFilters(const QString& filter);
