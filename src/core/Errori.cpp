@@ -17,6 +17,8 @@ UltimoErrore ultimoErrore;
 Operazione* operazioneCorrente = nullptr;
 }  // namespace dettaglio
 
+TransazioneTerminata::TransazioneTerminata(int n, QString d) : numero(n), descrizione(std::move(d)) {}
+
 using dettaglio::operazioneCorrente;
 using dettaglio::ultimoErrore;
 
@@ -30,7 +32,10 @@ AmbienteErrori& ambiente()
 
 int pauseInCorso = 0;
 
-bool erroreOccupato(int n) { return n == 3260 || n == 3051 || n == 3356 || n == 91; }
+// Only another user's lock is waited for: a missing or unreadable archive, a
+// folder where nothing can be written and a connection that is not open
+// would fail the same way after every pause.
+bool erroreOccupato(int n) { return n == db::err::Locked || n == db::err::ExclusiveElsewhere; }
 
 template <class F>
 void senzaErrori(const F& f)
@@ -217,6 +222,18 @@ bool Esegui(const std::function<void()>& istruzione)
             ContatoreErrori = 0;
             return true;
         } catch (const db::DbError& e) {
+            if (e.transactionEnded()) {
+                // The engine undid the transaction: the statement cannot be
+                // run again inside it. An operation ends and may start again.
+                ultimoErrore = {e.number(), e.description()};
+                if (operazioneCorrente && operazioneCorrente->Db().TransactionEnded())
+                    throw TransazioneTerminata(e.number(), e.description());
+                // A transaction of the caller's own: this statement is
+                // skipped, and so is every later one until its Rollback.
+                if (e.number() != db::err::NoTransaction)
+                    GestioneErrore(e.number(), e.description());
+                return false;
+            }
             if (!GestioneErrore(e.number(), e.description())) {
                 ultimoErrore = {e.number(), e.description()};
                 return false;

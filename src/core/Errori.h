@@ -46,6 +46,15 @@ public:
     const char* what() const noexcept override { return "operazione interrotta"; }
 };
 
+// Thrown by Esegui when an error inside an operation made the archive end
+// its transaction: the operation under way rolls back as a whole and, when
+// the error routine answers so, runs again from its start.
+struct TransazioneTerminata {
+    TransazioneTerminata(int numero, QString descrizione);
+    int numero;
+    QString descrizione;
+};
+
 constexpr int LimiteRipetizioni = 100;
 constexpr int LimiteUscitaErrori = 10000;
 constexpr double PausaRipetizione = 0.03;
@@ -64,6 +73,7 @@ void ImpostaAttesaOccupato(double secondiInTutto);
 double PausaOccupato(int tentativo);
 
 // True: execute the failing statement again; false: go on without it.
+// Retried behind the busy notice: only a lock of another user (3260, 3356).
 bool GestioneErrore(int numero, const QString& descrizione);
 
 // True while a busy retry is pausing (and pumping window messages).
@@ -105,6 +115,11 @@ public:
     // the body; commits when the body returns. A write skipped by the error
     // routine, an archive that cannot be opened or a commit that fails roll
     // back and show the engine's description. Returns whether it was stored.
+    // An error after which the archive ended the transaction itself (a full
+    // disk) refuses the operation as a whole: it is rolled back, the error
+    // routine is asked once, and when it answers to repeat, a new transaction
+    // begins and the body runs again from its start (so a body sets what it
+    // computes from the values it was given, not from its previous run).
     // Called inside another operation on the same archive it joins it (and a
     // failure ends the outer one). An operation asked for while a busy retry
     // pumps the window messages is refused (false, nothing shown).
@@ -119,6 +134,9 @@ public:
     // Ends the operation without storing anything and without a message
     // (a refusal the caller has reported itself).
     [[noreturn]] void Annulla();
+    // Ends the operation without storing anything, telling the refusal with
+    // the given description as a failed write would.
+    [[noreturn]] void Rifiuta(const QString& descrizione);
 
     // The operation under way (innermost), or nullptr.
     static Operazione* Corrente();

@@ -120,6 +120,8 @@ bool Operazione::Leggi(const std::function<void()>& istruzione) { return core::E
 
 void Operazione::Annulla() { throw Abbandono{false, QString()}; }
 
+void Operazione::Rifiuta(const QString& descrizione) { throw Abbandono{true, descrizione}; }
+
 bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
 {
     if (RipetizioneInCorso())
@@ -157,45 +159,69 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
         } catch (...) {
         }
     };
-    auto annulla = [&] {
+    auto indietro = [&] {
         if (inTransazione) {
+            inTransazione = false;
             try {
                 database.Rollback();
             } catch (...) {
             }
         }
+    };
+    auto annulla = [&] {
+        indietro();
         chiudi();
     };
     const AmbienteErrori& a = AmbienteErroriCorrente();
-    try {
-        Corrente c(&op);
-        if (!tenutaAperta && !core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
-            throw Abbandono{true, ultimoErrore.descrizione};
-        if (!core::Esegui([&] { database.BeginTrans(); }))
-            throw Abbandono{true, ultimoErrore.descrizione};
-        inTransazione = true;
-        corpo(op);
-        if (!core::Esegui([&] { database.CommitTrans(); }))
-            throw Abbandono{true, ultimoErrore.descrizione};
-        inTransazione = false;
-        chiudi();
-        return true;
-    } catch (const Abbandono& ab) {
-        annulla();
-        if (ab.mostra) {
-            try {
-                if (a.avvisaAnnullamento)
-                    a.avvisaAnnullamento(MessaggioOperazioneAnnullata(ab.descrizione));
-            } catch (...) {
-            }
+    auto avvisa = [&](const QString& descrizione) {
+        try {
+            if (a.avvisaAnnullamento)
+                a.avvisaAnnullamento(MessaggioOperazioneAnnullata(descrizione));
+        } catch (...) {
         }
-        return false;
-    } catch (const OperazioneInterrotta&) {
-        annulla();
-        return false;
-    } catch (...) {
-        annulla();
-        throw;
+    };
+    for (;;) {
+        try {
+            Corrente c(&op);
+            if (!database.IsOpen() && !tenutaAperta
+                && !core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
+                throw Abbandono{true, ultimoErrore.descrizione};
+            if (!core::Esegui([&] { database.BeginTrans(); }))
+                throw Abbandono{true, ultimoErrore.descrizione};
+            inTransazione = true;
+            corpo(op);
+            if (!core::Esegui([&] { database.CommitTrans(); }))
+                throw Abbandono{true, ultimoErrore.descrizione};
+            inTransazione = false;
+            chiudi();
+            return true;
+        } catch (const TransazioneTerminata& t) {
+            // Nothing of this run is stored. Asked once: again from the
+            // start, or refused as a whole.
+            indietro();
+            bool ripeti = false;
+            try {
+                ripeti = GestioneErrore(t.numero, t.descrizione);
+            } catch (...) {
+                ripeti = false;
+            }
+            if (ripeti && database.IsOpen())
+                continue;
+            chiudi();
+            avvisa(t.descrizione);
+            return false;
+        } catch (const Abbandono& ab) {
+            annulla();
+            if (ab.mostra)
+                avvisa(ab.descrizione);
+            return false;
+        } catch (const OperazioneInterrotta&) {
+            annulla();
+            return false;
+        } catch (...) {
+            annulla();
+            throw;
+        }
     }
 }
 

@@ -169,10 +169,14 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
                                const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora)
 {
     Registrazione r;
-    DatiIngresso e = ingresso;
+    DatiIngresso e;
     bool doppio = false;
     bool schedaCreata = false;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Each run starts from the entry as given.
+        e = ingresso;
+        doppio = false;
+        schedaCreata = false;
         db::Database& d = op.Db();
         // Another computer may have stored the same number since the check.
         op.Scrivi([&] { doppio = NumeroUsato(d, e.numeroIngresso, e.data, e.indice); });

@@ -300,6 +300,19 @@ int CalcolaNumeroPrenotazione(const QDate& oggi)
     return n;
 }
 
+core::DisponibilitaPosto DisponibilitaPosti(const std::vector<PostoPrenotato>& posti, int indice)
+{
+    for (const PostoPrenotato& p : posti) {
+        if (p.Vuoto())
+            break;
+        const core::DisponibilitaPosto d = core::DisponibilitaPostoNelPeriodo(
+            indice, p.CodiceArticolo, p.Numero, core::DataDaTesto(p.Dal), core::DataDaTesto(p.Al));
+        if (d != core::DisponibilitaPosto::Libero)
+            return d;
+    }
+    return core::DisponibilitaPosto::Libero;
+}
+
 bool PostiOccupati(const std::vector<PostoPrenotato>& posti, int indice)
 {
     for (const PostoPrenotato& p : posti) {
@@ -321,9 +334,12 @@ void StaccaChiave(core::Operazione& op, int indice)
 
 EsitoScrittura ScriviPrenotazione(Prenotazione& p, const OpzioniScrittura& o)
 {
-    Prenotazione copia = p;
+    Prenotazione copia;
     bool occupato = false;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Each run starts from the booking as given (a run the archive undid
+        // may have numbered it).
+        copia = p;
         // Under the write lock: two computers cannot both take the same place.
         if (copia.Testata.Stato == QLatin1String("Aperto") && PostiOccupati(copia.Posti, copia.Testata.Indice)) {
             occupato = true;
