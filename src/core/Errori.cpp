@@ -31,6 +31,7 @@ AmbienteErrori& ambiente()
 }
 
 int pauseInCorso = 0;
+QElapsedTimer ultimoAvvisoArchivio;  // the last notice of an archive that cannot be opened
 
 // Only another user's lock is waited for: a missing or unreadable archive, a
 // folder where nothing can be written and a connection that is not open
@@ -112,7 +113,10 @@ void ImpostaAmbienteErrori(AmbienteErrori a)
         a.avvisaInterruzione = base.avvisaInterruzione;
     if (!a.avvisaAnnullamento)
         a.avvisaAnnullamento = base.avvisaAnnullamento;
+    if (!a.avvisaArchivio)
+        a.avvisaArchivio = base.avvisaArchivio;
     ambiente() = std::move(a);
+    ultimoAvvisoArchivio.invalidate();  // a new environment is told afresh
 }
 
 bool RipetizioneInCorso() { return pauseInCorso > 0; }
@@ -152,6 +156,28 @@ QString MessaggioOperazioneAnnullata(const QString& descrizione)
 {
     return QStringLiteral("Attenzione, operazione non eseguita: nessun dato è stato registrato.\r\n(")
            + descrizione + QLatin1Char(')');
+}
+
+QString MessaggioArchivioNonAccessibile(const QString& descrizione)
+{
+    return QStringLiteral("Impossibile accedere all'archivio ") + PercorsoDatabase + QStringLiteral(":\r\n")
+           + descrizione;
+}
+
+void AvvisaArchivioNonAccessibile(const QString& descrizione)
+{
+    if (AbilitaDiagnosticaErrori)
+        return;  // the question has shown the error
+    QElapsedTimer& ultimo = ultimoAvvisoArchivio;
+    if (ultimo.isValid() && ultimo.elapsed() < 2000)
+        return;
+    try {
+        const AmbienteErrori& a = ambiente();
+        if (a.avvisaArchivio)
+            a.avvisaArchivio(MessaggioArchivioNonAccessibile(descrizione));
+    } catch (...) {
+    }
+    ultimo.start();  // from the moment the notice was closed
 }
 
 QString MessaggioOperazioneInterrotta()

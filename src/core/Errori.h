@@ -34,6 +34,7 @@ struct AmbienteErrori {
     std::function<bool(int, const QString&)> chiediRipetizione;  // the diagnostic question: OK = true
     std::function<void()> avvisaInterruzione;  // the message of the way out of a failing run
     std::function<void(const QString&)> avvisaAnnullamento;  // an operation was rolled back
+    std::function<void(const QString&)> avvisaArchivio;      // the archive could not be opened for a look-up
 };
 AmbienteErrori AmbienteErroriPredefinito();
 void ImpostaAmbienteErrori(AmbienteErrori ambiente);
@@ -147,6 +148,13 @@ private:
     QString percorso_;
     Operazione* esterna_ = nullptr;
 };
+
+// Tells the operator that the archive cannot be opened (missing, moved, in a
+// folder that cannot be read): at once, in Italian, and once for the several
+// look-ups of one click (repeats within two seconds of the last notice are
+// not shown). Nothing when the diagnostic question has already told it.
+void AvvisaArchivioNonAccessibile(const QString& descrizione);
+QString MessaggioArchivioNonAccessibile(const QString& descrizione);
 
 // The diagnostic question: four lines separated by carriage returns.
 QString TestoDomandaDiagnostica(int numero, const QString& descrizione);

@@ -44,8 +44,8 @@ ConnessioneTenuta::ConnessioneTenuta() : db_(std::make_unique<db::Database>()), 
     const bool servita = ConnessioneTenutaCorrente()
                          || (Operazione::Corrente() && Operazione::Corrente()->Db().IsOpen()
                              && Operazione::Corrente()->Db().Name() == FileArchivio(PercorsoDatabase));
-    if (!servita)
-        Esegui([&] { *db_ = db::Database::Open(FileArchivio(PercorsoDatabase)); });
+    if (!servita && !Esegui([&] { *db_ = db::Database::Open(FileArchivio(PercorsoDatabase)); }))
+        AvvisaArchivioNonAccessibile(ultimoErrore.descrizione);
     tenuta = this;
     if (db_->IsOpen())
         tenutaDb = db_.get();
@@ -92,7 +92,8 @@ Archivio Archivio::Apri()
     }
     a.proprio_ = std::make_unique<db::Database>();
     a.db_ = a.proprio_.get();
-    Esegui([&] { *a.proprio_ = db::Database::Open(FileArchivio(PercorsoDatabase)); });
+    if (!Esegui([&] { *a.proprio_ = db::Database::Open(FileArchivio(PercorsoDatabase)); }))
+        AvvisaArchivioNonAccessibile(ultimoErrore.descrizione);
     return a;
 }
 

@@ -93,9 +93,8 @@ bool F_PrenotazioneSpiaggia::TrovataIntersezioneConAltrePrenotazioni(int indice)
     case core::DisponibilitaPosto::ArchivioIlleggibile:
         break;
     }
-    MsgBox(S("Impossibile verificare se gli articoli sono liberi: nessun dato è stato registrato.\r\n(")
-               + core::UltimoErroreSaltato().descrizione + S(")"),
-           vbCritical);
+    // Told once with the notice of the archive's open, when that is what failed.
+    core::AvvisaArchivioNonAccessibile(core::UltimoErroreSaltato().descrizione);
     return true;
 }
 
