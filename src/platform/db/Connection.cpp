@@ -95,6 +95,14 @@ DbError sqliteError(sqlite3* db, int rc)
                                + QStringLiteral(": la cartella non esiste più o non è scrivibile."));
         return make(err::CannotOpen, {});
     case SQLITE_READONLY:
+        if (ext == SQLITE_READONLY_DIRECTORY)  // its journal cannot be made
+            return DbError(err::NotUpdatable, QStringLiteral("Impossibile aggiornare l'archivio: la cartella ")
+                                                  + archiveFolder(db)
+                                                  + QStringLiteral(" non è scrivibile (non vi si possono creare file)."));
+        if (ext == SQLITE_READONLY_DBMOVED)
+            return DbError(err::FileNotFound, QStringLiteral("File non trovato: l'archivio è stato spostato o "
+                                                             "cancellato dopo l'apertura")
+                                                  + inFolder(db) + QLatin1Char('.'));
         return make(err::NotUpdatable, {});
     case SQLITE_IOERR:
     case SQLITE_FULL:

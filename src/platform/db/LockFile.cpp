@@ -44,6 +44,8 @@ constexpr off_t kSlotSize = 64;
 // another closer, before going on without.
 constexpr int kRemovalWaitMs = 2000;
 
+bool cannotCreate(int e) { return e == EACCES || e == EROFS || e == EPERM; }
+
 bool setLock(int fd, short type, off_t start, off_t len)
 {
     struct flock fl = {};
@@ -74,8 +76,12 @@ bool conflicts(int fd, short type, off_t start, off_t len, bool* failed)
 int openLockFile(const QByteArray& p, bool create)
 {
     int fd = ::open(p.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        const int e = errno;
         fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            errno = e;  // the reason it could not be made
+    }
     return fd;
 }
 
@@ -92,8 +98,6 @@ bool stillNamed(int fd, const QByteArray& p)
 }
 
 void shortWait() { ::usleep(1000); }
-
-bool cannotCreate(int e) { return e == EACCES || e == EROFS || e == EPERM; }
 
 // The lock file in the temporary folder (empty when the archive cannot be
 // looked at); the folder is made when `make`.
