@@ -31,7 +31,6 @@ AmbienteErrori& ambiente()
 }
 
 int pauseInCorso = 0;
-QElapsedTimer ultimoAvvisoArchivio;  // the last notice of an archive that cannot be opened
 
 // Only another user's lock is waited for: a missing or unreadable archive, a
 // folder where nothing can be written and a connection that is not open
@@ -116,7 +115,6 @@ void ImpostaAmbienteErrori(AmbienteErrori a)
     if (!a.avvisaArchivio)
         a.avvisaArchivio = base.avvisaArchivio;
     ambiente() = std::move(a);
-    ultimoAvvisoArchivio.invalidate();  // a new environment is told afresh
 }
 
 bool RipetizioneInCorso() { return pauseInCorso > 0; }
@@ -164,20 +162,34 @@ QString MessaggioArchivioNonAccessibile(const QString& descrizione)
            + descrizione;
 }
 
-void AvvisaArchivioNonAccessibile(const QString& descrizione)
+namespace {
+AvvisoArchivio* avvisoCorrente = nullptr;
+}  // namespace
+
+AvvisoArchivio::AvvisoArchivio() : esterno_(avvisoCorrente) { avvisoCorrente = this; }
+
+AvvisoArchivio::~AvvisoArchivio()
 {
-    if (AbilitaDiagnosticaErrori)
-        return;  // the question has shown the error
-    QElapsedTimer& ultimo = ultimoAvvisoArchivio;
-    if (ultimo.isValid() && ultimo.elapsed() < 2000)
+    avvisoCorrente = esterno_;
+    if (esterno_) {
+        if (esterno_->descrizione_.isEmpty())
+            esterno_->descrizione_ = descrizione_;
         return;
+    }
+    if (descrizione_.isEmpty() || AbilitaDiagnosticaErrori)
+        return;  // nothing failed, or the question has shown it
     try {
         const AmbienteErrori& a = ambiente();
         if (a.avvisaArchivio)
-            a.avvisaArchivio(MessaggioArchivioNonAccessibile(descrizione));
+            a.avvisaArchivio(MessaggioArchivioNonAccessibile(descrizione_));
     } catch (...) {
     }
-    ultimo.start();  // from the moment the notice was closed
+}
+
+void ArchivioNonAperto(const QString& descrizione)
+{
+    if (avvisoCorrente && avvisoCorrente->descrizione_.isEmpty())
+        avvisoCorrente->descrizione_ = descrizione;
 }
 
 QString MessaggioOperazioneInterrotta()

@@ -149,11 +149,26 @@ private:
     Operazione* esterna_ = nullptr;
 };
 
-// Tells the operator that the archive cannot be opened (missing, moved, in a
-// folder that cannot be read): at once, in Italian, and once for the several
-// look-ups of one click (repeats within two seconds of the last notice are
-// not shown). Nothing when the diagnostic question has already told it.
-void AvvisaArchivioNonAccessibile(const QString& descrizione);
+// Around a handler of the operator's (a click on a place, the load of a
+// booking): when a look-up inside could not open the archive (missing, moved,
+// in a folder that cannot be read), the operator is told once, in Italian,
+// as the handler ends, instead of the handler showing nothing. Nothing when
+// the diagnostic question has already shown the error; an inner one leaves
+// the telling to the outermost.
+class AvvisoArchivio {
+public:
+    AvvisoArchivio();
+    ~AvvisoArchivio();
+    AvvisoArchivio(const AvvisoArchivio&) = delete;
+    AvvisoArchivio& operator=(const AvvisoArchivio&) = delete;
+
+private:
+    AvvisoArchivio* esterno_;
+    QString descrizione_;
+    friend void ArchivioNonAperto(const QString&);
+};
+// Recorded by the look-ups whose open of the archive was skipped.
+void ArchivioNonAperto(const QString& descrizione);
 QString MessaggioArchivioNonAccessibile(const QString& descrizione);
 
 // The diagnostic question: four lines separated by carriage returns.

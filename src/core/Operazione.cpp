@@ -45,7 +45,7 @@ ConnessioneTenuta::ConnessioneTenuta() : db_(std::make_unique<db::Database>()), 
                          || (Operazione::Corrente() && Operazione::Corrente()->Db().IsOpen()
                              && Operazione::Corrente()->Db().Name() == FileArchivio(PercorsoDatabase));
     if (!servita && !Esegui([&] { *db_ = db::Database::Open(FileArchivio(PercorsoDatabase)); }))
-        AvvisaArchivioNonAccessibile(ultimoErrore.descrizione);
+        ArchivioNonAperto(ultimoErrore.descrizione);
     tenuta = this;
     if (db_->IsOpen())
         tenutaDb = db_.get();
@@ -93,7 +93,7 @@ Archivio Archivio::Apri()
     a.proprio_ = std::make_unique<db::Database>();
     a.db_ = a.proprio_.get();
     if (!Esegui([&] { *a.proprio_ = db::Database::Open(FileArchivio(PercorsoDatabase)); }))
-        AvvisaArchivioNonAccessibile(ultimoErrore.descrizione);
+        ArchivioNonAperto(ultimoErrore.descrizione);
     return a;
 }
 
@@ -181,6 +181,7 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
         } catch (...) {
         }
     };
+    int giri = 0;
     for (;;) {
         try {
             Corrente c(&op);
@@ -206,7 +207,8 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
             } catch (...) {
                 ripeti = false;
             }
-            if (ripeti && database.IsOpen())
+            // Never endlessly without an answer of the operator's.
+            if (ripeti && database.IsOpen() && ++giri < LimiteRipetizioni)
                 continue;
             chiudi();
             avvisa(t.descrizione);

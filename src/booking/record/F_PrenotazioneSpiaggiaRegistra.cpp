@@ -93,8 +93,9 @@ bool F_PrenotazioneSpiaggia::TrovataIntersezioneConAltrePrenotazioni(int indice)
     case core::DisponibilitaPosto::ArchivioIlleggibile:
         break;
     }
-    // Told once with the notice of the archive's open, when that is what failed.
-    core::AvvisaArchivioNonAccessibile(core::UltimoErroreSaltato().descrizione);
+    MsgBox(S("Impossibile verificare se gli articoli sono liberi: nessun dato è stato registrato.\r\n")
+               + core::MessaggioArchivioNonAccessibile(core::UltimoErroreSaltato().descrizione),
+           vbCritical);
     return true;
 }
 

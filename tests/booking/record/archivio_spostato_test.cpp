@@ -38,7 +38,6 @@ protected:
         avvisi.clear();
         errori.annullamenti.clear();
         occupato = 0;
-        core::ImpostaAmbienteErrori(core::AmbienteErroriCorrente());  // each step told afresh
         QElapsedTimer t;
         t.start();
         f();
@@ -62,6 +61,7 @@ TEST_F(ArchivioSpostato, ClicSulPostoAperturaERegistraRispondonoSubitoConLErrore
     Sposta();
 
     Rapido("clic sul posto", [&] { m.Articolo_Click(Indice(m, S("1"), S("2"))); });
+    dialoghi->Answer(vbOK);  // the refusal of "Registra"
     Rapido("registra", [&] { f.Registra_Click(); });
     EXPECT_FALSE(f.PrenotazioneRegistrata);
     Rapido("salvataggio", [&] {
@@ -75,6 +75,7 @@ TEST_F(ArchivioSpostato, ClicSulPostoAperturaERegistraRispondonoSubitoConLErrore
     Rapido("disponibilità", [&] {
         EXPECT_EQ(core::DisponibilitaPostoNelPeriodo(0, S("1"), S("3"), D(1, 7), D(10, 7)),
                   core::DisponibilitaPosto::ArchivioIlleggibile);
+        avvisi << core::UltimoErroreSaltato().descrizione;  // the reason the caller tells
     });
     ui::Forms::UnloadAll();
     Rapido("apertura", [&] { booking::ApriPrenotazione(indice); Attendi(5); });
