@@ -174,7 +174,8 @@ public:
     // this layer keeps: refused before anything is written to it),
     // 3356 held exclusively elsewhere, 3045 exclusive asked while others hold it
     // (handles of this process count too). Every open handle is registered in
-    // the lock file "<path>.lck" beside the archive until closed.
+    // the lock file "<path>.lck" beside the archive until closed (in the
+    // system's temporary folder when no file can be made beside it).
     static Database Open(const QString& path, OpenMode mode = OpenMode::Shared,
                          const QString& password = {});
 
