@@ -25,6 +25,7 @@ AmbienteErrori AmbienteErroriPredefinito()
     };
     a.avvisaInterruzione = [] { ui::MsgBox(MessaggioOperazioneInterrotta(), ui::vbCritical); };
     a.avvisaAnnullamento = [](const QString& t) { ui::MsgBox(t, ui::vbCritical); };
+    a.avvisaArchivio = [](const QString& t) { ui::MsgBox(t, ui::vbCritical); };
     return a;
 }
 

@@ -17,6 +17,8 @@ UltimoErrore ultimoErrore;
 Operazione* operazioneCorrente = nullptr;
 }  // namespace dettaglio
 
+TransazioneTerminata::TransazioneTerminata(int n, QString d) : numero(n), descrizione(std::move(d)) {}
+
 using dettaglio::operazioneCorrente;
 using dettaglio::ultimoErrore;
 
@@ -30,7 +32,10 @@ AmbienteErrori& ambiente()
 
 int pauseInCorso = 0;
 
-bool erroreOccupato(int n) { return n == 3260 || n == 3051 || n == 3356 || n == 91; }
+// Only another user's lock is waited for: a missing or unreadable archive, a
+// folder where nothing can be written and a connection that is not open
+// would fail the same way after every pause.
+bool erroreOccupato(int n) { return n == db::err::Locked || n == db::err::ExclusiveElsewhere; }
 
 template <class F>
 void senzaErrori(const F& f)
@@ -107,6 +112,8 @@ void ImpostaAmbienteErrori(AmbienteErrori a)
         a.avvisaInterruzione = base.avvisaInterruzione;
     if (!a.avvisaAnnullamento)
         a.avvisaAnnullamento = base.avvisaAnnullamento;
+    if (!a.avvisaArchivio)
+        a.avvisaArchivio = base.avvisaArchivio;
     ambiente() = std::move(a);
 }
 
@@ -147,6 +154,42 @@ QString MessaggioOperazioneAnnullata(const QString& descrizione)
 {
     return QStringLiteral("Attenzione, operazione non eseguita: nessun dato è stato registrato.\r\n(")
            + descrizione + QLatin1Char(')');
+}
+
+QString MessaggioArchivioNonAccessibile(const QString& descrizione)
+{
+    return QStringLiteral("Impossibile accedere all'archivio ") + PercorsoDatabase + QStringLiteral(":\r\n")
+           + descrizione;
+}
+
+namespace {
+AvvisoArchivio* avvisoCorrente = nullptr;
+}  // namespace
+
+AvvisoArchivio::AvvisoArchivio() : esterno_(avvisoCorrente) { avvisoCorrente = this; }
+
+AvvisoArchivio::~AvvisoArchivio()
+{
+    avvisoCorrente = esterno_;
+    if (esterno_) {
+        if (esterno_->descrizione_.isEmpty())
+            esterno_->descrizione_ = descrizione_;
+        return;
+    }
+    if (descrizione_.isEmpty() || AbilitaDiagnosticaErrori)
+        return;  // nothing failed, or the question has shown it
+    try {
+        const AmbienteErrori& a = ambiente();
+        if (a.avvisaArchivio)
+            a.avvisaArchivio(MessaggioArchivioNonAccessibile(descrizione_));
+    } catch (...) {
+    }
+}
+
+void ArchivioNonAperto(const QString& descrizione)
+{
+    if (avvisoCorrente && avvisoCorrente->descrizione_.isEmpty())
+        avvisoCorrente->descrizione_ = descrizione;
 }
 
 QString MessaggioOperazioneInterrotta()
@@ -217,6 +260,18 @@ bool Esegui(const std::function<void()>& istruzione)
             ContatoreErrori = 0;
             return true;
         } catch (const db::DbError& e) {
+            if (e.transactionEnded()) {
+                // The engine undid the transaction: the statement cannot be
+                // run again inside it. An operation ends and may start again.
+                ultimoErrore = {e.number(), e.description()};
+                if (operazioneCorrente && operazioneCorrente->Db().TransactionEnded())
+                    throw TransazioneTerminata(e.number(), e.description());
+                // A transaction of the caller's own: this statement is
+                // skipped, and so is every later one until its Rollback.
+                if (e.number() != db::err::NoTransaction)
+                    GestioneErrore(e.number(), e.description());
+                return false;
+            }
             if (!GestioneErrore(e.number(), e.description())) {
                 ultimoErrore = {e.number(), e.description()};
                 return false;

@@ -34,6 +34,7 @@ struct AmbienteErrori {
     std::function<bool(int, const QString&)> chiediRipetizione;  // the diagnostic question: OK = true
     std::function<void()> avvisaInterruzione;  // the message of the way out of a failing run
     std::function<void(const QString&)> avvisaAnnullamento;  // an operation was rolled back
+    std::function<void(const QString&)> avvisaArchivio;      // the archive could not be opened for a look-up
 };
 AmbienteErrori AmbienteErroriPredefinito();
 void ImpostaAmbienteErrori(AmbienteErrori ambiente);
@@ -44,6 +45,15 @@ const AmbienteErrori& AmbienteErroriCorrente();
 class OperazioneInterrotta : public std::exception {
 public:
     const char* what() const noexcept override { return "operazione interrotta"; }
+};
+
+// Thrown by Esegui when an error inside an operation made the archive end
+// its transaction: the operation under way rolls back as a whole and, when
+// the error routine answers so, runs again from its start.
+struct TransazioneTerminata {
+    TransazioneTerminata(int numero, QString descrizione);
+    int numero;
+    QString descrizione;
 };
 
 constexpr int LimiteRipetizioni = 100;
@@ -64,6 +74,7 @@ void ImpostaAttesaOccupato(double secondiInTutto);
 double PausaOccupato(int tentativo);
 
 // True: execute the failing statement again; false: go on without it.
+// Retried behind the busy notice: only a lock of another user (3260, 3356).
 bool GestioneErrore(int numero, const QString& descrizione);
 
 // True while a busy retry is pausing (and pumping window messages).
@@ -105,6 +116,11 @@ public:
     // the body; commits when the body returns. A write skipped by the error
     // routine, an archive that cannot be opened or a commit that fails roll
     // back and show the engine's description. Returns whether it was stored.
+    // An error after which the archive ended the transaction itself (a full
+    // disk) refuses the operation as a whole: it is rolled back, the error
+    // routine is asked once, and when it answers to repeat, a new transaction
+    // begins and the body runs again from its start (so a body sets what it
+    // computes from the values it was given, not from its previous run).
     // Called inside another operation on the same archive it joins it (and a
     // failure ends the outer one). An operation asked for while a busy retry
     // pumps the window messages is refused (false, nothing shown).
@@ -119,6 +135,9 @@ public:
     // Ends the operation without storing anything and without a message
     // (a refusal the caller has reported itself).
     [[noreturn]] void Annulla();
+    // Ends the operation without storing anything, telling the refusal with
+    // the given description as a failed write would.
+    [[noreturn]] void Rifiuta(const QString& descrizione);
 
     // The operation under way (innermost), or nullptr.
     static Operazione* Corrente();
@@ -129,6 +148,28 @@ private:
     QString percorso_;
     Operazione* esterna_ = nullptr;
 };
+
+// Around a handler of the operator's (a click on a place, the load of a
+// booking): when a look-up inside could not open the archive (missing, moved,
+// in a folder that cannot be read), the operator is told once, in Italian,
+// as the handler ends, instead of the handler showing nothing. Nothing when
+// the diagnostic question has already shown the error; an inner one leaves
+// the telling to the outermost.
+class AvvisoArchivio {
+public:
+    AvvisoArchivio();
+    ~AvvisoArchivio();
+    AvvisoArchivio(const AvvisoArchivio&) = delete;
+    AvvisoArchivio& operator=(const AvvisoArchivio&) = delete;
+
+private:
+    AvvisoArchivio* esterno_;
+    QString descrizione_;
+    friend void ArchivioNonAperto(const QString&);
+};
+// Recorded by the look-ups whose open of the archive was skipped.
+void ArchivioNonAperto(const QString& descrizione);
+QString MessaggioArchivioNonAccessibile(const QString& descrizione);
 
 // The diagnostic question: four lines separated by carriage returns.
 QString TestoDomandaDiagnostica(int numero, const QString& descrizione);

@@ -44,8 +44,8 @@ ConnessioneTenuta::ConnessioneTenuta() : db_(std::make_unique<db::Database>()), 
     const bool servita = ConnessioneTenutaCorrente()
                          || (Operazione::Corrente() && Operazione::Corrente()->Db().IsOpen()
                              && Operazione::Corrente()->Db().Name() == FileArchivio(PercorsoDatabase));
-    if (!servita)
-        Esegui([&] { *db_ = db::Database::Open(FileArchivio(PercorsoDatabase)); });
+    if (!servita && !Esegui([&] { *db_ = db::Database::Open(FileArchivio(PercorsoDatabase)); }))
+        ArchivioNonAperto(ultimoErrore.descrizione);
     tenuta = this;
     if (db_->IsOpen())
         tenutaDb = db_.get();
@@ -92,7 +92,8 @@ Archivio Archivio::Apri()
     }
     a.proprio_ = std::make_unique<db::Database>();
     a.db_ = a.proprio_.get();
-    Esegui([&] { *a.proprio_ = db::Database::Open(FileArchivio(PercorsoDatabase)); });
+    if (!Esegui([&] { *a.proprio_ = db::Database::Open(FileArchivio(PercorsoDatabase)); }))
+        ArchivioNonAperto(ultimoErrore.descrizione);
     return a;
 }
 
@@ -119,6 +120,8 @@ void Operazione::Scrivi(const std::function<void()>& istruzione)
 bool Operazione::Leggi(const std::function<void()>& istruzione) { return core::Esegui(istruzione); }
 
 void Operazione::Annulla() { throw Abbandono{false, QString()}; }
+
+void Operazione::Rifiuta(const QString& descrizione) { throw Abbandono{true, descrizione}; }
 
 bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
 {
@@ -157,45 +160,71 @@ bool Operazione::Esegui(const std::function<void(Operazione&)>& corpo)
         } catch (...) {
         }
     };
-    auto annulla = [&] {
+    auto indietro = [&] {
         if (inTransazione) {
+            inTransazione = false;
             try {
                 database.Rollback();
             } catch (...) {
             }
         }
+    };
+    auto annulla = [&] {
+        indietro();
         chiudi();
     };
     const AmbienteErrori& a = AmbienteErroriCorrente();
-    try {
-        Corrente c(&op);
-        if (!tenutaAperta && !core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
-            throw Abbandono{true, ultimoErrore.descrizione};
-        if (!core::Esegui([&] { database.BeginTrans(); }))
-            throw Abbandono{true, ultimoErrore.descrizione};
-        inTransazione = true;
-        corpo(op);
-        if (!core::Esegui([&] { database.CommitTrans(); }))
-            throw Abbandono{true, ultimoErrore.descrizione};
-        inTransazione = false;
-        chiudi();
-        return true;
-    } catch (const Abbandono& ab) {
-        annulla();
-        if (ab.mostra) {
-            try {
-                if (a.avvisaAnnullamento)
-                    a.avvisaAnnullamento(MessaggioOperazioneAnnullata(ab.descrizione));
-            } catch (...) {
-            }
+    auto avvisa = [&](const QString& descrizione) {
+        try {
+            if (a.avvisaAnnullamento)
+                a.avvisaAnnullamento(MessaggioOperazioneAnnullata(descrizione));
+        } catch (...) {
         }
-        return false;
-    } catch (const OperazioneInterrotta&) {
-        annulla();
-        return false;
-    } catch (...) {
-        annulla();
-        throw;
+    };
+    int giri = 0;
+    for (;;) {
+        try {
+            Corrente c(&op);
+            if (!database.IsOpen() && !tenutaAperta
+                && !core::Esegui([&] { database = db::Database::Open(op.percorso_); }))
+                throw Abbandono{true, ultimoErrore.descrizione};
+            if (!core::Esegui([&] { database.BeginTrans(); }))
+                throw Abbandono{true, ultimoErrore.descrizione};
+            inTransazione = true;
+            corpo(op);
+            if (!core::Esegui([&] { database.CommitTrans(); }))
+                throw Abbandono{true, ultimoErrore.descrizione};
+            inTransazione = false;
+            chiudi();
+            return true;
+        } catch (const TransazioneTerminata& t) {
+            // Nothing of this run is stored. Asked once: again from the
+            // start, or refused as a whole.
+            indietro();
+            bool ripeti = false;
+            try {
+                ripeti = GestioneErrore(t.numero, t.descrizione);
+            } catch (...) {
+                ripeti = false;
+            }
+            // Never endlessly without an answer of the operator's.
+            if (ripeti && database.IsOpen() && ++giri < LimiteRipetizioni)
+                continue;
+            chiudi();
+            avvisa(t.descrizione);
+            return false;
+        } catch (const Abbandono& ab) {
+            annulla();
+            if (ab.mostra)
+                avvisa(ab.descrizione);
+            return false;
+        } catch (const OperazioneInterrotta&) {
+            annulla();
+            return false;
+        } catch (...) {
+            annulla();
+            throw;
+        }
     }
 }
 

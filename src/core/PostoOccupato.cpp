@@ -4,11 +4,12 @@
 
 namespace core {
 
-bool PostoOccupatoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codiceArticolo,
-                             const QString& numero, const QDate& dataDal, const QDate& dataAl)
+DisponibilitaPosto DisponibilitaPostoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codiceArticolo,
+                                                const QString& numero, const QDate& dataDal, const QDate& dataAl)
 {
-    bool risultato = false;
     Archivio a = Archivio::Apri();
+    if (!a->IsOpen())
+        return DisponibilitaPosto::ArchivioIlleggibile;  // the open's error is the last one skipped
     QString sql = QStringLiteral(
         "SELECT * FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' AND Numero = ? "
         "AND CodiceArticolo = ?");
@@ -27,14 +28,31 @@ bool PostoOccupatoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codic
     const QString dal = TestoData(dataDal);
     const QString al = TestoData(dataAl);
     p << dal << dal << al << al << dal << al;
-    db::Recordset rs;
-    Esegui([&] { rs = a->OpenRecordset(sql, p); });
-    // A count that cannot be read counts as busy.
-    if (!Esegui([&] { risultato = rs.RecordCount() > 0; }))
-        risultato = true;
-    Esegui([&] { rs.Close(); });
+    int trovati = 0;
+    const bool letto = Esegui([&] {
+        db::Recordset rs = a->OpenRecordset(sql, p);
+        trovati = rs.RecordCount();
+    });
     a.Chiudi();
-    return risultato;
+    if (!letto)
+        return DisponibilitaPosto::ArchivioIlleggibile;
+    return trovati > 0 ? DisponibilitaPosto::Occupato : DisponibilitaPosto::Libero;
+}
+
+bool PostoOccupatoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codiceArticolo,
+                             const QString& numero, const QDate& dataDal, const QDate& dataAl)
+{
+    switch (DisponibilitaPostoNelPeriodo(indicePrenotazioneEsclusa, codiceArticolo, numero, dataDal, dataAl)) {
+    case DisponibilitaPosto::Libero:
+        return false;
+    case DisponibilitaPosto::Occupato:
+        return true;
+    case DisponibilitaPosto::ArchivioIlleggibile:
+        break;
+    }
+    if (Operazione* op = Operazione::Corrente())
+        op->Rifiuta(UltimoErroreSaltato().descrizione);
+    return true;
 }
 
 }  // namespace core

@@ -7,9 +7,21 @@
 
 namespace core {
 
-// True when another open booking holds the place (type code and number) on
-// at least one day from dataDal to dataAl, both included. The rows of
-// booking `indicePrenotazioneEsclusa` are left out (0 leaves none out).
+enum class DisponibilitaPosto {
+    Libero,
+    Occupato,
+    ArchivioIlleggibile,  // the archive could not be read: UltimoErroreSaltato() says why
+};
+
+// Whether another open booking holds the place (type code and number) on at
+// least one day from dataDal to dataAl, both included. The rows of booking
+// `indicePrenotazioneEsclusa` are left out (0 leaves none out).
+DisponibilitaPosto DisponibilitaPostoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codiceArticolo,
+                                                const QString& numero, const QDate& dataDal, const QDate& dataAl);
+
+// The same as a yes/no, for a save: inside an operation an archive that
+// cannot be read refuses the operation with its error (told as the
+// operation's refusal, never as a place taken); outside one it answers true.
 bool PostoOccupatoNelPeriodo(int indicePrenotazioneEsclusa, const QString& codiceArticolo,
                              const QString& numero, const QDate& dataDal, const QDate& dataAl);
 

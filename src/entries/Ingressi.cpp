@@ -201,12 +201,16 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
                                const core::Impronta& caricata)
 {
     Registrazione r;
-    DatiIngresso e = ingresso;
+    DatiIngresso e;
     bool doppio = false;
     bool schedaCreata = false;
     core::StatoRecord cambiato = core::StatoRecord::Invariato;
     core::Impronta dopo;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Each run starts from the entry as given.
+        e = ingresso;
+        doppio = false;
+        schedaCreata = false;
         db::Database& d = op.Db();
         // Before anything is written: the entry is still the one loaded.
         if (e.indice != 0) {

@@ -38,6 +38,12 @@ QString Descrizione(const db::DbError& e)
     return e.description() + QStringLiteral(" nr:") + QString::number(e.number());
 }
 
+// A restore that failed: the archive in use is the one there was.
+QString NonRipristinato(const QString& motivo)
+{
+    return QStringLiteral("L'archivio non è stato ripristinato (è rimasto quello di prima): ") + motivo;
+}
+
 }  // namespace
 
 bool PercorsoDiRete(const QString& percorso)
@@ -137,8 +143,15 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
     // last step is a rename) and checked there.
     const QString nuovo = archivio + QStringLiteral(".ripristino");
     RimuoviFileArchivio(nuovo);
-    if (const sys::FileResult r = sys::CopyFile(backup, nuovo, true); !r.ok())
-        return {StatoRipristino::Fallito, r.description + QStringLiteral(" nr:") + QString::number(r.error)};
+    if (const sys::FileResult r = sys::CopyFile(backup, nuovo, true); !r.ok()) {
+        RimuoviFileArchivio(nuovo);
+        if (r.error == 61)
+            return {StatoRipristino::Fallito,
+                    NonRipristinato(QStringLiteral("disco pieno: non c'è spazio per la copia del backup nella cartella ")
+                                    + QFileInfo(archivio).absolutePath())};
+        return {StatoRipristino::Fallito,
+                NonRipristinato(r.description + QStringLiteral(" nr:") + QString::number(r.error))};
+    }
     if (const QString motivo = ControllaArchivio(nuovo); !motivo.isEmpty()) {
         RimuoviFileArchivio(nuovo);
         return {StatoRipristino::NonArchivio, motivo};
@@ -152,7 +165,8 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
             db::Database::BackupDatabase(archivio, copia);
         } catch (const db::DbError& e) {
             RimuoviFileArchivio(nuovo);
-            return {StatoRipristino::Fallito, Descrizione(e)};
+            RimuoviFileArchivio(copia);
+            return {StatoRipristino::Fallito, NonRipristinato(Descrizione(e))};
         }
     }
     // A handle may have opened since the check.
@@ -164,7 +178,7 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
     QFile::remove(archivio + QStringLiteral("-journal"));
     if (!RinominaSopra(nuovo, archivio)) {
         RimuoviFileArchivio(nuovo);
-        return {StatoRipristino::Fallito, QStringLiteral("Impossibile sostituire ") + archivio};
+        return {StatoRipristino::Fallito, NonRipristinato(QStringLiteral("impossibile sostituire ") + archivio)};
     }
     return {};
 }

@@ -55,7 +55,7 @@ protected:
 
 TEST_F(RoutineErrori, BusyErrorsAreRetriedBehindTheNotice)
 {
-    for (int n : {3260, 3051, 3356, 91}) {
+    for (int n : {3260, 3356}) {
         r = {};
         ContatoreErrori = 0;
         EXPECT_TRUE(GestioneErrore(n, QStringLiteral("occupato"))) << n;
@@ -64,6 +64,19 @@ TEST_F(RoutineErrori, BusyErrorsAreRetriedBehindTheNotice)
         EXPECT_DOUBLE_EQ(r.ultimaPausa, 0.03);
         EXPECT_EQ(r.domande, 0);
         EXPECT_EQ(ContatoreErrori, 1);
+    }
+}
+
+TEST_F(RoutineErrori, AMissingOrUnopenableArchiveOrAClosedHandleIsNotWaitedFor)
+{
+    // File not found, cannot open (no journal in the folder), disk error,
+    // object not set: each fails again after any pause.
+    for (int n : {3024, 3051, 3043, 91}) {
+        r = {};
+        ContatoreErrori = 5;
+        EXPECT_FALSE(GestioneErrore(n, QStringLiteral("x"))) << n;
+        EXPECT_EQ(r.avvisi + r.pause, 0) << n;
+        EXPECT_EQ(ContatoreErrori, 0) << n;
     }
 }
 

@@ -40,6 +40,7 @@ using map::Periodo;
 
 void F_Spiaggia::Articolo_Click(int Index)
 {
+    core::AvvisoArchivio avviso;  // an archive that cannot be opened is told once the click ends
     // 1-2. Not while a period change is pending, not without the booking right.
     if (TimerAggiorna->Enabled())
         return;

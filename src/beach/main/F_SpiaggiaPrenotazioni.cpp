@@ -5,6 +5,7 @@
 
 #include "beach/main/Prenotazioni.h"
 #include "booking/record/Apertura.h"
+#include "core/Errori.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "booking/record/F_SelezionaPrenotazione.h"
 #include "core/Catalogo.h"
@@ -43,6 +44,7 @@ void F_Spiaggia::CollegaPrenotazioni()
 
 void F_Spiaggia::Articolo_DblClick(int Index)
 {
+    core::AvvisoArchivio avviso;  // an archive that cannot be opened is told once the click ends
     // 1-2. Not while a period change is pending, not without the booking right.
     if (TimerAggiorna->Enabled())
         return;

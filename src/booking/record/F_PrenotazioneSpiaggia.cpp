@@ -1,6 +1,7 @@
 // The booking window: its controls, its load, activation and unload.
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "core/ConnessioneTenuta.h"
+#include "core/Errori.h"
 
 #include "booking/payments/PartePagamenti.h"
 #include "booking/record/Apertura.h"
@@ -327,6 +328,8 @@ void F_PrenotazioneSpiaggia::CollegaEventi()
 
 void F_PrenotazioneSpiaggia::Form_Load()
 {
+    // An archive that cannot be opened is told once the load ends.
+    core::AvvisoArchivio avviso;
     // The many look-ups of the load share one connection.
     core::ConnessioneTenuta connessione;
     core::PrenotazioneSpiaggiaAperta = true;

@@ -213,8 +213,16 @@ void F_PrenotazioneSpiaggia::Command5_Click()
         occupato = core::PeriodiSovrapposti(codice, numero, dal, al, p.CodiceArticolo, p.Numero,
                                             core::DataDaTesto(p.Dal), core::DataDaTesto(p.Al));
     }
-    if (!occupato)
-        occupato = core::PostoOccupatoNelPeriodo(IndiceNumerico(), codice, numero, dal, al);
+    if (!occupato) {
+        const core::DisponibilitaPosto d = core::DisponibilitaPostoNelPeriodo(IndiceNumerico(), codice, numero, dal, al);
+        if (d == core::DisponibilitaPosto::ArchivioIlleggibile) {
+            // Not known to be free, nor taken: the archive's own error.
+            StatoArticolo->SetBackColor(colore::Rosso);
+            StatoArticolo->SetText(S("ARCHIVIO NON LEGGIBILE: ") + core::UltimoErroreSaltato().descrizione);
+            return;
+        }
+        occupato = d == core::DisponibilitaPosto::Occupato;
+    }
     if (occupato) {
         StatoArticolo->SetBackColor(colore::Rosso);
         StatoArticolo->SetText(S("ATTENZIONE L'ARTICOLO SELEZIONATO E' GIA' IMPEGNATO PER IL PERIODO SCELTO"));

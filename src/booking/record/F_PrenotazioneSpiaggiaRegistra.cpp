@@ -84,9 +84,18 @@ bool F_PrenotazioneSpiaggia::ControllaCampi()
 
 bool F_PrenotazioneSpiaggia::TrovataIntersezioneConAltrePrenotazioni(int indice)
 {
-    if (!PostiOccupati(ArticoliPrenotati.Posti(), indice))
+    switch (DisponibilitaPosti(ArticoliPrenotati.Posti(), indice)) {
+    case core::DisponibilitaPosto::Libero:
         return false;
-    MsgBox(testi::Sovrapposizione, vbCritical);
+    case core::DisponibilitaPosto::Occupato:
+        MsgBox(testi::Sovrapposizione, vbCritical);
+        return true;
+    case core::DisponibilitaPosto::ArchivioIlleggibile:
+        break;
+    }
+    MsgBox(S("Impossibile verificare se gli articoli sono liberi: nessun dato è stato registrato.\r\n")
+               + core::MessaggioArchivioNonAccessibile(core::UltimoErroreSaltato().descrizione),
+           vbCritical);
     return true;
 }
 

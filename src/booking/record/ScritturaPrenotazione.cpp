@@ -352,6 +352,19 @@ int CalcolaNumeroPrenotazione(const QDate& oggi)
     return n;
 }
 
+core::DisponibilitaPosto DisponibilitaPosti(const std::vector<PostoPrenotato>& posti, int indice)
+{
+    for (const PostoPrenotato& p : posti) {
+        if (p.Vuoto())
+            break;
+        const core::DisponibilitaPosto d = core::DisponibilitaPostoNelPeriodo(
+            indice, p.CodiceArticolo, p.Numero, core::DataDaTesto(p.Dal), core::DataDaTesto(p.Al));
+        if (d != core::DisponibilitaPosto::Libero)
+            return d;
+    }
+    return core::DisponibilitaPosto::Libero;
+}
+
 bool PostiOccupati(const std::vector<PostoPrenotato>& posti, int indice)
 {
     for (const PostoPrenotato& p : posti) {
@@ -373,10 +386,15 @@ void StaccaChiave(core::Operazione& op, int indice)
 
 EsitoScrittura ScriviPrenotazione(Prenotazione& p, const OpzioniScrittura& o)
 {
-    Prenotazione copia = p;
+    Prenotazione copia;
     bool occupato = false;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Each run starts from the booking as given (a run the archive undid
+        // may have numbered it).
+        copia = p;
+        cambiata = core::StatoRecord::Invariato;
+        occupato = false;
         // Before anything is written: the booking is still the one loaded.
         if (copia.Testata.Indice != 0) {
             cambiata = core::ConfrontaImpronta(op, copia.Impronta, LettureImpronta(copia.Testata.Indice));

@@ -11,6 +11,7 @@
 // changed or deleted by another computer since, nothing is written.
 
 #include "booking/record/Prenotazione.h"
+#include "core/Sovrapposizioni.h"
 
 #include <QDate>
 #include <QString>
@@ -67,7 +68,12 @@ int CalcolaNumeroPrenotazione(const QDate& oggi);  // opens the archive
 // True when an open place of the booking is held by another open booking
 // (the rows of `indice` itself left out; 0 leaves none out). Inside an
 // operation it reads through that operation's connection.
+// An archive that cannot be read refuses the operation under way with its
+// error; outside an operation it answers true.
 bool PostiOccupati(const std::vector<PostoPrenotato>& posti, int indice);
+// The same check telling an archive that cannot be read apart from a place
+// taken (the error in core::UltimoErroreSaltato()).
+core::DisponibilitaPosto DisponibilitaPosti(const std::vector<PostoPrenotato>& posti, int indice);
 
 // The deletion of a booking in one transaction: header, every TabellaMovimentiSpiaggia
 // row, the linked customers and the 'Prenotazione' and 'Acconto' cash-book movements.

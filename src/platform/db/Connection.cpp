@@ -2,13 +2,43 @@
 // catalogue of table definitions; SQLite results mapped to engine errors.
 #include "platform/db/Internal.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <cerrno>
 
 namespace db::detail {
 
 namespace {
 constexpr int kStatementCacheSize = 256;
 constexpr int kPlanCacheSize = 512;
+
+// The folder of the archive open on the handle, for messages.
+QString archiveFolder(sqlite3* db)
+{
+    const char* f = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!f || !*f)
+        return {};
+    return QFileInfo(QString::fromUtf8(f)).absolutePath();
+}
+
+QString inFolder(sqlite3* db)
+{
+    const QString folder = archiveFolder(db);
+    return folder.isEmpty() ? QString() : QStringLiteral(" nella cartella ") + folder;
+}
+
+// A write refused for lack of space: the engine's own "full", or a write
+// the system refused with no space left (or over the size a file may have).
+bool diskFull(sqlite3* db, int ext)
+{
+    if ((ext & 0xff) == SQLITE_FULL)
+        return true;
+    if ((ext & 0xff) != SQLITE_IOERR || !db)
+        return false;
+    const int e = sqlite3_system_errno(db);
+    return e == ENOSPC || e == EDQUOT || e == EFBIG;
+}
 
 // "len:Tab.Campo" -> "Tab.Campo"
 QString constraintTarget(const QString& msg, const QString& prefix)
@@ -58,12 +88,29 @@ DbError sqliteError(sqlite3* db, int rc)
         return make(err::Corrupt, {});
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:
+        // Opening the archive, or making its journal beside it for a write.
+        if (db)
+            return DbError(err::CannotOpen,
+                           QStringLiteral("Impossibile aprire o creare i file dell'archivio") + inFolder(db)
+                               + QStringLiteral(": la cartella non esiste più o non è scrivibile."));
         return make(err::CannotOpen, {});
     case SQLITE_READONLY:
+        if (ext == SQLITE_READONLY_DIRECTORY)  // its journal cannot be made
+            return DbError(err::NotUpdatable, QStringLiteral("Impossibile aggiornare l'archivio: la cartella ")
+                                                  + archiveFolder(db)
+                                                  + QStringLiteral(" non è scrivibile (non vi si possono creare file)."));
+        if (ext == SQLITE_READONLY_DBMOVED)
+            return DbError(err::FileNotFound, QStringLiteral("File non trovato: l'archivio è stato spostato o "
+                                                             "cancellato dopo l'apertura")
+                                                  + inFolder(db) + QLatin1Char('.'));
         return make(err::NotUpdatable, {});
     case SQLITE_IOERR:
     case SQLITE_FULL:
-        return make(err::DiskError, msg);
+        if (diskFull(db, ext))
+            return DbError(err::DiskError, QStringLiteral("Disco pieno: non c'è più spazio per l'archivio") + inFolder(db)
+                                               + QStringLiteral(". Liberare spazio sul disco."));
+        return DbError(err::DiskError, QStringLiteral("Errore del disco o della rete durante l'accesso all'archivio")
+                                           + inFolder(db) + QLatin1Char('.'));
     case SQLITE_RANGE:
         return make(err::ParameterCount, {});
     case SQLITE_ERROR:
@@ -118,7 +165,7 @@ bool Stmt::step()
         return true;
     if (rc == SQLITE_DONE)
         return false;
-    raiseSqlite(c_->db, rc);
+    c_->fail(rc);
 }
 
 int Stmt::run()
@@ -142,6 +189,40 @@ void Connection::ensureOpen() const
 {
     if (!db)
         raise(err::ObjectNotSet);
+}
+
+namespace {
+[[noreturn]] void raiseLost()
+{
+    throw DbError(err::NoTransaction,
+                  QStringLiteral("L'operazione è stata annullata dall'archivio dopo un errore: "
+                                 "nessuna sua modifica è stata registrata."),
+                  true);
+}
+}  // namespace
+
+void Connection::ensureUsable() const
+{
+    ensureOpen();
+    if (transactionLost)
+        raiseLost();
+}
+
+void Connection::fail(int rc)
+{
+    DbError e = sqliteError(db, rc);
+    if (transDepth > 0 && db && !transactionLost && sqlite3_get_autocommit(db)) {
+        // The engine rolled the whole transaction back: what it wrote is gone,
+        // and the numbers taken for it with it.
+        transactionLost = true;
+        counters_.clear();
+        try {
+            needTriggers();
+        } catch (...) {
+        }
+        throw DbError(e.number(), e.description(), true);
+    }
+    throw e;
 }
 
 void Connection::finalizeAll()
@@ -171,6 +252,7 @@ void Connection::close()
     quietRun_ = 0;
     triggersOff_ = false;
     transDepth = 0;
+    transactionLost = false;
     lock.reset();
 }
 
@@ -192,7 +274,7 @@ static bool leavesCounters(sqlite3_stmt* s, const QString& sql)
 
 Stmt Connection::prepare(const QString& sql, bool counterSafe)
 {
-    ensureOpen();
+    ensureUsable();
     auto it = stmts_.find(sql);
     if (it != stmts_.end()) {
         auto node = it.value();
@@ -210,9 +292,8 @@ Stmt Connection::prepare(const QString& sql, bool counterSafe)
     const QByteArray utf8 = sql.toUtf8();
     const int rc = sqlite3_prepare_v3(db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &s, &tail);
     if (rc != SQLITE_OK) {
-        const DbError e = sqliteError(db, rc);
         sqlite3_finalize(s);
-        throw e;
+        fail(rc);
     }
     if (!s)  // blank text or only a comment
         raise(err::SyntaxError, QStringLiteral("istruzione vuota"));
@@ -301,7 +382,7 @@ QString Connection::functionsRewritten(const QString& sql)
 
 void Connection::checkSchema()
 {
-    ensureOpen();
+    ensureUsable();
     if (!schemaStmt_) {
         if (sqlite3_prepare_v3(db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &schemaStmt_, nullptr)
             != SQLITE_OK)
@@ -309,9 +390,8 @@ void Connection::checkSchema()
     }
     const int rc = sqlite3_step(schemaStmt_);
     if (rc != SQLITE_ROW) {
-        const DbError e = sqliteError(db, rc);
         sqlite3_reset(schemaStmt_);
-        throw e;
+        fail(rc);
     }
     const int v = sqlite3_column_int(schemaStmt_, 0);
     sqlite3_reset(schemaStmt_);

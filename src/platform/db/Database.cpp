@@ -316,12 +316,13 @@ int Database::Execute(const QString& sql, const Params& params)
     int changed = 0;
     if (params.isEmpty() && hasSeveralStatements(text)) {
         // A script: its statements run one after the other.
+        c.ensureUsable();
         c.flushCounters();
         const sqlite3_int64 before = sqlite3_total_changes64(c.db);
         const int rc = sqlite3_exec(c.db, text.toUtf8().constData(), nullptr, nullptr, nullptr);
         c.flushCaches();
         if (rc != SQLITE_OK)
-            raiseSqlite(c.db, rc);
+            c.fail(rc);
         return int(sqlite3_total_changes64(c.db) - before);
     }
     {
@@ -622,6 +623,7 @@ void Database::CommitTrans()
     Connection& c = live(conn_);
     if (c.transDepth == 0)
         raise(err::NoTransaction);
+    c.ensureUsable();  // a transaction the engine ended commits nothing
     if (c.transDepth == 1)
         c.exec(QStringLiteral("COMMIT"));  // busy: the transaction stays open for a retry
     else
@@ -636,6 +638,13 @@ void Database::Rollback()
         raise(err::NoTransaction);
     --c.transDepth;
     c.dropCounters();
+    if (c.transactionLost) {
+        // The engine has already undone it all: nothing to run.
+        if (c.transDepth == 0)
+            c.transactionLost = false;
+        c.flushCaches();
+        return;
+    }
     if (c.transDepth == 0) {
         if (!sqlite3_get_autocommit(c.db))
             c.exec(QStringLiteral("ROLLBACK"));
@@ -647,6 +656,8 @@ void Database::Rollback()
 }
 
 bool Database::InTransaction() const { return conn_ && conn_->db && conn_->transDepth > 0; }
+
+bool Database::TransactionEnded() const { return conn_ && conn_->db && conn_->transactionLost; }
 
 Transaction::Transaction(Database& db) : db_(db) { db_.BeginTrans(); }
 

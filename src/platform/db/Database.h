@@ -91,13 +91,19 @@ constexpr int Generic = 3000;
 
 class DbError : public std::runtime_error {
 public:
-    DbError(int number, const QString& description);
+    DbError(int number, const QString& description, bool transactionEnded = false);
     int number() const noexcept { return number_; }
     const QString& description() const noexcept { return description_; }
+    // True when the engine ended the transaction under way because of this
+    // error (a full disk, an I/O error): everything the transaction wrote is
+    // gone, and until Rollback every statement on the connection is refused
+    // (3034) rather than run outside it.
+    bool transactionEnded() const noexcept { return transactionEnded_; }
 
 private:
     int number_;
     QString description_;
+    bool transactionEnded_ = false;
 };
 
 // Italian description of an engine error number.
@@ -168,7 +174,8 @@ public:
     // this layer keeps: refused before anything is written to it),
     // 3356 held exclusively elsewhere, 3045 exclusive asked while others hold it
     // (handles of this process count too). Every open handle is registered in
-    // the lock file "<path>.lck" beside the archive until closed.
+    // the lock file "<path>.lck" beside the archive until closed (in the
+    // system's temporary folder when no file can be made beside it).
     static Database Open(const QString& path, OpenMode mode = OpenMode::Shared,
                          const QString& password = {});
 
@@ -210,10 +217,15 @@ public:
     // Transactions: the outermost is BEGIN IMMEDIATE (3260 when another
     // connection writes), inner ones are savepoints (an inner Rollback undoes
     // only its own part; only the outermost CommitTrans commits). 3034 without one.
+    // When an error made the engine end the transaction itself, every
+    // statement and CommitTrans raise 3034 (transactionEnded) until a
+    // Rollback for each BeginTrans: nothing runs as if it were still inside.
     void BeginTrans();
     void CommitTrans();
     void Rollback();
     bool InTransaction() const;
+    // True from an error that ended the transaction until its Rollback.
+    bool TransactionEnded() const;
 
     // Compacts src into the new file dst (3196 when src is in use, 3204 when dst
     // exists, 3024 when src is missing, 3031 when src has another password).

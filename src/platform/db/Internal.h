@@ -232,10 +232,19 @@ public:
     QString path;
     OpenMode mode = OpenMode::Shared;
     int transDepth = 0;
+    // The engine ended the transaction after an error: statements are
+    // refused until Rollback brings transDepth back to 0.
+    bool transactionLost = false;
     bool hasCatalogue = false;
     std::unique_ptr<LockFile> lock;
 
     void ensureOpen() const;  // 91 when closed
+    // ensureOpen, and 3034 while a transaction ended by the engine is not
+    // rolled back.
+    void ensureUsable() const;
+    // Raises the error of a failed call; when the failure ended the
+    // transaction under way, marks it lost and says so in the error.
+    [[noreturn]] void fail(int rc);
     void close();
 
     // A statement that could read or change a counter first writes back the

@@ -16,8 +16,14 @@
 // lock of a closer, or finds its file unlinked under it, opens the name
 // again, so every handle open at the same time shares one file and sees the
 // others.
+//
+// An archive in a folder where no file can be made (read-only, or without
+// the right to create files) has its lock file in the system's folder of
+// temporary files instead, named after the archive's device and inode, so
+// that the handles of this computer are still seen.
 #include "platform/db/Internal.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QSet>
@@ -37,6 +43,8 @@ constexpr off_t kSlotSize = 64;
 // How long an opener waits for a closer removing the file, and a closer for
 // another closer, before going on without.
 constexpr int kRemovalWaitMs = 2000;
+
+bool cannotCreate(int e) { return e == EACCES || e == EROFS || e == EPERM; }
 
 bool setLock(int fd, short type, off_t start, off_t len)
 {
@@ -68,8 +76,12 @@ bool conflicts(int fd, short type, off_t start, off_t len, bool* failed)
 int openLockFile(const QByteArray& p, bool create)
 {
     int fd = ::open(p.constData(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+    if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM)) {
+        const int e = errno;
         fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            errno = e;  // the reason it could not be made
+    }
     return fd;
 }
 
@@ -87,6 +99,37 @@ bool stillNamed(int fd, const QByteArray& p)
 
 void shortWait() { ::usleep(1000); }
 
+// The lock file in the temporary folder (empty when the archive cannot be
+// looked at); the folder is made when `make`.
+QByteArray fallbackLockPath(const QString& archive, bool make)
+{
+    struct stat st = {};
+    if (::stat(QFile::encodeName(archive).constData(), &st) != 0)
+        return {};
+    const QByteArray dir = QFile::encodeName(QDir::tempPath() + QLatin1String("/ondaris-archivi"));
+    if (make && ::mkdir(dir.constData(), 01777) == 0)
+        ::chmod(dir.constData(), 01777);  // every user of the computer registers there
+    return dir + '/' + QByteArray::number(quint64(st.st_dev)) + '-' + QByteArray::number(quint64(st.st_ino))
+           + ".lck";
+}
+
+// The lock file of an archive for reading: beside it, else in the temporary
+// folder; -1 when there is neither (errno of the one beside it).
+int openExistingLock(const QString& archive)
+{
+    const int fd = ::open(QFile::encodeName(lockPath(archive)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 || errno != ENOENT)
+        return fd;
+    const QByteArray other = fallbackLockPath(archive, false);
+    if (!other.isEmpty()) {
+        const int f = ::open(other.constData(), O_RDONLY | O_CLOEXEC);
+        if (f >= 0)
+            return f;
+    }
+    errno = ENOENT;
+    return -1;
+}
+
 }  // namespace
 
 QString lockPath(const QString& archive) { return archive + QLatin1String(".lck"); }
@@ -97,10 +140,19 @@ std::unique_ptr<LockFile> LockFile::acquire(const QString& archive, bool exclusi
     lf->path_ = QFile::encodeName(lockPath(archive));
     QElapsedTimer clock;
     clock.start();
+    bool altrove = false;
     for (;;) {
         lf->fd_ = openLockFile(lf->path_, true);
+        if (lf->fd_ < 0 && !altrove && cannotCreate(errno)) {
+            // A folder we cannot write to: register in the temporary folder.
+            altrove = true;
+            lf->path_ = fallbackLockPath(archive, true);
+            if (lf->path_.isEmpty())
+                return lf;
+            continue;
+        }
         if (lf->fd_ < 0)
-            return lf;  // a folder we cannot write to: nothing to register in
+            return lf;  // nowhere to register in
         const bool waited = clock.elapsed() >= kRemovalWaitMs;
         if (setLock(lf->fd_, exclusive ? F_WRLCK : F_RDLCK, 0, 1)) {
             if (!waited && !stillNamed(lf->fd_, lf->path_)) {  // removed meanwhile: take the new file
@@ -177,8 +229,7 @@ bool Database::FileInUso(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo::exists(path))
         return false;
-    const QByteArray p = QFile::encodeName(lockPath(path));
-    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openExistingLock(path);
     if (fd < 0)
         return errno != ENOENT;  // a lock file we cannot read counts as in use
     bool failed = false;
@@ -190,8 +241,7 @@ bool Database::FileInUso(const QString& path)
 QStringList Database::ConnectedComputers(const QString& path)
 {
     QStringList names;
-    const QByteArray p = QFile::encodeName(lockPath(path));
-    const int fd = ::open(p.constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = openExistingLock(path);
     if (fd < 0)
         return names;
     struct stat st = {};

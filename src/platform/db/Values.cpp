@@ -10,10 +10,11 @@
 
 namespace db {
 
-DbError::DbError(int number, const QString& description)
+DbError::DbError(int number, const QString& description, bool transactionEnded)
     : std::runtime_error(QStringLiteral("%1: %2").arg(number).arg(description).toStdString()),
       number_(number),
-      description_(description)
+      description_(description),
+      transactionEnded_(transactionEnded)
 {
 }
 

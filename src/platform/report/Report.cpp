@@ -72,7 +72,8 @@ Hooks defaultHooks()
 
 bool isLock(int number)
 {
-    return number == db::err::Locked || number == db::err::CannotOpen || number == db::err::ExclusiveElsewhere;
+    // A file that cannot be opened at all is not waited for.
+    return number == db::err::Locked || number == db::err::ExclusiveElsewhere;
 }
 
 struct CachedTemplate {

@@ -31,6 +31,7 @@ FileResult failure(int error)
     case 52: return {52, QStringLiteral("Nome o numero di file non valido")};
     case 53: return {53, QStringLiteral("Impossibile trovare il file")};
     case 58: return {58, QStringLiteral("File già esistente")};
+    case 61: return {61, QStringLiteral("Disco pieno")};
     case 70: return {70, QStringLiteral("Autorizzazione negata")};
     case 76: return {76, QStringLiteral("Impossibile trovare il percorso")};
     default: return {75, QStringLiteral("Errore di accesso al percorso/file")};
@@ -211,19 +212,28 @@ FileResult CopyFile(const QString& from, const QString& to, bool replace)
     QSaveFile out(dst);
     if (!out.open(QIODevice::WriteOnly))
         return failure(out.error() == QFileDevice::PermissionsError ? 70 : 75);
+    // A write refused for lack of space (or over the size a file may have).
+    auto scritturaFallita = [&out](int e) {
+        const bool pieno = out.error() == QFileDevice::ResourceError || e == ENOSPC || e == EFBIG || e == EDQUOT;
+        out.cancelWriting();
+        return failure(pieno ? 61 : 75);
+    };
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return failure(75);
-        }
+        errno = 0;
+        if (out.write(chunk) != chunk.size())
+            return scritturaFallita(errno);
     }
     if (in.error() != QFileDevice::NoError) {
         out.cancelWriting();
         return failure(75);
     }
-    if (!out.commit())
-        return failure(75);
+    errno = 0;
+    if (!out.commit()) {
+        const int e = errno;
+        const bool pieno = out.error() == QFileDevice::ResourceError || e == ENOSPC || e == EFBIG || e == EDQUOT;
+        return failure(pieno ? 61 : 75);
+    }
     QFile::setPermissions(dst, in.permissions());
     return {};
 }
