@@ -51,6 +51,21 @@ void RimuoviProvvisorio(const QString& provvisorio)
         QFile::remove(provvisorio + QLatin1String(coda));
 }
 
+// The archive at "percorso" when it is missing: made under its temporary
+// name, whose path is returned (empty when the archive is there already).
+QString CreaProvvisorio(const QString& percorso, db::Database& creato, const QString& password = {})
+{
+    const QString file = core::FileArchivio(percorso);
+    if (file.trimmed().isEmpty())
+        throw db::DbError(db::err::InvalidPath, db::errorDescription(db::err::InvalidPath));
+    if (QFileInfo::exists(file))
+        return {};
+    const QString nuovo = NomeProvvisorio(file);
+    RimuoviProvvisorio(nuovo);
+    creato = db::Database::Create(nuovo, password);
+    return nuovo;
+}
+
 // The complete new archive takes its name; false (and nothing left behind)
 // when another program made an archive there meanwhile or the rename failed.
 bool DaiNome(const QString& provvisorio, const QString& file)
@@ -210,17 +225,7 @@ bool CreazioneArchivio::Esegui()
     QString provvisorio;
     SuArchivio(
         QStringLiteral("Creazione Archivio"),
-        [&] {
-            const QString file = core::FileArchivio(core::PercorsoDatabase);
-            if (file.trimmed().isEmpty())
-                throw db::DbError(db::err::InvalidPath, db::errorDescription(db::err::InvalidPath));
-            if (QFileInfo::exists(file))
-                return;
-            const QString nuovo = NomeProvvisorio(file);
-            RimuoviProvvisorio(nuovo);
-            archivio = db::Database::Create(nuovo);
-            provvisorio = nuovo;
-        },
+        [&] { provvisorio = CreaProvvisorio(core::PercorsoDatabase, archivio); },
         core::PercorsoDatabase, predefinito);
     const QString percorsoArchivio = core::PercorsoDatabase;
     struct Ripristino {
@@ -295,16 +300,9 @@ bool CreazioneArchivio::CreazioneArchivioLog()
     SuArchivio(
         QStringLiteral("Creazione Archivio Log"),
         [&] {
-            const QString file = core::FileArchivio(core::PercorsoDatabaseLog);
-            if (file.trimmed().isEmpty())
-                throw db::DbError(db::err::InvalidPath, db::errorDescription(db::err::InvalidPath));
-            if (QFileInfo::exists(file))
-                return;
-            const QString nuovo = NomeProvvisorio(file);
-            RimuoviProvvisorio(nuovo);
-            db::Database d = db::Database::Create(nuovo, password);
+            db::Database d;
+            provvisorio = CreaProvvisorio(core::PercorsoDatabaseLog, d, password);
             d.Close();
-            provvisorio = nuovo;
         },
         core::PercorsoDatabaseLog, predefinito);
 

@@ -48,6 +48,15 @@ Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& l
     return i;
 }
 
+Impronta Impronta::PrendiDallArchivio(const std::vector<LetturaImpronta>& letture)
+{
+    Impronta i;
+    Archivio a = Archivio::Apri();
+    Esegui([&] { i = Prendi(*a, letture); });
+    a.Chiudi();
+    return i;
+}
+
 StatoRecord ConfrontaImpronta(db::Database& d, const Impronta& caricata, const std::vector<LetturaImpronta>& letture)
 {
     if (!caricata.Presa())

@@ -43,6 +43,9 @@ public:
 
     // Reads the record (failures raise as the readings do).
     static Impronta Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture);
+    // The same on the archive at PercorsoDatabase, under the error routine
+    // (a reading skipped leaves no fingerprint).
+    static Impronta PrendiDallArchivio(const std::vector<LetturaImpronta>& letture);
 
     bool Presa() const { return presa_; }
     // The first reading found a row: the record was stored.

@@ -117,13 +117,7 @@ QString RagioneSocialeComposta(const QString& cognome, const QString& nome)
 
 core::Impronta ImprontaScheda(int indice)
 {
-    core::Impronta i;
-    if (indice == 0)
-        return i;
-    core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { i = core::Impronta::Prendi(*a, LettureImpronta(indice)); });
-    a.Chiudi();
-    return i;
+    return indice == 0 ? core::Impronta{} : core::Impronta::PrendiDallArchivio(LettureImpronta(indice));
 }
 
 QString MessaggioSchedaCambiata(core::StatoRecord stato)

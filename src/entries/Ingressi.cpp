@@ -163,13 +163,7 @@ std::optional<DatiIngresso> LeggiIngresso(int indice)
 
 core::Impronta ImprontaIngresso(int indice)
 {
-    core::Impronta i;
-    if (indice == 0)
-        return i;
-    core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { i = core::Impronta::Prendi(*a, LettureImpronta(indice)); });
-    a.Chiudi();
-    return i;
+    return indice == 0 ? core::Impronta{} : core::Impronta::PrendiDallArchivio(LettureImpronta(indice));
 }
 
 QString MessaggioIngressoCambiato(core::StatoRecord stato)

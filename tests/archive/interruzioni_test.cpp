@@ -7,6 +7,7 @@
 #include "booking/record/Apertura.h"
 #include "booking/record/ScritturaPrenotazione.h"
 #include "platform/ui/Clock.h"
+#include "support/figlio.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -129,30 +130,13 @@ protected:
     // (never when ms < 0). Returns the milliseconds it took when it ended.
     qint64 Figlio(int ms)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("ONDARIS_AGGIORNAMENTO_ARCHIVIO"), Percorso());
-        env.insert(S("ONDARIS_AGGIORNAMENTO_CASA"), Cartella());
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=AggiornamentoFiglio.Esegui")});
-        EXPECT_TRUE(p.waitForStarted(20000));
-        QByteArray uscita;
-        while (!uscita.contains("VIA\n") && p.waitForReadyRead(20000))
-            uscita += p.readAllStandardOutput();
-        EXPECT_TRUE(uscita.contains("VIA\n")) << uscita.toStdString();
-        QElapsedTimer t;
-        t.start();
-        if (ms >= 0) {
-            QThread::usleep(ulong(ms) * 1000);
-            ::kill(pid_t(p.processId()), SIGKILL);
-        }
-        EXPECT_TRUE(p.waitForFinished(60000));
-        const qint64 durata = t.elapsed();
-        uscita += p.readAllStandardOutput();
-        EXPECT_FALSE(uscita.contains("DIALOGO")) << uscita.toStdString();
+        const test::EsitoFiglio e = test::AvviaFiglio(
+            S("AggiornamentoFiglio.Esegui"),
+            {{S("ONDARIS_AGGIORNAMENTO_ARCHIVIO"), Percorso()}, {S("ONDARIS_AGGIORNAMENTO_CASA"), Cartella()}}, ms);
+        EXPECT_FALSE(e.uscita.contains("DIALOGO")) << e.uscita.toStdString();
         if (ms < 0)
-            EXPECT_TRUE(uscita.contains("FATTO\n")) << uscita.toStdString() << p.readAllStandardError().toStdString();
-        return durata;
+            EXPECT_TRUE(e.uscita.contains("FATTO\n")) << e.uscita.toStdString() << e.errori.toStdString();
+        return e.durata;
     }
 
     std::unique_ptr<ui::FixedClock> orologio_;

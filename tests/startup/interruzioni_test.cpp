@@ -4,6 +4,7 @@
 #include "Ambiente.h"
 
 #include "archive/Schema.h"
+#include "support/figlio.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -57,28 +58,11 @@ protected:
     // when ms < 0). Returns the milliseconds it took.
     static qint64 Figlio(const QString& root, int ms)
     {
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("ONDARIS_PRIMO_AVVIO_RADICE"), root);
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=PrimoAvvio.Figlio")});
-        EXPECT_TRUE(p.waitForStarted(20000));
-        QByteArray uscita;
-        while (!uscita.contains("VIA\n") && p.waitForReadyRead(20000))
-            uscita += p.readAllStandardOutput();
-        EXPECT_TRUE(uscita.contains("VIA\n")) << uscita.toStdString();
-        QElapsedTimer t;
-        t.start();
-        if (ms >= 0) {
-            QThread::usleep(ulong(ms) * 1000);
-            ::kill(pid_t(p.processId()), SIGKILL);
-        }
-        EXPECT_TRUE(p.waitForFinished(60000));
-        const qint64 durata = t.elapsed();
-        uscita += p.readAllStandardOutput();
+        const test::EsitoFiglio e =
+            test::AvviaFiglio(S("PrimoAvvio.Figlio"), {{S("ONDARIS_PRIMO_AVVIO_RADICE"), root}}, ms);
         if (ms < 0)
-            EXPECT_TRUE(uscita.contains("FATTO 1\n")) << uscita.toStdString() << p.readAllStandardError().toStdString();
-        return durata;
+            EXPECT_TRUE(e.uscita.contains("FATTO 1\n")) << e.uscita.toStdString() << e.errori.toStdString();
+        return e.durata;
     }
 };
 
