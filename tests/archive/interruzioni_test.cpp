@@ -134,8 +134,9 @@ protected:
             S("AggiornamentoFiglio.Esegui"),
             {{S("ONDARIS_AGGIORNAMENTO_ARCHIVIO"), Percorso()}, {S("ONDARIS_AGGIORNAMENTO_CASA"), Cartella()}}, ms);
         EXPECT_FALSE(e.uscita.contains("DIALOGO")) << e.uscita.toStdString();
-        if (ms < 0)
+        if (ms < 0) {
             EXPECT_TRUE(e.uscita.contains("FATTO\n")) << e.uscita.toStdString() << e.errori.toStdString();
+        }
         return e.durata;
     }
 

@@ -43,10 +43,8 @@ F_PrenotazioneSpiaggia& Nuova(Galleria&)
     return f;
 }
 
-// A booking of umbrella 1 stored through the booking save with one priced
-// row, a deposit, a receipt in its history and a linked document; `saldata`
-// stores it settled. Returns its Indice.
-int PrenotazioneCompleta(Galleria& g, bool saldata = false)
+// Umbrella 1 from 10 to 20 July 2025 with its one priced row, not stored yet.
+booking::Prenotazione OmbrelloneUno()
 {
     booking::Prenotazione p;
     p.Testata.DataPrenotazione = QDate(2025, 5, 1);
@@ -64,6 +62,15 @@ int PrenotazioneCompleta(Galleria& g, bool saldata = false)
     r[Avere] = T("120,00");
     r[IndiceTab] = T("1");
     p.Righe = {r};
+    return p;
+}
+
+// A booking of umbrella 1 stored through the booking save with one priced
+// row, a deposit, a receipt in its history and a linked document; `saldata`
+// stores it settled. Returns its Indice.
+int PrenotazioneCompleta(Galleria& g, bool saldata = false)
+{
+    booking::Prenotazione p = OmbrelloneUno();
     if (saldata) {
         p.Testata.Saldato = 1;
         p.Testata.SaldatoInData = QDate(2025, 7, 10);
@@ -123,22 +130,7 @@ F_PrenotazioneSpiaggia& Intestata(Galleria& g)
     core::StagionaleDal = T("01/06");
     core::StagionaleAl = T("15/09");
     booking::RegistraAperturePrenotazione();
-    booking::Prenotazione p;
-    p.Testata.DataPrenotazione = QDate(2025, 5, 1);
-    p.Posti = {{T("1"), T("Ombrellone"), T("1"), T("10/07/2025"), T("20/07/2025")}};
-    booking::RigaArticolo r;
-    using namespace booking::colonna;
-    r[Dal] = T("10/07/2025");
-    r[Al] = T("20/07/2025");
-    r[TipoAttrezzatura] = T("Articolo");
-    r[Listino] = T("1");
-    r[CodiceArticolo] = T("1");
-    r[Descrizione] = T("Ombrellone");
-    r[Qta] = T("1");
-    r[PrezzoUnitario] = T("120,00");
-    r[Avere] = T("120,00");
-    r[IndiceTab] = T("1");
-    p.Righe = {r};
+    booking::Prenotazione p = OmbrelloneUno();
     p.Intestatario.CodiceAnagrafica = T("1");
     p.Intestatario.RagSociale = T("ROSSI MARIO");
     p.Intestatario.Cognome = T("ROSSI");

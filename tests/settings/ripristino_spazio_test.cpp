@@ -2,16 +2,14 @@
 // message says that it was not restored and why. The restore runs in a child
 // process whose files may not grow past a limit.
 #include "beach/ArchivioSpiaggia.h"
+#include "support/figlio.h"
 
 #include "settings/Backup.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace prova {
 namespace {
@@ -32,28 +30,11 @@ TEST_F(ArchivioSpiaggia, UnRipristinoSenzaSpazioLasciaLArchivioEDiceIlPerche)
     const qint64 dimensione = QFileInfo(backup).size();
     ASSERT_GT(dimensione, 400000);
 
-    int tubo[2];
-    ASSERT_EQ(pipe(tubo), 0);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::close(tubo[0]);
-        std::signal(SIGXFSZ, SIG_IGN);
-        // Room for less than the backup's copy beside the archive.
-        const rlimit r{rlim_t(dimensione - 100000), RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &r);
-        const settings::EsitoRipristino e = settings::RipristinaArchivio(backup, file);
-        const QByteArray out = QByteArray::number(int(e.stato)) + '\n' + e.errore.toUtf8();
-        const ssize_t n = ::write(tubo[1], out.constData(), size_t(out.size()));
-        (void)n;
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray letto;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
-        letto.append(buf, int(n));
-    ::close(tubo[0]);
-    waitpid(pid, nullptr, 0);
+    // Room for less than the backup's copy beside the archive.
+    const QByteArray letto = test::InFiglioConLimite(rlim_t(dimensione - 100000), [&] {
+                                 const settings::EsitoRipristino e = settings::RipristinaArchivio(backup, file);
+                                 return QByteArray::number(int(e.stato)) + '\n' + e.errore.toUtf8();
+                             }).value_or(QByteArray());
 
     const int a = letto.indexOf('\n');
     ASSERT_GT(a, 0) << letto.toStdString();

@@ -60,8 +60,9 @@ protected:
     {
         const test::EsitoFiglio e =
             test::AvviaFiglio(S("PrimoAvvio.Figlio"), {{S("ONDARIS_PRIMO_AVVIO_RADICE"), root}}, ms);
-        if (ms < 0)
+        if (ms < 0) {
             EXPECT_TRUE(e.uscita.contains("FATTO 1\n")) << e.uscita.toStdString() << e.errori.toStdString();
+        }
         return e.durata;
     }
 };

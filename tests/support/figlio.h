@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -51,6 +52,48 @@ inline EsitoFiglio AvviaFiglio(const QString& filtro, const std::vector<std::pai
     e.uscita += p.readAllStandardOutput();
     e.errori = p.readAllStandardError();
     return e;
+}
+
+}  // namespace test
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <functional>
+
+namespace test {
+
+// Runs `corpo` in a forked child whose files may grow to `limite` bytes at
+// the most (a write past it fails with no space, as on a full disk) and
+// returns what it answered; std::nullopt when the child gave no answer.
+inline std::optional<QByteArray> InFiglioConLimite(rlim_t limite, const std::function<QByteArray()>& corpo)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+        const rlimit r{limite, RLIM_INFINITY};
+        setrlimit(RLIMIT_FSIZE, &r);
+        const QByteArray out = corpo();
+        const ssize_t scritti = ::write(tubo[1], out.constData(), size_t(out.size()));
+        (void)scritti;
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    QByteArray letto;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
+        letto.append(buf, int(n));
+    ::close(tubo[0]);
+    int stato = 0;
+    waitpid(pid, &stato, 0);
+    if (!WIFEXITED(stato))
+        return std::nullopt;
+    return letto;
 }
 
 }  // namespace test

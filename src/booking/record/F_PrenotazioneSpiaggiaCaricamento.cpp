@@ -43,13 +43,8 @@ void F_PrenotazioneSpiaggia::AggiornaPrenotazione_Click()
 
 void F_PrenotazioneSpiaggia::PrendiImpronta()
 {
-    ImprontaCaricata = {};
     IndiceImpronta = IndiceNumerico();
-    if (IndiceImpronta == 0)
-        return;
-    core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { ImprontaCaricata = ImprontaPrenotazione(*a, IndiceImpronta); });
-    a.Chiudi();
+    ImprontaCaricata = ImprontaPrenotazione(IndiceImpronta);
 }
 
 void F_PrenotazioneSpiaggia::CaricaPrenotazione()

@@ -289,6 +289,11 @@ core::Impronta ImprontaPrenotazione(db::Database& d, int indice)
     return core::Impronta::Prendi(d, LettureImpronta(indice));
 }
 
+core::Impronta ImprontaPrenotazione(int indice)
+{
+    return indice == 0 ? core::Impronta{} : core::Impronta::PrendiDallArchivio(LettureImpronta(indice));
+}
+
 QString MessaggioPrenotazioneCambiata(EsitoScrittura esito)
 {
     const core::StatoRecord s = esito == EsitoScrittura::Cancellata ? core::StatoRecord::Cancellato

@@ -47,6 +47,8 @@ enum class EsitoScrittura {
 // 'Prenotazione' cash-book movements). The rows' own counters are left out,
 // so a save that writes the same booking again leaves it as it was.
 core::Impronta ImprontaPrenotazione(db::Database& d, int indice);
+// The same on the archive at PercorsoDatabase (none for a booking not stored).
+core::Impronta ImprontaPrenotazione(int indice);
 
 // The message of a save refused as Modificata or Cancellata.
 QString MessaggioPrenotazioneCambiata(EsitoScrittura esito);

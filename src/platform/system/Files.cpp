@@ -212,11 +212,15 @@ FileResult CopyFile(const QString& from, const QString& to, bool replace)
     QSaveFile out(dst);
     if (!out.open(QIODevice::WriteOnly))
         return failure(out.error() == QFileDevice::PermissionsError ? 70 : 75);
-    // A write refused for lack of space (or over the size a file may have).
-    auto scritturaFallita = [&out](int e) {
-        const bool pieno = out.error() == QFileDevice::ResourceError || e == ENOSPC || e == EFBIG || e == EDQUOT;
+    // A write refused for lack of space (or over the size a file may have)
+    // is a full disk.
+    auto errore = [&out](int e) {
+        return out.error() == QFileDevice::ResourceError || e == ENOSPC || e == EFBIG || e == EDQUOT ? 61 : 75;
+    };
+    auto scritturaFallita = [&](int e) {
+        const int n = errore(e);
         out.cancelWriting();
-        return failure(pieno ? 61 : 75);
+        return failure(n);
     };
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
@@ -229,11 +233,8 @@ FileResult CopyFile(const QString& from, const QString& to, bool replace)
         return failure(75);
     }
     errno = 0;
-    if (!out.commit()) {
-        const int e = errno;
-        const bool pieno = out.error() == QFileDevice::ResourceError || e == ENOSPC || e == EFBIG || e == EDQUOT;
-        return failure(pieno ? 61 : 75);
-    }
+    if (!out.commit())
+        return failure(errore(errno));
     QFile::setPermissions(dst, in.permissions());
     return {};
 }

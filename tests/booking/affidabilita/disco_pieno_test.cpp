@@ -4,6 +4,7 @@
 // as it was or as it was saved, wholly, and the message says which; a save
 // pressed again afterwards is neither refused as an overlap nor counted twice.
 #include "beach/ArchivioSpiaggia.h"
+#include "support/figlio.h"
 
 #include "booking/record/ScritturaPrenotazione.h"
 #include "entries/Ingressi.h"
@@ -11,10 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <csignal>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace prova {
 namespace {
@@ -37,15 +35,7 @@ struct Esito {
 // Runs `salva` in a child process whose files cannot grow past `limite` bytes.
 Esito InFiglio(rlim_t limite, Risposta risposta, const std::function<bool()>& salva)
 {
-    int tubo[2];
-    if (pipe(tubo) != 0)
-        return {};
-    const pid_t pid = fork();
-    if (pid == 0) {
-        ::close(tubo[0]);
-        std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
-        const rlimit r{limite, RLIM_INFINITY};
-        setrlimit(RLIMIT_FSIZE, &r);
+    const std::optional<QByteArray> uscita = test::InFiglioConLimite(limite, [&] {
         core::AbilitaDiagnosticaErrori = risposta != Risposta::Spenta;
         Esito e;
         core::AmbienteErrori a = core::AmbienteErroriCorrente();
@@ -60,23 +50,13 @@ Esito InFiglio(rlim_t limite, Risposta risposta, const std::function<bool()>& sa
         a.avvisaAnnullamento = [&](const QString& t) { e.messaggio = t; };
         core::ImpostaAmbienteErrori(a);
         e.salvato = salva();
-        const QByteArray out = QByteArray::number(e.salvato ? 1 : 0) + '\n' + QByteArray::number(e.domande) + '\n'
-                               + e.messaggio.toUtf8();
-        const ssize_t scritti = ::write(tubo[1], out.constData(), size_t(out.size()));
-        (void)scritti;
-        ::_exit(0);
-    }
-    ::close(tubo[1]);
-    QByteArray letto;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
-        letto.append(buf, int(n));
-    ::close(tubo[0]);
-    int stato = 0;
-    waitpid(pid, &stato, 0);
+        return QByteArray::number(e.salvato ? 1 : 0) + '\n' + QByteArray::number(e.domande) + '\n'
+               + e.messaggio.toUtf8();
+    });
+    const QByteArray letto = uscita.value_or(QByteArray());
     Esito e;
     const QList<QByteArray> parti = letto.split('\n');
-    if (parti.size() < 3 || !WIFEXITED(stato))
+    if (parti.size() < 3)
         return {false, -1, S("il processo figlio non ha risposto")};
     e.salvato = parti[0] == "1";
     e.domande = parti[1].toInt();
