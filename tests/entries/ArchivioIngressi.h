@@ -3,6 +3,7 @@
 #pragma once
 
 #include "customers/ArchivioClienti.h"
+#include "entries/F_Ingressi.h"
 #include "platform/ui/Clock.h"
 
 namespace prova {
@@ -61,6 +62,24 @@ protected:
             out.emplace_back(rs.Fields(0).toString(), db::toDouble(rs.Fields(1)));
         return out;
     }
+};
+
+// The same for the entries window: the clock stands at 3 July 2025, 10:07,
+// and a document made by the window is not waited for.
+class FinestraIngressi : public ArchivioIngressi {
+protected:
+    void SetUp() override
+    {
+        ArchivioIngressi::SetUp();
+        orologio = std::make_unique<ui::FixedClock>(QDate(2025, 7, 3), QTime(10, 7));
+        entries::F_Ingressi::PausaDopoDocumento() = 0;
+    }
+    void TearDown() override
+    {
+        ArchivioIngressi::TearDown();
+        orologio.reset();
+    }
+    std::unique_ptr<ui::FixedClock> orologio;
 };
 
 }  // namespace prova

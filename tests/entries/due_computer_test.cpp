@@ -14,19 +14,8 @@ namespace {
 
 const QString Aggiornare = S("Attenzione si stà aggiornando un'ingresso già esistente. Continuare?");
 
-class IngressoDueComputer : public prova::ArchivioIngressi {
+class IngressoDueComputer : public prova::FinestraIngressi {
 protected:
-    void SetUp() override
-    {
-        ArchivioIngressi::SetUp();
-        orologio = std::make_unique<ui::FixedClock>(QDate(2025, 7, 3), QTime(10, 7));
-        F_Ingressi::PausaDopoDocumento() = 0;
-    }
-    void TearDown() override
-    {
-        ArchivioIngressi::TearDown();
-        orologio.reset();
-    }
     // The window with the entry of the list's first row loaded, as a click on it loads it.
     F_Ingressi& ApriPrimo()
     {
@@ -43,7 +32,6 @@ protected:
     {
         return Valore(S("SELECT %1 FROM TabellaIngressi WHERE Indice = ?").arg(S(colonna)), {indice}).toString();
     }
-    std::unique_ptr<ui::FixedClock> orologio;
 };
 
 }  // namespace

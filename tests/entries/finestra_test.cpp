@@ -25,19 +25,8 @@ using prova::S;
 
 namespace {
 
-class Finestra : public prova::ArchivioIngressi {
+class Finestra : public prova::FinestraIngressi {
 protected:
-    void SetUp() override
-    {
-        ArchivioIngressi::SetUp();
-        orologio = std::make_unique<ui::FixedClock>(QDate(2025, 7, 3), QTime(10, 7));
-        F_Ingressi::PausaDopoDocumento() = 0;
-    }
-    void TearDown() override
-    {
-        ArchivioIngressi::TearDown();
-        orologio.reset();
-    }
 
     F_Ingressi& Apri()
     {
@@ -76,7 +65,6 @@ protected:
         return Valore(S("SELECT %1 FROM TabellaIngressi WHERE Indice = ?").arg(S(colonna)), {indice}).toString();
     }
 
-    std::unique_ptr<ui::FixedClock> orologio;
 };
 
 }  // namespace
