@@ -131,12 +131,16 @@ GestioneUtenti::GestioneUtenti(ui::Form& f, QWidget* pagina) : finestra_(f)
 
     Command14 = f.AddButton(QStringLiteral("Command14"), {4920, 1140, 2340, 375}, QStringLiteral("SELEZIONA TUTTI"), campo);
     Command15 = f.AddButton(QStringLiteral("Command15"), {4920, 1620, 2340, 375}, QStringLiteral("DESELEZIONA TUTTI"), campo);
-    Command17 = f.AddButton(QStringLiteral("Command17"), {4920, 4560, 780, 700}, QStringLiteral("Nuovo"),
+    Command17 = f.AddButton(QStringLiteral("Command17"), {4920, 4560, 780, 700}, QString(),
                             {.in = FrameParametri, .tip = QStringLiteral("NUOVO UTENTE")});
-    Ins = f.AddButton(QStringLiteral("Ins"), {5700, 4560, 780, 700}, QStringLiteral("Registra"),
+    Ins = f.AddButton(QStringLiteral("Ins"), {5700, 4560, 780, 700}, QString(),
                       {.in = FrameParametri, .tip = QStringLiteral("REGISTRA")});
-    Command16 = f.AddButton(QStringLiteral("Command16"), {6480, 4560, 780, 700}, QStringLiteral("Elimina"),
+    Command16 = f.AddButton(QStringLiteral("Command16"), {6480, 4560, 780, 700}, QString(),
                             {.in = FrameParametri, .tip = QStringLiteral("ELIMINA UTENTE SELEZIONATO")});
+    // Picture buttons; a theme without the pictures leaves words on them.
+    Command17->SetThemePicture(QStringLiteral("document-new"), 32, QStringLiteral("Nuovo"));
+    Ins->SetThemePicture(QStringLiteral("document-save"), 32, QStringLiteral("Registra"));
+    Command16->SetThemePicture(QStringLiteral("edit-delete"), 32, QStringLiteral("Elimina"));
 
     AggiornaUtenti->Click = [this] { AggiornaUtenti_Click(); };
     DimensionaGrigliaUtenti->Click = [this] { DimensionaGrigliaUtenti_Click(); };

@@ -61,7 +61,8 @@ MF_MisuratoreFiscale::MF_MisuratoreFiscale() : Form(QStringLiteral("MF_Misurator
     Messaggio = AddTextBox(QStringLiteral("Messaggio"), {120, 3960, 8700, 315}, {},
                            {.in = ProvaScontrino, .fore = 0x0000FF, .locked = true, .visible = false});
     Intestazione = AddCheckBox(QStringLiteral("Intestazione"), {120, 4380, 600, 375}, QStringLiteral("CF"),
-                               {.in = ProvaScontrino, .bold = true, .tip = QStringLiteral("CODICE FISCALE / PARTITA IVA")});
+                               {.in = ProvaScontrino, .bold = true, .style = vbButtonGraphical,
+                                .tip = QStringLiteral("CODICE FISCALE / PARTITA IVA")});
     DatiCliente = AddFrame(QStringLiteral("DatiCliente"), {780, 4320, 4000, 675},
                            QStringLiteral("STAMPA CODICE FISCALE / PARTITA IVA"), {.in = ProvaScontrino, .visible = false});
     RigaCFPIva = AddTextBox(QStringLiteral("RigaCFPIva"), {120, 270, 3700, 315}, {}, {.in = DatiCliente, .maxLength = 16});

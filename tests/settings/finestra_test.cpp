@@ -7,8 +7,10 @@
 #include "platform/system/Files.h"
 #include "platform/ui/Clock.h"
 #include "startup/Accesso.h"
+#include "startup/GestioneUtenti.h"
 #include "startup/Password.h"
 #include "till/MF_MisuratoreFiscale.h"
+#include "support/ui_input.h"
 
 #include <sqlite3.h>
 
@@ -446,6 +448,39 @@ TEST_F(SchedaConfigurazioni, RegisterSettingsOpenInTheirMode)
     ASSERT_NE(mf, nullptr);
     EXPECT_FALSE(mf->ProvaScontrino->Visible());
     EXPECT_TRUE(ui::Forms::IsLoaded<settings::F_Configurazioni>());  // the settings window does not wait
+}
+
+TEST_F(SchedaConfigurazioni, UsersPageButtonsArePicturesPressedWithTheMouse)
+{
+    settings::F_Configurazioni& f = Finestra();
+    f.SSTab1->SetTab(3);
+    ui::DoEvents();
+    startup::GestioneUtenti& u = *f.Utenti;
+    const std::pair<ui::CommandButton*, const char*> pulsanti[] = {
+        {u.Command17, "NUOVO UTENTE"}, {u.Ins, "REGISTRA"}, {u.Command16, "ELIMINA UTENTE SELEZIONATO"}};
+    for (const auto& [b, suggerimento] : pulsanti) {
+        EXPECT_FALSE(b->icon().isNull()) << suggerimento;
+        EXPECT_TRUE(b->Caption().isEmpty()) << suggerimento;
+        EXPECT_EQ(b->ToolTipText(), S(suggerimento));
+    }
+    auto utenti = [this] { return Valore(S("SELECT Count(*) FROM TabellaUtenti WHERE Utente = 'Anna'")).toInt(); };
+
+    test::userClick(u.Command17);
+    test::userClick(u.Utente);
+    test::type(u.Utente, S("Anna"));
+    test::userClick(u.Ins);
+    EXPECT_EQ(utenti(), 1);
+    int riga = -1;
+    for (int r = 1; r < u.RigheArt->Rows(); ++r)
+        if (u.RigheArt->TextMatrix(r, 1) == S("Anna"))
+            riga = r;
+    ASSERT_GT(riga, 0);
+    test::userClick(u.RigheArt->viewport(), u.RigheArt->viewport()->mapFrom(u.RigheArt, u.RigheArt->cellRect(riga, 1).center()));
+    EXPECT_EQ(u.Utente->Text(), S("Anna"));
+    dialoghi->Answer(ui::vbYes, S("Attenzione, sicuri di voler cancellare l'utente selezionato?"))
+        .Answer(ui::vbOK, S("Cancellazione Effettuata!"));
+    test::userClick(u.Command16);
+    EXPECT_EQ(utenti(), 0);
 }
 
 TEST_F(SchedaConfigurazioni, OnlyTheAdministratorOpensIt)

@@ -7,6 +7,7 @@
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/Scontrino.h"
 #include "support/ui_audit.h"
+#include "support/ui_input.h"
 
 using namespace prova;
 using namespace till;
@@ -293,4 +294,19 @@ TEST_F(Misuratore, OgniModoDellaFinestraSiVedeIntero)
     scontrino.Intestazione_Click();
     EXPECT_EQ(test::AuditWindow(scontrino), QStringList());
     scontrino.close();
+}
+
+TEST_F(Misuratore, IlPulsanteCFMostraIlCodiceFiscaleMentreRestaPremuto)
+{
+    MF_MisuratoreFiscale& mf = PreparaScontrino(Esempio());
+    mf.Show();
+    ui::DoEvents();
+    ASSERT_EQ(mf.Intestazione->Style(), ui::vbButtonGraphical);
+    ASSERT_FALSE(mf.DatiCliente->Visible());
+    for (const int valore : {1, 0}) {
+        test::userClick(mf.Intestazione);
+        EXPECT_EQ(mf.Intestazione->Value(), valore);
+        EXPECT_EQ(mf.DatiCliente->Visible(), valore == 1);
+    }
+    mf.close();
 }

@@ -1,4 +1,5 @@
 #include "platform/ui/Controls.h"
+#include "platform/ui/Application.h"
 
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -698,6 +699,20 @@ bool CommandButton::SetPicture(const QString& file)
     return true;
 }
 
+bool CommandButton::SetThemePicture(const QString& name, int pixels, const QString& otherwise)
+{
+    const QIcon i = ThemeIcon(name);
+    if (i.isNull() || i.availableSizes().isEmpty()) {
+        if (caption_.isEmpty())
+            SetCaption(otherwise);
+        return false;
+    }
+    setIcon(i);
+    setIconSize(QSize(pixels, pixels));
+    adattaDidascalia();
+    return true;
+}
+
 void CommandButton::keyPressEvent(QKeyEvent* e)
 {
     if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
@@ -1119,6 +1134,19 @@ void ComboBox::focusOutEvent(QFocusEvent* e)
 
 void ComboBox::keyPressEvent(QKeyEvent* e)
 {
+    // An arrow on a box whose text names an item of the list, with no item
+    // chosen (the text was set by code or typed), moves on from that item, as
+    // the toolkit's boxes do, not from before the first.
+    const bool freccia = e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp ||
+                         e->key() == Qt::Key_PageDown;
+    if (freccia && isEditable() && currentIndex() == -1 && !view()->isVisible() &&
+        !(e->modifiers() & Qt::AltModifier)) {
+        const int trovato = findText(currentText(), Qt::MatchFixedString);
+        if (trovato >= 0) {
+            const QSignalBlocker b(this);
+            setCurrentIndex(trovato);
+        }
+    }
     const bool enter = (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && !view()->isVisible();
     const bool before = noChoice_;
     noChoice_ = noChoice_ || enter;
@@ -1424,7 +1452,32 @@ bool FileListBox::RefreshList()
     return true;
 }
 
-// ---- CheckBox ----------------------------------------------------------------------
+// ---- CheckBox and OptionButton -----------------------------------------------------
+
+namespace {
+
+// A check box or option button of the graphical style: a push button with the
+// caption centred on its face, sunken while it is held down or ticked. Its
+// BackColor is the button's face.
+void paintAsButton(QAbstractButton* b, bool on)
+{
+    QStylePainter g(b);
+    QStyleOptionButton o;
+    o.initFrom(b);
+    o.features = QStyleOptionButton::None;
+    o.palette.setColor(QPalette::Button, b->palette().color(QPalette::Window));
+    o.palette.setColor(QPalette::ButtonText, b->palette().color(QPalette::WindowText));
+    if (b->isDown() || on)
+        o.state |= QStyle::State_Sunken;
+    else
+        o.state |= QStyle::State_Raised;
+    if (on)
+        o.state |= QStyle::State_On;
+    o.text = b->text();
+    g.drawControl(QStyle::CE_PushButton, o);
+}
+
+}  // namespace
 
 CheckBox::CheckBox(QWidget* parent) : ControlOf(parent, QPalette::Window, vbButtonFace, vbButtonText)
 {
@@ -1450,13 +1503,36 @@ void CheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-void CheckBox::applyLook(const Look& l) { Control::applyLook(l); }
+bool CheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void CheckBox::SetStyle(int s)
+{
+    style_ = s == vbButtonGraphical ? vbButtonGraphical : vbButtonStandard;
+    update();
+}
+
+void CheckBox::paintEvent(QPaintEvent* e)
+{
+    if (style_ == vbButtonGraphical)
+        paintAsButton(this, value_ == vbChecked);
+    else
+        ControlOf::paintEvent(e);
+}
+
+void CheckBox::applyLook(const Look& l)
+{
+    Control::applyLook(l);
+    if (l.style >= 0)
+        SetStyle(l.style);
+}
 
 void CheckBox::copyFrom(const Control& proto)
 {
     Control::copyFrom(proto);
-    if (auto* p = dynamic_cast<const CheckBox*>(&proto))
+    if (auto* p = dynamic_cast<const CheckBox*>(&proto)) {
         setText(p->text());
+        SetStyle(p->style_);
+    }
 }
 
 // ---- OptionButton ------------------------------------------------------------------
@@ -1485,13 +1561,36 @@ void OptionButton::SetValue(bool v)
     setAutoExclusive(true);
 }
 
-void OptionButton::applyLook(const Look& l) { Control::applyLook(l); }
+bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
+
+void OptionButton::SetStyle(int s)
+{
+    style_ = s == vbButtonGraphical ? vbButtonGraphical : vbButtonStandard;
+    update();
+}
+
+void OptionButton::paintEvent(QPaintEvent* e)
+{
+    if (style_ == vbButtonGraphical)
+        paintAsButton(this, isChecked());
+    else
+        ControlOf::paintEvent(e);
+}
+
+void OptionButton::applyLook(const Look& l)
+{
+    Control::applyLook(l);
+    if (l.style >= 0)
+        SetStyle(l.style);
+}
 
 void OptionButton::copyFrom(const Control& proto)
 {
     Control::copyFrom(proto);
-    if (auto* p = dynamic_cast<const OptionButton*>(&proto))
+    if (auto* p = dynamic_cast<const OptionButton*>(&proto)) {
         setText(p->text());
+        SetStyle(p->style_);
+    }
 }
 
 // ---- Frame -------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include <QHeaderView>
 #include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyleOptionHeader>
@@ -110,6 +111,24 @@ public:
 
 private:
     FlexGrid* g_;
+};
+
+// The application's style, with the grid's own colour for the lines between
+// the cells.
+class FlexGridStyle : public QProxyStyle {
+public:
+    explicit FlexGridStyle(QColor lines) : lines_(lines) {}
+    void setLines(QColor c) { lines_ = c; }
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_Table_GridLineColor)
+            return static_cast<int>(lines_.rgba());
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    QColor lines_;
 };
 
 namespace {
@@ -668,6 +687,25 @@ void FlexGrid::SetBackColorBkg(int c)
     p.setColor(QPalette::Base, vbColor(c));
     viewport()->setPalette(p);
     viewport()->setAutoFillBackground(true);
+    repaintCells();
+}
+
+int FlexGrid::GridColor() const
+{
+    QStyleOptionViewItem o;
+    o.initFrom(this);
+    return vbColorOf(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &o, this))));
+}
+
+void FlexGrid::SetGridColor(int c)
+{
+    if (gridStyle_) {
+        gridStyle_->setLines(vbColor(c));
+    } else {
+        gridStyle_ = new FlexGridStyle(vbColor(c));
+        gridStyle_->setParent(this);
+        setStyle(gridStyle_);
+    }
     repaintCells();
 }
 

@@ -12,6 +12,7 @@
 #include "reports/history/Planning.h"
 
 #include <algorithm>
+#include <tuple>
 
 namespace reports::history {
 
@@ -51,6 +52,7 @@ ui::FlexGrid* GrigliaPiccola(ui::Form& f, const QString& nome, const ui::Twips& 
     g->SetBackColorFixed(Grigio);
     g->SetForeColorFixed(0x000040C0);
     g->SetBackColorBkg(0x00808080);
+    g->SetGridColor(0x00808080);
     return g;
 }
 
@@ -99,18 +101,23 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
                         "             < AL >"),
                       {.in = Frame6, .font = S("Arial"), .size = 9, .bold = true, .back = 0x00808080,
                        .fore = 0x00FFFFFF});
-    MenoDal = AddButton(S("MenoDal"), {3420, 750, 360, 330}, S("<"), Freccia(Frame6));
+    MenoDal = AddButton(S("MenoDal"), {3420, 750, 360, 330}, {}, Freccia(Frame6));
     Dal = AddDatePicker(S("Dal"), {3840, 720, 1500, 360}, {.in = Frame6, .font = S("Arial"), .size = 9});
-    PiuDal = AddButton(S("PiuDal"), {5400, 750, 360, 330}, S(">"), Freccia(Frame6));
+    PiuDal = AddButton(S("PiuDal"), {5400, 750, 360, 330}, {}, Freccia(Frame6));
     Label2 = AddLabel(S("Label2"), {5820, 660, 420, 420}, S("/"),
                       {.in = Frame6, .font = S("Arial"), .size = 15.75, .bold = true, .align = ui::vbCenter,
                        .backStyle = ui::vbTransparent});
-    MenoAl = AddButton(S("MenoAl"), {6300, 750, 360, 330}, S("<"), Freccia(Frame6));
+    MenoAl = AddButton(S("MenoAl"), {6300, 750, 360, 330}, {}, Freccia(Frame6));
     Al = AddDatePicker(S("Al"), {6720, 720, 1500, 360}, {.in = Frame6, .font = S("Arial"), .size = 9});
-    PiuAl = AddButton(S("PiuAl"), {8280, 750, 360, 330}, S(">"), Freccia(Frame6));
-    Command1 = AddButton(S("Command1"), {10680, 480, 900, 600}, S("Stag."),
+    PiuAl = AddButton(S("PiuAl"), {8280, 750, 360, 330}, {}, Freccia(Frame6));
+    Command1 = AddButton(S("Command1"), {10680, 480, 900, 600}, {},
                          {.in = Frame6, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
                           .tip = S("IMPOSTA STAGIONALE")});
+    // Picture buttons; a theme without the picture leaves the old captions.
+    for (auto [b, picture, caption] : {std::tuple{MenoDal, "go-previous", "<"}, std::tuple{PiuDal, "go-next", ">"},
+                                       std::tuple{MenoAl, "go-previous", "<"}, std::tuple{PiuAl, "go-next", ">"}})
+        b->SetThemePicture(S(picture), 16, S(caption));
+    Command1->SetThemePicture(S("weather-clear-symbolic"), 24, S("Stag."));
 
     // The day grid.
     Griglia = AddFlexGrid(S("Griglia"), {0, 1200, 15240, 8400}, 4, 2, {.font = S("Arial"), .size = 8.25, .bold = true});
@@ -121,6 +128,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
     Griglia->SetBackColorFixed(GialloChiaro);
     Griglia->SetForeColorFixed(0x00000000);
     Griglia->SetBackColorBkg(0x00FFFFFF);
+    Griglia->SetGridColor(GrigioScatola);
     Griglia->SetFocusRect(0);
 
     // The bottom band: the selected booking.
@@ -150,6 +158,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
                               Frame2, 2);
     Fine = AddButton(S("Fine"), {14185, 120, 975, 975}, S("Esci"),
                      {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio});
+    Fine->SetThemePicture(S("application-exit"));
 
     IndicePrenotazioneSelezionata =
         AddTextBox(S("IndicePrenotazioneSelezionata"), {0, 0, 100, 100}, {}, {.visible = false, .tabStop = false});

@@ -66,6 +66,7 @@ F_StoricoPrenotazioni::F_StoricoPrenotazioni() : Form(S("F_StoricoPrenotazioni")
     GrigliaSpiaggia->SetBackColorFixed(Grigio);
     GrigliaSpiaggia->SetForeColorFixed(0x000040C0);
     GrigliaSpiaggia->SetBackColorBkg(0x00808080);
+    GrigliaSpiaggia->SetGridColor(0x00808080);
     GrigliaSpiaggia->SetSelectionMode(ui::flexSelectionByRow);
     GrigliaSpiaggia->SetHighLight(ui::flexHighlightNever);
     GrigliaSpiaggia->SetFocusRect(0);

@@ -6,7 +6,6 @@
 #include "core/StampaGenerica.h"
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
-#include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "reports/situation/F_StampaSituazione.h"
 
@@ -40,11 +39,7 @@ bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStr
 
 void IconaPulsante(ui::CommandButton* b, const QString& icona, const QString& altrimenti)
 {
-    const QIcon i = ui::ThemeIcon(icona);
-    if (!i.isNull() && !i.availableSizes().isEmpty())
-        b->setIcon(i);
-    else if (b->Caption().isEmpty())
-        b->SetCaption(altrimenti);
+    b->SetThemePicture(icona, 16, altrimenti);
 }
 
 void SelezionaStampante() { ui::Forms::get<core::F_SelezioneStampante>().Show(ui::vbModal); }

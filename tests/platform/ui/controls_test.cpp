@@ -118,6 +118,59 @@ TEST_F(ControlsTest, CheckBoxMouseUpComesAfterTheValueChanged)
     EXPECT_EQ(seen, QStringList({"Click 0"}));
 }
 
+TEST_F(ControlsTest, CheckBoxesAndOptionsTakeAClickAnywhereInTheirRectangle)
+{
+    // As wide as the window lays them out, with a short caption: a click right
+    // of the caption, and one on the caption, tick and untick.
+    CheckBox* c = f->AddCheckBox("InCorso", {120, 2800, 2220, 255}, "In Corso");
+    OptionButton* o = f->AddOptionButton("Option3", {120, 840, 2220, 255}, "A3", {.in = f->Frame1});
+    DoEvents();
+    int ups = 0;
+    c->MouseUp = [&](int, int, double, double) { ++ups; };
+    const QPoint destra(c->width() - 4, c->height() / 2);
+    test::userClick(c, destra);
+    EXPECT_EQ(c->Value(), vbChecked);
+    test::userClick(c, QPoint(c->width() / 4, c->height() / 2));
+    EXPECT_EQ(c->Value(), vbUnchecked);
+    EXPECT_EQ(ups, 2);
+    f->Option1->SetValue(true);
+    test::userClick(o, QPoint(o->width() - 4, o->height() / 2));
+    EXPECT_TRUE(o->Value());
+    EXPECT_FALSE(f->Option1->Value());
+}
+
+TEST_F(ControlsTest, AGraphicalCheckBoxIsAButtonPressedWhileTicked)
+{
+    CheckBox* c = f->AddCheckBox("Intestazione", {120, 2800, 600, 375}, "CF", {.bold = true, .style = vbButtonGraphical});
+    CheckBox* piana = f->AddCheckBox("Piana", {900, 2800, 600, 375}, "CF", {.bold = true});
+    EXPECT_EQ(c->Style(), vbButtonGraphical);
+    DoEvents();
+    // A push button of the same size, caption and colours, at rest and held down.
+    QPushButton b;
+    b.setText("CF");
+    b.setFont(c->font());
+    QPalette p = b.palette();
+    p.setColor(QPalette::Button, c->palette().color(QPalette::Window));
+    p.setColor(QPalette::ButtonText, c->palette().color(QPalette::WindowText));
+    b.setPalette(p);
+    b.resize(c->size());
+    const QImage riposo = b.grab().toImage();
+    b.setDown(true);
+    const QImage premuto = b.grab().toImage();
+    auto faccia = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+
+    EXPECT_EQ(faccia(c), riposo.convertToFormat(QImage::Format_RGB32));
+    EXPECT_NE(faccia(piana), riposo.convertToFormat(QImage::Format_RGB32));  // a plain box is no button
+    test::userClick(c);
+    EXPECT_EQ(c->Value(), vbChecked);
+    f->Text1->SetFocus();  // no focus frame on the face
+    DoEvents();
+    EXPECT_EQ(faccia(c), premuto.convertToFormat(QImage::Format_RGB32));  // stays pressed once released
+    c->SetValue(vbUnchecked);
+    DoEvents();
+    EXPECT_EQ(faccia(c), riposo.convertToFormat(QImage::Format_RGB32));
+}
+
 TEST_F(ControlsTest, KeysReplacedDiscardedOrStopped)
 {
     QList<int> downs;
@@ -197,6 +250,34 @@ TEST_F(ControlsTest, LeavingAComboOrPressingEnterChoosesNothing)
     EXPECT_EQ(c->Text(), "2026");
     c->SetListIndex(0);  // a choice still is a Click
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, AnArrowMovesOnFromTheItemTheTextNames)
+{
+    ComboBox* c = f->Combo1;
+    for (const char* t : {"Cabina", "Ombrellone", "Tenda"})
+        c->AddItem(t);
+    QStringList clicks;
+    c->Click = [&] { clicks << c->Text(); };
+    struct Caso {
+        const char* testo;
+        Qt::Key tasto;
+        int indice;
+    } casi[] = {
+        {"Ombrellone", Qt::Key_Down, 2},
+        {"ombrellone", Qt::Key_Up, 0},  // the list's own letters do not matter
+        {"Ombr", Qt::Key_Down, 0},      // a text naming no item: from before the first
+    };
+    for (const Caso& k : casi) {
+        c->SetListIndex(-1);
+        c->SetText(k.testo);
+        c->SetFocus();
+        DoEvents();
+        clicks.clear();
+        test::key(QApplication::focusWidget(), k.tasto);
+        EXPECT_EQ(c->ListIndex(), k.indice) << k.testo;
+        EXPECT_EQ(clicks, QStringList{c->List(k.indice)}) << k.testo;
+    }
 }
 
 TEST_F(ControlsTest, ComboBoxListAndText)

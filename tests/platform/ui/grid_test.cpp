@@ -345,3 +345,23 @@ TEST_F(GridTest, FillAndRepaint200x200Quickly)
     EXPECT_EQ(g->TextMatrix(199, 199), "39999");
     EXPECT_EQ(g->CellBackColorAt(199, 198), vbWindowBackground);
 }
+
+TEST_F(GridTest, LinesBetweenCellsInTheGridsColour)
+{
+    // The pixel just right of a cell and the one just below it are the lines.
+    auto linee = [&](int r, int c) {
+        DoEvents();
+        const QImage img = g->grab().toImage();
+        const QRect rc = g->cellRect(r, c);
+        return std::pair{img.pixelColor(rc.right() + 1, rc.center().y()), img.pixelColor(rc.center().x(), rc.bottom() + 1)};
+    };
+    for (const int colore : {0x808080, 0xC0C0C0, 0x0000FF}) {
+        g->SetGridColor(colore);
+        EXPECT_EQ(g->GridColor(), colore);
+        const auto [destra, sotto] = linee(2, 2);
+        EXPECT_EQ(destra, vbColor(colore)) << std::hex << colore;
+        EXPECT_EQ(sotto, vbColor(colore)) << std::hex << colore;
+        // The cells keep their own colour up to the line.
+        EXPECT_EQ(drawn(2, 2), vbColor(g->BackColor()));
+    }
+}

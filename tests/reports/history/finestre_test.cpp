@@ -534,6 +534,60 @@ TEST_F(Planning, PeriodStepsRepairAndCap)
     EXPECT_EQ(f.Al->Value(), QDate(2025, 7, 15));
 }
 
+TEST_F(Planning, PictureButtonsAndArrowKeysThroughTheMouseAndTheKeyboard)
+{
+    Tipo(S("TND"), S("Tenda"));
+    core::ScriviVariabileStringa(S("F_Planning_Articolo"), S("Ombrellone"));
+    core::ScriviVariabileStringa(S("F_Planning_CodiceArticolo"), S("OMB"));
+    F_Planning& f = Apri<F_Planning>();
+    ASSERT_EQ(f.Articolo->ListCount(), 3);
+    EXPECT_EQ(f.Articolo->Text(), S("Ombrellone"));
+
+    // The remembered type is where the arrows start from.
+    f.Articolo->SetFocus();
+    Eventi();
+    test::key(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(f.Articolo->Text(), S("Tenda"));
+    EXPECT_EQ(f.CodiceArticolo->Text(), S("TND"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("F_Planning_CodiceArticolo")), S("TND"));
+    test::key(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(f.CodiceArticolo->Text(), S("OMB"));
+    EXPECT_EQ(f.Griglia->Rows(), 6);
+
+    // Picture buttons: pictures and no words, the season's tool tip kept.
+    for (ui::CommandButton* b : {f.MenoDal, f.PiuDal, f.MenoAl, f.PiuAl, f.Command1}) {
+        EXPECT_FALSE(b->icon().isNull()) << b->Name().toStdString();
+        EXPECT_TRUE(b->Caption().isEmpty()) << b->Name().toStdString();
+    }
+    EXPECT_EQ(f.Command1->ToolTipText(), S("IMPOSTA STAGIONALE"));
+    EXPECT_FALSE(f.Fine->icon().isNull());
+    EXPECT_EQ(f.Fine->Caption(), S("Esci"));
+
+    // Pressed with the mouse, each moves its day and refreshes the grid.
+    struct Caso {
+        ui::CommandButton* pulsante;
+        QDate dal, al;
+    } casi[] = {
+        {f.PiuDal, QDate(2025, 6, 16), QDate(2025, 7, 15)},
+        {f.MenoAl, QDate(2025, 6, 16), QDate(2025, 7, 14)},
+        {f.MenoDal, QDate(2025, 6, 15), QDate(2025, 7, 14)},
+        {f.PiuAl, QDate(2025, 6, 15), QDate(2025, 7, 15)},
+    };
+    for (const Caso& c : casi) {
+        test::userClick(c.pulsante);
+        Eventi();
+        EXPECT_EQ(f.Dal->Value(), c.dal) << c.pulsante->Name().toStdString();
+        EXPECT_EQ(f.Al->Value(), c.al) << c.pulsante->Name().toStdString();
+        EXPECT_EQ(f.Griglia->Cols(), c.dal.daysTo(c.al) + 2) << c.pulsante->Name().toStdString();
+    }
+    f.Dal->SetValue(QDate(2025, 7, 1));
+    test::userClick(f.Command1);
+    EXPECT_EQ(f.Dal->Value(), QDate(2025, 6, 15));
+    test::userClick(f.Fine);
+    Eventi();
+    EXPECT_FALSE(ui::Forms::IsLoaded<F_Planning>());
+}
+
 TEST_F(Planning, DoubleClicksOpenTheBookingAndTheCardWithinTheRights)
 {
     core::UtenteCorrente = S("Operatore");

@@ -13,6 +13,7 @@
 #include "reports/situation/F_StampaSituazione.h"
 #include "reports/situation/F_StampeGiornaliere.h"
 #include "reports/situation/StampaSituazione.h"
+#include "support/ui_input.h"
 
 #include <QFile>
 #include <QPrintPreviewDialog>
@@ -133,6 +134,21 @@ TEST_F(Finestre, SituationWindowOptionsDatesAndRefusal)
     EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
     EXPECT_TRUE(g.StampaGen().request().reportFileName.isEmpty());
     EXPECT_EQ(Stampa2(), altraStampa);
+}
+
+TEST_F(Finestre, ABoxTicksOnAClickRightOfItsCaption)
+{
+    F_StampaSituazione& f = Apri<F_StampaSituazione>();
+    ui::CheckBox* c = f.InCorso;
+    ASSERT_EQ(c->Width(), 2220);
+    const QPoint oltre(c->width() - 5, c->height() / 2);
+    ASSERT_GT(oltre.x(), c->fontMetrics().horizontalAdvance(c->Caption()) + 40);  // well past "In Corso"
+    test::userClick(c, oltre);
+    EXPECT_EQ(c->Value(), ui::vbChecked);
+    EXPECT_EQ(Chiave("InCorso"), 1);  // the release stored it, as on the caption
+    test::userClick(c, oltre);
+    EXPECT_EQ(c->Value(), ui::vbUnchecked);
+    EXPECT_EQ(Chiave("InCorso"), 0);
 }
 
 TEST_F(Finestre, SituationPrintToPreviewAndToPdf)
