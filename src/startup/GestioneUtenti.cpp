@@ -5,6 +5,7 @@
 #include "core/Ini.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Appearance.h"
 #include "startup/Accesso.h"
 #include "startup/Password.h"
 
@@ -138,9 +139,9 @@ GestioneUtenti::GestioneUtenti(ui::Form& f, QWidget* pagina) : finestra_(f)
     Command16 = f.AddButton(QStringLiteral("Command16"), {6480, 4560, 780, 700}, QString(),
                             {.in = FrameParametri, .tip = QStringLiteral("ELIMINA UTENTE SELEZIONATO")});
     // Picture buttons; a theme without the pictures leaves words on them.
-    Command17->SetThemePicture(QStringLiteral("document-new"), 32, QStringLiteral("Nuovo"));
-    Ins->SetThemePicture(QStringLiteral("document-save"), 32, QStringLiteral("Registra"));
-    Command16->SetThemePicture(QStringLiteral("edit-delete"), 32, QStringLiteral("Elimina"));
+    SetThemePicture(*Command17, QStringLiteral("document-new"), 32, QStringLiteral("Nuovo"));
+    SetThemePicture(*Ins, QStringLiteral("document-save"), 32, QStringLiteral("Registra"));
+    SetThemePicture(*Command16, QStringLiteral("edit-delete"), 32, QStringLiteral("Elimina"));
 
     AggiornaUtenti->Click = [this] { AggiornaUtenti_Click(); };
     DimensionaGrigliaUtenti->Click = [this] { DimensionaGrigliaUtenti_Click(); };

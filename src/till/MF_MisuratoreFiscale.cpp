@@ -2,6 +2,7 @@
 
 #include "core/Globali.h"
 #include "core/Numeri.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "till/RigheScontrino.h"

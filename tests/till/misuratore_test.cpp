@@ -4,6 +4,7 @@
 #include "PeerSeriale.h"
 
 #include "core/Variabili.h"
+#include "platform/ui/Appearance.h"
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/Scontrino.h"
 #include "support/ui_audit.h"
@@ -301,7 +302,7 @@ TEST_F(Misuratore, IlPulsanteCFMostraIlCodiceFiscaleMentreRestaPremuto)
     MF_MisuratoreFiscale& mf = PreparaScontrino(Esempio());
     mf.Show();
     ui::DoEvents();
-    ASSERT_EQ(mf.Intestazione->Style(), ui::vbButtonGraphical);
+    ASSERT_EQ(ui::ButtonStyle(*mf.Intestazione), ui::vbButtonGraphical);
     ASSERT_FALSE(mf.DatiCliente->Visible());
     for (const int valore : {1, 0}) {
         test::userClick(mf.Intestazione);

@@ -1,5 +1,6 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/Appearance.h"
 
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -699,17 +700,17 @@ bool CommandButton::SetPicture(const QString& file)
     return true;
 }
 
-bool CommandButton::SetThemePicture(const QString& name, int pixels, const QString& otherwise)
+bool SetThemePicture(CommandButton& b, const QString& name, int pixels, const QString& otherwise)
 {
     const QIcon i = ThemeIcon(name);
     if (i.isNull() || i.availableSizes().isEmpty()) {
-        if (caption_.isEmpty())
-            SetCaption(otherwise);
+        if (b.Caption().isEmpty())
+            b.SetCaption(otherwise);
         return false;
     }
-    setIcon(i);
-    setIconSize(QSize(pixels, pixels));
-    adattaDidascalia();
+    b.setIcon(i);
+    b.setIconSize(QSize(pixels, pixels));
+    b.SetCaption(b.Caption());  // broken again into lines beside the picture
     return true;
 }
 
@@ -1456,33 +1457,69 @@ bool FileListBox::RefreshList()
 
 namespace {
 
-// A check box or option button of the graphical style: a push button with the
-// caption centred on its face, sunken while it is held down or ticked. Its
-// BackColor is the button's face.
-void paintAsButton(QAbstractButton* b, bool on)
+const char* const kGrafico = "ondarisGrafico";
+
+bool grafico(const QWidget* w) { return w && w->property(kGrafico).toBool(); }
+
+// The style of check boxes and option buttons: the application's, with the
+// whole rectangle taking clicks, and the graphical style drawn as a push
+// button with the caption centred on its face, sunken while held down or
+// ticked; its BackColor is the face.
+class StileCaselle : public QProxyStyle {
+public:
+    QRect subElementRect(SubElement e, const QStyleOption* o, const QWidget* w) const override
+    {
+        if ((e == SE_CheckBoxClickRect || e == SE_RadioButtonClickRect) && w)
+            return w->rect();
+        return QProxyStyle::subElementRect(e, o, w);
+    }
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        const auto* b = qstyleoption_cast<const QStyleOptionButton*>(o);
+        if ((e == CE_CheckBox || e == CE_RadioButton) && b && grafico(w)) {
+            QStyleOptionButton faccia = *b;
+            faccia.features = QStyleOptionButton::None;
+            faccia.icon = QIcon();
+            faccia.palette.setColor(QPalette::Button, w->palette().color(QPalette::Window));
+            faccia.palette.setColor(QPalette::ButtonText, w->palette().color(QPalette::WindowText));
+            const bool premuto = b->state & (QStyle::State_Sunken | QStyle::State_On);
+            faccia.state &= ~(QStyle::State_NoChange | QStyle::State_Off | QStyle::State_Raised);
+            faccia.state |= premuto ? QStyle::State_Sunken : QStyle::State_Raised;
+            QProxyStyle::drawControl(CE_PushButton, &faccia, p, w);
+            return;
+        }
+        QProxyStyle::drawControl(e, o, p, w);
+    }
+};
+
+void usaStileCaselle(QAbstractButton* b)
 {
-    QStylePainter g(b);
-    QStyleOptionButton o;
-    o.initFrom(b);
-    o.features = QStyleOptionButton::None;
-    o.palette.setColor(QPalette::Button, b->palette().color(QPalette::Window));
-    o.palette.setColor(QPalette::ButtonText, b->palette().color(QPalette::WindowText));
-    if (b->isDown() || on)
-        o.state |= QStyle::State_Sunken;
-    else
-        o.state |= QStyle::State_Raised;
-    if (on)
-        o.state |= QStyle::State_On;
-    o.text = b->text();
-    g.drawControl(QStyle::CE_PushButton, o);
+    static QPointer<StileCaselle> stile;
+    if (!stile) {
+        stile = new StileCaselle;
+        stile->setParent(QCoreApplication::instance());
+    }
+    b->setStyle(stile);
+}
+
+void impostaStile(QAbstractButton* b, int style)
+{
+    if (style < 0)
+        return;
+    b->setProperty(kGrafico, style == vbButtonGraphical);
+    b->update();
 }
 
 }  // namespace
+
+int ButtonStyle(const CheckBox& c) { return grafico(&c) ? vbButtonGraphical : vbButtonStandard; }
+int ButtonStyle(const OptionButton& o) { return grafico(&o) ? vbButtonGraphical : vbButtonStandard; }
 
 CheckBox::CheckBox(QWidget* parent) : ControlOf(parent, QPalette::Window, vbButtonFace, vbButtonText)
 {
     clickFromMouse_ = false;
     mouseUpAfterBase_ = true;
+    usaStileCaselle(this);
     QObject::connect(this, &QCheckBox::stateChanged, this, [this](int s) {
         value_ = s == Qt::Checked ? vbChecked : s == Qt::PartiallyChecked ? vbGrayed : vbUnchecked;
         fireClick();
@@ -1503,27 +1540,10 @@ void CheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
-bool CheckBox::hitButton(const QPoint& pos) const { return rect().contains(pos); }
-
-void CheckBox::SetStyle(int s)
-{
-    style_ = s == vbButtonGraphical ? vbButtonGraphical : vbButtonStandard;
-    update();
-}
-
-void CheckBox::paintEvent(QPaintEvent* e)
-{
-    if (style_ == vbButtonGraphical)
-        paintAsButton(this, value_ == vbChecked);
-    else
-        ControlOf::paintEvent(e);
-}
-
 void CheckBox::applyLook(const Look& l)
 {
     Control::applyLook(l);
-    if (l.style >= 0)
-        SetStyle(l.style);
+    impostaStile(this, l.style);
 }
 
 void CheckBox::copyFrom(const Control& proto)
@@ -1531,7 +1551,7 @@ void CheckBox::copyFrom(const Control& proto)
     Control::copyFrom(proto);
     if (auto* p = dynamic_cast<const CheckBox*>(&proto)) {
         setText(p->text());
-        SetStyle(p->style_);
+        impostaStile(this, ButtonStyle(*p));
     }
 }
 
@@ -1542,6 +1562,7 @@ OptionButton::OptionButton(QWidget* parent)
 {
     clickFromMouse_ = false;
     mouseUpAfterBase_ = true;
+    usaStileCaselle(this);
     QObject::connect(this, &QRadioButton::toggled, this, [this](bool on) {
         if (on)
             fireClick();
@@ -1561,27 +1582,10 @@ void OptionButton::SetValue(bool v)
     setAutoExclusive(true);
 }
 
-bool OptionButton::hitButton(const QPoint& pos) const { return rect().contains(pos); }
-
-void OptionButton::SetStyle(int s)
-{
-    style_ = s == vbButtonGraphical ? vbButtonGraphical : vbButtonStandard;
-    update();
-}
-
-void OptionButton::paintEvent(QPaintEvent* e)
-{
-    if (style_ == vbButtonGraphical)
-        paintAsButton(this, isChecked());
-    else
-        ControlOf::paintEvent(e);
-}
-
 void OptionButton::applyLook(const Look& l)
 {
     Control::applyLook(l);
-    if (l.style >= 0)
-        SetStyle(l.style);
+    impostaStile(this, l.style);
 }
 
 void OptionButton::copyFrom(const Control& proto)
@@ -1589,7 +1593,7 @@ void OptionButton::copyFrom(const Control& proto)
     Control::copyFrom(proto);
     if (auto* p = dynamic_cast<const OptionButton*>(&proto)) {
         setText(p->text());
-        SetStyle(p->style_);
+        impostaStile(this, ButtonStyle(*p));
     }
 }
 

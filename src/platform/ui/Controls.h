@@ -70,8 +70,7 @@ struct Look {
     int align = -1;             // Alignment: vbLeftJustify, vbRightJustify, vbCenter
     int border = -1;            // BorderStyle: 0 none, 1 fixed single
     int backStyle = -1;         // vbTransparent / vbOpaque (labels, shapes)
-    int style = -1;             // ComboBox style, Shape kind, ScrollBars of a multi-line box,
-                                // vbButtonGraphical for a check box or option button
+    int style = -1;             // ComboBox style, Shape kind, ScrollBars of a multi-line box
     bool locked = false;
     int maxLength = 0;
     QString password = {};      // PasswordChar
@@ -278,10 +277,6 @@ public:
     void SetCaption(const QString& c);
     // A picture button: the picture, made smaller to fit, centred above the caption.
     bool SetPicture(const QString& file);
-    // A picture of the program's icon theme (ThemeIcon) beside the caption,
-    // `pixels` square; without the picture in the theme the button takes
-    // `otherwise` as its caption when it has none, and false is returned.
-    bool SetThemePicture(const QString& name, int pixels = 16, const QString& otherwise = QString());
     bool Default() const { return default_; }
     void SetDefault(bool v);  // Enter anywhere in the window presses it
     bool Cancel() const { return cancel_; }
@@ -479,10 +474,6 @@ private:
     QString pattern_ = QStringLiteral("*.*");
 };
 
-// Check boxes and option buttons take a click anywhere in their rectangle,
-// right of the caption too. With the graphical style (vbButtonGraphical) one
-// is drawn as a push button with its caption centred, pressed while ticked or
-// chosen.
 class CheckBox : public ControlOf<QCheckBox> {
 public:
     void copyFrom(const Control& proto) override;
@@ -491,18 +482,13 @@ public:
     void SetCaption(const QString& c) { setText(c); }
     int Value() const { return value_; }
     void SetValue(int v);  // 0, 1, 2 (grey); any other number is unticked. Raises Click on a change.
-    int Style() const { return style_; }
-    void SetStyle(int s);  // vbButtonStandard or vbButtonGraphical
     void applyLook(const Look& look) override;
 
 protected:
     void nextCheckState() override;
-    bool hitButton(const QPoint& pos) const override;
-    void paintEvent(QPaintEvent* e) override;
 
 private:
     int value_ = vbUnchecked;
-    int style_ = vbButtonStandard;
     bool inCode_ = false;
 };
 
@@ -515,16 +501,7 @@ public:
     void SetCaption(const QString& c) { setText(c); }
     bool Value() const { return isChecked(); }
     void SetValue(bool v);  // True raises Click when it changes; False may leave the group with none chosen
-    int Style() const { return style_; }
-    void SetStyle(int s);  // vbButtonStandard or vbButtonGraphical
     void applyLook(const Look& look) override;
-
-protected:
-    bool hitButton(const QPoint& pos) const override;
-    void paintEvent(QPaintEvent* e) override;
-
-private:
-    int style_ = vbButtonStandard;
 };
 
 class Frame : public ControlOf<QGroupBox> {

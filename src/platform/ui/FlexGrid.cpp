@@ -1,5 +1,6 @@
 #include "platform/ui/FlexGrid.h"
 
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
@@ -113,11 +114,13 @@ private:
     FlexGrid* g_;
 };
 
+namespace {
+
 // The application's style, with the grid's own colour for the lines between
 // the cells.
 class FlexGridStyle : public QProxyStyle {
 public:
-    explicit FlexGridStyle(QColor lines) : lines_(lines) {}
+    explicit FlexGridStyle(QColor lines) : lines_(lines) { setObjectName(QStringLiteral("FlexGridStyle")); }
     void setLines(QColor c) { lines_ = c; }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
@@ -131,7 +134,6 @@ private:
     QColor lines_;
 };
 
-namespace {
 constexpr double defaultColWidth = 960;
 constexpr double defaultRowHeight = 240;
 
@@ -690,23 +692,24 @@ void FlexGrid::SetBackColorBkg(int c)
     repaintCells();
 }
 
-int FlexGrid::GridColor() const
+int GridColor(const FlexGrid& g)
 {
     QStyleOptionViewItem o;
-    o.initFrom(this);
-    return vbColorOf(QColor::fromRgba(static_cast<QRgb>(style()->styleHint(QStyle::SH_Table_GridLineColor, &o, this))));
+    o.initFrom(&g);
+    return vbColorOf(QColor::fromRgba(static_cast<QRgb>(g.style()->styleHint(QStyle::SH_Table_GridLineColor, &o, &g))));
 }
 
-void FlexGrid::SetGridColor(int c)
+void SetGridColor(FlexGrid& g, int color)
 {
-    if (gridStyle_) {
-        gridStyle_->setLines(vbColor(c));
+    if (auto* s = static_cast<FlexGridStyle*>(
+            g.findChild<QProxyStyle*>(QStringLiteral("FlexGridStyle"), Qt::FindDirectChildrenOnly))) {
+        s->setLines(vbColor(color));
     } else {
-        gridStyle_ = new FlexGridStyle(vbColor(c));
-        gridStyle_->setParent(this);
-        setStyle(gridStyle_);
+        s = new FlexGridStyle(vbColor(color));
+        s->setParent(&g);
+        g.setStyle(s);
     }
-    repaintCells();
+    g.viewport()->update();
 }
 
 void FlexGrid::Bind(const QStringList& columns, const std::vector<QVariantList>& rows)

@@ -27,7 +27,6 @@
 namespace ui {
 
 class FlexGridModel;
-class FlexGridStyle;
 
 // A value as a bound grid shows it: Null as "", dates dd/MM/yyyy, numbers
 // with a decimal comma and no grouping, Yes/No as "Vero"/"Falso".
@@ -134,10 +133,6 @@ public:
     void SetForeColorSel(int c);
     int BackColorBkg() const { return backBkg_; }
     void SetBackColorBkg(int c);
-    // The colour of the lines between the cells; until one is set, the
-    // style's own.
-    int GridColor() const;
-    void SetGridColor(int c);
 
     // Fills the grid from the rows of a query, as a bound grid: with a fixed
     // row, row 0 takes the column names; cells show DisplayValue of each value.
@@ -218,7 +213,6 @@ private:
     int backSel_ = vbHighlight;
     int foreSel_ = vbHighlightText;
     int backBkg_ = vbButtonShadow;
-    FlexGridStyle* gridStyle_ = nullptr;  // set with the first GridColor
     bool pressed_ = false;
     bool pressOnCell_ = false;
     bool suppressClick_ = false;

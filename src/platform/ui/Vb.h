@@ -72,10 +72,6 @@ constexpr int vbComboDropdown = 0;      // editable text and a list
 constexpr int vbComboSimple = 1;
 constexpr int vbComboDropdownList = 2;  // choice from the list only
 
-// Style of check boxes and option buttons.
-constexpr int vbButtonStandard = 0;
-constexpr int vbButtonGraphical = 1;  // drawn as a push button, pressed while ticked or chosen
-
 // Shapes.
 constexpr int vbShapeRectangle = 0;
 constexpr int vbShapeSquare = 1;

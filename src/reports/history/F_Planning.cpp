@@ -7,6 +7,7 @@
 #include "core/Numeri.h"
 #include "core/Variabili.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "reports/history/Planning.h"
@@ -52,7 +53,7 @@ ui::FlexGrid* GrigliaPiccola(ui::Form& f, const QString& nome, const ui::Twips& 
     g->SetBackColorFixed(Grigio);
     g->SetForeColorFixed(0x000040C0);
     g->SetBackColorBkg(0x00808080);
-    g->SetGridColor(0x00808080);
+    ui::SetGridColor(*g, 0x00808080);
     return g;
 }
 
@@ -116,8 +117,8 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
     // Picture buttons; a theme without the picture leaves the old captions.
     for (auto [b, picture, caption] : {std::tuple{MenoDal, "go-previous", "<"}, std::tuple{PiuDal, "go-next", ">"},
                                        std::tuple{MenoAl, "go-previous", "<"}, std::tuple{PiuAl, "go-next", ">"}})
-        b->SetThemePicture(S(picture), 16, S(caption));
-    Command1->SetThemePicture(S("weather-clear-symbolic"), 24, S("Stag."));
+        ui::SetThemePicture(*b, S(picture), 16, S(caption));
+    ui::SetThemePicture(*Command1, S("weather-clear-symbolic"), 24, S("Stag."));
 
     // The day grid.
     Griglia = AddFlexGrid(S("Griglia"), {0, 1200, 15240, 8400}, 4, 2, {.font = S("Arial"), .size = 8.25, .bold = true});
@@ -128,7 +129,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
     Griglia->SetBackColorFixed(GialloChiaro);
     Griglia->SetForeColorFixed(0x00000000);
     Griglia->SetBackColorBkg(0x00FFFFFF);
-    Griglia->SetGridColor(GrigioScatola);
+    ui::SetGridColor(*Griglia, GrigioScatola);
     Griglia->SetFocusRect(0);
 
     // The bottom band: the selected booking.
@@ -158,7 +159,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
                               Frame2, 2);
     Fine = AddButton(S("Fine"), {14185, 120, 975, 975}, S("Esci"),
                      {.in = Frame2, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio});
-    Fine->SetThemePicture(S("application-exit"));
+    ui::SetThemePicture(*Fine, S("application-exit"));
 
     IndicePrenotazioneSelezionata =
         AddTextBox(S("IndicePrenotazioneSelezionata"), {0, 0, 100, 100}, {}, {.visible = false, .tabStop = false});

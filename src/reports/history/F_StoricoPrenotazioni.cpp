@@ -10,6 +10,7 @@
 #include "core/StampaGenerica.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -66,7 +67,7 @@ F_StoricoPrenotazioni::F_StoricoPrenotazioni() : Form(S("F_StoricoPrenotazioni")
     GrigliaSpiaggia->SetBackColorFixed(Grigio);
     GrigliaSpiaggia->SetForeColorFixed(0x000040C0);
     GrigliaSpiaggia->SetBackColorBkg(0x00808080);
-    GrigliaSpiaggia->SetGridColor(0x00808080);
+    ui::SetGridColor(*GrigliaSpiaggia, 0x00808080);
     GrigliaSpiaggia->SetSelectionMode(ui::flexSelectionByRow);
     GrigliaSpiaggia->SetHighLight(ui::flexHighlightNever);
     GrigliaSpiaggia->SetFocusRect(0);

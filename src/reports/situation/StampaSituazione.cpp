@@ -6,6 +6,7 @@
 #include "core/StampaGenerica.h"
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Form.h"
 #include "reports/situation/F_StampaSituazione.h"
 
@@ -39,7 +40,7 @@ bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStr
 
 void IconaPulsante(ui::CommandButton* b, const QString& icona, const QString& altrimenti)
 {
-    b->SetThemePicture(icona, 16, altrimenti);
+    ui::SetThemePicture(*b, icona, 16, altrimenti);
 }
 
 void SelezionaStampante() { ui::Forms::get<core::F_SelezioneStampante>().Show(ui::vbModal); }

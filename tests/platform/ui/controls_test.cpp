@@ -3,6 +3,7 @@
 // option groups, frames, menus, tabs, timers and control arrays.
 #include "support/ui_input.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/Appearance.h"
 #include "support/ui_dialogs.h"
 
 #include <QCalendarWidget>
@@ -143,7 +144,7 @@ TEST_F(ControlsTest, AGraphicalCheckBoxIsAButtonPressedWhileTicked)
 {
     CheckBox* c = f->AddCheckBox("Intestazione", {120, 2800, 600, 375}, "CF", {.bold = true, .style = vbButtonGraphical});
     CheckBox* piana = f->AddCheckBox("Piana", {900, 2800, 600, 375}, "CF", {.bold = true});
-    EXPECT_EQ(c->Style(), vbButtonGraphical);
+    EXPECT_EQ(ButtonStyle(*c), vbButtonGraphical);
     DoEvents();
     // A push button of the same size, caption and colours, at rest and held down.
     QPushButton b;

@@ -3,6 +3,7 @@
 // the time to fill and repaint 200 x 200 cells.
 #include "support/ui_input.h"
 #include "platform/ui/Ui.h"
+#include "platform/ui/Appearance.h"
 #include "support/ui_dialogs.h"
 
 #include <QElapsedTimer>
@@ -356,8 +357,8 @@ TEST_F(GridTest, LinesBetweenCellsInTheGridsColour)
         return std::pair{img.pixelColor(rc.right() + 1, rc.center().y()), img.pixelColor(rc.center().x(), rc.bottom() + 1)};
     };
     for (const int colore : {0x808080, 0xC0C0C0, 0x0000FF}) {
-        g->SetGridColor(colore);
-        EXPECT_EQ(g->GridColor(), colore);
+        SetGridColor(*g, colore);
+        EXPECT_EQ(GridColor(*g), colore);
         const auto [destra, sotto] = linee(2, 2);
         EXPECT_EQ(destra, vbColor(colore)) << std::hex << colore;
         EXPECT_EQ(sotto, vbColor(colore)) << std::hex << colore;
