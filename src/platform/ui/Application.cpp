@@ -8,6 +8,8 @@
 #include <QStandardPaths>
 #include <QTranslator>
 
+#include <cmath>
+
 namespace ui {
 
 bool LoadQtTranslations()
@@ -79,6 +81,26 @@ QIcon pdfIcon()
     return QIcon(p);
 }
 
+// The season: a sun, its disc and eight rays.
+QIcon seasonIcon()
+{
+    QPixmap p(48, 48);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(24, 24);
+    g.setPen(QPen(QColor(235, 150, 20), 3.5, Qt::SolidLine, Qt::RoundCap));
+    for (int i = 0; i < 8; ++i) {
+        const double a = i * 3.14159265358979 / 4;
+        const QPointF d(std::cos(a), std::sin(a));
+        g.drawLine(centre + d * 15, centre + d * 22);
+    }
+    g.setPen(QPen(QColor(225, 130, 10), 1.5));
+    g.setBrush(QColor(255, 200, 40));
+    g.drawEllipse(centre, 10.5, 10.5);
+    return QIcon(p);
+}
+
 }  // namespace
 
 QIcon ThemeIcon(const QString& name)
@@ -86,6 +108,10 @@ QIcon ThemeIcon(const QString& name)
     if (name == QLatin1String("ondaris-pdf")) {
         static const QIcon pdf = pdfIcon();
         return pdf;
+    }
+    if (name == QLatin1String("ondaris-stagione")) {
+        static const QIcon season = seasonIcon();
+        return season;
     }
     useTheme();
     return QIcon::fromTheme(name);

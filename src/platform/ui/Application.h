@@ -16,7 +16,8 @@ bool LoadQtTranslations();
 // An icon of the freely licensed theme the program uses (Adwaita, installed
 // with the program's packages), chosen by its freedesktop name
 // ("document-save", "edit-delete", "go-previous", "x-office-calendar" ...).
-// "ondaris-pdf" is a PDF document drawn here (the theme has none). An empty
+// "ondaris-pdf" is a PDF document and "ondaris-stagione" a sun for the season,
+// drawn here (the theme has neither in a form Qt reads). An empty
 // icon when the theme lacks the name.
 QIcon ThemeIcon(const QString& name);
 

@@ -118,7 +118,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
     for (auto [b, picture, caption] : {std::tuple{MenoDal, "go-previous", "<"}, std::tuple{PiuDal, "go-next", ">"},
                                        std::tuple{MenoAl, "go-previous", "<"}, std::tuple{PiuAl, "go-next", ">"}})
         ui::SetThemePicture(*b, S(picture), 16, S(caption));
-    ui::SetThemePicture(*Command1, S("weather-clear-symbolic"), 24, S("Stag."));
+    ui::SetThemePicture(*Command1, S("ondaris-stagione"), 24, S("Stag."));
 
     // The day grid.
     Griglia = AddFlexGrid(S("Griglia"), {0, 1200, 15240, 8400}, 4, 2, {.font = S("Arial"), .size = 8.25, .bold = true});

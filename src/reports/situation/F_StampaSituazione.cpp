@@ -48,7 +48,7 @@ F_StampaSituazione::F_StampaSituazione() : Form(S("F_StampaSituazione"))
     Al = AddDatePicker(S("Al"), {660, 870, 2400, 345}, Casella());
     Command2 = AddButton(S("Command2"), {3180, 870, 600, 345}, {}, {.back = Grigio, .tip = S("IMPOSTA STAGIONALE")});
     IconaPulsante(Command3, S("x-office-calendar"), S("Oggi"));
-    IconaPulsante(Command2, S("weather-clear-symbolic"), S("Stag."));
+    IconaPulsante(Command2, S("ondaris-stagione"), S("Stag."));
 
     Shape1 = AddShape(S("Shape1"), {60, 1320, 4830, 600}, {.back = Azzurro, .backStyle = ui::vbOpaque});
     Shape1->SetFillStyle(ui::vbFSSolid);
