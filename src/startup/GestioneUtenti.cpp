@@ -138,7 +138,7 @@ GestioneUtenti::GestioneUtenti(ui::Form& f, QWidget* pagina) : finestra_(f)
                       {.in = FrameParametri, .tip = QStringLiteral("REGISTRA")});
     Command16 = f.AddButton(QStringLiteral("Command16"), {6480, 4560, 780, 700}, QString(),
                             {.in = FrameParametri, .tip = QStringLiteral("ELIMINA UTENTE SELEZIONATO")});
-    // Picture buttons; a theme without the pictures leaves words on them.
+    // Picture buttons; without the pictures in the theme, their names in words.
     SetThemePicture(*Command17, QStringLiteral("document-new"), 32, QStringLiteral("Nuovo"));
     SetThemePicture(*Ins, QStringLiteral("document-save"), 32, QStringLiteral("Registra"));
     SetThemePicture(*Command16, QStringLiteral("edit-delete"), 32, QStringLiteral("Elimina"));

@@ -114,7 +114,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
     Command1 = AddButton(S("Command1"), {10680, 480, 900, 600}, {},
                          {.in = Frame6, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
                           .tip = S("IMPOSTA STAGIONALE")});
-    // Picture buttons; a theme without the picture leaves the old captions.
+    // Picture buttons; without the picture in the theme, an arrow or "Stag." in words.
     for (auto [b, picture, caption] : {std::tuple{MenoDal, "go-previous", "<"}, std::tuple{PiuDal, "go-next", ">"},
                                        std::tuple{MenoAl, "go-previous", "<"}, std::tuple{PiuAl, "go-next", ">"}})
         ui::SetThemePicture(*b, S(picture), 16, S(caption));
