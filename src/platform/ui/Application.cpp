@@ -101,10 +101,28 @@ QIcon seasonIcon()
     return QIcon(p);
 }
 
+// A step back or forward: a solid triangle in the buttons' text colour.
+QIcon arrowIcon(bool back)
+{
+    QPixmap p(32, 32);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(Qt::NoPen);
+    g.setBrush(QColor(40, 40, 40));
+    g.drawPolygon(back ? QPolygonF({QPointF(6, 16), QPointF(25, 4), QPointF(25, 28)})
+                       : QPolygonF({QPointF(26, 16), QPointF(7, 4), QPointF(7, 28)}));
+    return QIcon(p);
+}
+
 }  // namespace
 
 QIcon ThemeIcon(const QString& name)
 {
+    if (name == QLatin1String("ondaris-indietro") || name == QLatin1String("ondaris-avanti")) {
+        static const QIcon back = arrowIcon(true), forward = arrowIcon(false);
+        return name == QLatin1String("ondaris-indietro") ? back : forward;
+    }
     if (name == QLatin1String("ondaris-pdf")) {
         static const QIcon pdf = pdfIcon();
         return pdf;

@@ -16,8 +16,9 @@ bool LoadQtTranslations();
 // An icon of the freely licensed theme the program uses (Adwaita, installed
 // with the program's packages), chosen by its freedesktop name
 // ("document-save", "edit-delete", "go-previous", "x-office-calendar" ...).
-// "ondaris-pdf" is a PDF document and "ondaris-stagione" a sun for the season,
-// drawn here (the theme has neither in a form Qt reads). An empty
+// Drawn here, the theme having none in a form Qt reads: "ondaris-pdf", a PDF
+// document; "ondaris-stagione", a sun for the season; "ondaris-indietro" and
+// "ondaris-avanti", solid arrows for a step back or forward. An empty
 // icon when the theme lacks the name.
 QIcon ThemeIcon(const QString& name);
 

@@ -115,9 +115,10 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
                          {.in = Frame6, .font = S("Arial"), .size = 9, .bold = true, .back = Grigio,
                           .tip = S("IMPOSTA STAGIONALE")});
     // Picture buttons; without the picture in the theme, an arrow or "Stag." in words.
-    for (auto [b, picture, caption] : {std::tuple{MenoDal, "go-previous", "<"}, std::tuple{PiuDal, "go-next", ">"},
-                                       std::tuple{MenoAl, "go-previous", "<"}, std::tuple{PiuAl, "go-next", ">"}})
-        ui::SetThemePicture(*b, S(picture), 16, S(caption));
+    for (auto [b, picture, caption] :
+         {std::tuple{MenoDal, "ondaris-indietro", "<"}, std::tuple{PiuDal, "ondaris-avanti", ">"},
+          std::tuple{MenoAl, "ondaris-indietro", "<"}, std::tuple{PiuAl, "ondaris-avanti", ">"}})
+        ui::SetThemePicture(*b, S(picture), 12, S(caption));
     ui::SetThemePicture(*Command1, S("ondaris-stagione"), 24, S("Stag."));
 
     // The day grid.
