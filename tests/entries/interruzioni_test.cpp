@@ -13,6 +13,8 @@
 // again and saves it, and the receipt and the entry meet once.
 #include "ArchivioIngressi.h"
 
+#include "core/Variabili.h"
+
 #include "entries/F_Ingressi.h"
 #include "entries/Ingressi.h"
 #include "entries/RegistrazioneIngresso.h"
@@ -143,6 +145,9 @@ protected:
         F_Ingressi::PausaDopoDocumento() = 0;
         core::MisuratoreFiscaleCollegato = true;
         core::IvaSpiaggia = 22;
+        // The register's department of the beach's VAT rate.
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
     }
     void TearDown() override
     {

@@ -9,6 +9,7 @@
 
 #include "booking/payments/Pagamenti.h"
 #include "booking/payments/Saldo.h"
+#include "core/Variabili.h"
 #include "till/MF_MisuratoreFiscale.h"
 
 namespace prova {
@@ -17,6 +18,9 @@ namespace {
 TEST_F(Prenotazioni, UnoScontrinoDiSaldoSenzaSalvataggioSiVedeESiSaldaUnaVolta)
 {
     core::MisuratoreFiscaleCollegato = true;
+    // The register's department of the beach's VAT rate.
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
+    core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
     booking::Prenotazione p;
     p.Testata.DataPrenotazione = D(1, 5);
     p.Testata.Stato = S("Aperto");
