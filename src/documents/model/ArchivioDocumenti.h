@@ -83,8 +83,8 @@ struct EsitoSalvataggio {
 // its rows and payment rows, the header written (edited in place or added),
 // the rows deleted and written again, the payment rows of kind
 // "DocumentoNew" deleted, the commission states recomputed for the
-// invoice-like types, and the delivery note it invoices marked. Paid instalments stay paid. DocumentiModificati is set
-// after a completed save.
+// invoice-like types, and the delivery note it invoices marked. Paid
+// instalments stay paid. DocumentiModificati is set after a completed save.
 EsitoSalvataggio ScriviDocumento(const Salvataggio& salvataggio);
 
 // Runs in the window's save of a proposed number once the number has been
