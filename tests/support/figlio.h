@@ -97,3 +97,65 @@ inline std::optional<QByteArray> InFiglioConLimite(rlim_t limite, const std::fun
 }
 
 }  // namespace test
+
+#include <QFile>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+namespace test {
+
+// A line the child prints for the parent ("VIA" as the run under test begins).
+inline void Segnala(const QByteArray& riga)
+{
+    std::printf("%s\n", riga.constData());
+    std::fflush(stdout);
+}
+
+// The archive each cut-short run starts from: copied aside when made, put
+// back before each run with no journal or lock file a killed run left.
+class ArchivioDiPartenza {
+public:
+    explicit ArchivioDiPartenza(const QString& file) : file_(file), modello_(file + QStringLiteral(".partenza"))
+    {
+        QFile::remove(modello_);
+        EXPECT_TRUE(QFile::copy(file_, modello_));
+    }
+    void Rimetti() const
+    {
+        for (const char* coda : {"", "-journal", "-wal", "-shm", ".lck"})
+            QFile::remove(file_ + QString::fromLatin1(coda));
+        EXPECT_TRUE(QFile::copy(modello_, file_));
+        QFile(file_).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+private:
+    QString file_;
+    QString modello_;
+};
+
+// Kill offsets drawn at random within a run of `durata` milliseconds; the
+// seed goes into each offset's name, and ONDARIS_SEME set to it draws the
+// same offsets again.
+class MomentiCasuali {
+public:
+    explicit MomentiCasuali(qint64 durata)
+        : seme_(qEnvironmentVariableIsSet("ONDARIS_SEME") ? unsigned(qEnvironmentVariable("ONDARIS_SEME").toUInt())
+                                                           : std::random_device{}()),
+          caso_(seme_), entro_(0, int(durata))
+    {
+    }
+    int Prossimo() { return entro_(caso_); }
+    std::string Nome(int ms) const
+    {
+        return "seed " + std::to_string(seme_) + ", kill after " + std::to_string(ms) + " ms";
+    }
+
+private:
+    unsigned seme_;
+    std::mt19937 caso_;
+    std::uniform_int_distribution<int> entro_;
+};
+
+}  // namespace test

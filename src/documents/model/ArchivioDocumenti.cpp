@@ -230,6 +230,8 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
             op.Annulla();
         if (TipoConProvvigioni(k.tipo) && !AggiornaStatoProvvigioni(k.tipo, k.data, k.numero))
             op.Annulla();
+        if (s.bollaFatturata && !SegnaDocumentoFatturato(*s.bollaFatturata))
+            op.Annulla();
     });
     e.registrato = ok;
     if (ok)

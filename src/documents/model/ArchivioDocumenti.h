@@ -14,6 +14,7 @@
 #include <QVariantMap>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace db {
@@ -64,6 +65,10 @@ struct Salvataggio {
     core::Impronta caricata;
     QVariantMap testata;
     std::vector<QVariantMap> righe;
+    // The delivery note this document invoices: marked invoiced in the same
+    // transaction, so that the invoice and the mark are stored together or
+    // not at all.
+    std::optional<ChiaveDocumento> bollaFatturata;
 };
 struct EsitoSalvataggio {
     bool registrato = false;
@@ -77,9 +82,9 @@ struct EsitoSalvataggio {
 // meanwhile by another computer refuses), the replaced document deleted with
 // its rows and payment rows, the header written (edited in place or added),
 // the rows deleted and written again, the payment rows of kind
-// "DocumentoNew" deleted, and the commission states recomputed for the
-// invoice-like types. Paid instalments stay paid. DocumentiModificati is set
-// after a completed save.
+// "DocumentoNew" deleted, the commission states recomputed for the
+// invoice-like types, and the delivery note it invoices marked. Paid
+// instalments stay paid. DocumentiModificati is set after a completed save.
 EsitoSalvataggio ScriviDocumento(const Salvataggio& salvataggio);
 
 // Runs in the window's save of a proposed number once the number has been

@@ -1,11 +1,14 @@
 #include "documents/model/Consegna.h"
 
 #include "core/Errori.h"
+#include "core/Globali.h"
 #include "core/Numeri.h"
 #include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/Calcoli.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/model/Numerazione.h"
 #include "platform/db/Database.h"
+#include "platform/ui/FlexGrid.h"
 
 namespace documents {
 
@@ -70,8 +73,43 @@ bool CancellaDocDaEsterno(const QString& tipo, const QDate& data, int numero)
     return w && w->CancellaDocDaEsterno();
 }
 
-bool ScriviDocumentoGenerato(const DocumentoGenerato& documento, QString* motivo)
+namespace {
+
+// The generated document with the amounts the document window's save
+// computes from its rows: the rows as the grid would show them, through the
+// window's own computation, back into the fields the save writes.
+DocumentoGenerato ConTotali(const DocumentoGenerato& generato)
 {
+    DocumentoGenerato g = generato;
+    RigheGriglia righe;
+    for (const QVariantMap& r : g.righe) {
+        RigaGriglia x;
+        for (int c = 0; c < ColonneRighe; ++c) {
+            const auto it = r.constFind(QString::fromUtf8(CampiRighe[c]));
+            if (it != r.cend())
+                x[c] = ui::DisplayValue(*it);
+        }
+        righe.push_back(x);
+    }
+    const TotaliDocumento t = CalcolaFatt(righe, {}, core::AliquoteIva);
+    for (size_t i = 0; i < righe.size(); ++i)
+        for (int c : {col::Prezzo, col::Totale, col::TotaleIvato})
+            g.righe[i].insert(QString::fromUtf8(CampiRighe[c]), core::NumeroDaTesto(righe[i][c]));
+    QVariantMap& testata = g.testata;
+    for (int k = 0; k < 9; ++k) {
+        testata.insert(QStringLiteral("Iva%1").arg(k), core::NumeroDaTesto(t.iva[k]));
+        testata.insert(QStringLiteral("Imp%1").arg(k), core::NumeroDaTesto(t.imp[k]));
+    }
+    testata.insert(QStringLiteral("Imponibile"), core::NumeroDaTesto(t.imponibile));
+    testata.insert(QStringLiteral("Totale"), core::NumeroDaTesto(t.totale));
+    return g;
+}
+
+}  // namespace
+
+bool ScriviDocumentoGenerato(const DocumentoGenerato& generato, QString* motivo)
+{
+    const DocumentoGenerato documento = ConTotali(generato);
     const ChiaveDocumento& k = documento.chiave;
     QString rifiuto;
     if (k.tipo.trimmed().isEmpty())

@@ -56,7 +56,11 @@ bool CancellaDocDaEsterno(const QString& tipo, const QDate& data, int numero);
 // nothing, when the number is not positive, when a document of that type and
 // number already exists in the date's year, or when another type of the
 // numbering group uses the number in that year. The refusal's text goes to
-// *motivo (empty on success); nothing is shown.
+// *motivo (empty on success); nothing is shown. The money the document
+// window computes at its save (rows' net price and totals, the header's VAT,
+// taxable and total amounts, with no document discount) is written with it,
+// so that a document whose hand-over save never came (the program stopped in
+// between) holds its amounts all the same.
 struct DocumentoGenerato {
     ChiaveDocumento chiave;
     QVariantMap testata;             // Testate fields (DataDoc, NroDoc, TipoDoc are set from chiave)

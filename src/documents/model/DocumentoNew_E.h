@@ -27,6 +27,7 @@
 #include <QDate>
 
 #include <memory>
+#include <optional>
 
 namespace customers {
 class BloccoCliente;
@@ -356,6 +357,9 @@ private:
     core::Impronta impronta_;
     ChiaveDocumento chiaveImpronta_;
     bool rifiutoMostrato_ = false;       // the last refusal was shown to the user
+    // The delivery note the conversion under way invoices: the save marks it
+    // inside its own transaction.
+    std::optional<ChiaveDocumento> bollaDaFatturare_;
     bool pannelloConversioneAperto_ = false;
     std::unique_ptr<window::LatoEditing> editing_;
     friend class window::LatoEditing;

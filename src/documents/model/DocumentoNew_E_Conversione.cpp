@@ -123,13 +123,15 @@ void DocumentoNew_E::Command2_Click()
     NroDoc->SetText(QString::number(static_cast<long long>(numero)));
     // The content shown is the new document's: it was not loaded from the new key.
     DocumentoModificato = false;
-    if (!EseguiRegistrazione()) {
-        DocumentoModificato = true;
-        return;
-    }
-    // The delivery note counts as invoiced once its invoice is stored.
+    // The delivery note counts as invoiced once its invoice is stored: the
+    // mark is written in the invoice's own transaction, so a kill leaves
+    // both or neither.
     if (daFatturare)
-        SegnaDocumentoFatturato(sorgente);
+        bollaDaFatturare_ = sorgente;
+    const bool salvato = EseguiRegistrazione();
+    bollaDaFatturare_.reset();
+    if (!salvato)
+        DocumentoModificato = true;
 }
 
 }  // namespace documents

@@ -138,6 +138,7 @@ bool DocumentoNew_E::EseguiRegistrazione()
         s.caricata = impronta_;
     s.testata = TestataDaSalvare(*this);
     s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
+    s.bollaFatturata = bollaDaFatturare_;
     RigheGriglia righe = RigheDellaGriglia();
     s.righe = RigheDaSalvare(righe, k.tipo);
     ScriviRigheNellaGriglia(righe, {col::ChiMovimenta});
