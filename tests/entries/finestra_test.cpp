@@ -285,6 +285,7 @@ TEST_F(Finestra, ExponentAndOutOfRangeAmountsAreReadOrRefused)
     f.Prezzo->SetText(S("1e308"));
     dialoghi->Answer(ui::vbOK, S("Valorizzare correttamente il campo prezzo"));
     f.Registra_Click();
+    Eventi();
     EXPECT_TRUE(f.Prezzo->HasFocus());
     f.Prezzo->SetText(S("2,5E1"));
     f.Quantita->SetText(S("1e20"));
