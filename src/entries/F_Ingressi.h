@@ -226,6 +226,11 @@ private:
     // the year it was proposed in.
     QString numeroProposto_;
     int annoProposto_ = 0;
+    // The same for the number of the document made from the entry, with the
+    // type it was proposed for.
+    QString numeroDocProposto_;
+    QString tipoDocProposto_;
+    int annoDocProposto_ = 0;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

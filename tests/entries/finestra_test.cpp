@@ -627,6 +627,26 @@ TEST_F(Finestra, DocumentMadeFromTheEntry)
     EXPECT_EQ(f.Griglia->Rows(), 2);
 }
 
+// The document number the frame proposed, taken by another desk before the
+// click: the entry and its document are stored under the series' next
+// number, without a refusal.
+TEST_F(Finestra, ProposedDocumentNumberTakenMeanwhileTakesTheNextOne)
+{
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 3, 1), 4);
+    F_Ingressi& f = Apri();
+    f.Prezzo->SetText(S("10"));
+    f.EmettiDocumento_Click();
+    ASSERT_EQ(f.NewNroDoc->Text(), S("5"));
+    ASSERT_EQ(f.NewDocumento->Text(), S("Ricevuta"));
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 7, 3), 5);
+    f.TrasformaIn_Click();
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
+    EXPECT_EQ(Valore(S("SELECT TipoPrenotazioneRiferimento FROM Testate WHERE NroDoc = 6")), QVariant(S("Ingresso")));
+    EXPECT_EQ(Valore(S("SELECT Count(*) FROM Righe WHERE NroDoc = 5")), QVariant(0));
+}
+
 // The document window's link to a daily entry ("Cerca" on an "Ingresso"
 // document): the entries window is closed and shown afresh on every entry of
 // the linked day, newest first; a number of 0 or another kind does nothing.
