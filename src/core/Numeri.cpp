@@ -1,5 +1,6 @@
 #include "core/Numeri.h"
 
+#include "core/ImportiAmmessi.h"
 #include "platform/db/Database.h"
 
 #include <QStringList>
@@ -93,6 +94,8 @@ double quindiciCifre(double v)
 
 }  // namespace
 
+// Also with an exponent ("1e3", "2,5E2"): the value is then infinite beyond a
+// double's range, which NumeroDaTesto reads as 0 and ImportoAmmesso refuses.
 bool TestoNumerico(const QString& testo, double* valore)
 {
     int i = 0;
@@ -132,11 +135,44 @@ bool TestoNumerico(const QString& testo, double* valore)
             ++i;
         }
     }
-    if (i != fine || !anyDigit)
+    if (!anyDigit)
         return false;
-    if (valore)
-        *valore = segno * valoreDiCifre(cifre);
+    // An exponent: "e" or "E", a sign, at least one digit ("1e3", "2,5E-2").
+    QString esponente;
+    if (i < fine && (testo[i] == QLatin1Char('e') || testo[i] == QLatin1Char('E'))) {
+        int k = i + 1;
+        if (k < fine && (testo[k] == QLatin1Char('-') || testo[k] == QLatin1Char('+')))
+            esponente.append(testo[k++]);
+        const int primaCifra = k;
+        while (k < fine && isDigit(testo[k]))
+            esponente.append(testo[k++]);
+        if (k == primaCifra)
+            return false;
+        i = k;
+    }
+    if (i != fine)
+        return false;
+    if (valore) {
+        if (esponente.isEmpty()) {
+            *valore = segno * valoreDiCifre(cifre);
+        } else {
+            QByteArray a = cifre.toLatin1();
+            a.replace(',', '.');
+            a += 'e';
+            a += esponente.toLatin1();
+            // Out of a double's range: infinite (or 0 below its smallest).
+            *valore = segno * std::strtod(a.constData(), nullptr);
+        }
+    }
     return true;
+}
+
+bool ImportoAmmesso(const QString& testo)
+{
+    double v = 0;
+    if (!TestoNumerico(testo, &v))
+        v = NumeroDaTesto(testo);
+    return std::isfinite(v) && std::fabs(v) <= ImportoMassimo;
 }
 
 double NumeroDaTesto(const QVariant& valore)
@@ -154,7 +190,7 @@ double NumeroDaTesto(const QVariant& valore)
         return 0;
     double v = 0;
     if (TestoNumerico(testo, &v))
-        return v;
+        return std::isfinite(v) ? v : 0;
     return regolaDeiCaratteri(testo);
 }
 

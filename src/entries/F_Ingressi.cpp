@@ -442,7 +442,7 @@ void F_Ingressi::PulisciCampi()
     Ora->SetText(TestoOra(adesso.time()));
     Quantita->SetText(QStringLiteral("1"));
     CalcolaTotale();
-    NumeroIngresso->SetText(QString::number(ProponiNumeroIngresso(adesso.date())));
+    MostraNumeroProposto(adesso.date());
 }
 
 void F_Ingressi::Nuovo_Click()

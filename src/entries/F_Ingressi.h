@@ -41,6 +41,12 @@ public:
     // ---- the entry (F_IngressiCampi.cpp) ---------------------------------
     void CalcolaTotale();
     int ProponiNumeroIngresso(const QDate& DataIngresso);
+    // Puts the next number of the date's year into the number field, as the
+    // program's proposal (the save takes another when it was taken meanwhile).
+    void MostraNumeroProposto(const QDate& DataIngresso);
+    // Whether the number field still holds the program's proposal for a new
+    // entry of the year it was proposed in.
+    bool NumeroProposto() const;
     bool ControlloNumeroIngressoDoppio();
     bool CampiErrati();
     void CaricaIngresso(int IndiceDaCaricare);
@@ -216,6 +222,15 @@ private:
     // the save refuses when another computer changed it since.
     core::Impronta impronta_;
     int indiceImpronta_ = 0;
+    // The number text the program last proposed ("" when none is shown) and
+    // the year it was proposed in.
+    QString numeroProposto_;
+    int annoProposto_ = 0;
+    // The same for the number of the document made from the entry, with the
+    // type it was proposed for.
+    QString numeroDocProposto_;
+    QString tipoDocProposto_;
+    int annoDocProposto_ = 0;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

@@ -8,11 +8,14 @@
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 #include "entries/CampiIngresso.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "prices/Finestre.h"
+
+#include <cmath>
 
 namespace entries {
 
@@ -216,6 +219,20 @@ DatiIngresso F_Ingressi::IngressoDaiCampi() const
 
 int F_Ingressi::ProponiNumeroIngresso(const QDate& DataIngresso) { return entries::ProponiNumeroIngresso(DataIngresso); }
 
+void F_Ingressi::MostraNumeroProposto(const QDate& DataIngresso)
+{
+    numeroProposto_ = QString::number(ProponiNumeroIngresso(DataIngresso));
+    annoProposto_ = DataIngresso.year();
+    NumeroIngresso->SetText(numeroProposto_);
+}
+
+bool F_Ingressi::NumeroProposto() const
+{
+    // A date moved into another year makes the number one the operator chose.
+    return InteroIniziale(Indice->Text()) == 0 && !numeroProposto_.isEmpty() && NumeroIngresso->Text() == numeroProposto_
+           && core::DataDaTesto(Data->Text()).year() == annoProposto_;
+}
+
 bool F_Ingressi::ControlloNumeroIngressoDoppio()
 {
     return NumeroIngressoDoppio(InteroIniziale(NumeroIngresso->Text()), core::DataDaTesto(Data->Text()),
@@ -223,6 +240,7 @@ bool F_Ingressi::ControlloNumeroIngressoDoppio()
 }
 
 namespace {
+const QString MessaggioPrezzo = QStringLiteral("Valorizzare correttamente il campo prezzo");
 const QString DomandaNumeroDoppio = QStringLiteral(
     "Il numero progressivo è già associato ad un'altro ingresso. Vuoi inserire automaticamente un nuovo numero?");
 }
@@ -234,15 +252,24 @@ bool F_Ingressi::CampiErrati()
         Data->SetFocus();
         return true;
     }
-    if (core::NumeroDaTesto(Quantita->Text()) == 0) {
+    if (core::NumeroDaTesto(Quantita->Text()) == 0 || !core::ImportoAmmesso(Quantita->Text())) {
         MsgBox(QStringLiteral("Valorizzare il campo quantità"), vbExclamation + vbOKOnly);
         Quantita->SetFocus();
         return true;
     }
-    if (!ControlloNumeroIngressoDoppio())
+    // A price, or a total of price and quantity, beyond what the archive holds is no price.
+    if (!core::ImportoAmmesso(Prezzo->Text())
+        || !(std::fabs(core::NumeroDaTesto(Prezzo->Text()) * core::NumeroDaTesto(Quantita->Text()))
+             <= core::ImportoMassimo)) {
+        MsgBox(MessaggioPrezzo, vbExclamation + vbOKOnly);
+        Prezzo->SetFocus();
+        return true;
+    }
+    // A proposed number taken meanwhile is replaced by the save itself.
+    if (NumeroProposto() || !ControlloNumeroIngressoDoppio())
         return false;
     if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) == vbYes) {
-        NumeroIngresso->SetText(QString::number(ProponiNumeroIngresso(core::DataDaTesto(Data->Text()))));
+        MostraNumeroProposto(core::DataDaTesto(Data->Text()));
         return false;
     }
     NumeroIngresso->SetFocus();
@@ -265,6 +292,7 @@ void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
         return;
     }
     Indice->SetText(QString::number(e->indice));
+    numeroProposto_.clear();
     NumeroIngresso->SetText(QString::number(e->numeroIngresso));
     {
         // The fields take the stored copy; the index lets the block react as
@@ -322,7 +350,8 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         const bool creaScheda = e.indiceCliente == 0 && CreaSchedaCliente->Visible()
                                 && CreaSchedaCliente->Value() == vbChecked && NomePresente(e);
         const core::Impronta caricata = e.indice != 0 && e.indice == indiceImpronta_ ? impronta_ : core::Impronta{};
-        const Registrazione r = entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora, caricata);
+        const Registrazione r =
+            entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora, caricata, NumeroProposto());
         if (r.esito == EsitoRegistrazione::Modificato || r.esito == EsitoRegistrazione::Cancellato) {
             // What was typed stays in the fields.
             MsgBox(MessaggioIngressoCambiato(r.esito == EsitoRegistrazione::Cancellato ? core::StatoRecord::Cancellato
@@ -331,16 +360,20 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
             return false;
         }
         if (r.esito == EsitoRegistrazione::NumeroDoppio) {
-            // Another computer took the number since the check.
+            // Another computer took the typed number since the check.
             if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes) {
                 NumeroIngresso->SetFocus();
                 return false;
             }
-            NumeroIngresso->SetText(QString::number(ProponiNumeroIngresso(e.data)));
+            MostraNumeroProposto(e.data);
             continue;
         }
         if (r.esito != EsitoRegistrazione::Registrato)
             return false;
+        // The number stored: another than the one shown when the proposed
+        // one was taken meanwhile.
+        numeroProposto_.clear();
+        NumeroIngresso->SetText(QString::number(r.ingresso.numeroIngresso));
         Indice->SetText(QString::number(r.ingresso.indice));
         impronta_ = r.impronta;
         indiceImpronta_ = r.ingresso.indice;

@@ -53,12 +53,16 @@ void F_Ingressi::EmettiDocumento_Click()
 
 void F_Ingressi::NewDocumento_Click()
 {
+    numeroDocProposto_.clear();
     if (!core::EData(NewData->Text())) {
         NewNroDoc->SetText(QStringLiteral("?"));
         return;
     }
-    NewNroDoc->SetText(
-        QString::number(documents::DammiUltimoNumeroDoc(NewDocumento->Text(), core::DataDaTesto(NewData->Text())) + 1));
+    const QDate data = core::DataDaTesto(NewData->Text());
+    numeroDocProposto_ = QString::number(documents::DammiUltimoNumeroDoc(NewDocumento->Text(), data) + 1);
+    tipoDocProposto_ = NewDocumento->Text();
+    annoDocProposto_ = data.year();
+    NewNroDoc->SetText(numeroDocProposto_);
 }
 
 void F_Ingressi::Command17_Click() { Forms::get<core::F_SelezioneStampante>().Show(vbModal); }
@@ -92,12 +96,18 @@ void F_Ingressi::TrasformaIn_Click()
     doc.chiave = {tipo, core::DataDaTesto(NewData->Text()), numero};
     doc.pagato = core::ProponiPagatoInFatturaRicevuta;
     doc.iva = core::IvaSpiaggia;
-    // A number taken in the year would attach the row to another document:
-    // refused before anything is written, and checked again inside the write,
-    // which stores the entry and the document together.
-    QString motivo = NumeroDocumentoOccupato(doc.chiave);
+    // The number the frame proposed, untouched: when another desk took it
+    // meanwhile the save takes the series' next one, under its own lock.
+    const bool proposto = !numeroDocProposto_.isEmpty() && NewNroDoc->Text() == numeroDocProposto_
+                          && NewDocumento->Text() == tipoDocProposto_ && doc.chiave.data.year() == annoDocProposto_;
+    // A typed number taken in the year would attach the row to another
+    // document: refused before anything is written, and checked again inside
+    // the write, which stores the entry and the document together.
+    QString motivo = proposto ? QString() : NumeroDocumentoOccupato(doc.chiave);
     if (motivo.isEmpty()) {
         const bool salvato = Salva([&](core::Operazione& op, const DatiIngresso& e) {
+            if (proposto && !NumeroDocumentoOccupato(doc.chiave).isEmpty())
+                doc.chiave.numero = documents::DammiUltimoNumeroDoc(doc.chiave.tipo, doc.chiave.data) + 1;
             motivo = NumeroDocumentoOccupato(doc.chiave);
             if (!motivo.isEmpty())
                 op.Annulla();
@@ -112,6 +122,8 @@ void F_Ingressi::TrasformaIn_Click()
         NewNroDoc->SetFocus();
         return;
     }
+    numeroDocProposto_.clear();
+    NewNroDoc->SetText(QString::number(doc.chiave.numero));  // the number stored
     Quantita->SetFocus();
     documents::MostraDocumento(doc.chiave.tipo, doc.chiave.data, doc.chiave.numero, true);
     FrameCreaDoc->SetVisible(false);

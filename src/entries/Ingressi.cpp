@@ -192,7 +192,7 @@ bool NomePresente(const DatiIngresso& e)
 
 Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,
                                const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora,
-                               const core::Impronta& caricata)
+                               const core::Impronta& caricata, bool numeroProposto)
 {
     Registrazione r;
     DatiIngresso e;
@@ -212,8 +212,14 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
             if (cambiato != core::StatoRecord::Invariato)
                 op.Annulla();
         }
-        // Another computer may have stored the same number since the check.
+        // Another computer may have stored the same number since it was
+        // proposed or checked. The write lock is held: a proposed number is
+        // replaced by the year's next one, which no other desk can take now.
         op.Scrivi([&] { doppio = NumeroUsato(d, e.numeroIngresso, e.data, e.indice); });
+        if (doppio && numeroProposto) {
+            op.Scrivi([&] { e.numeroIngresso = UltimoNumero(d, e.data) + 1; });
+            doppio = false;
+        }
         if (doppio)
             op.Annulla();
 

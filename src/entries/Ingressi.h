@@ -92,7 +92,7 @@ bool NomePresente(const DatiIngresso& ingresso);
 
 enum class EsitoRegistrazione {
     Registrato,
-    NumeroDoppio,   // the number was taken meanwhile: nothing stored
+    NumeroDoppio,   // the typed number was taken meanwhile: nothing stored
     NonRegistrato,  // the archive refused (the user was told): nothing stored
     Modificato,     // another computer changed the entry since it was loaded: nothing stored
     Cancellato,     // another computer deleted it since it was loaded: nothing stored
@@ -110,12 +110,15 @@ struct Registrazione {
 // has the code), the entry row pointing at that card, its single cash-book
 // movement dated `ingresso.data` with the date text of the window, and then
 // `ancora` (a document written with the entry), if given. The yearly number
-// is checked again inside the transaction. An entry loaded with its
-// fingerprint `caricata` is first compared with the archive: changed or
-// deleted by another computer since, nothing is written.
+// is checked again inside the transaction (its write lock held): a number the
+// program proposed (`numeroProposto`) that another computer took meanwhile is
+// replaced there by the year's next free one, which the result holds; a typed
+// one is refused as NumeroDoppio. An entry loaded with its fingerprint
+// `caricata` is first compared with the archive: changed or deleted by another
+// computer since, nothing is written.
 Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,
                                const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {},
-                               const core::Impronta& caricata = {});
+                               const core::Impronta& caricata = {}, bool numeroProposto = false);
 
 // Deletes the entry and its cash-book movements in one transaction (a key
 // that is not stored is no failure). False when the archive refused.

@@ -1,6 +1,7 @@
 #include "prices/F_ListinoIngresso.h"
 #include "platform/ui/Application.h"
 
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 #include "prices/ListinoIngresso.h"
 #include "platform/ui/Dialogs.h"
@@ -145,6 +146,11 @@ void F_ListinoIngresso::Registra_Click()
     if (descrizione.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("Valorizzare il campo descrione"));
         Descrizione->SetFocus();
+        return;
+    }
+    if (!core::ImportoAmmesso(Prezzo->Text())) {
+        MsgBox(QStringLiteral("Valorizzare correttamente il campo prezzo"));
+        Prezzo->SetFocus();
         return;
     }
     const std::optional<int> esistente = TrovaVoceIngresso(descrizione);

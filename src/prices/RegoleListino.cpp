@@ -1,5 +1,6 @@
 #include "prices/RegoleListino.h"
 
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 
 #include <cmath>
@@ -111,7 +112,7 @@ std::optional<Rifiuto> ControllaCampiRiga(const CampiRiga& c, int anno)
         if (dal > al)
             return Rifiuto{QStringLiteral("Attenzione, inserire correttamente le date"), Campo::Dal};
     }
-    if (core::NumeroDaTesto(c.prezzo) == 0)
+    if (core::NumeroDaTesto(c.prezzo) == 0 || !core::ImportoAmmesso(c.prezzo))
         return Rifiuto{QStringLiteral("Attenzione, inserire un prezzo!"), Campo::Prezzo};
     if (c.giorni.isEmpty())
         return Rifiuto{QStringLiteral("Attenzione, inserire il numero di giorni!"), Campo::Giorni};

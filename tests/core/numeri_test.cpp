@@ -1,4 +1,5 @@
 // Numbers, amounts, dates and SQL text as the operators type and read them.
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 
 #include "platform/db/Database.h"
@@ -29,13 +30,27 @@ TEST(NumeroDaTesto, ReadsTypedTextAndValues)
         {QStringLiteral("12.50"), 1250},       // "." is grouping, never decimal
         {QStringLiteral(",5"), 0.5},
         {QStringLiteral("12,"), 12},
-        {QStringLiteral("1,5E3"), 1.53},       // no exponent
+        {QStringLiteral("1e3"), 1000},         // an exponent reads as its value
+        {QStringLiteral("2,5E2"), 250},
+        {QStringLiteral(" -1,5e-1 "), -0.15},
+        {QStringLiteral("1.000E+3"), 1e6},
+        {QStringLiteral("1e308"), 1e308},
+        {QStringLiteral("1e400"), 0},          // beyond a double
+        {QStringLiteral("1e"), 1},             // no exponent digits: the character rule
         {QVariant(3.75), 3.75},
         {QVariant(42), 42},
     };
     for (const auto& c : casi)
         EXPECT_DOUBLE_EQ(NumeroDaTesto(c.valore), c.atteso) << c.valore.toString().toStdString();
     EXPECT_EQ(NumeroDaTesto(QString(400, QLatin1Char('9'))), 0);  // beyond a double
+}
+
+TEST(NumeroDaTesto, AnAmountBeyondWhatTheArchiveHoldsIsRefused)
+{
+    for (const char* t : {"", "0", "1e3", "-2,5E2", "1.234,56", "abc12,5x", "922.337.203.685.477"})
+        EXPECT_TRUE(ImportoAmmesso(QString::fromUtf8(t))) << t;
+    for (const char* t : {"1e308", "-1e308", "1e400", "1e15", "99999999999999999999"})
+        EXPECT_FALSE(ImportoAmmesso(QString::fromUtf8(t))) << t;
 }
 
 TEST(Formati, RoundHalvesAwayFromZeroWithoutExponent)

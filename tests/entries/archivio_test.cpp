@@ -91,6 +91,26 @@ TEST_F(Archivio, NumberTakenMeanwhileStoresNothing)
     EXPECT_TRUE(annullamenti.isEmpty());  // the caller asks for a new number, no failure message
 }
 
+TEST_F(Archivio, ProposedNumberTakenMeanwhileBecomesTheYearsNextOne)
+{
+    AggiungiIngresso(5, QDate(2025, 7, 3));  // stored by another desk after the proposal
+    AggiungiIngresso(6, QDate(2025, 7, 3));
+    AggiungiIngresso(40, QDate(2024, 7, 3));  // another year does not count
+    const Registrazione r = RegistraIngresso(Ingresso(5, QDate(2025, 7, 9), S("Adulto"), 8, 1), S("09/07/2025"),
+                                             false, {}, {}, true);
+    ASSERT_EQ(r.esito, EsitoRegistrazione::Registrato);
+    EXPECT_EQ(r.ingresso.numeroIngresso, 7);
+    EXPECT_EQ(LeggiIngresso(r.ingresso.indice)->numeroIngresso, 7);
+    EXPECT_EQ(Movimenti(r.ingresso.indice).size(), 1u);
+    EXPECT_TRUE(annullamenti.isEmpty());
+
+    // A free proposed number is kept as it is.
+    const Registrazione libero = RegistraIngresso(Ingresso(9, QDate(2025, 7, 9), S("Adulto"), 8, 1), S("09/07/2025"),
+                                                  false, {}, {}, true);
+    ASSERT_EQ(libero.esito, EsitoRegistrazione::Registrato);
+    EXPECT_EQ(libero.ingresso.numeroIngresso, 9);
+}
+
 TEST_F(Archivio, NewCardIsWrittenFirstAndTheEntryPointsAtIt)
 {
     AggiungiCliente({.codice = S("12"), .ragSociale = S("Bianchi")});

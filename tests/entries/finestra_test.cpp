@@ -247,6 +247,61 @@ TEST_F(Finestra, ChecksBeforeTheSave)
     EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
 }
 
+TEST_F(Finestra, ProposedNumberTakenByAnotherDeskIsReplacedWithoutAQuestion)
+{
+    F_Ingressi& f = Apri();
+    ASSERT_EQ(f.NumeroIngresso->Text(), S("1"));
+    // Two other desks store 1 and 2 while this one is typing.
+    AggiungiIngresso(1, QDate(2025, 7, 3));
+    AggiungiIngresso(2, QDate(2025, 7, 3));
+    f.Quantita->SetText(S("2"));
+    ASSERT_TRUE(f.RegistraIngresso_Click());
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("3"));  // the number stored, shown
+    EXPECT_EQ(Campo(f.Indice->Text().toInt(), "NumeroIngresso"), S("3"));
+
+    // Through the button: no question either, and the next entry proposes 5.
+    f.Nuovo_Click();
+    ASSERT_EQ(f.NumeroIngresso->Text(), S("4"));
+    AggiungiIngresso(4, QDate(2025, 7, 3));
+    f.Registra_Click();
+    EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
+    EXPECT_EQ(Valore(S("SELECT Count(*) FROM TabellaIngressi WHERE NumeroIngresso = 5")), QVariant(1));
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("6"));
+
+    // A number typed over the proposal still asks when it is taken.
+    f.NumeroIngresso->SetText(S("2"));
+    dialoghi->Answer(ui::vbNo,
+                     S("Il numero progressivo è già associato ad un'altro ingresso. Vuoi inserire automaticamente un "
+                       "nuovo numero?"));
+    f.Registra_Click();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 5);
+}
+
+TEST_F(Finestra, ExponentAndOutOfRangeAmountsAreReadOrRefused)
+{
+    F_Ingressi& f = Apri();
+    f.Prezzo->SetText(S("1e308"));
+    dialoghi->Answer(ui::vbOK, S("Valorizzare correttamente il campo prezzo"));
+    f.Registra_Click();
+    Eventi();
+    EXPECT_TRUE(f.Prezzo->HasFocus());
+    f.Prezzo->SetText(S("2,5E1"));
+    f.Quantita->SetText(S("1e20"));
+    dialoghi->Answer(ui::vbOK, S("Valorizzare il campo quantità"));
+    f.Registra_Click();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+
+    f.Quantita->SetText(S("1e1"));
+    f.Registra_Click();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Valore(S("SELECT Prezzo FROM TabellaIngressi")).toDouble(), 25);
+    EXPECT_EQ(Valore(S("SELECT Quantita FROM TabellaIngressi")).toDouble(), 10);
+    EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaIngressi")).toDouble(), 250);
+}
+
 TEST_F(Finestra, DeletionFromTheListWithItsMovement)
 {
     const int a = AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 1, QTime(9, 0));
@@ -570,6 +625,26 @@ TEST_F(Finestra, DocumentMadeFromTheEntry)
     EXPECT_FALSE(f.FrameCreaDoc->Visible());
     EXPECT_TRUE(f.Indice->Text().isEmpty());
     EXPECT_EQ(f.Griglia->Rows(), 2);
+}
+
+// The document number the frame proposed, taken by another desk before the
+// click: the entry and its document are stored under the series' next
+// number, without a refusal.
+TEST_F(Finestra, ProposedDocumentNumberTakenMeanwhileTakesTheNextOne)
+{
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 3, 1), 4);
+    F_Ingressi& f = Apri();
+    f.Prezzo->SetText(S("10"));
+    f.EmettiDocumento_Click();
+    ASSERT_EQ(f.NewNroDoc->Text(), S("5"));
+    ASSERT_EQ(f.NewDocumento->Text(), S("Ricevuta"));
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 7, 3), 5);
+    f.TrasformaIn_Click();
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
+    EXPECT_EQ(Valore(S("SELECT TipoPrenotazioneRiferimento FROM Testate WHERE NroDoc = 6")), QVariant(S("Ingresso")));
+    EXPECT_EQ(Valore(S("SELECT Count(*) FROM Righe WHERE NroDoc = 5")), QVariant(0));
 }
 
 // The document window's link to a daily entry ("Cerca" on an "Ingresso"

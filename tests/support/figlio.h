@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -52,6 +54,41 @@ inline EsitoFiglio AvviaFiglio(const QString& filtro, const std::vector<std::pai
     e.uscita += p.readAllStandardOutput();
     e.errori = p.readAllStandardError();
     return e;
+}
+
+// Runs the test "filtro" of this program in one child per list of variables,
+// all at the same time, and waits up to `attesaMs` for every one to end (a
+// child still running then is killed). The results are in the lists' order.
+inline std::vector<EsitoFiglio> AvviaFigliInsieme(
+    const QString& filtro, const std::vector<std::vector<std::pair<QString, QString>>>& variabili, int attesaMs)
+{
+    std::vector<std::unique_ptr<QProcess>> figli;
+    QElapsedTimer t;
+    t.start();
+    for (const auto& lista : variabili) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [nome, valore] : lista)
+            env.insert(nome, valore);
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
+        EXPECT_TRUE(p->waitForStarted(20000));
+        figli.push_back(std::move(p));
+    }
+    std::vector<EsitoFiglio> esiti(figli.size());
+    for (size_t i = 0; i < figli.size(); ++i) {
+        QProcess& p = *figli[i];
+        const int resto = int(std::max<qint64>(1000, attesaMs - t.elapsed()));
+        if (!p.waitForFinished(resto)) {
+            ADD_FAILURE() << "child " << i << " still running";
+            p.kill();
+            p.waitForFinished(5000);
+        }
+        esiti[i].uscita = p.readAllStandardOutput();
+        esiti[i].errori = p.readAllStandardError();
+        esiti[i].durata = t.elapsed();
+    }
+    return esiti;
 }
 
 }  // namespace test

@@ -4,6 +4,7 @@
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/MovimentiSoldi.h"
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
@@ -490,7 +491,7 @@ void GrigliaVoci::Registra_Click()
     }
     if (!acc)
         c_.importo->SetText(Importo(core::NumeroDaTesto(c_.importo->Text())));
-    if (core::NumeroDaTesto(c_.importo->Text()) == 0) {
+    if (core::NumeroDaTesto(c_.importo->Text()) == 0 || !core::ImportoAmmesso(c_.importo->Text())) {
         ui::MsgBox(QStringLiteral("Attenzione, valorizzare l'importo!"), vbCritical | vbOKOnly);
         c_.importo->SetFocus();
         return;

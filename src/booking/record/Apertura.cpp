@@ -82,7 +82,7 @@ void RisalvaPrenotazione(int indice, const std::function<void()>& registrata)
     // One transaction for the reading, the checks and the writing: the archive
     // is opened once per booking. The checks are those the window makes in
     // silent mode, with their messages (shown once the transaction is over).
-    enum class Rifiuto { Nessuno, Sovrapposizione, Anni };
+    enum class Rifiuto { Nessuno, Sovrapposizione, Anni, DataPosto };
     Rifiuto rifiuto = Rifiuto::Nessuno;
     bool scritta = false;
     Prenotazione p;
@@ -91,6 +91,10 @@ void RisalvaPrenotazione(int indice, const std::function<void()>& registrata)
         if (!letta)
             op.Annulla();
         p = std::move(*letta);
+        if (PostoConDataErrata(p.Posti)) {
+            rifiuto = Rifiuto::DataPosto;
+            op.Annulla();
+        }
         if (p.Testata.Stato == QLatin1String("Aperto") && PostiOccupati(p.Posti, indice)) {
             rifiuto = Rifiuto::Sovrapposizione;
             op.Annulla();
@@ -117,6 +121,8 @@ void RisalvaPrenotazione(int indice, const std::function<void()>& registrata)
         MsgBox(testi::Sovrapposizione, vbCritical);
     else if (rifiuto == Rifiuto::Anni)
         MsgBox(testi::AnniDifferenti, vbCritical | vbOKOnly);
+    else if (rifiuto == Rifiuto::DataPosto)
+        MsgBox(testi::DataPostoErrata(p.Posti[size_t(*PostoConDataErrata(p.Posti) - 1)]), vbCritical | vbOKOnly);
     if (!riuscita || !scritta || rifiuto != Rifiuto::Nessuno)
         return;
     core::ScriviLogUtente(S("Registrata prenotazione N°: ") + QString::number(p.Testata.NumeroPrenotazione)

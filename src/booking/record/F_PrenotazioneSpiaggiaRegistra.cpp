@@ -138,6 +138,12 @@ void F_PrenotazioneSpiaggia::Registra_Click()
         return;
     }
     ChiaveDaStaccare = 0;
+    // A place's day that is no date (29/02 of a common year) is told as
+    // such, not as a row outside its place or as years that differ.
+    if (const std::optional<int> errato = PostoConDataErrata(ArticoliPrenotati.Posti())) {
+        MsgBox(testi::DataPostoErrata(ArticoliPrenotati.Posti()[size_t(*errato - 1)]), vbCritical | vbOKOnly);
+        return;
+    }
     if (!silenzioso) {
         if (!ControllaEsistenzaNumeroPrenotazione())
             return;

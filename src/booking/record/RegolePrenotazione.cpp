@@ -32,6 +32,38 @@ int AnnoRiferimento(const std::vector<PostoPrenotato>& posti)
     return anno;
 }
 
+std::optional<int> PostoConDataErrata(const std::vector<PostoPrenotato>& posti)
+{
+    for (size_t i = 0; i < posti.size(); ++i) {
+        if (posti[i].Vuoto())
+            break;
+        if (!core::DataDaTesto(posti[i].Dal).isValid() || !core::DataDaTesto(posti[i].Al).isValid())
+            return static_cast<int>(i) + 1;
+    }
+    return std::nullopt;
+}
+
+namespace testi {
+
+QString DataPostoErrata(const PostoPrenotato& posto)
+{
+    return QStringLiteral("Attenzione valorizzare correttamente la data del posto ") + posto.Descrizione
+           + QStringLiteral(" n° ") + posto.Numero + QStringLiteral(" (") + posto.Dal + QStringLiteral(" - ")
+           + posto.Al + QLatin1Char(')');
+}
+
+QString DataAccontoErrata(const QString& data)
+{
+    return QStringLiteral("Attenzione valorizzare correttamente la data dell'acconto (") + data + QLatin1Char(')');
+}
+
+QString DataSpesaErrata(const QString& data)
+{
+    return QStringLiteral("Attenzione valorizzare correttamente la data della spesa (") + data + QLatin1Char(')');
+}
+
+}  // namespace testi
+
 std::optional<int> PostoConRigaFuoriPeriodo(const std::vector<PostoPrenotato>& posti,
                                             const std::vector<RigaArticolo>& righe)
 {

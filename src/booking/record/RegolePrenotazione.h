@@ -23,6 +23,11 @@ int NumeroIniziale(const QString& testo);
 // when there is no place.
 int AnnoRiferimento(const std::vector<PostoPrenotato>& posti);
 
+// The first place (1-based index into posti) whose first or last day is no
+// date (29/02 of a common year, 31/04, 00/00/0000); nullopt when every used
+// place has two real days. Reading stops at the first free row.
+std::optional<int> PostoConDataErrata(const std::vector<PostoPrenotato>& posti);
+
 // The first place (1-based tab) one of whose rows lies outside the place's
 // period, or is reversed, or has a day that is no date; nullopt when every
 // row fits. Rows of a tab that holds no place are not looked at.
@@ -75,6 +80,11 @@ inline const QString AnniDifferenti =
 inline const QString Sovrapposizione = QStringLiteral(
     "Attenzione è impossibile riaprire questa prenotazione in quanto uno o più articoli sono impegnati nel "
     "periodo scelto");
+// A place whose first or last day is no date: "... del posto" and the place.
+QString DataPostoErrata(const PostoPrenotato& posto);
+// A deposit or expense whose date is no date, refused by the save.
+QString DataAccontoErrata(const QString& data);
+QString DataSpesaErrata(const QString& data);
 inline const QString NumeroUsato =
     QStringLiteral("Il numero di prenotazione è già utilizzato: utilizzarne uno libero");
 inline const QString DateNonAmmesse = QStringLiteral("Date non ammesse nel pacchetto dell'articolo ");

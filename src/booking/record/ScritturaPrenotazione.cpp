@@ -307,6 +307,14 @@ void ScriviSpeseEAcconti(core::Operazione& op, const Prenotazione& p)
     const int indice = p.Testata.Indice;
     if (indice == 0)
         return;  // child rows never belong to index 0
+    // A date that is no date (29/02 of a common year, 31/04, 00/00/0000)
+    // would be stored as Null in the row and in the cash book: refused.
+    for (const SpesaAggiuntiva& s : p.Spese)
+        if (!s.Data.isEmpty() && !core::EData(s.Data))
+            op.Rifiuta(testi::DataSpesaErrata(s.Data));
+    for (const AccontoPrenotazione& a : p.Acconti)
+        if (!a.Data.isEmpty() && !core::EData(a.Data))
+            op.Rifiuta(testi::DataAccontoErrata(a.Data));
     Esegui(op, S("DELETE FROM TabellaSpeseAggiuntive WHERE IndicePrenotazioneAssociata = ?"), {indice});
     for (const SpesaAggiuntiva& s : p.Spese)
         Esegui(op,

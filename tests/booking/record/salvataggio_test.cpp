@@ -153,6 +153,12 @@ TEST_F(Prenotazioni, ControlliDelSalvataggioNelLoroOrdine)
         {"periodi di due anni",
          [](F_PrenotazioneSpiaggia& f) { f.ArticoliPrenotati[1].Al = S("05/01/2026"); },
          {testi::AnniDifferenti}},
+        {"posto dal 29 febbraio di un anno non bisestile",
+         [](F_PrenotazioneSpiaggia& f) {
+             f.ArticoliPrenotati[1].Dal = S("29/02/2025");
+             f.Righe->ImpostaRigheGriglia({Riga(1, S("21/06/2025"), S("22/06/2025"), S("L"), S("1"), S("1,00"))});
+         },
+         {S("Attenzione valorizzare correttamente la data del posto Ombrellone n° 3 (29/02/2025 - 25/06/2025)")}},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
@@ -346,6 +352,39 @@ TEST_F(Prenotazioni, AccontiESpeseDallaFinestraSalvatiConIMovimentiDiCassa)
     EXPECT_EQ(importi, (QStringList{S("15,00"), S("40,00")}));
     EXPECT_EQ(g.Pagamenti->P().Spese().C().griglia->Rows(), 2);
     EXPECT_EQ(g.TotaleAcconto->Text(), S("55,00"));
+}
+
+// A deposit or expense dated on a day that does not exist is refused by the
+// save itself (not only by the grid): nothing is written, no Null date in
+// the deposit or the cash book.
+TEST_F(Prenotazioni, AccontoOSpesaConUnaDataInesistenteRifiutati)
+{
+    for (const char* data : {"29/02/2025", "31/04/2025", "00/00/0000"}) {
+        for (const bool acconto : {true, false}) {
+            SCOPED_TRACE(std::string(data) + (acconto ? " acconto" : " spesa"));
+            errori.annullamenti.clear();
+            booking::Prenotazione p;
+            p.Testata.DataPrenotazione = D(1, 5);
+            p.Testata.Stato = S("Aperto");
+            p.Posti = {Pp(S("1"), S("4"), S("01/07/2025"), S("10/07/2025"))};
+            if (acconto)
+                p.Acconti = {{S("01/06/2025"), S("Caparra"), S("20,00"), S("Contanti")},
+                             {S(data), S("Acconto"), S("10,00"), S("Contanti")}};
+            else
+                p.Spese = {{S(data), S("Doccia"), S("4,00")}};
+            booking::OpzioniScrittura o;
+            o.oggi = ui::Clock::Today();
+            EXPECT_EQ(booking::ScriviPrenotazione(p, o), booking::EsitoScrittura::Fallita);
+            EXPECT_EQ(p.Testata.Indice, 0);
+            ASSERT_EQ(errori.annullamenti.size(), 1);
+            EXPECT_TRUE(errori.annullamenti[0].contains(
+                (acconto ? testi::DataAccontoErrata(S(data)) : testi::DataSpesaErrata(S(data)))));
+            EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
+            EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia")), 0);
+            EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi")), 0);
+            EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaSpeseAggiuntive")), 0);
+        }
+    }
 }
 
 }  // namespace
