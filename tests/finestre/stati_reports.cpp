@@ -172,6 +172,15 @@ ui::Form& Statistiche(Galleria& g, int tab, bool giorni)
     return f;
 }
 
+// The takings of this season and the last on a chart in depth.
+ui::Form& Grafico3D(Galleria& g, const char* tipo)
+{
+    F_Statistiche& f = static_cast<F_Statistiche&>(Statistiche(g, 0, false));
+    f.TipoGrafico->SetText(QString::fromUtf8(tipo));
+    Attendi(10);
+    return f;
+}
+
 // The document statistics over every type, in a grouping.
 ui::Form& Vendite(Galleria& g, ui::OptionButton* StatisticheVendita::*raggruppamento, bool conSconti)
 {
@@ -208,6 +217,10 @@ const bool registrati = RegistraStati({
     {"F_Statistiche", "giorni-grafico", [](Galleria& g) -> ui::Form& { return Statistiche(g, 0, true); }, {},
      LegendaSulGrafico},
     {"F_Statistiche", "giorni-tabella", [](Galleria& g) -> ui::Form& { return Statistiche(g, 1, true); }},
+    {"F_Statistiche", "isogramma-3d", [](Galleria& g) -> ui::Form& { return Grafico3D(g, "Isogramma 3D"); }, {},
+     LegendaSulGrafico},
+    {"F_Statistiche", "linee-3d", [](Galleria& g) -> ui::Form& { return Grafico3D(g, "Linee 3D"); }, {},
+     LegendaSulGrafico},
     {"StatisticheVendita", "", Mostra<StatisticheVendita>},
     {"StatisticheVendita", "lista",
      [](Galleria& g) -> ui::Form& { return Vendite(g, &StatisticheVendita::RaggruppaFatture, true); }},

@@ -1,7 +1,8 @@
 // Every report template the program can choose is shipped in templates/ and
 // prints a document: the names the choosers compute (documents by type, the
 // pre-set forms, the booking's prints, the price list) and every template a
-// window names in its source, each run through the engine on a small archive.
+// window names in its source, each run through the engine on a small archive
+// and carrying the company's name.
 #include "documents/window/ArchivioDocumenti.h"
 
 #include "booking/payments/StampePrenotazione.h"
@@ -12,6 +13,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <map>
@@ -124,9 +126,14 @@ TEST_F(Modelli, EveryTemplateTheProgramChoosesIsShippedAndPrints)
                                   S("OrdineGenerico-E.rpt"), S("GenericaFatt-E.rpt"), S("GenericaFatt-EA5.rpt"),
                                   S("StampaIncassi.rpt"), S("Statistiche.rpt"), S("SchedaCliente.rpt")})
         EXPECT_TRUE(richieste.count(atteso)) << atteso.toStdString();
+    // Every print says whose it is: the company's name on its sheet.
     for (const auto& [nome, richiesta] : richieste) {
         SCOPED_TRACE(nome.toStdString());
         EXPECT_TRUE(QFile::exists(QDir(Sorgenti()).filePath(S("templates/") + nome)));
         EXPECT_GE(Stampa(richiesta, [](db::Database& d) { core::ScriviRigheStampa(d, {S("Riga di prova")}); }), 1);
+        QProcess p;
+        p.start(S("pdftotext"), {dir.filePath(S("prova.pdf")), S("-")});
+        p.waitForFinished(30000);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(S("Bagni Azzurri")));
     }
 }

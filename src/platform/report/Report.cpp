@@ -16,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -350,7 +351,9 @@ ReportResult toPreview(const Document& doc, const ReportRequest& request)
     if (!name.isEmpty()) {
         const auto p = printers::find(name);
         if (p && p->isPdf) {
+            // The preview's print asks for the file starting from this name.
             printer->setOutputFormat(QPrinter::PdfFormat);
+            printer->setOutputFileName(suggestedPdfPath(doc.title));
         } else if (p) {
             const QPrinterInfo info = QPrinterInfo::printerInfo(name);
             if (!info.isNull())
@@ -381,6 +384,15 @@ ReportResult toPreview(const Document& doc, const ReportRequest& request)
 }
 
 }  // namespace
+
+QString suggestedPdfPath(const QString& name)
+{
+    QString base = name.trimmed().isEmpty() ? QStringLiteral("Stampa") : name.trimmed();
+    static const QRegularExpression notInAName(QStringLiteral("[/\\\\:*?\"<>|]"));
+    base.replace(notInAName, QStringLiteral("-"));
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(base + QStringLiteral(".pdf"));
+}
 
 QString OverwriteQuestion(const QString& path)
 {
@@ -435,9 +447,7 @@ PrintJob openPrintJob(const QString& printerName, const QString& jobName, int co
     if (printer->isPdf) {
         QString path = pdfFile;
         if (path.trimmed().isEmpty()) {
-            const QString base = suggestedName.isEmpty() ? QStringLiteral("Stampa") : suggestedName;
-            const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            const QString suggested = QDir(folder).filePath(base + QStringLiteral(".pdf"));
+            const QString suggested = suggestedPdfPath(suggestedName);
             path = hooks().choosePdfFile ? hooks().choosePdfFile(suggested) : QString();
         }
         if (path.trimmed().isEmpty()) {

@@ -17,6 +17,7 @@
 #include "reports/statistics/StampeStatistiche.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
 
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPagedPaintDevice>
 #include <QPainter>
@@ -602,6 +603,22 @@ void F_Statistiche::StampaDettagli()
     core::ScriviLogUtente(QStringLiteral("Stampata griglia statistiche"));
 }
 
+QString F_Statistiche::RagioneSociale() const
+{
+    QString ditta;
+    core::Archivio a = core::Archivio::Apri();
+    db::Recordset rs;
+    if (core::Esegui([&] { rs = a->OpenRecordset(QStringLiteral("SELECT RagSociale FROM Configurazioni ORDER BY Indice LIMIT 1")); })) {
+        core::Esegui([&] {
+            if (!rs.Eof())
+                ditta = ui::DisplayValue(rs.Fields(0)).trimmed();
+        });
+        core::Esegui([&] { rs.Close(); });
+    }
+    a.Chiudi();
+    return ditta;
+}
+
 void F_Statistiche::StampaGrafico()
 {
     Grafico->CopyToClipboard();
@@ -618,12 +635,22 @@ void F_Statistiche::StampaGrafico()
         return;
     }
     {
-        // The picture at its own size: screen pixels become printer dots.
+        // The company's name above the picture, as on every other print; the
+        // picture at its own size: screen pixels become printer dots.
         QPainter p(job.device.get());
+        double y = 0;
+        const QString ditta = RagioneSociale();
+        if (!ditta.isEmpty()) {
+            const QFont carattere(QStringLiteral("Liberation Sans"), 11, QFont::Bold);
+            const QFontMetricsF fm(carattere, job.device.get());
+            p.setFont(carattere);
+            p.drawText(QPointF(0, fm.ascent()), ditta);
+            y = fm.height() * 1.6;
+        }
         const QPixmap img = Image2->Picture();
         const double schermo = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInch() : 96.0;
         const double scala = job.device->logicalDpiX() / (schermo > 0 ? schermo : 96.0);
-        p.drawPixmap(QRectF(0, 0, img.width() * scala, img.height() * scala), img, QRectF(img.rect()));
+        p.drawPixmap(QRectF(0, y, img.width() * scala, img.height() * scala), img, QRectF(img.rect()));
     }
     job.device.reset();
     core::ScriviLogUtente(QStringLiteral("Stampato grafico statistiche"));

@@ -36,6 +36,7 @@ public:
     void DimensionaGriglia_Click();
     void StampaDettagli();
     void StampaGrafico();
+    QString RagioneSociale() const;  // the company's name from the settings, for the chart's print
     QStringList RigheStampa() const;  // the grid print's lines
 
     // The number of ticked year slots (always slot 1 up to the last ticked one).

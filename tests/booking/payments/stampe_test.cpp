@@ -84,10 +84,12 @@ TEST_F(Stampe, SchedaConESenzaPrezziEPos)
     p->Spese().C().importo->SetText(S("12,50"));
     p->Spese().Registra_Click();
 
+    Apri().Execute(S("UPDATE Configurazioni SET RagSociale = 'Bagni Azzurri', Piva = '01234567890', Tel = '0541 22334'"));
     Stampa(TipoStampaPrenotazione);
     ASSERT_TRUE(QFile::exists(pdf));
     QString t = TestoPdf(pdf);
-    for (const char* atteso : {"PRENOTAZIONE N° 15 del 20/06/2025", "Rossi Mario", "3331234567", "Ombrellone", "12",
+    for (const char* atteso : {"Bagni Azzurri", "P.IVA 01234567890", "Tel. 0541 22334",
+                               "PRENOTAZIONE N° 15 del 20/06/2025", "Rossi Mario", "3331234567", "Ombrellone", "12",
                                "Lettino", "150,00", "Pulizia straordinaria", "12,50", "100,00", "Scontrino", "Totale:"})
         EXPECT_TRUE(t.contains(S(atteso))) << atteso << "\n" << t.toStdString();
     // The lines went through the print's unit: the work table is as it was.
@@ -126,7 +128,7 @@ TEST_F(Stampe, ContrattoConIntestatarioSpeseEClausole)
         for (const auto& [desc, comp] : {std::pair{"Lettino", 0}, std::pair{"Contenuto pacchetto", 1}})
             Aggiungi(db, S("TabellaMovimentiSpiaggia"),
                      {{S("IndicePrenotazioneAssociata"), indice}, {S("Tipo"), S("Attrezzature")},
-                      {S("Descrizione"), S(desc)}, {S("Qta"), 2.0}, {S("Avere"), 150.0},
+                      {S("Descrizione"), S(desc)}, {S("Numero"), S("2")}, {S("Qta"), 2.0}, {S("Avere"), 150.0},
                       {S("ComponentePacchetto"), comp}, {S("Dal"), QDate(2025, 7, 1)}, {S("Al"), QDate(2025, 7, 15)}});
         // A row written without the package mark is no package component.
         Aggiungi(db, S("TabellaMovimentiSpiaggia"),
@@ -149,12 +151,18 @@ TEST_F(Stampe, ContrattoConIntestatarioSpeseEClausole)
     Stampa(TipoStampaContratto);
     ASSERT_TRUE(QFile::exists(pdf)) << p->UltimaRichiesta()->reportFileName.toStdString();
     const QString t = TestoPdf(pdf);
-    for (const char* atteso : {"CONTRATTO DI AFFITTO", "Rossi Mario", "RSSMRA80A01H294X", "Lettino", "Sdraio senza segno",
-                               "Doccia calda",
-                               "Vicino al bar", "Il posto si libera alle 19.", "Firma del cliente"})
+    for (const char* atteso : {"CONTRATTO DI AFFITTO", "Rossi Mario", "RSSMRA80A01H294X", "Lettino N° 2",
+                               "Sdraio senza segno", "Doccia calda", "Vicino al bar", "Il posto si libera alle 19.",
+                               "Firma del cliente"})
         EXPECT_TRUE(t.contains(S(atteso))) << atteso << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(S("Contenuto pacchetto")));
     EXPECT_FALSE(t.contains(S("Bianchi Anna")));
+    EXPECT_FALSE(t.contains(S("segno N°")));  // a row without a place names none
+    // The A5 contract names the row's place as well.
+    core::UtilizzaContrattoA4 = false;
+    Stampa(TipoStampaContratto);
+    EXPECT_TRUE(TestoPdf(pdf).contains(S("Lettino N° 2"))) << TestoPdf(pdf).toStdString();
+    core::UtilizzaContrattoA4 = true;
 
     // A total that is not positive is refused.
     f->Testo("Totale", S("0,00"));

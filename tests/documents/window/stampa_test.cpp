@@ -153,7 +153,7 @@ TEST_F(Stampa, DeliveryNotePrintsNoneOfItsTotalsWithoutTheirBox)
         EXPECT_TRUE(t.contains(S("Teli mare")));
         for (const QString& v : totali)
             EXPECT_EQ(t.contains(v), c.totale == 1) << v.toStdString();
-        EXPECT_EQ(t.contains(S("6,76")), c.prezzi == 1);  // the row's price with its own box
+        EXPECT_EQ(t.contains(S("8,25")), c.prezzi == 1);  // the row's price with its own box
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Stampa, AccompanyingInvoiceAndInventoryOnTheirOwnForms)
     // The transport data of the delivery note, the prices and totals of the invoice whatever the note's boxes say.
     for (const char* v : {"Fattura Accompagnatoria Nr. 12 del 05/06/2024", "Rossi Mario", "DATI DI TRASPORTO", "VENDITA",
                           "Scatole", "Franco", "Magazzino Nord", "VETTORE", "Trasporti Sud", "Cassa di ombrelloni",
-                          "10,00", "30,00", "Iva.22%: 22,00", "Imp.22%: 100,00", "Imponibile", "150,00", "TOTALE €",
+                          "12,20", "36,60", "Iva.22%: 22,00", "Imp.22%: 100,00", "Imponibile", "150,00", "TOTALE €",
                           "172,00"})
         EXPECT_TRUE(t.contains(S(v))) << v << "\n" << t.toStdString();
 
@@ -190,6 +190,67 @@ TEST_F(Stampa, AccompanyingInvoiceAndInventoryOnTheirOwnForms)
                           "15,00", "Totale quantità 7", "VALORE INVENTARIO € 55,00"})
         EXPECT_TRUE(t.contains(S(v))) << v << "\n" << t.toStdString();
     EXPECT_FALSE(t.contains(S("Spett.le")));
+}
+
+// The amounts a sheet prints add up to the totals it prints: the document
+// forms print each row's price and amount with VAT, as the window shows them,
+// and the discounts under them, so the rows less the discounts make the
+// total; the inventory's value is the sum of its rows' values. The stored
+// taxable amount is computed from the total (40,00 / 1,22) and differs from
+// the sum of the rows' rounded net amounts (8,20 + 24,60).
+TEST_F(Stampa, EverySheetsTotalsAddUpFromTheLinesItPrints)
+{
+    struct Caso {
+        const char* tipo;
+        const char* modello;  // empty: the direct print of the type
+    };
+    for (const Caso& c : {Caso{"Fattura", ""}, Caso{"Fattura", "A5"}, Caso{"Fattura Accompagnatoria", ""},
+                          Caso{"Ordine da Cliente", ""}, Caso{"Bolla", ""}}) {
+        SCOPED_TRACE(std::string(c.tipo) + " " + c.modello);
+        Sql(S("DELETE FROM Testate"));
+        Sql(S("DELETE FROM Righe"));
+        prova::Testata doc = fattura;
+        doc.tipo = S(c.tipo);
+        doc.imponibile = 32.79;
+        doc.totale = 40;
+        AggiungiTestata(doc);
+        Sql(S("UPDATE Testate SET StampaPrezziSuDDT = 1, StampaTotaleSuDDT = 1"));
+        AggiungiRighe(doc, {{S("Lettino"), 1, 8.2, 22, 10}, {S("Sdraio"), 3, 8.2, 22, 10}});
+        RiepilogoAliquote r;
+        r.aliquote = {0, 22, 0, 0, 0, 0, 0, 0, 0};
+        r.imponibile[1] = S("32,79");
+        r.iva[1] = S("7,21");
+        report::ReportControl rep;
+        if (QByteArray(c.modello).isEmpty())
+            PreparaStampaDiretta(rep, {S(c.tipo), S("05/06/2024"), S("12")}, r);
+        else
+            PreparaModuloPreimpostato(rep, {S(c.tipo), S("05/06/2024"), S("12")}, r, ModelloPreimpostato({}, false));
+        QString t = Pdf(rep, S("righe.pdf"));
+        for (const char* v : {"Lettino 1 10,00 10,00 22", "Sdraio 3 10,00 30,00 22", "Imponibile 32,79", "IVA 7,21",
+                              "TOTALE € 40,00"})
+            EXPECT_TRUE(t.contains(S(v))) << v << "\n" << t.toStdString();
+        for (const char* v : {"8,20", "24,60", "Sconto"})
+            EXPECT_FALSE(t.contains(S(v))) << v << "\n" << t.toStdString();
+
+        // 40,00 less a discount of 4,00 and a gift of 1,00.
+        Sql(S("UPDATE Testate SET ScontoValIvato = 4, ScontoMerceVal = 1, ScontoMerceDes = 'OMAGGIO!', "
+              "imponibile = 28.69, totale = 35"));
+        t = Pdf(rep, S("sconti.pdf"));
+        for (const char* v : {"Sdraio 3 10,00 30,00 22", "Sconto -4,00", "OMAGGIO! -1,00", "TOTALE € 35,00"})
+            EXPECT_TRUE(t.contains(S(v))) << v << "\n" << t.toStdString();
+    }
+
+    prova::Testata inv = fattura;
+    inv.tipo = S("Inventario");
+    inv.imponibile = 40.98;  // 50,00 with VAT, less its VAT
+    AggiungiTestata(inv);
+    AggiungiRighe(inv, {{S("Lettino"), 5, 8.2, 22, 10, S("LET")}, {S("nota senza quantità"), 0, 0, 0, 0}});
+    report::ReportControl rep;
+    PreparaStampaDiretta(rep, {S("Inventario"), S("05/06/2024"), S("12")}, riepilogo);
+    const QString t = Pdf(rep, S("inventario.pdf"));
+    EXPECT_TRUE(t.contains(S("Lettino 5 8,20 41,00"))) << t.toStdString();
+    EXPECT_TRUE(t.contains(S("VALORE INVENTARIO € 41,00"))) << t.toStdString();
+    EXPECT_FALSE(t.contains(S("40,98")));
 }
 
 }  // namespace

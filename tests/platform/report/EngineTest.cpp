@@ -15,11 +15,12 @@ using report::Template;
 
 namespace {
 
+// The lines of a list print without its page headers (the company) and footers.
 QStringList withoutFooters(const QStringList& lines)
 {
     QStringList out;
     for (const auto& l : lines) {
-        if (!l.startsWith(QLatin1String("Pagina ")))
+        if (!l.startsWith(QLatin1String("Pagina ")) && l != kCompany)
             out << l;
     }
     return out;
@@ -51,10 +52,12 @@ TEST(Engine, GenericListKeepsItsLinesWholeAndInOrderAcrossPages)
     std::reverse(t.rows.begin(), t.rows.end());
     MemoryDataSource source;
     source.add(t);
+    source.add(configurazioni());
 
     const Document doc = build(tpl, source);
     ASSERT_GE(doc.pageCount(), 2);
     EXPECT_EQ(withoutFooters(doc.text()), lines);
+    EXPECT_EQ(doc.text().count(kCompany), doc.pageCount());  // every page says whose it is
     const QStringList all = doc.text();
     EXPECT_TRUE(all.contains(QStringLiteral("Pagina 1 di %1").arg(doc.pageCount())));
     EXPECT_TRUE(all.contains(QStringLiteral("Pagina %1 di %1").arg(doc.pageCount())));
@@ -76,6 +79,7 @@ TEST(Engine, GenericListKeepsItsLinesWholeAndInOrderAcrossPages)
     const QString rule(141, QLatin1Char('-'));
     MemoryDataSource rules;
     rules.add(stampa({rule, QStringLiteral("Listino Spiaggia: 2024"), rule}));
+    rules.add(configurazioni());
     EXPECT_EQ(withoutFooters(build(generica, rules).text()),
               QStringList({rule, QStringLiteral("Listino Spiaggia: 2024"), rule}));
 }
@@ -293,6 +297,7 @@ TEST(Engine, FaultsOfSelectionsAndTemplatesAreFound)
     const Template tpl = Template::load(shippedTemplate(QStringLiteral("StampaGenericaPiccola.rpt")));
     MemoryDataSource source;
     source.add(stampa({QStringLiteral("a")}));
+    source.add(configurazioni());
     struct Case {
         const char* selection;
         const char* sort;

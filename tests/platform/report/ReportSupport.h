@@ -46,6 +46,14 @@ inline report::Table table(const QString& name, const QStringList& columns,
     return t;
 }
 
+// The settings' company, whose name heads the list prints.
+inline const QString kCompany = QStringLiteral("Bagni Aurora");
+inline report::Table configurazioni()
+{
+    return table(QStringLiteral("Configurazioni"), {QStringLiteral("Indice"), QStringLiteral("RagSociale")},
+                 {{1, kCompany}});
+}
+
 // The work table of the generic prints with the given lines, Indice from 1.
 inline report::Table stampa(const QStringList& lines)
 {

@@ -6,6 +6,7 @@
 #include "platform/report/Report.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDate>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -105,7 +107,7 @@ QStringList bodyOf(const QStringList& pdf)
 {
     QStringList out;
     for (const auto& l : pdf) {
-        if (!l.startsWith(QLatin1String("Pagina ")))
+        if (!l.startsWith(QLatin1String("Pagina ")) && simplified(l) != kCompany)
             out << simplified(l);
     }
     return out;
@@ -334,7 +336,8 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
         EXPECT_TRUE(dialogs.Last().defaultText.endsWith(QLatin1String("StampaGenericaPiccola.pdf")));
         EXPECT_EQ(report::runReport(req, fill).error, report::err::Cancelled);
     }
-    EXPECT_EQ(pdfLines(chosen).mid(0, 2), QStringList({QStringLiteral("Prima riga"), QStringLiteral("Seconda riga")}));
+    EXPECT_EQ(pdfLines(chosen).mid(0, 3),
+              QStringList({kCompany, QStringLiteral("Prima riga"), QStringLiteral("Seconda riga")}));
     EXPECT_EQ(fake->jobs.size(), 2);
 
     // The preview stays open, maximised (every preview is), with the print's pages.
@@ -347,6 +350,12 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
     EXPECT_EQ(r.preview, shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_TRUE(shown->isMaximized());
+    // Its print to the PDF printer proposes a file in the documents folder,
+    // named after the print, as the prints without a preview do.
+    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(shown->printer()->outputFileName(), QDir(documenti).filePath(QStringLiteral("Stampa.pdf")));
+    EXPECT_EQ(report::suggestedPdfPath(QStringLiteral("Fattura 12/2024")),
+              QDir(documenti).filePath(QStringLiteral("Fattura 12-2024.pdf")));
     QCoreApplication::processEvents();
     auto* widget = shown->findChild<QPrintPreviewWidget*>();
     ASSERT_NE(widget, nullptr);

@@ -5,7 +5,9 @@
 #include "Statistiche.h"
 #include "reports/Riquadri.h"
 #include "support/ui_audit.h"
+#include "core/Globali.h"
 #include "core/Variabili.h"
+#include "platform/report/Printers.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Chart.h"
 #include "platform/ui/Clock.h"
@@ -15,6 +17,7 @@
 #include "support/ui_lettura.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QRegularExpression>
@@ -167,9 +170,10 @@ TEST_F(Finestre, BookingStatisticsChartGridTitlesAndOptionsKept)
     EXPECT_EQ(f.Grafico->Title(), S("STATISTICHE ATTREZZATURE AFFITTATE"));
     EXPECT_EQ(f.NumeroMaxArticoli->Text(), S("210"));
 
-    f.TipoGrafico->SetText(S("Linee 3D"));  // drawn flat
+    f.TipoGrafico->SetText(S("Linee 3D"));
     EXPECT_EQ(f.Grafico->ChartType(), ui::vtChChartType3dLine);
     EXPECT_FALSE(f.Grafico->DrawsBars());
+    EXPECT_TRUE(f.Grafico->DrawsInDepth());
 
     // Back to takings: the type is emptied, the maximum box disabled with its tick kept.
     f.TipoStatistiche->SetText(StatisticaIncassi);
@@ -243,6 +247,48 @@ TEST_F(Finestre, BookingStatisticsChartAxisWritesNumbersTheItalianWay)
         EXPECT_TRUE(intero.match(n).hasMatch()) << n.toStdString();
     EXPECT_TRUE(std::any_of(numeri.begin(), numeri.end(), [](const QString& n) { return n.contains(QLatin1Char('.')); }))
         << numeri.join(S(" ")).toStdString();
+}
+
+// Each chart kind chosen in the window; the chart print, to a PDF file, is
+// the drawing the window shows, under the company's name.
+TEST_F(Finestre, BookingStatisticsPrintTheChartOfEveryKindAsShownUnderTheCompanyName)
+{
+    Sql(S("INSERT INTO Configurazioni (RagSociale) VALUES ('Bagni Azzurri')"));
+    Prenotazione(QDateTime(QDate(2025, 7, 3), QTime(0, 0)), 1234.5);
+    Prenotazione(QDateTime(QDate(2024, 8, 3), QTime(0, 0)), 800);
+    F_Statistiche& f = Apri<F_Statistiche>();
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    Spunta(f.AbilitaAnno[1], ui::vbChecked);
+    ASSERT_EQ(f.Grafico->ColumnCount(), 2);
+    const QString pdf = dir.filePath(S("grafico.pdf"));
+    report::hooks().choosePdfFile = [&](const QString&) { return pdf; };
+    const core::Stampante prima = core::StampantePdf;
+    core::StampantePdf.DeviceName = report::printers::pdfName();
+    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
+    ASSERT_TRUE(f.StampaPdf->Visible());
+    struct Caso {
+        const char* tipo;
+        bool barre, profondita;
+    };
+    for (const Caso& c : {Caso{"Isogramma", true, false}, Caso{"Isogramma 3D", true, true}, Caso{"Linee", false, false},
+                          Caso{"Linee 3D", false, true}}) {
+        SCOPED_TRACE(c.tipo);
+        f.TipoGrafico->SetText(S(c.tipo));
+        Eventi();
+        EXPECT_EQ(f.Grafico->DrawsBars(), c.barre);
+        EXPECT_EQ(f.Grafico->DrawsInDepth(), c.profondita);
+        QFile::remove(pdf);
+        f.SSTab1->SetTab(0);
+        f.Stampa->fireClick();
+        ASSERT_TRUE(QFile::exists(pdf));
+        EXPECT_EQ(f.Image2->Picture().toImage().convertToFormat(QImage::Format_RGB32),
+                  f.Grafico->Picture().toImage().convertToFormat(QImage::Format_RGB32));
+        QProcess p;
+        p.start(S("pdftotext"), {pdf, S("-")});
+        p.waitForFinished(30000);
+        EXPECT_TRUE(QString::fromUtf8(p.readAllStandardOutput()).contains(S("Bagni Azzurri")));
+    }
+    core::StampantePdf = prima;
 }
 
 TEST_F(Finestre, BothStatisticsWindowsShowEveryControlWhole)
