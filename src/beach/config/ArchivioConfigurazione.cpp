@@ -141,9 +141,12 @@ std::vector<CellaArchiviata> LeggiCelle(db::Database& d)
     return celle;
 }
 
+// The path of the first settings row, the one the save writes: one row,
+// Null without a settings row, so that a row added by the grid's resize
+// (which writes no path) leaves it as it was.
 std::vector<core::LetturaImpronta> LettureSfondo()
 {
-    return {{QStringLiteral("SELECT PercorsoImmagineSfondo FROM Configurazioni ORDER BY Indice"), {}}};
+    return {{QStringLiteral("SELECT (SELECT PercorsoImmagineSfondo FROM Configurazioni ORDER BY Indice LIMIT 1)"), {}}};
 }
 
 }  // namespace
@@ -359,13 +362,7 @@ QString LeggiPercorsoImmagineSfondo(core::Impronta& impronta)
     impronta = {};
     Esegui([&] { impronta = core::Impronta::Prendi(*a, LettureSfondo()); });
     Esegui([&] {
-        percorso.clear();
-        bool prima = true;
-        a->ForEachRow(LettureSfondo().front().sql, {}, [&](const db::Row& r) {
-            if (prima)
-                percorso = r.Text(0);
-            prima = false;
-        });
+        a->ForEachRow(LettureSfondo().front().sql, {}, [&](const db::Row& r) { percorso = r.Text(0); });
     });
     a.Chiudi();
     return percorso;

@@ -107,10 +107,16 @@ TEST_F(DueComputer, IlSalvataggioSiFermaSeLAltroComputerHaCambiatoCiòCheRiscriv
     }
 }
 
-// Save, change, save again from the same computer: never refused.
+// Save, change, save again from the same computer: never refused, not even
+// after its own resize has added the settings row that a new archive lacks.
 TEST_F(DueComputer, DueSalvataggiDallaStessaFinestraPassanoEntrambi)
 {
+    Esegui(QStringLiteral("DELETE FROM Configurazioni"));
     Apri();
+    f->Righe->SetText(QStringLiteral("3"));
+    f->Colonne->SetText(QStringLiteral("4"));
+    test::userClick(f->Command22);
+    ASSERT_EQ(Conta(QStringLiteral("SELECT * FROM Configurazioni")), 1);
     for (const char* numero : {"7", "8"}) {
         dialoghi.Answer(vbYes, DomandaSalva);
         RinumeraERegistra(QString::fromUtf8(numero));
