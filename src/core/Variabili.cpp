@@ -21,13 +21,17 @@ QString NomeArchiviato(const QString& nome)
     return nome.left(LunghezzaNomeVar - 9) + QLatin1Char('~') + QString::fromLatin1(h.left(8));
 }
 
+using Converti = QVariant (*)(const db::Value&);
+
 // A read: every step under the error routine; a skipped step ends the read
-// with the value it holds.
-QVariant leggi(const QString& chiave, const char* campo, const QVariant& mancante,
-               QVariant (*converti)(const db::Value&))
+// with the value it holds. `trovata` tells whether the key's row was read.
+QVariant leggi(const QString& chiave, const char* campo, const QVariant& mancante, Converti converti,
+               bool* trovata = nullptr)
 {
     const QString nome = NomeArchiviato(chiave);
     QVariant risultato = mancante;
+    if (trovata)
+        *trovata = false;
     Archivio a = Archivio::Apri();
     db::Recordset rs;
     auto fine = [&] {
@@ -43,13 +47,20 @@ QVariant leggi(const QString& chiave, const char* campo, const QVariant& mancant
         return fine();
     if (!Esegui([&] { rs.Seek(QStringLiteral("="), {nome}); }))
         return fine();
-    if (!rs.NoMatch())
-        Esegui([&] { risultato = converti(rs.Fields(QString::fromLatin1(campo))); });
+    if (!rs.NoMatch() && Esegui([&] { risultato = converti(rs.Fields(QString::fromLatin1(campo))); }) && trovata)
+        *trovata = true;
     return fine();
 }
 
-bool scrivi(const QString& chiave, const char* campo, const QVariant& valore)
+// A value already stored under the key is not written again: no write lock
+// is asked for, so a window that stores a setting its operator left as it
+// was never waits behind another computer's save.
+bool scrivi(const QString& chiave, const char* campo, const QVariant& valore, Converti converti)
 {
+    bool trovata = false;
+    const QVariant archiviato = leggi(chiave, campo, QVariant(), converti, &trovata);
+    if (trovata && archiviato == converti(valore))
+        return true;
     const QString nome = NomeArchiviato(chiave);
     return Operazione::Esegui([&](Operazione& op) {
         db::Recordset rs;
@@ -67,39 +78,40 @@ bool scrivi(const QString& chiave, const char* campo, const QVariant& valore)
     });
 }
 
+QVariant ComeBoolean(const db::Value& v) { return QVariant(db::toBool(v)); }
+QVariant ComeStringa(const db::Value& v) { return QVariant(db::toText(v)); }
+QVariant ComeNumero(const db::Value& v) { return QVariant(db::toDouble(v)); }
+
 }  // namespace
 
 bool LeggiVariabileBoolean(const QString& nome)
 {
-    return leggi(nome, "ValoreBoolean", false, [](const db::Value& v) { return QVariant(db::toBool(v)); })
-        .toBool();
+    return leggi(nome, "ValoreBoolean", false, ComeBoolean).toBool();
 }
 
 QString LeggiVariabileStringa(const QString& nome)
 {
-    return leggi(nome, "ValoreStringa", QString(), [](const db::Value& v) { return QVariant(db::toText(v)); })
-        .toString();
+    return leggi(nome, "ValoreStringa", QString(), ComeStringa).toString();
 }
 
 double LeggiVariabileNumerica(const QString& nome)
 {
-    return leggi(nome, "ValoreNumerico", 0.0, [](const db::Value& v) { return QVariant(db::toDouble(v)); })
-        .toDouble();
+    return leggi(nome, "ValoreNumerico", 0.0, ComeNumero).toDouble();
 }
 
 bool ScriviVariabileBoolean(const QString& nome, bool valore)
 {
-    return scrivi(nome, "ValoreBoolean", valore);
+    return scrivi(nome, "ValoreBoolean", valore, ComeBoolean);
 }
 
 bool ScriviVariabileNumerica(const QString& nome, double valore)
 {
-    return scrivi(nome, "ValoreNumerico", valore);
+    return scrivi(nome, "ValoreNumerico", valore, ComeNumero);
 }
 
 bool ScriviVariabileStringa(const QString& nome, const QString& valore)
 {
-    return scrivi(nome, "ValoreStringa", valore);
+    return scrivi(nome, "ValoreStringa", valore, ComeStringa);
 }
 
 }  // namespace core

@@ -5,18 +5,27 @@
 // the logo, the users page of the start-up subsystem and the panel of the
 // computer's data. Only the administrator opens it.
 
+#include "core/Impronta.h"
 #include "platform/ui/Form.h"
 
 #include <QString>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace startup {
 class GestioneUtenti;
 }
 
 namespace settings {
+
+// The readings of what the window's save writes: the settings row's columns
+// it stores, the passwords and the logo included.
+std::vector<core::LetturaImpronta> LettureConfigurazioni();
+// What the operator is told when another computer changed the settings since
+// the window loaded them.
+QString MessaggioConfigurazioniCambiate(core::StatoRecord stato);
 
 class F_Configurazioni : public ui::Form {
     Q_OBJECT
@@ -193,6 +202,9 @@ private:
     bool privacyImpostata_ = false;
     bool caricamento_ = false;
     bool logoCambiato_ = false;  // a picture was chosen or cleared since the load
+    // The settings row as the window loaded it (or last stored it): the save
+    // refuses when another computer has changed it since.
+    core::Impronta impronta_;
 };
 
 // Shows the settings window for the administrator; refused (with a message)

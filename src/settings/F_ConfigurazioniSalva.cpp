@@ -59,6 +59,19 @@ int LetturaConRiprova(const std::function<void()>& lettura)
     }
 }
 
+// The columns of the settings row the save writes.
+const char* const ColonneScritte[] = {
+    "RagSociale", "Indirizzo", "Cap", "Comune", "Provincia", "Piva", "CodFis", "Tel", "Fax", "Banca", "Cab", "Abi",
+    "Cin", "CC", "Iban", "Agenzia", "PercorsoBackup", "PercorsoBackupAutomatico", "prnDocs", "prnPdf", "prnPos",
+    "DimensionePos", "MessaggioFineDoc", "ClausoleContrattoPrenotazione", "NomePersonalizzazione", "ListinoProposto",
+    "StagionaleDal", "StagionaleAl", "VisualizzaIntestazione", "VisualizzaLogo", "SalvataggioAutomatico",
+    "MostraMessaggioFineDoc", "StampaPosSenzaAnteprima", "AbilitaDiagnosticaErrori", "NascondiDataEdOraDiStampa",
+    "ProponiPagatoInFatturaRicevuta", "MostraClausoleContrattoPrenotazione", "AbilitaGestioneLettoreChiaviElettroniche",
+    "ProponiPagatoInGiornalieroVeloce", "AbilitaLogUtenti", "PrenotazioneVeloce", "MisuratoreFiscaleCollegato",
+    "UtilizzaContrattoA4", "UtilizzaContrattoA5", "GiorniPreavviso", "NumeroBackupDaMantenere", "IvaSpiaggia",
+    "IvaAbbuonoSpiaggia", "ValIva0", "ValIva1", "ValIva2", "ValIva3", "ValIva4", "ValIva5", "ValIva6", "ValIva7",
+    "ValIva8", "Password", "PasswordPrivacy"};
+
 int Intero(const QString& testo)
 {
     const double v = core::Val(testo);
@@ -71,6 +84,34 @@ int Intero(const QString& testo)
 
 }  // namespace
 
+std::vector<core::LetturaImpronta> LettureConfigurazioni()
+{
+    QString colonne = QStringLiteral("Indice");
+    for (const char* c : ColonneScritte)
+        colonne += QStringLiteral(", ") + QString::fromLatin1(c);
+    // The logo as its bytes.
+    colonne += QStringLiteral(", hex(Logo)");
+    return {{QStringLiteral("SELECT ") + colonne + QStringLiteral(" FROM Configurazioni ORDER BY Indice"), {}}};
+}
+
+QString MessaggioConfigurazioniCambiate(core::StatoRecord stato)
+{
+    // The record's message in the plural the settings take.
+    switch (stato) {
+    case core::StatoRecord::Invariato:
+        return {};
+    case core::StatoRecord::Modificato:
+        return QStringLiteral("Attenzione, le impostazioni sono state modificate da un altro computer dopo che sono "
+                              "state aperte: nessun dato è stato registrato. Le modifiche restano nella finestra: "
+                              "annotarle, riaprire le impostazioni e ripeterle.");
+    case core::StatoRecord::Cancellato:
+        return QStringLiteral("Attenzione, le impostazioni sono state cancellate da un altro computer dopo che sono "
+                              "state aperte: nessun dato è stato registrato. Le modifiche restano nella finestra per "
+                              "essere annotate.");
+    }
+    return {};
+}
+
 bool F_Configurazioni::caricaRiga()
 {
     // What a settings table without a row shows; a missing archive leaves it.
@@ -81,10 +122,14 @@ bool F_Configurazioni::caricaRiga()
 
     db::Database d;
     db::Recordset rs;
+    impronta_ = {};
     const int errore = LetturaConRiprova([&] {
         d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+        impronta_ = core::Impronta::Prendi(d, LettureConfigurazioni());
         rs = d.OpenRecordset(QStringLiteral("SELECT * FROM Configurazioni ORDER BY Indice"));
     });
+    if (errore != 0)
+        impronta_ = {};
     if (errore == db::err::FileNotFound || errore == db::err::TableNotFound || errore == db::err::UnrecognizedFormat) {
         MsgBox(QStringLiteral("Eseguire creazione database"), vbCritical);
         return false;
@@ -250,7 +295,13 @@ bool F_Configurazioni::ControlloIve()
 
 bool F_Configurazioni::salvaRiga()
 {
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;
+    core::Impronta dopo;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is written: the row is as the window loaded it.
+        cambiato = core::ConfrontaImpronta(op, impronta_, LettureConfigurazioni());
+        if (cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         db::Recordset rs;
         op.Leggi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM Configurazioni ORDER BY Indice")); });
         if (!rs.IsOpen())
@@ -339,7 +390,13 @@ bool F_Configurazioni::salvaRiga()
             }
             rs.Update();
         });
+        op.Scrivi([&] { dopo = core::Impronta::Prendi(op.Db(), LettureConfigurazioni()); });
     });
+    if (ok)
+        impronta_ = dopo;
+    else if (cambiato != core::StatoRecord::Invariato)
+        MsgBox(MessaggioConfigurazioniCambiate(cambiato), vbCritical);
+    return ok;
 }
 
 void F_Configurazioni::Command4_Click()

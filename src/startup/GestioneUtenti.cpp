@@ -29,6 +29,21 @@ const char* const CampiElenco[ColonneElenco] = {
 
 constexpr int ColoreSelezione = 0xFFC0C0;
 
+// The flags the editor writes, by column, with their boxes.
+const char* const CampiDiritti[] = {"NonAttivo",
+                                    "Anagrafiche",
+                                    "Prenotazioni",
+                                    "Documenti",
+                                    "Listini",
+                                    "StoricoPrenotazioni",
+                                    "Statistiche",
+                                    "StampaSituazionePrenotazioni",
+                                    "Planning",
+                                    "AnagraficheSoloLettura",
+                                    "PrenotazioniSoloLettura",
+                                    "DocumentiSoloLettura",
+                                    "ListiniSoloLettura"};
+
 void Errore(const QString& testo)
 {
     MsgBox(testo, vbCritical);
@@ -40,6 +55,19 @@ QString Testo(const db::Value& v)
 }
 
 }  // namespace
+
+std::vector<core::LetturaImpronta> LettureUtente(int indice)
+{
+    QString colonne = QStringLiteral("Utente, Password");
+    for (const char* c : CampiDiritti)
+        colonne += QStringLiteral(", ") + QString::fromLatin1(c);
+    return {{QStringLiteral("SELECT ") + colonne + QStringLiteral(" FROM TabellaUtenti WHERE Indice = ?"), {indice}}};
+}
+
+QString MessaggioUtenteCambiato(core::StatoRecord stato)
+{
+    return core::MessaggioRecordCambiato(stato, QStringLiteral("l'utente"), false);
+}
 
 bool CorrettezzaPassword(const QString& password, const QString& conferma)
 {
@@ -222,8 +250,19 @@ void GestioneUtenti::AggiornaUtenti_Click()
     for (const char* c : CampiElenco)
         colonne << QString::fromLatin1(c);
     std::vector<QVariantList> righe;
+    impronte_.clear();
     core::Archivio a = core::Archivio::Apri();
     if (a->IsOpen()) {
+        // Each account's fingerprint just before the list is read.
+        core::Esegui([&] {
+            impronte_.clear();
+            a->ForEachRow(QStringLiteral("select Indice from TabellaUtenti where Indice > 0"), {}, [&](const db::Row& r) {
+                const int indice = int(r.Number(0));
+                impronte_.insert(indice, {});
+            });
+            for (auto i = impronte_.begin(); i != impronte_.end(); ++i)
+                i.value() = core::Impronta::Prendi(*a, LettureUtente(i.key()));
+        });
         core::Esegui([&] {
             righe.clear();
             db::Recordset rs = a->OpenRecordset(QStringLiteral("select ") + colonne.join(QStringLiteral(", ")) +
@@ -280,6 +319,7 @@ void GestioneUtenti::RigheArt_Click()
         caselle[i]->SetValue(core::Val(RigheArt->TextMatrix(riga, 3 + i)) == 1 ? vbChecked : vbUnchecked);
     ScriviPassword(RigheArt->TextMatrix(riga, 2).isEmpty() ? QString() : SegnapostoPassword);
     invariata_ = true;
+    impronta_ = impronte_.value(Indice->Text().toInt());
 }
 
 void GestioneUtenti::Command14_Click()
@@ -303,6 +343,7 @@ void GestioneUtenti::PulisciCampiUtente()
     Utente->SetText(QString());
     ScriviPassword(QString());
     invariata_ = false;
+    impronta_ = {};
     Command15_Click();
     PulisciGrigliaUtente();
 }
@@ -346,22 +387,29 @@ void GestioneUtenti::Ins_Click()
     const bool invariata = invariata_;
     const QString cifrata = invariata ? QString() : CifraPassword(PasswordUtente->Text());
     auto flag = [](CheckBox* c) { return c->Value() == vbChecked ? 1 : 0; };
-    const std::pair<const char*, CheckBox*> campi[] = {
-        {"NonAttivo", NonAttivo},
-        {"Anagrafiche", Anagrafiche},
-        {"Prenotazioni", Prenotazioni},
-        {"Documenti", Documenti},
-        {"Listini", Listini},
-        {"StoricoPrenotazioni", StoricoPrenotazioni},
-        {"Statistiche", Statistiche},
-        {"StampaSituazionePrenotazioni", StampaSituazionePrenotazioni},
-        {"Planning", Planning},
-        {"AnagraficheSoloLettura", AnagraficheSoloLettura},
-        {"PrenotazioniSoloLettura", PrenotazioniSoloLettura},
-        {"DocumentiSoloLettura", DocumentiSoloLettura},
-        {"ListiniSoloLettura", ListiniSoloLettura},
-    };
+    // In the order of CampiDiritti.
+    CheckBox* const caselle[] = {NonAttivo,
+                                 Anagrafiche,
+                                 Prenotazioni,
+                                 Documenti,
+                                 Listini,
+                                 StoricoPrenotazioni,
+                                 Statistiche,
+                                 StampaSituazionePrenotazioni,
+                                 Planning,
+                                 AnagraficheSoloLettura,
+                                 PrenotazioniSoloLettura,
+                                 DocumentiSoloLettura,
+                                 ListiniSoloLettura};
+    static_assert(std::size(caselle) == std::size(CampiDiritti));
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;
     const bool registrato = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is written: the account is as the list loaded it.
+        if (indice != 0) {
+            cambiato = core::ConfrontaImpronta(op, impronta_, LettureUtente(indice));
+            if (cambiato != core::StatoRecord::Invariato)
+                op.Annulla();
+        }
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("select * from TabellaUtenti where Indice = ?"), {indice}); });
         const bool esiste = !rs.Eof();
@@ -374,11 +422,13 @@ void GestioneUtenti::Ins_Click()
         op.Scrivi([&] {
             rs.SetField(QStringLiteral("Utente"), nome);
             rs.SetField(QStringLiteral("Password"), password);
-            for (const auto& [campo, casella] : campi)
-                rs.SetField(QString::fromLatin1(campo), flag(casella));
+            for (size_t i = 0; i < std::size(caselle); ++i)
+                rs.SetField(QString::fromLatin1(CampiDiritti[i]), flag(caselle[i]));
         });
         op.Scrivi([&] { rs.Update(); });
     });
+    if (cambiato != core::StatoRecord::Invariato)
+        Errore(MessaggioUtenteCambiato(cambiato));
     if (!registrato)
         return;  // the editor keeps what was typed; the failure has been shown
     AggiornaUtenti_Click();
@@ -395,12 +445,22 @@ void GestioneUtenti::Command16_Click()
     }
     if (MsgBox(QStringLiteral("Attenzione, sicuri di voler cancellare l'utente selezionato?"), vbYesNo + vbQuestion) != vbYes)
         return;
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;
     const bool cancellato = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Nothing is deleted when another computer changed the account since
+        // it was loaded; one it deleted meanwhile is simply gone.
+        cambiato = core::ConfrontaImpronta(op, impronta_, LettureUtente(indice));
+        if (cambiato == core::StatoRecord::Cancellato)
+            cambiato = core::StatoRecord::Invariato;
+        if (cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("select * from TabellaUtenti where Indice = ?"), {indice}); });
         if (!rs.Eof())
             op.Scrivi([&] { rs.Delete(); });
     });
+    if (cambiato != core::StatoRecord::Invariato)
+        Errore(MessaggioUtenteCambiato(cambiato));
     if (!cancellato)
         return;
     core::ScriviLogUtente(QStringLiteral("Cancellato utente: ") + Utente->Text());

@@ -8,9 +8,13 @@
 //     utenti = std::make_unique<startup::GestioneUtenti>(*this, SSTab1->Page(n));
 //     SSTab1->TabClick = [this](int) { if (SSTab1->Tab() == n) utenti->SSTab1_Click(); };
 
+#include "core/Impronta.h"
 #include "platform/ui/Ui.h"
 
+#include <QHash>
 #include <QString>
+
+#include <vector>
 
 namespace startup {
 
@@ -23,6 +27,13 @@ bool CorrettezzaPassword(const QString& password, const QString& conferma);
 // account (Indice other than `indice`) has the name, letter case ignored; also
 // when the archive cannot be read.
 bool ControllaEsistenzaUtente(const QString& utente, int indice);
+
+// The readings of what the editor's save writes of the account with that
+// Indice: its row's name, password and flags.
+std::vector<core::LetturaImpronta> LettureUtente(int indice);
+// What the operator is told when another computer changed or deleted the
+// account since the list was loaded.
+QString MessaggioUtenteCambiato(core::StatoRecord stato);
 
 class GestioneUtenti {
 public:
@@ -81,6 +92,10 @@ private:
     void ScriviPassword(const QString& testo);
 
     ui::Form& finestra_;
+    // Each listed account as the list loaded it, and the one in the editor:
+    // its save and its deletion refuse when another computer changed it since.
+    QHash<int, core::Impronta> impronte_;
+    core::Impronta impronta_;
     bool invariata_ = false;
     bool inCodice_ = false;
 };

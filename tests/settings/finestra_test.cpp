@@ -9,6 +9,7 @@
 #include "startup/Accesso.h"
 #include "startup/GestioneUtenti.h"
 #include "startup/Password.h"
+#include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
 #include "support/ui_input.h"
 
@@ -492,6 +493,68 @@ TEST_F(SchedaConfigurazioni, OnlyTheAdministratorOpensIt)
     core::UtenteAmministratore = true;
     settings::MostraConfigurazioni();
     EXPECT_TRUE(ui::Forms::IsLoaded<settings::F_Configurazioni>());
+}
+
+// Two computers: settings changed on the other computer (a second connection
+// to the same file) after this window loaded them are not overwritten by its
+// "Salva Configurazione"; columns the window does not write do not stop it,
+// and its own saves one after another always go through.
+TEST_F(SchedaConfigurazioni, LeImpostazioniCambiateSullAltroComputerNonVengonoSovrascritte)
+{
+    const struct {
+        const char* nome;
+        const char* modifica;  // the other computer's
+        bool rifiutato;
+    } casi[] = {
+        {"company name", "UPDATE Configurazioni SET RagSociale = 'Bagno B'", true},
+        {"a VAT rate", "UPDATE Configurazioni SET ValIva2 = 5", true},
+        {"the administrator's password", "UPDATE Configurazioni SET Password = 'x'", true},
+        {"the logo", "UPDATE Configurazioni SET Logo = zeroblob(2)", true},
+        {"the row deleted", "DELETE FROM Configurazioni", true},
+        // Written by the layout editor, not by this window.
+        {"the layout's background", "UPDATE Configurazioni SET PercorsoImmagineSfondo = 'b.jpg', RigheSpiaggia = 9", false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql(S("DELETE FROM Configurazioni"));
+        Sql(S("INSERT INTO Configurazioni (RagSociale, Tel, ValIva1, ValIva2) VALUES ('Bagno A', '0541', 22, 10)"));
+        settings::F_Configurazioni& f = Finestra();
+        {
+            db::Database b = db::Database::Open(core::PercorsoDatabase);
+            b.Execute(S(c.modifica));
+        }
+        const QVariant ragSociale = Campo("RagSociale");
+        f.Tel->SetText(S("0541 1"));
+        const bool cancellata = Conta(S("Configurazioni")) == 0;
+        if (c.rifiutato)
+            dialoghi->Answer(ui::vbOK);
+        test::userClick(f.Command4);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        if (c.rifiutato) {
+            EXPECT_TRUE(dialoghi->Last().text.startsWith(
+                cancellata ? S("Attenzione, le impostazioni sono state cancellate da un altro computer dopo che sono state aperte")
+                           : S("Attenzione, le impostazioni sono state modificate da un altro computer dopo che sono state aperte")))
+                << dialoghi->Last().text.toStdString();
+            EXPECT_EQ(Campo("RagSociale"), ragSociale);
+            EXPECT_NE(Campo("Tel").toString(), S("0541 1"));
+            EXPECT_EQ(f.Tel->Text(), S("0541 1"));
+        } else {
+            EXPECT_EQ(Campo("Tel").toString(), S("0541 1"));
+            EXPECT_EQ(Campo("PercorsoImmagineSfondo").toString(), S("b.jpg"));
+            EXPECT_EQ(Campo("RigheSpiaggia").toInt(), 9);
+        }
+        Chiudi();
+    }
+
+    // Save, change, save again from the same window.
+    Sql(S("DELETE FROM Configurazioni"));
+    settings::F_Configurazioni& f = Finestra();
+    for (const char* tel : {"1", "2"}) {
+        f.Tel->SetText(S(tel));
+        test::userClick(f.Command4);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(Campo("Tel").toString(), S(tel));
+    }
 }
 
 }  // namespace

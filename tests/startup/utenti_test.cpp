@@ -349,3 +349,73 @@ TEST_F(Utenti, ASaveOrADeletionTheArchiveRefusesIsReportedAndChangesNothing)
     EXPECT_EQ(Valore(Predefinito(), S("select Listini from TabellaUtenti where Utente = 'Anna'")).toInt(), 0);
     EXPECT_EQ(Valore(Predefinito(), S("select count(*) from TabellaUtenti")).toInt(), 1);
 }
+
+// Two computers: the account in the editor changed (or deleted) on the other
+// computer since the list was loaded is not overwritten by this one's save,
+// nor deleted by this one's deletion; the same window's saves one after
+// another always go through.
+TEST_F(Utenti, UnUtenteCambiatoSullAltroComputerNonVieneSovrascrittoNeCancellato)
+{
+    const QString domanda = S("Attenzione, sicuri di voler cancellare l'utente selezionato?");
+    auto altroComputer = [](const QString& sql) {
+        db::Database b = db::Database::Open(Predefinito());
+        b.Execute(sql);
+    };
+    const struct {
+        const char* nome;
+        const char* modifica;  // the other computer's
+        bool cancella;         // this computer deletes instead of saving
+        const char* messaggio; // nullptr: it goes through
+    } casi[] = {
+        {"rights changed, then saved here", "update TabellaUtenti set Documenti = 1 where Utente = 'Anna'", false,
+         "Attenzione, l'utente è stato modificato da un altro computer"},
+        {"password changed, then saved here", "update TabellaUtenti set Password = 'x' where Utente = 'Anna'", false,
+         "Attenzione, l'utente è stato modificato da un altro computer"},
+        {"deleted, then saved here", "delete from TabellaUtenti where Utente = 'Anna'", false,
+         "Attenzione, l'utente è stato cancellato da un altro computer"},
+        {"rights changed, then deleted here", "update TabellaUtenti set Documenti = 1 where Utente = 'Anna'", true,
+         "Attenzione, l'utente è stato modificato da un altro computer"},
+        {"another account changed", "update TabellaUtenti set Documenti = 1 where Utente = 'Bruno'", false, nullptr},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql(Predefinito(), S("delete from TabellaUtenti where Utente in ('Anna', 'Bruno')"));
+        Utente(Predefinito(), S("Anna"), QString());
+        Utente(Predefinito(), S("Bruno"), QString());
+        u->AggiornaUtenti_Click();
+        Scegli(Riga(S("Anna")));
+        altroComputer(S(c.modifica));
+        const QVariant documenti = Valore(Predefinito(), S("select Documenti from TabellaUtenti where Utente = 'Anna'"));
+        const QVariant password = Valore(Predefinito(), S("select Password from TabellaUtenti where Utente = 'Anna'"));
+        if (c.cancella)
+            dialoghi->Answer(ui::vbYes, domanda);
+        if (c.messaggio)
+            dialoghi->Answer(ui::vbOK);
+        u->Planning->SetValue(ui::vbChecked);
+        test::userClick(c.cancella ? u->Command16 : u->Ins);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        const QVariant planning = Valore(Predefinito(), S("select Planning from TabellaUtenti where Utente = 'Anna'"));
+        if (!c.messaggio) {
+            EXPECT_EQ(planning.toInt(), 1);
+            continue;
+        }
+        EXPECT_TRUE(dialoghi->Last().text.startsWith(S(c.messaggio))) << dialoghi->Last().text.toStdString();
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+        // Nothing written; the editor keeps what was set.
+        EXPECT_EQ(Valore(Predefinito(), S("select Documenti from TabellaUtenti where Utente = 'Anna'")), documenti);
+        EXPECT_EQ(Valore(Predefinito(), S("select Password from TabellaUtenti where Utente = 'Anna'")), password);
+        EXPECT_NE(planning.toInt(), 1);
+        EXPECT_EQ(u->Utente->Text(), S("Anna"));
+        EXPECT_EQ(u->Planning->Value(), ui::vbChecked);
+    }
+
+    // Save, change, save again from this window: both go through.
+    u->AggiornaUtenti_Click();
+    for (auto* diritto : {u->Listini, u->Statistiche}) {
+        Scegli(Riga(S("Bruno")));
+        diritto->SetValue(ui::vbChecked);
+        test::userClick(u->Ins);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+    }
+    EXPECT_EQ(Valore(Predefinito(), S("select Listini + Statistiche from TabellaUtenti where Utente = 'Bruno'")).toInt(), 2);
+}

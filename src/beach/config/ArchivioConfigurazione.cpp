@@ -107,14 +107,16 @@ RigheQuery LeggiQuery(const QString& sql, const QVariantList& parametri)
 
 // ---- The layout ------------------------------------------------------------
 
-std::vector<CellaArchiviata> LeggiStruttura()
+namespace {
+
+// The stored cells, read on the given connection.
+std::vector<CellaArchiviata> LeggiCelle(db::Database& d)
 {
     std::vector<CellaArchiviata> celle;
-    Archivio a = Archivio::Apri();
     db::Recordset rs;
     Esegui([&] {
-        rs = a->OpenRecordset(QStringLiteral("SELECT Indice, X, Y, Numero, CodiceArticolo, ColoreArticolo, "
-                                             "CodiceSettore, ColoreSettore FROM TabellaStrutturaSpiaggia ORDER BY Indice"));
+        rs = d.OpenRecordset(QStringLiteral("SELECT Indice, X, Y, Numero, CodiceArticolo, ColoreArticolo, "
+                                            "CodiceSettore, ColoreSettore FROM TabellaStrutturaSpiaggia ORDER BY Indice"));
     });
     if (rs.IsOpen()) {
         celle.reserve(size_t(rs.RecordCount()));
@@ -136,6 +138,42 @@ std::vector<CellaArchiviata> LeggiStruttura()
         }
     }
     Esegui([&] { rs.Close(); });
+    return celle;
+}
+
+// The path of the first settings row, the one the save writes: one row,
+// Null without a settings row, so that a row added by the grid's resize
+// (which writes no path) leaves it as it was.
+std::vector<core::LetturaImpronta> LettureSfondo()
+{
+    return {{QStringLiteral("SELECT (SELECT PercorsoImmagineSfondo FROM Configurazioni ORDER BY Indice LIMIT 1)"), {}}};
+}
+
+}  // namespace
+
+std::vector<CellaArchiviata> LeggiStruttura()
+{
+    Archivio a = Archivio::Apri();
+    std::vector<CellaArchiviata> celle = LeggiCelle(*a);
+    a.Chiudi();
+    return celle;
+}
+
+std::vector<core::LetturaImpronta> LettureStruttura(Modo modo)
+{
+    const QString colonne = modo == Modo::Articoli ? QStringLiteral("Numero, CodiceArticolo, ColoreArticolo")
+                                                   : QStringLiteral("CodiceSettore, ColoreSettore");
+    return {{QStringLiteral("SELECT Indice, X, Y, ") + colonne +
+                 QStringLiteral(" FROM TabellaStrutturaSpiaggia ORDER BY Indice"),
+             {}}};
+}
+
+std::vector<CellaArchiviata> LeggiStruttura(Modo modo, core::Impronta& impronta)
+{
+    Archivio a = Archivio::Apri();
+    impronta = {};
+    Esegui([&] { impronta = core::Impronta::Prendi(*a, LettureStruttura(modo)); });
+    std::vector<CellaArchiviata> celle = LeggiCelle(*a);
     a.Chiudi();
     return celle;
 }
@@ -192,13 +230,28 @@ QString CodiceSettoreDaColore(double colore)
                       {colore}, QStringLiteral("CodiceSettore"));
 }
 
-bool SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& percorsoSfondo,
-                    const std::function<void(size_t, size_t)>& avanzamento)
+QString MessaggioStrutturaCambiata(core::StatoRecord stato)
+{
+    return core::MessaggioRecordCambiato(stato, QStringLiteral("la configurazione della spiaggia"), true);
+}
+
+EsitoStruttura SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& percorsoSfondo,
+                              ImprontaStruttura& impronta, const std::function<void(size_t, size_t)>& avanzamento)
 {
     const bool articoli = modo == Modo::Articoli;
     const size_t totale = piano.cancellate.size() + piano.scritture.size();
-    const bool ok = Operazione::Esegui([&](Operazione& op) {
+    EsitoStruttura esito;
+    ImprontaStruttura dopo;
+    esito.registrato = Operazione::Esegui([&](Operazione& op) {
         db::Database& d = op.Db();
+        // Before anything is written: the cells and the path are as loaded
+        // (a path changed elsewhere counts as a changed layout).
+        esito.cambiato = core::ConfrontaImpronta(op, impronta.celle, LettureStruttura(modo));
+        if (esito.cambiato == core::StatoRecord::Invariato
+            && core::ConfrontaImpronta(op, impronta.sfondo, LettureSfondo()) != core::StatoRecord::Invariato)
+            esito.cambiato = core::StatoRecord::Modificato;
+        if (esito.cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         size_t fatte = 0;
         auto avanza = [&] {
             ++fatte;
@@ -239,17 +292,31 @@ bool SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& per
         }
         if (!SalvaPercorsoImmagineSfondo(percorsoSfondo))
             op.Annulla();
+        op.Scrivi([&] {
+            dopo.celle = core::Impronta::Prendi(d, LettureStruttura(modo));
+            dopo.sfondo = core::Impronta::Prendi(d, LettureSfondo());
+        });
     });
-    if (ok)
+    if (esito.registrato) {
+        impronta = dopo;
         core::PercorsoImmagineSfondo = percorsoSfondo;
-    return ok;
+    }
+    return esito;
 }
 
-bool CancellaStruttura()
+EsitoStruttura CancellaStruttura(Modo modo, const core::Impronta& celle)
 {
-    return Operazione::Esegui([&](Operazione& op) {
+    EsitoStruttura esito;
+    esito.registrato = Operazione::Esegui([&](Operazione& op) {
+        // A layout emptied elsewhere meanwhile is simply gone.
+        esito.cambiato = core::ConfrontaImpronta(op, celle, LettureStruttura(modo));
+        if (esito.cambiato == core::StatoRecord::Cancellato)
+            esito.cambiato = core::StatoRecord::Invariato;
+        if (esito.cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaStrutturaSpiaggia")); });
     });
+    return esito;
 }
 
 namespace {
@@ -288,10 +355,17 @@ bool SalvaDimensioniGriglia(int righe, int colonne)
     return ok;
 }
 
-QString LeggiPercorsoImmagineSfondo()
+QString LeggiPercorsoImmagineSfondo(core::Impronta& impronta)
 {
-    return PrimoCampo(QStringLiteral("SELECT PercorsoImmagineSfondo FROM Configurazioni ORDER BY Indice"), {},
-                      QStringLiteral("PercorsoImmagineSfondo"));
+    QString percorso;
+    Archivio a = Archivio::Apri();
+    impronta = {};
+    Esegui([&] { impronta = core::Impronta::Prendi(*a, LettureSfondo()); });
+    Esegui([&] {
+        a->ForEachRow(LettureSfondo().front().sql, {}, [&](const db::Row& r) { percorso = r.Text(0); });
+    });
+    a.Chiudi();
+    return percorso;
 }
 
 bool SalvaPercorsoImmagineSfondo(const QString& percorso)

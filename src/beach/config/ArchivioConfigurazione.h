@@ -7,6 +7,7 @@
 
 #include "beach/config/RegoleCatalogo.h"
 #include "beach/config/StrutturaSpiaggia.h"
+#include "core/Impronta.h"
 
 #include <QString>
 #include <QStringList>
@@ -30,6 +31,22 @@ RigheQuery LeggiQuery(const QString& sql, const QVariantList& parametri = {});
 
 // Every stored cell, in the order of Indice.
 std::vector<CellaArchiviata> LeggiStruttura();
+
+// The layout as the editor loaded it, so that its save and its deletion can
+// tell whether another computer changed it since: the stored cells with the
+// columns of the mode the editor works in, and the background path.
+struct ImprontaStruttura {
+    core::Impronta celle;
+    core::Impronta sfondo;
+};
+// The readings of what a save in that mode rewrites: every stored cell, its
+// place and the columns of the mode (the cells first, so that a layout
+// emptied elsewhere is told as deleted).
+std::vector<core::LetturaImpronta> LettureStruttura(Modo modo);
+// The stored cells as LeggiStruttura, with the fingerprint of the cells in
+// that mode taken on the same connection just before.
+std::vector<CellaArchiviata> LeggiStruttura(Modo modo, core::Impronta& impronta);
+
 // The colours of the place types and of the sectors.
 ColoriCatalogo LeggiColoriCatalogo();
 
@@ -39,18 +56,33 @@ QString CodiceArticoloDaColore(double colore);
 QString DescrizioneArticoloDaColore(double colore);
 QString CodiceSettoreDaColore(double colore);
 
-// Writes the plan of a save, and the background path, in one transaction.
-// `avanzamento` hears the number of rows written so far. False when the
-// archive refused it: nothing was changed and the error has been shown.
-bool SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& percorsoSfondo,
-                    const std::function<void(size_t fatte, size_t totale)>& avanzamento = {});
-// Deletes every stored cell.
-bool CancellaStruttura();
+// How a save or a deletion of the layout ended: stored, or not (nothing
+// changed). `cambiato` tells a refusal because another computer changed or
+// emptied the layout since the editor loaded it; any other refusal has been
+// shown already.
+struct EsitoStruttura {
+    bool registrato = false;
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;
+};
+// What the operator is told of a refusal because of another computer.
+QString MessaggioStrutturaCambiata(core::StatoRecord stato);
+
+// Writes the plan of a save, and the background path, in one transaction,
+// after checking that the cells and the path are still as `impronta` took
+// them; once stored, `impronta` is what was stored. `avanzamento` hears the
+// number of rows written so far.
+EsitoStruttura SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& percorsoSfondo,
+                              ImprontaStruttura& impronta,
+                              const std::function<void(size_t fatte, size_t totale)>& avanzamento = {});
+// Deletes every stored cell, when they are still as `celle` (taken in mode
+// `modo`) found them or have been deleted meanwhile.
+EsitoStruttura CancellaStruttura(Modo modo, const core::Impronta& celle);
 // Stores the grid size in Configurazioni and in RigheSpiaggia / ColonneSpiaggia.
 bool SalvaDimensioniGriglia(int righe, int colonne);
 
-// The background picture's path of Configurazioni ("" without a row).
-QString LeggiPercorsoImmagineSfondo();
+// The background picture's path of Configurazioni ("" without a row), with
+// the fingerprint of the path taken on the same connection just before.
+QString LeggiPercorsoImmagineSfondo(core::Impronta& impronta);
 bool SalvaPercorsoImmagineSfondo(const QString& percorso);
 
 // ---- Deletion guards ---------------------------------------------------------

@@ -123,8 +123,8 @@ void F_ConfigurazioneSpiaggia::Form_Load()
     caricamento_ = true;
     Articoli->SetValue(true);
     modo_ = Modo::Articoli;
-    NumerazioneAutomatica->SetValue(int(std::nearbyint(core::LeggiVariabileNumerica(ChiaveNumerazione))) == 1 ? vbChecked
-                                                                                                                : vbUnchecked);
+    numerazioneCaricata_ = int(std::nearbyint(core::LeggiVariabileNumerica(ChiaveNumerazione))) == 1 ? 1 : 0;
+    NumerazioneAutomatica->SetValue(numerazioneCaricata_ == 1 ? vbChecked : vbUnchecked);
     Colonne->SetText(QString::number(DimensioneValida(core::ColonneSpiaggia)));
     Righe->SetText(QString::number(DimensioneValida(core::RigheSpiaggia)));
     CaricaPercosoImmagineSfondo();
@@ -140,7 +140,9 @@ void F_ConfigurazioneSpiaggia::Form_Activate()
 
 void F_ConfigurazioneSpiaggia::Form_Unload(int&)
 {
-    core::ScriviVariabileNumerica(ChiaveNumerazione, NumerazioneAutomatica->Value() == vbChecked ? 1 : 0);
+    const int numerazione = NumerazioneAutomatica->Value() == vbChecked ? 1 : 0;
+    if (numerazione != numerazioneCaricata_)
+        core::ScriviVariabileNumerica(ChiaveNumerazione, numerazione);
 }
 
 Pennello F_ConfigurazioneSpiaggia::PennelloCorrente() const
@@ -227,7 +229,7 @@ void F_ConfigurazioneSpiaggia::PulisciGriglia()
 
 void F_ConfigurazioneSpiaggia::Aggiorna_Click()
 {
-    CaricaGriglia(griglia_, modo_, LeggiStruttura());
+    CaricaGriglia(griglia_, modo_, LeggiStruttura(modo_, impronta_.celle));
     MostraTutto();
 }
 
@@ -320,7 +322,7 @@ void F_ConfigurazioneSpiaggia::Griglia_KeyPress(int& KeyAscii)
 
 void F_ConfigurazioneSpiaggia::CaricaPercosoImmagineSfondo()
 {
-    PercorsoImmagineSfondo->SetText(LeggiPercorsoImmagineSfondo());
+    PercorsoImmagineSfondo->SetText(LeggiPercorsoImmagineSfondo(impronta_.sfondo));
 }
 
 void F_ConfigurazioneSpiaggia::Command1_Click()
@@ -355,17 +357,25 @@ void F_ConfigurazioneSpiaggia::Registra_Click()
     ProgressBar->SetMax(righe);
     ProgressBar->SetValue(0);
     ProgressBar->SetVisible(true);
-    const bool ok = SalvaStruttura(piano, modo_, PercorsoImmagineSfondo->Text(), [&](size_t fatte, size_t totale) {
-        ProgressBar->SetValue(totale ? int((fatte * size_t(righe) + totale - 1) / totale) : righe);
-    });
+    const EsitoStruttura esito =
+        SalvaStruttura(piano, modo_, PercorsoImmagineSfondo->Text(), impronta_, [&](size_t fatte, size_t totale) {
+            ProgressBar->SetValue(totale ? int((fatte * size_t(righe) + totale - 1) / totale) : righe);
+        });
     ProgressBar->SetVisible(false);
-    if (!ok)
+    if (!Registrato(esito))
         return;  // the archive is as it was, the grid keeps the edits
     DimensionaGriglia_Click();
     Aggiorna_Click();
     core::ScriviLogUtente(QStringLiteral("Registrata configurazione spiaggia"));
     ConfermaOperazione();
     core::AggiornaImmagineSfondo = true;
+}
+
+bool F_ConfigurazioneSpiaggia::Registrato(const EsitoStruttura& esito)
+{
+    if (esito.cambiato != core::StatoRecord::Invariato)
+        MsgBox(MessaggioStrutturaCambiata(esito.cambiato), vbCritical);
+    return esito.registrato;
 }
 
 void F_ConfigurazioneSpiaggia::Command22_Click()
@@ -390,7 +400,7 @@ void F_ConfigurazioneSpiaggia::Command15_Click()
         return;
     if (InputBox(QStringLiteral("PER EFFETTUARE L'OPERAZIONE DI CANCELLAZIONE: confermo")) != QStringLiteral("confermo"))
         return;
-    if (!CancellaStruttura())
+    if (!Registrato(CancellaStruttura(modo_, impronta_.celle)))
         return;
     Aggiorna_Click();
     core::ScriviLogUtente(QStringLiteral("Cancellata configurazione spiaggia"));

@@ -3,6 +3,7 @@
 // sectors and numbered, its size, its background picture, and the save,
 // resize and full deletion of the stored layout.
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/StrutturaSpiaggia.h"
 #include "platform/ui/Form.h"
 
@@ -69,7 +70,16 @@ private:
     void Griglia_KeyPress(int& KeyAscii);
     void Command1_Click();
 
+    // Refused by the archive: tells a refusal because of another computer.
+    bool Registrato(const EsitoStruttura& esito);
+
     GrigliaSpiaggia griglia_;
+    // The stored layout as the grid and the path box were loaded (or last
+    // stored): the save and the deletion refuse when another computer has
+    // changed it since.
+    ImprontaStruttura impronta_;
+    // The automatic numbering as read at the load: stored again only when changed.
+    int numerazioneCaricata_ = 0;
     Modo modo_ = Modo::Articoli;
     Posizione ancora_;
     bool caricamento_ = false;

@@ -28,7 +28,6 @@ using namespace ui;
 
 namespace {
 
-const QString ChiaveTipoStampa = QStringLiteral("F_PrenotazioneSpiaggia_TipoStampa");
 const QString CR = QStringLiteral("\r");
 
 constexpr int ColoreOpzione = 0xFDCDBF;
@@ -407,7 +406,7 @@ void PagamentiPrenotazione::collega()
     };
 
     auto* ts = ctl<ui::ComboBox>(QStringLiteral("TipoStampa"));
-    ts->Click = [ts] { core::ScriviVariabileStringa(ChiaveTipoStampa, ts->Text()); };
+    ts->Click = [this, ts] { tipoStampa_.ScriviStringa(ts->Text()); };
     ts->KeyDown = [](int& k, int) { k = 0; };
     ts->KeyPress = [](int& k) { k = 0; };
 
@@ -429,10 +428,7 @@ void PagamentiPrenotazione::Form_Load()
             if (auto* c = finestra_.Controls(QString::fromLatin1(n)))
                 c->SetVisible(false);
     }
-    QString tipo = core::LeggiVariabileStringa(ChiaveTipoStampa);
-    if (tipo.isEmpty())
-        tipo = TipoStampaPrenotazione;
-    ctl<ui::ComboBox>(QStringLiteral("TipoStampa"))->SetText(tipo);
+    ctl<ui::ComboBox>(QStringLiteral("TipoStampa"))->SetText(tipoStampa_.LeggiStringa(TipoStampaPrenotazione));
     pdfAssente_ = !core::TrovaStampantePdf();
     ctl<ui::Frame>(QStringLiteral("FrameCreaDoc"))->SetVisible(false);
     Indice_Change();

@@ -15,6 +15,7 @@
 #include "booking/payments/StampePrenotazione.h"
 #include "booking/payments/Storico.h"
 
+#include "core/ImpostazioneFinestra.h"
 #include "platform/ui/Form.h"
 
 #include <array>
@@ -148,6 +149,8 @@ private:
     std::vector<ScontrinoStorico> storico_;
     std::optional<report::ReportRequest> ultimaRichiesta_;
     bool pdfAssente_ = false;
+    // The print kind last chosen: read by the load, written when it changes.
+    core::ImpostazioneFinestra tipoStampa_{QStringLiteral("F_PrenotazioneSpiaggia_TipoStampa")};
     double saldaLargo_ = 7200;              // "SALDA  PRENOTAZIONE ..." alone
     double saldaStretto_ = 3285;            // beside "SALDA ED EMETTI SCONTRINO ..."
     double altezzaSenzaStorico_ = 2460;     // the deposits grid over the empty history

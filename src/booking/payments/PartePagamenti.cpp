@@ -76,7 +76,7 @@ PartePagamenti::PartePagamenti(F_PrenotazioneSpiaggia& finestra) : w(finestra)
     StampaNote = w.AddCheckBox(S("StampaNote"), {90, 645, 2295, 225}, S("Stampa Note su Contratto"),
                                {.in = w.Frame1, .font = kArial, .size = 7, .bold = true});
     StampaNote->Click = [this] {
-        core::ScriviVariabileNumerica(S("F_PrenotazioneSpiaggia_StampaNote"), StampaNote->Value() == vbChecked ? 1 : 0);
+        StampaNoteRicordata.ScriviNumerica(StampaNote->Value() == vbChecked ? 1 : 0);
     };
 
     OspitePagamenti o;

@@ -10,6 +10,7 @@
 
 #include "booking/payments/Pagamenti.h"
 #include "booking/record/Prenotazione.h"
+#include "core/ImpostazioneFinestra.h"
 #include "platform/ui/Ui.h"
 
 namespace booking {
@@ -66,6 +67,9 @@ public:
     ui::CommandButton* Command19;           // "Stampa"
     ui::CommandButton* Command17;           // "S": the documents printer
     ui::CheckBox* StampaNote;               // "Stampa Note su Contratto"
+    // Its setting (1: checked), read by the window's load through this so
+    // that showing it writes nothing.
+    core::ImpostazioneFinestra StampaNoteRicordata{QStringLiteral("F_PrenotazioneSpiaggia_StampaNote")};
 
     // ---- operations the rest of the window calls ---------------------------------------
     void ColoraSaldato();

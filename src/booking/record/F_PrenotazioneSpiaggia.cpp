@@ -342,19 +342,17 @@ void F_PrenotazioneSpiaggia::Form_Load()
     DataPrenotazione->SetText(core::TestoData(ui::Clock::Today()));
     Pagamenti->ColoraSaldato();
     TipoPagamentoProposto = core::LeggiVariabileStringa(S("F_PS_L_TipoPagamentoProposto"));
-    Pagamenti->StampaNote->SetValue(
-        static_cast<int>(core::LeggiVariabileNumerica(S("F_PrenotazioneSpiaggia_StampaNote"))) == 1 ? vbChecked
-                                                                                                   : vbUnchecked);
-    QString tipo = core::LeggiVariabileStringa(S("F_PrenotazioneSpiaggia_TipoAttrezzatura"));
-    if (tipo.isEmpty())
-        tipo = S("Articolo");
-    Righe->TipoAttrezzatura->SetText(tipo);
+    // The settings are read through the parts that store them: showing them
+    // fires the controls' handlers, which write nothing for a value as read.
+    Pagamenti->StampaNote->SetValue(static_cast<int>(Pagamenti->StampaNoteRicordata.LeggiNumerica()) == 1 ? vbChecked
+                                                                                                         : vbUnchecked);
+    Righe->TipoAttrezzatura->SetText(Righe->TipoRicordato.LeggiStringa(S("Articolo")));
     Righe->TipoAttrezzatura_Click();
     QString stampa = core::LeggiVariabileStringa(S("F_PrenotazioneSpiaggia_TipoStampa"));
     if (stampa.isEmpty())
         stampa = S("Prenotazione");
     Pagamenti->TipoStampa->SetText(stampa);
-    if (static_cast<int>(core::LeggiVariabileNumerica(S("F_PrenotazioneSpiaggia_NascondiIndirizzo"))) == 1)
+    if (static_cast<int>(Righe->IndirizzoNascosto.LeggiNumerica()) == 1)
         Righe->NascondiIndirizzo_Click();
     else
         Righe->MostraIndirizzo_Click();
@@ -429,8 +427,7 @@ void F_PrenotazioneSpiaggia::Form_Unload(int& Cancel)
     Cancel = 0;
     ArticoliPrenotati.Svuota();
     core::ScriviVariabileStringa(S("F_PS_L_TipoPagamentoProposto"), TipoPagamentoProposto);
-    core::ScriviVariabileNumerica(S("F_PrenotazioneSpiaggia_StampaNote"),
-                                  Pagamenti->StampaNote->Value() == vbChecked ? 1 : 0);
+    Pagamenti->StampaNoteRicordata.ScriviNumerica(Pagamenti->StampaNote->Value() == vbChecked ? 1 : 0);
     core::PrenotazioneSpiaggiaAperta = false;
 }
 

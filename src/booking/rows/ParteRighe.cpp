@@ -24,6 +24,7 @@
 #include "customers/Schede.h"
 #include "prices/Finestre.h"
 
+#include <QScopedValueRollback>
 #include <utility>
 
 namespace booking::rows {
@@ -34,8 +35,6 @@ namespace {
 const QString kArial = QStringLiteral("Arial");
 QString S(const char* s) { return QString::fromUtf8(s); }
 
-const QString kChiaveTipo = QStringLiteral("F_PrenotazioneSpiaggia_TipoAttrezzatura");
-const QString kChiaveIndirizzo = QStringLiteral("F_PrenotazioneSpiaggia_NascondiIndirizzo");
 constexpr int RossoChiaro = 0xC0C0FF;      // a tax code that fails its test
 constexpr int Selezione = 0xFFC0C0;        // the selected additional name
 constexpr double AltezzaGriglia = 1950;
@@ -467,7 +466,8 @@ void ParteRighe::Command3_Click()
 
 void ParteRighe::TipoAttrezzatura_Click()
 {
-    core::ScriviVariabileStringa(kChiaveTipo, TipoAttrezzatura->Text());
+    if (!tipoDaProposte_)
+        TipoRicordato.ScriviStringa(TipoAttrezzatura->Text());
     const QString dal = DalAttrezzatura->Text();
     const QString al = AlAttrezzatura->Text();
     PulisciCampiAttrezzature();
@@ -687,6 +687,7 @@ void ParteRighe::NascondiMostraArticoliProposti(const QString& codiceArticolo)
 
 void ParteRighe::ProponiArticoli_Click()
 {
+    const QScopedValueRollback<bool> proposte(tipoDaProposte_, true);
     RigheArt->SetVisible(false);
     const int schede = w.TabArticoli->TabCount();
     for (int i = 1; i < schede; ++i) {
@@ -869,7 +870,7 @@ void ParteRighe::MostraIndirizzo_Click()
                                                       Blocco->Provincia(), Piva, CodiceFiscale})
         c->SetVisible(true);
     NoteCliente->SetHeight(330);
-    core::ScriviVariabileNumerica(kChiaveIndirizzo, 0);
+    IndirizzoNascosto.ScriviNumerica(0);
 }
 
 void ParteRighe::NascondiIndirizzo_Click()
@@ -881,7 +882,7 @@ void ParteRighe::NascondiIndirizzo_Click()
         c->SetVisible(false);
     Blocco->COMUNE_NascondiProposti();
     NoteCliente->SetHeight(1410);
-    core::ScriviVariabileNumerica(kChiaveIndirizzo, 1);
+    IndirizzoNascosto.ScriviNumerica(1);
 }
 
 // ---- additional names --------------------------------------------------------------------------------

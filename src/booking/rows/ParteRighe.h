@@ -9,6 +9,7 @@
 // reads the part's working copy through CompilaRecord.
 
 #include "booking/record/Prenotazione.h"
+#include "core/ImpostazioneFinestra.h"
 #include "platform/ui/Ui.h"
 
 #include <memory>
@@ -147,7 +148,16 @@ public:
     bool CopiaScheda(int indiceCliente);
     void ImpostaIntestatario(const CopiaIntestatario& c);
 
+    // The settings the part shows: the row type last chosen, and whether the
+    // holder's address is hidden (1). The window's load reads them through
+    // these, so that showing them writes nothing.
+    core::ImpostazioneFinestra TipoRicordato{QStringLiteral("F_PrenotazioneSpiaggia_TipoAttrezzatura")};
+    core::ImpostazioneFinestra IndirizzoNascosto{QStringLiteral("F_PrenotazioneSpiaggia_NascondiIndirizzo")};
+
 private:
+    // True while the proposals put their types in the editor: the type the
+    // operator chose stays remembered.
+    bool tipoDaProposte_ = false;
     void Collega();
     void PropostaSaldo(const QString& data, double totale);
 };

@@ -208,6 +208,7 @@ TEST_F(Layout, OnlyTheExactWordConfermoClearsTheLayout)
     Esegui(QStringLiteral("INSERT INTO TabellaStrutturaSpiaggia (X, Y, Numero, CodiceArticolo, ColoreArticolo) "
                           "VALUES (0, 0, '1', '01', ?)"),
            {double(Rosso)});
+    f->Aggiorna->fireClick();  // the editor shows the stored cell
     const QString avviso = QStringLiteral("ATTENZIONE! QUESTO COMANDO CANCELLERA' COMPLETAMENTE LA STRUTTURA DELLA SPIAGGIA!");
     const QString richiesta = QStringLiteral("PER EFFETTUARE L'OPERAZIONE DI CANCELLAZIONE: confermo");
     for (const char* parola : {"Confermo", "CONFERMO", " confermo", ""}) {

@@ -29,6 +29,32 @@ TEST_F(Variabili, KeysIgnoreLetterCaseAndKeepOneRow)
     EXPECT_EQ(conta(QStringLiteral("SELECT * FROM Variabili WHERE NomeVar = 'DOC_righe'")), 1);
 }
 
+// Another computer inside a save holds the archive's write lock: storing what
+// a key already holds asks for no lock and answers at once; a new value waits
+// for the lock (here refused at once, as the routine answers).
+TEST_F(Variabili, AValueTheKeyAlreadyHoldsIsNotWrittenAgain)
+{
+    ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("Numero"), 1));
+    ASSERT_TRUE(ScriviVariabileStringa(QStringLiteral("Testo"), QStringLiteral("a")));
+    ASSERT_TRUE(ScriviVariabileBoolean(QStringLiteral("Si"), true));
+    db::Database altro = db::Database::Open(core::PercorsoDatabase);
+    altro.BeginTrans();
+    altro.Execute(QStringLiteral("UPDATE Configurazioni SET prnDocs = 'x'"));
+    registro = {};
+    EXPECT_TRUE(ScriviVariabileNumerica(QStringLiteral("numero"), 1));
+    EXPECT_TRUE(ScriviVariabileStringa(QStringLiteral("Testo"), QStringLiteral("a")));
+    EXPECT_TRUE(ScriviVariabileBoolean(QStringLiteral("Si"), true));
+    EXPECT_EQ(registro.avvisi, 0);
+    EXPECT_TRUE(registro.annullamenti.isEmpty());
+    // A different value, a different letter case of the text, a missing key: written.
+    EXPECT_FALSE(ScriviVariabileStringa(QStringLiteral("Testo"), QStringLiteral("A")));
+    EXPECT_FALSE(ScriviVariabileBoolean(QStringLiteral("Mai"), false));
+    EXPECT_GT(registro.avvisi, 0);
+    altro.Rollback();
+    EXPECT_TRUE(ScriviVariabileStringa(QStringLiteral("Testo"), QStringLiteral("A")));
+    EXPECT_EQ(LeggiVariabileStringa(QStringLiteral("Testo")), QStringLiteral("A"));
+}
+
 TEST_F(Variabili, TextValuesAndKindsAndRefusedKeys)
 {
     const QString lungo(200, QLatin1Char('a'));
