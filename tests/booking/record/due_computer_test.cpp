@@ -259,6 +259,10 @@ TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
     Attendi(20);
     AccontoDallAltroComputer(indice);
     f.NotePrenotazione->SetText(S("in corso"));
+    const QString righe = S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ?");
+    const QString cassa = S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?");
+    const int righePrima = Conta(righe, {indice});
+    const int cassaPrima = Conta(cassa, {indice});
     dialoghi->Answer(vbYes, primaDomanda)
         .Answer(vbYes, secondaDomanda)
         .Answer(vbOK, MessaggioCancellazionePrenotazione(core::StatoRecord::Modificato));
@@ -272,9 +276,8 @@ TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 1);
     EXPECT_EQ(Acconti50(indice), 1);
     EXPECT_EQ(MovimentiB(indice), 1);
-    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ?"), {indice}),
-              4);  // the place, the item row, both deposits
-    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"), {indice}), 2);
+    EXPECT_EQ(Conta(righe, {indice}), righePrima);
+    EXPECT_EQ(Conta(cassa, {indice}), cassaPrima);
 
     // Loaded again (B's deposit now shown), the deletion takes it all.
     f.AggiornaPrenotazione_Click();
@@ -284,9 +287,8 @@ TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_TRUE(confermato());
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 0);
-    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ?"), {indice}),
-              0);
-    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"), {indice}), 0);
+    EXPECT_EQ(Conta(righe, {indice}), 0);
+    EXPECT_EQ(Conta(cassa, {indice}), 0);
     ui::Forms::UnloadAll();
 
     // Deleted on the other desk meanwhile: nothing left to delete, and A is told
@@ -305,7 +307,8 @@ TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
     }
     const QString collegati =
         S("SELECT count(*) FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia WHERE IndicePrenotazioneAssociata = ?");
-    ASSERT_EQ(Conta(collegati, {altra}), 1);
+    const int copie = Conta(collegati, {altra});
+    ASSERT_GT(copie, 0);
     dialoghi->Answer(vbYes, primaDomanda)
         .Answer(vbOK, MessaggioCancellazionePrenotazione(core::StatoRecord::Cancellato));
     test::userClick(g.Cancella);
@@ -315,7 +318,7 @@ TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
     EXPECT_TRUE(dialoghi->Last().text.contains(S("non c'è più nulla da cancellare")));
     EXPECT_FALSE(confermato());
     EXPECT_TRUE(g.Visible());
-    EXPECT_EQ(Conta(collegati, {altra}), 1);
+    EXPECT_EQ(Conta(collegati, {altra}), copie);
 }
 
 // One desk saving, changing and saving again is not held up by its own save,

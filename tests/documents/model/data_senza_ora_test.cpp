@@ -64,7 +64,7 @@ TEST_F(DataSenzaOra, CaricatoERegistratoRestaUnoSolo)
     ASSERT_TRUE(w.EseguiRegistrazione());
     EXPECT_EQ(Testate(3, 2018), 1);
     EXPECT_EQ(Conta(S("Righe")), 1);
-    EXPECT_EQ(Conta(S("Pagamenti")), 0);  // the document's own payment rows, rewritten by the save
+    EXPECT_EQ(Conta(S("Pagamenti")), 0);  // its "DocumentoNew" payment rows go with the save, as any document's
     EXPECT_EQ(Valore(S("SELECT Annotazioni FROM Testate")).toString(), S("riletta"));
     EXPECT_EQ(Valore(S("SELECT RagSociale FROM Testate")).toString(), S("Bianchi"));
 
@@ -100,7 +100,11 @@ TEST_F(DataSenzaOra, SostituitoNelSuoAnno)
                   c.sostituito ? S(c.sostituito) : QString());
 
         DocumentoNew_E& w = Mostra(S("10/03/2018"), S("5"));
-        w.RagSociale->SetText(S("Nuovo"));
+        w.RigheFatt->SetRows(2);
+        w.RigheFatt->SetTextMatrix(1, col::Descrizione, S("nuova"));
+        w.RigheFatt->SetTextMatrix(1, col::Qta, S("1"));
+        w.RigheFatt->SetTextMatrix(1, col::PrezzoIvaInclusa, S("2"));
+        w.RigheFatt->SetTextMatrix(1, col::Iva, S("21"));
         w.DocumentoModificato = true;
         if (c.sostituito)
             dialoghi->Answer(ui::vbYes, S("ATTENZIONE: Si stà sostituendo un documento già esistente (Fattura del ") +
@@ -109,7 +113,8 @@ TEST_F(DataSenzaOra, SostituitoNelSuoAnno)
         EXPECT_EQ(dialoghi->Pending(), 0);
         EXPECT_EQ(Testate(5, 2018), 1);
         EXPECT_EQ(Conta(S("Testate"), S("RagSociale = 'Vecchio'")), c.sostituito ? 0 : 1);
-        EXPECT_EQ(Conta(S("Righe")), c.sostituito ? 0 : 1);
+        EXPECT_EQ(Conta(S("Righe"), S("Descrizione = 'Sdraio'")), c.sostituito ? 0 : 1);
+        EXPECT_EQ(Conta(S("Righe"), S("Descrizione = 'nuova' AND DataDoc = ?"), {QDate(2018, 3, 10)}), 1);
         EXPECT_EQ(Conta(S("Pagamenti")), c.sostituito ? 0 : 1);
         ui::Forms::UnloadAll();
     }
