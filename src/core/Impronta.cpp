@@ -77,23 +77,46 @@ StatoRecord ConfrontaImpronta(Operazione& op, const Impronta& caricata, const st
     return s;
 }
 
-QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool femminile)
+namespace {
+
+// "Attenzione, <record> è stat<a> <fatto> da un altro computer dopo che è stat<a> apert<a>: "
+QString InizioMessaggio(const QString& record, bool femminile, const char* fatto)
 {
     const QString a = femminile ? QStringLiteral("a") : QStringLiteral("o");
     const QString stat = QStringLiteral("è stat") + a;
+    return QStringLiteral("Attenzione, ") + record + QLatin1Char(' ') + stat + QLatin1Char(' ') +
+           QString::fromUtf8(fatto) + a + QStringLiteral(" da un altro computer dopo che ") + stat +
+           QStringLiteral(" apert") + a + QStringLiteral(": ");
+}
+
+}  // namespace
+
+QString MessaggioCancellazioneRifiutata(StatoRecord stato, const QString& record, bool femminile)
+{
     switch (stato) {
     case StatoRecord::Invariato:
         return {};
     case StatoRecord::Modificato:
-        return QStringLiteral("Attenzione, ") + record + QLatin1Char(' ') + stat + QStringLiteral(" modificat") + a +
-               QStringLiteral(" da un altro computer dopo che ") + stat + QStringLiteral(" apert") + a +
-               QStringLiteral(": nessun dato è stato registrato. Le modifiche restano nella finestra: annotarle, "
+        return InizioMessaggio(record, femminile, "modificat") + QStringLiteral("nessun dato è stato cancellato.");
+    case StatoRecord::Cancellato:
+        return InizioMessaggio(record, femminile, "cancellat") + QStringLiteral("non c'è più nulla da cancellare.");
+    }
+    return {};
+}
+
+QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool femminile)
+{
+    switch (stato) {
+    case StatoRecord::Invariato:
+        return {};
+    case StatoRecord::Modificato:
+        return InizioMessaggio(record, femminile, "modificat") +
+               QStringLiteral("nessun dato è stato registrato. Le modifiche restano nella finestra: annotarle, "
                               "riaprire ") +
                record + QStringLiteral(" e ripeterle.");
     case StatoRecord::Cancellato:
-        return QStringLiteral("Attenzione, ") + record + QLatin1Char(' ') + stat + QStringLiteral(" cancellat") + a +
-               QStringLiteral(" da un altro computer dopo che ") + stat + QStringLiteral(" apert") + a +
-               QStringLiteral(": nessun dato è stato registrato. Le modifiche restano nella finestra per essere "
+        return InizioMessaggio(record, femminile, "cancellat") +
+               QStringLiteral("nessun dato è stato registrato. Le modifiche restano nella finestra per essere "
                               "annotate.");
     }
     return {};

@@ -20,6 +20,9 @@
 //   });
 //   if (stato != StatoRecord::Invariato)
 //       MsgBox(MessaggioRecordCambiato(stato, ...));    // after the lock is released
+//
+// A deletion of a loaded record runs the same comparison first inside its own
+// operation, and tells a refusal with MessaggioCancellazioneRifiutata.
 
 #include "platform/db/Database.h"
 
@@ -71,9 +74,22 @@ StatoRecord ConfrontaImpronta(db::Database& d, const Impronta& caricata, const s
 // routine, and one that cannot be read ends the operation (nothing written).
 StatoRecord ConfrontaImpronta(Operazione& op, const Impronta& caricata, const std::vector<LetturaImpronta>& letture);
 
+// What a deletion of a loaded record did: deleted, or refused because the
+// record changed or was deleted elsewhere since it was loaded (nothing
+// deleted), or refused by the archive (cambiato Invariato, nothing deleted,
+// the operation's own message shown).
+struct CancellazioneRecord {
+    bool cancellato = false;
+    StatoRecord cambiato = StatoRecord::Invariato;
+    explicit operator bool() const { return cancellato; }
+};
+
 // What the operator is told when a save was refused: "record" is the record's
 // name with its article ("la prenotazione", "il documento"), femminile its
 // gender. Empty for Invariato.
 QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool femminile);
+// The same for a deletion refused: a deletion of a loaded record compares its
+// fingerprint as the save does, and deletes nothing unless it is Invariato.
+QString MessaggioCancellazioneRifiutata(StatoRecord stato, const QString& record, bool femminile);
 
 }  // namespace core

@@ -446,7 +446,14 @@ void F_SchedaAnagrafica::Cancella_Click()
                    ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2)
         != ui::vbYes)
         return;
-    switch (CancellaScheda(indice)) {
+    // Compared with the card as loaded; refused, the window keeps what it shows.
+    const EsitoCancellazione esito =
+        CancellaScheda(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{});
+    switch (esito) {
+    case EsitoCancellazione::Modificata:
+    case EsitoCancellazione::CancellataAltrove:
+        ui::MsgBox(MessaggioCancellazioneScheda(esito), ui::vbCritical);
+        return;
     case EsitoCancellazione::InPrenotazioni:
         ui::MsgBox(QStringLiteral("Attenzione il cliente è presente in una o più prenotazioni, impossibile cancellarlo!"),
                    ui::vbCritical);

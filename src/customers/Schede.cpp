@@ -199,10 +199,24 @@ bool IndirizzoEmailAccettabile(const QString& indirizzo)
     return true;
 }
 
-EsitoCancellazione CancellaScheda(int indice)
+QString MessaggioCancellazioneScheda(EsitoCancellazione esito)
+{
+    const core::StatoRecord stato = esito == EsitoCancellazione::Modificata ? core::StatoRecord::Modificato
+                                    : esito == EsitoCancellazione::CancellataAltrove ? core::StatoRecord::Cancellato
+                                                                                     : core::StatoRecord::Invariato;
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("l'anagrafica"), true);
+}
+
+EsitoCancellazione CancellaScheda(int indice, const core::Impronta& caricata)
 {
     bool collegato = false;
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        collegato = false;
+        // Before anything is deleted: the card is still the one loaded.
+        cambiata = core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
+        if (cambiata != core::StatoRecord::Invariato)
+            op.Annulla();
         db::Recordset rs;
         op.Scrivi([&] {
             rs = op.Db().OpenRecordset(
@@ -216,6 +230,10 @@ EsitoCancellazione CancellaScheda(int indice)
             op.Annulla();
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaAnagrafiche WHERE Indice = ?"), {indice}); });
     });
+    if (cambiata == core::StatoRecord::Modificato)
+        return EsitoCancellazione::Modificata;
+    if (cambiata == core::StatoRecord::Cancellato)
+        return EsitoCancellazione::CancellataAltrove;
     if (collegato)
         return EsitoCancellazione::InPrenotazioni;
     return ok ? EsitoCancellazione::Cancellata : EsitoCancellazione::NonEseguita;

@@ -85,14 +85,19 @@ QString MessaggioSchedaCambiata(core::StatoRecord stato);
 
 enum class EsitoCancellazione {
     Cancellata,
-    InPrenotazioni,  // a booking refers to the customer: nothing deleted
-    NonEseguita,     // the archive refused: nothing deleted
+    InPrenotazioni,     // a booking refers to the customer: nothing deleted
+    NonEseguita,        // the archive refused: nothing deleted
+    Modificata,         // changed by another computer since it was loaded: nothing deleted
+    CancellataAltrove,  // deleted by another computer since it was loaded: nothing left to delete
 };
 
 // Deletes the card unless a booking refers to it; the check and the
 // deletion are one operation, so a link made meanwhile from another
-// computer keeps the card.
-EsitoCancellazione CancellaScheda(int indice);
+// computer keeps the card. A card loaded with its fingerprint `caricata`
+// (ImprontaScheda) is first compared with the archive in that operation.
+EsitoCancellazione CancellaScheda(int indice, const core::Impronta& caricata = {});
+// The message of a deletion refused as Modificata or CancellataAltrove (empty otherwise).
+QString MessaggioCancellazioneScheda(EsitoCancellazione esito);
 
 // Whether a mail address may be handed to the mail program: it has an "@"
 // and no blank, "?" or "&", so nothing can ride along with it.

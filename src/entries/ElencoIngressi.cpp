@@ -5,6 +5,7 @@
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
 #include "entries/CampiIngresso.h"
+#include "platform/db/Days.h"
 
 #include <cmath>
 
@@ -26,11 +27,11 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     db::Params p;
     if (dal.isValid()) {
         sql += QStringLiteral(" AND Data >= ?");
-        p << dal;
+        p << db::dayBound(dal);
     }
     if (al.isValid()) {
         sql += QStringLiteral(" AND Data < ?");
-        p << al.addDays(1);
+        p << db::dayBound(al.addDays(1));
     }
     sql += QStringLiteral(" ORDER BY Data DESC, Ora DESC, Indice DESC");
 

@@ -174,13 +174,19 @@ void F_Ingressi::CancellaRiga_Click()
         ColoraRiga(riga, colore);
         return;
     }
-    core::ScriviLogUtente(QStringLiteral("Cancella Ingresso N°: ") + NumeroIngresso->Text() + QStringLiteral(" del: ")
-                          + Data->Text());
-    // The entry and its movement go together, or neither does.
-    if (!entries::CancellaIngresso(indice)) {
+    // The entry and its movement go together, or neither does; compared with
+    // the entry as loaded, a change made on another computer refuses it all
+    // and the window keeps what it shows.
+    const core::CancellazioneRecord c =
+        entries::CancellaIngresso(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{});
+    if (!c) {
         ColoraRiga(riga, colore);
+        if (c.cambiato != core::StatoRecord::Invariato)
+            MsgBox(MessaggioCancellazioneIngresso(c.cambiato), vbCritical);
         return;
     }
+    core::ScriviLogUtente(QStringLiteral("Cancella Ingresso N°: ") + NumeroIngresso->Text() + QStringLiteral(" del: ")
+                          + Data->Text());
     if (Griglia->Rows() == 2)
         Griglia->SetRows(1);
     else

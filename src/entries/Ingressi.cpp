@@ -5,15 +5,16 @@
 #include "core/Ini.h"
 #include "core/MovimentiSoldi.h"
 #include "customers/Schede.h"
+#include "platform/db/Days.h"
 
 namespace entries {
 
 namespace {
 
-// The bounds of a calendar year, as the archive compares stored dates.
+// The bounds of a calendar year, by day (a stored date with or without its time).
 db::Params Anno(const QDate& data)
 {
-    return {QDate(data.year(), 1, 1), QDate(data.year() + 1, 1, 1)};
+    return {db::dayBound(QDate(data.year(), 1, 1)), db::dayBound(QDate(data.year() + 1, 1, 1))};
 }
 
 QString Testo(const db::Recordset& rs, const char* campo)
@@ -307,13 +308,24 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
     return r;
 }
 
-bool CancellaIngresso(int indice)
+QString MessaggioCancellazioneIngresso(core::StatoRecord stato)
 {
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("l'ingresso"), false);
+}
+
+core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& caricata)
+{
+    core::CancellazioneRecord c;
+    c.cancellato = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is deleted: the entry is still the one loaded.
+        c.cambiato = core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
+        if (c.cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaIngressi WHERE Indice = ?"), {indice}); });
         if (!core::CancellaMovimentiSoldi(indice, TipoIngresso))
             op.Annulla();
     });
+    return c;
 }
 
 }  // namespace entries

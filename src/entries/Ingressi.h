@@ -121,7 +121,11 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
                                const core::Impronta& caricata = {}, bool numeroProposto = false);
 
 // Deletes the entry and its cash-book movements in one transaction (a key
-// that is not stored is no failure). False when the archive refused.
-bool CancellaIngresso(int indice);
+// that is not stored is no failure). An entry loaded with its fingerprint
+// `caricata` (ImprontaIngresso) is first compared with the archive: changed
+// or deleted by another computer since, nothing is deleted (told by
+// MessaggioCancellazioneIngresso). Not deleted also when the archive refused.
+core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& caricata = {});
+QString MessaggioCancellazioneIngresso(core::StatoRecord stato);
 
 }  // namespace entries

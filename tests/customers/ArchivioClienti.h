@@ -8,6 +8,7 @@
 #include "archive/Schema.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "core/MessaggioBox.h"
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
 #include "support/ui_dialogs.h"
@@ -171,6 +172,13 @@ protected:
         ui::FlushFocusEvents();
         QCoreApplication::processEvents();
         ui::FlushFocusEvents();
+    }
+
+    // The text of the timed message shown last; "" when none is open.
+    static QString Messaggio()
+    {
+        core::MessaggioBox* m = ui::Forms::find<core::MessaggioBox>();
+        return m && m->isVisible() ? m->Scritta->Text() : QString();
     }
 
     QTemporaryDir dir;

@@ -87,3 +87,44 @@ TEST_F(SchedaDueComputer, SchedaCancellataAltroveNonVieneRicreata)
     EXPECT_EQ(f.Indirizzo->Text(), S("Via Po 3"));
     EXPECT_EQ(Conta(S("TabellaAnagrafiche")), 0);
 }
+
+// "Elimina" on a card another computer changed or deleted since this one
+// loaded it deletes nothing and says why; the card keeps what it shows.
+TEST_F(SchedaDueComputer, EliminaRifiutaLaSchedaCambiataAltrove)
+{
+    EXPECT_EQ(MessaggioCancellazioneScheda(EsitoCancellazione::Modificata),
+              S("Attenzione, l'anagrafica è stata modificata da un altro computer dopo che è stata aperta: "
+                "nessun dato è stato cancellato."));
+    const struct {
+        const char* nome;
+        const char* modifica;
+        EsitoCancellazione esito;
+        int schede;  // left in the archive
+    } casi[] = {
+        {"changed", "UPDATE TabellaAnagrafiche SET Cellulare = '347' WHERE Indice = ?", EsitoCancellazione::Modificata, 1},
+        {"deleted", "DELETE FROM TabellaAnagrafiche WHERE Indice = ?", EsitoCancellazione::CancellataAltrove, 0},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql(S("DELETE FROM TabellaAnagrafiche"));
+        const int rossi = AggiungiCliente({.ragSociale = S("Rossi Mario"), .cellulare = S("333")});
+        F_SchedaAnagrafica& f = ApriFinestra(rossi);
+        {
+            db::Database b = Apri();
+            b.Execute(S(c.modifica), {rossi});
+        }
+        dialoghi->Answer(ui::vbYes, S("Sicuri di cancellare l'anagrafica selezionata?"))
+            .Answer(ui::vbOK, MessaggioCancellazioneScheda(c.esito));
+        test::userClick(f.Cancella);
+        Eventi();
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_NE(Messaggio(), S("Operazione Effettuata!"));
+        EXPECT_EQ(Conta(S("TabellaAnagrafiche")), c.schede);
+        if (c.schede == 1) {
+            EXPECT_EQ(Campo(rossi, "Cellulare"), S("347"));
+        }
+        EXPECT_EQ(f.Blocco().IndiceCliente(), rossi);
+        EXPECT_EQ(f.Blocco().RagSociale()->Text(), S("Rossi Mario"));
+        ui::Forms::UnloadAll();
+    }
+}

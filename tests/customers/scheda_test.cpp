@@ -37,12 +37,6 @@ protected:
         Eventi();
         return f;
     }
-    // The text of the timed message shown last; "" when none is open.
-    static QString Messaggio()
-    {
-        core::MessaggioBox* m = ui::Forms::find<core::MessaggioBox>();
-        return m && m->isVisible() ? m->Scritta->Text() : QString();
-    }
     static void ChiudiMessaggio() { ui::Forms::Unload<core::MessaggioBox>(); }
     QString Campo(int indice, const char* colonna) const
     {

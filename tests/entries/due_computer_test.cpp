@@ -90,3 +90,55 @@ TEST_F(IngressoDueComputer, IngressoCancellatoAltroveNonVieneRicreato)
     EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
     EXPECT_EQ(Conta(S("TabellaMovimentiSoldi")), 0);
 }
+
+// "Cancella" on the entry loaded from the list, changed or deleted on the
+// other computer since: nothing deleted, the reason told, the list and the
+// fields as they were. Loaded again, the deletion goes through.
+TEST_F(IngressoDueComputer, CancellaRifiutaLIngressoCambiatoAltrove)
+{
+    EXPECT_EQ(MessaggioCancellazioneIngresso(core::StatoRecord::Modificato),
+              S("Attenzione, l'ingresso è stato modificato da un altro computer dopo che è stato aperto: "
+                "nessun dato è stato cancellato."));
+    const QString domanda = S("Attenzione, cancellare la riga selezionata?");
+    const struct {
+        const char* nome;
+        const char* modifica;
+        core::StatoRecord stato;
+        int ingressi;  // left in the archive
+    } casi[] = {
+        {"deleted", "DELETE FROM TabellaIngressi WHERE Indice = ?", core::StatoRecord::Cancellato, 0},
+        {"changed", "UPDATE TabellaMovimentiSoldi SET Ingressi = 32 WHERE IndiceMovimentoAssociato = ?",
+         core::StatoRecord::Modificato, 1},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql(S("DELETE FROM TabellaIngressi"));
+        Sql(S("DELETE FROM TabellaMovimentiSoldi"));
+        const int indice = AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 1, QTime(9, 0));
+        F_Ingressi& f = ApriPrimo();
+        ASSERT_EQ(f.Indice->Text(), QString::number(indice));
+        {
+            db::Database b = Apri();
+            b.Execute(S(c.modifica), {indice});
+        }
+        dialoghi->Answer(ui::vbYes, domanda).Answer(ui::vbOK, MessaggioCancellazioneIngresso(c.stato));
+        test::userClick(f.CancellaRiga);
+        Eventi();
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(Conta(S("TabellaIngressi")), c.ingressi);
+        EXPECT_EQ(Conta(S("TabellaMovimentiSoldi")), 1);
+        EXPECT_EQ(f.Griglia->Rows(), 2);
+        EXPECT_EQ(f.Indice->Text(), QString::number(indice));
+        EXPECT_EQ(f.Descrizione->Text(), S("Adulto"));
+        ui::Forms::UnloadAll();
+    }
+
+    // Loaded again, the entry the last case changed goes with its movement.
+    F_Ingressi& f = ApriPrimo();
+    dialoghi->Answer(ui::vbYes, domanda);
+    test::userClick(f.CancellaRiga);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+    EXPECT_EQ(Conta(S("TabellaMovimentiSoldi")), 0);
+}

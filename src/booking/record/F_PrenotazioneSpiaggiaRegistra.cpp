@@ -10,6 +10,7 @@
 #include "core/Ini.h"
 #include "core/MessaggioBox.h"
 #include "core/Numeri.h"
+#include "platform/db/Days.h"
 
 namespace booking {
 
@@ -37,7 +38,7 @@ bool F_PrenotazioneSpiaggia::ControllaEsistenzaNumeroPrenotazione()
             db::Recordset rs = a->OpenRecordset(
                 S("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE NumeroPrenotazione = ? "
                   "AND DataPrenotazione >= ? AND DataPrenotazione < ? AND Indice <> ?"),
-                {numero, QDate(data.year(), 1, 1), QDate(data.year() + 1, 1, 1), indice});
+                {numero, db::dayBound(QDate(data.year(), 1, 1)), db::dayBound(QDate(data.year() + 1, 1, 1)), indice});
             ok = rs.Eof();
         });
     }
@@ -232,7 +233,15 @@ void F_PrenotazioneSpiaggia::Cancella_Click()
     }
     if (esiste && MsgBox(S("Attenzione cancellare la prenotazione?"), vbYesNo | vbQuestion) != vbYes)
         return;
-    if (!CancellaPrenotazione(indice))
+    // Compared with the booking as loaded: another computer's deposit or
+    // change is not deleted unseen; the window keeps what it shows.
+    const core::CancellazioneRecord c =
+        CancellaPrenotazione(indice, indice == IndiceImpronta ? ImprontaCaricata : core::Impronta{});
+    if (c.cambiato != core::StatoRecord::Invariato) {
+        MsgBox(MessaggioCancellazionePrenotazione(c.cambiato), vbCritical);
+        return;
+    }
+    if (!c)
         return;
     core::ScriviLogUtente(S("Cancellata prenotazione N°: ") + NumeroPrenotazione->Text() + S(" del: ")
                           + DataPrenotazione->Text());

@@ -8,6 +8,7 @@
 #include "core/Numeri.h"
 #include "core/Sovrapposizioni.h"
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 namespace booking {
 
@@ -349,7 +350,7 @@ int CalcolaNumeroPrenotazione(db::Database& d, const QDate& oggi)
     db::Recordset rs = d.OpenRecordset(
         S("SELECT max(NumeroPrenotazione) FROM TabellaPrenotazioniSpiaggia WHERE NumeroPrenotazione > 0 "
           "AND DataPrenotazione >= ? AND DataPrenotazione < ?"),
-        {QDate(oggi.year(), 1, 1), QDate(oggi.year() + 1, 1, 1)});
+        {db::dayBound(QDate(oggi.year(), 1, 1)), db::dayBound(QDate(oggi.year() + 1, 1, 1))});
     if (rs.Eof())
         return 1;
     const db::Value v = rs.Fields(0);
@@ -447,11 +448,21 @@ EsitoScrittura ScriviPrenotazione(Prenotazione& p, const OpzioniScrittura& o)
     return EsitoScrittura::Registrata;
 }
 
-bool CancellaPrenotazione(int indice)
+QString MessaggioCancellazionePrenotazione(core::StatoRecord stato)
 {
+    return core::MessaggioCancellazioneRifiutata(stato, S("la prenotazione"), true);
+}
+
+core::CancellazioneRecord CancellaPrenotazione(int indice, const core::Impronta& caricata)
+{
+    core::CancellazioneRecord c;
     if (indice == 0)
-        return false;
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+        return c;
+    c.cancellato = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is deleted: the booking is still the one loaded.
+        c.cambiato = core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
+        if (c.cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         Esegui(op, S("DELETE FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
         Esegui(op, S("DELETE FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ?"), {indice});
         Esegui(op, S("DELETE FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia WHERE IndicePrenotazioneAssociata = ?"),
@@ -461,6 +472,7 @@ bool CancellaPrenotazione(int indice)
                 throw db::DbError(db::err::Generic, S("movimenti di cassa non cancellati"));
         });
     });
+    return c;
 }
 
 }  // namespace booking

@@ -79,8 +79,14 @@ core::DisponibilitaPosto DisponibilitaPosti(const std::vector<PostoPrenotato>& p
 
 // The deletion of a booking in one transaction: header, every TabellaMovimentiSpiaggia
 // row, the linked customers and the 'Prenotazione' and 'Acconto' cash-book movements.
-// The names, expenses, receipts and documents stay. False: rolled back (told).
-bool CancellaPrenotazione(int indice);
+// The names, expenses, receipts and documents stay. A booking loaded with its
+// fingerprint `caricata` is first compared with the archive: changed or
+// deleted by another computer since, nothing is deleted. Not deleted: rolled
+// back (the archive's refusal told; a change elsewhere in `cambiato`, told by
+// MessaggioCancellazionePrenotazione).
+core::CancellazioneRecord CancellaPrenotazione(int indice, const core::Impronta& caricata = {});
+// The message of a deletion refused because the booking changed elsewhere.
+QString MessaggioCancellazionePrenotazione(core::StatoRecord stato);
 
 // The expenses and deposits of a stored booking, written again inside the
 // caller's operation: the rows replaced, one cash-book movement per deposit

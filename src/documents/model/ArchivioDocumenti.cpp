@@ -6,15 +6,21 @@
 #include "documents/model/Numerazione.h"
 #include "documents/model/TestataFinestra.h"
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 #include "platform/ui/FlexGrid.h"
 
 namespace documents {
 
 namespace {
 
-const QString PerChiave = QStringLiteral(" WHERE DataDoc = ? AND NroDoc = ? AND TipoDoc = ?");
+// The key's date is compared by day: a header or row another program wrote
+// with a bare date is the same document.
+const QString PerChiave = QStringLiteral(" WHERE DataDoc >= ? AND DataDoc < ? AND NroDoc = ? AND TipoDoc = ?");
 
-db::Params Chiave(const ChiaveDocumento& k) { return {k.data, k.numero, k.tipo}; }
+db::Params Chiave(const ChiaveDocumento& k)
+{
+    return {db::dayBound(k.data), db::dayBound(k.data.addDays(1)), k.numero, k.tipo};
+}
 
 QString ElencoCampiRighe()
 {
@@ -239,15 +245,25 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
     return e;
 }
 
-bool CancellaDocumento(const ChiaveDocumento& chiave)
+QString MessaggioCancellazioneDocumento(core::StatoRecord stato)
 {
-    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("il documento"), false);
+}
+
+core::CancellazioneRecord CancellaDocumento(const ChiaveDocumento& chiave, const core::Impronta& caricata)
+{
+    core::CancellazioneRecord c;
+    c.cancellato = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is deleted: the document is still the one loaded.
+        c.cambiato = core::ConfrontaImpronta(op, caricata, LettureImpronta(chiave));
+        if (c.cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         op.Scrivi([&] { CancellaTestataERighe(op.Db(), chiave); });
         if (!CancellaPagamentiDocumento(QStringLiteral("DocumentoNew"), chiave.tipo, chiave.data, chiave.numero,
                                         QStringLiteral("CANCELLA")))
             op.Annulla();
     });
-    return ok;
+    return c;
 }
 
 bool CancellaPagamentiDocumento(const QString& tipoPagamento, const QString& tipo, const QDate& data, int numero,
@@ -279,7 +295,7 @@ bool ProvvigioneSaldata(const QString& tipo, const QDate& data, int numero, cons
     Leggi([&] {
         saldata = false;
         db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT Agente, ValoreSaldatoProvvigione FROM Pagamenti") + PerChiave +
-                                                QStringLiteral(" AND TipoDiPagamento = 'Agente' AND DataScadenzaRata = ? ORDER BY Indice"),
+                                                QStringLiteral(" AND TipoDiPagamento = 'Agente' AND datevalue(DataScadenzaRata) = datevalue(?) ORDER BY Indice"),
                                             Chiave({tipo, data, numero}) << scadenza);
         for (; !rs.Eof() && !saldata; rs.MoveNext())
             saldata = db::nz(rs.Fields(0), QString()).toString() == agente && core::NumeroDaTesto(rs.Fields(1)) == importo;
@@ -299,7 +315,7 @@ bool ProvvigioneRegistrata(const QString& tipo, const QDate& data, int numero, c
         registrata = false;
         db::Recordset rs = a->OpenRecordset(
             QStringLiteral("SELECT ValoreProvvigione FROM Pagamenti") + PerChiave +
-                QStringLiteral(" AND TipoDiPagamento = 'DocumentoNew' AND DataScadenzaRata = ? AND Agente = ? ORDER BY Indice"),
+                QStringLiteral(" AND TipoDiPagamento = 'DocumentoNew' AND datevalue(DataScadenzaRata) = datevalue(?) AND Agente = ? ORDER BY Indice"),
             Chiave({tipo, data, numero}) << scadenza << agente);
         registrata = !rs.Eof() && core::NumeroDaTesto(rs.Fields(0)) == importo;
     });

@@ -97,8 +97,12 @@ inline std::function<void()> DopoPropostaNumero;
 void InserisciRigaDocumento(db::Database& d, const ChiaveDocumento& chiave, int riga, const QVariantMap& campi);
 
 // Deletes the header, the rows and the "DocumentoNew" payment rows of the
-// key, and turns its instalments into credit, in one transaction.
-bool CancellaDocumento(const ChiaveDocumento& chiave);
+// key, and turns its instalments into credit, in one transaction. The
+// document loaded with its fingerprint `caricata` (ImprontaDocumento) is
+// first compared with the archive: changed or deleted by another computer
+// since, nothing is deleted (told by MessaggioCancellazioneDocumento).
+core::CancellazioneRecord CancellaDocumento(const ChiaveDocumento& chiave, const core::Impronta& caricata = {});
+QString MessaggioCancellazioneDocumento(core::StatoRecord stato);
 
 // Payment rows of a document (join the operation under way, else one of their own).
 // "CANCELLA" deletes the rows of the kind; then, when azzeraRate, every

@@ -189,7 +189,15 @@ bool DocumentoNew_E::EseguiCancellazione()
         ui::MsgBox(UltimoRifiuto, ui::vbOKOnly);
         return false;
     }
-    if (!CancellaDocumento(k))
+    // Compared with the document as loaded: a row or change made on another
+    // computer is not deleted unseen; the window keeps what it shows.
+    const core::CancellazioneRecord c = CancellaDocumento(k, k == chiaveImpronta_ ? impronta_ : core::Impronta{});
+    if (c.cambiato != core::StatoRecord::Invariato) {
+        UltimoRifiuto = MessaggioCancellazioneDocumento(c.cambiato);
+        ui::MsgBox(UltimoRifiuto, ui::vbOKOnly + ui::vbCritical);
+        return false;
+    }
+    if (!c)
         return false;
     editor->SetText(QString());
     DocumentoModificato = false;

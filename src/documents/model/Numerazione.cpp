@@ -4,6 +4,7 @@
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 #include <QStringList>
 
@@ -79,7 +80,7 @@ std::optional<Trovato> Documento(db::Database& d, const QString& tipo, const QDa
         db::Recordset rs = d.OpenRecordset(
             QStringLiteral("SELECT TipoDoc, DataDoc FROM Testate WHERE DataDoc >= ? AND DataDoc < ? AND NroDoc = ? AND ") + StessoTipo +
                 QStringLiteral(" ORDER BY DataDoc, Indice LIMIT 1"),
-            {InizioAnno(data), InizioAnnoSeguente(data), numero, tipo});
+            {db::dayBound(InizioAnno(data)), db::dayBound(InizioAnnoSeguente(data)), numero, tipo});
         if (!rs.Eof())
             t = Trovato{db::nz(rs.Fields(0), QString()).toString(), db::toDate(rs.Fields(1)).date()};
     });
@@ -105,7 +106,7 @@ int UltimoNumero(db::Database& d, const QString& tipo, const QDate& data)
                            "UNION ALL "
                            "SELECT max(NroDoc) FROM Testate WHERE TipoDoc > rtrim(?1) AND TipoDoc < rtrim(?1) || '!' "
                            "AND rtrim(TipoDoc) = rtrim(?1) COLLATE NOCASE AND DataDoc >= ?2 AND DataDoc < ?3)"),
-            {tipo, InizioAnno(data), InizioAnnoSeguente(data)});
+            {tipo, db::dayBound(InizioAnno(data)), db::dayBound(InizioAnnoSeguente(data))});
         if (!rs.Eof() && !db::isNull(rs.Fields(0)))
             n = db::toLong(rs.Fields(0));
     });

@@ -3,6 +3,7 @@
 #include "core/Numeri.h"
 #include "documents/window/Letture.h"
 #include "documents/window/RicercaDocumenti.h"
+#include "platform/db/Days.h"
 
 namespace documents::window {
 
@@ -16,7 +17,7 @@ std::vector<RigaArticolo> CercaArticoli(const RicercaArticolo& r)
     QString sql = QStringLiteral(
         "SELECT Indice, Tipo, Descrizione, Prezzo, Iva FROM TabellaListinoSpiaggia "
         "WHERE Indice > 0 AND Dal >= ? AND Dal < ? AND Al >= ? AND Al < ?");
-    db::Params p{inizio, fine, inizio, fine};
+    db::Params p{db::dayBound(inizio), db::dayBound(fine), db::dayBound(inizio), db::dayBound(fine)};
     if (!r.tipo.isEmpty()) {
         sql += QStringLiteral(" AND Tipo = ?");
         p << r.tipo;
@@ -65,8 +66,8 @@ std::optional<ArticoloListino> ArticoloDaDescrizione(const QString& descrizione,
     const auto righe = LeggiRighe(
         QStringLiteral("SELECT Indice, Tipo, Descrizione, Prezzo, Iva FROM TabellaListinoSpiaggia "
                        "WHERE Descrizione = ? "
-                       "ORDER BY CASE WHEN Dal <= ? AND Al >= ? THEN 0 ELSE 1 END, Dal DESC, Indice LIMIT 1"),
-        {descrizione, d, d});
+                       "ORDER BY CASE WHEN Dal < ? AND Al >= ? THEN 0 ELSE 1 END, Dal DESC, Indice LIMIT 1"),
+        {descrizione, db::dayBound(d.addDays(1)), db::dayBound(d)});
     if (righe.empty())
         return std::nullopt;
     const QVariantList& v = righe.front();

@@ -17,6 +17,7 @@
 #include "documents/window/Stampe.h"
 #include "platform/system/Ini.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/db/Days.h"
 
 namespace documents::window {
 
@@ -216,8 +217,8 @@ bool LatoEditing::NonStampareDocumento()
     const QDate data = core::DataDaTesto(w.DataDoc->Text());
     const auto righe = LeggiRighe(
         QStringLiteral("SELECT Count(*) FROM Righe WHERE NroDoc = ? AND DataDoc >= ? AND DataDoc < ? AND TipoDoc = ?"),
-        {qint64(core::Val(w.NroDoc->Text())), data.isValid() ? QVariant(data) : QVariant(QDate(1, 1, 1)),
-         data.isValid() ? QVariant(data.addDays(1)) : QVariant(QDate(1, 1, 1)), w.TipoDoc->Text()});
+        {qint64(core::Val(w.NroDoc->Text())), data.isValid() ? db::dayBound(data) : db::dayBound(QDate(1, 1, 1)),
+         data.isValid() ? db::dayBound(data.addDays(1)) : db::dayBound(QDate(1, 1, 1)), w.TipoDoc->Text()});
     const bool vuoto = righe.empty() || righe.front().value(0).toInt() == 0;
     if (vuoto)
         ui::MsgBox(QStringLiteral(" Non è possibile stampare un documento vuoto") + QStringLiteral("\r\r") +

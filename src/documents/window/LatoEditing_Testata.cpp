@@ -18,6 +18,7 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
+#include "platform/db/Days.h"
 
 namespace documents::window {
 
@@ -464,7 +465,7 @@ void LatoEditing::Cerca_Click()
         const auto righe = LeggiRighe(QStringLiteral("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE "
                                                      "NumeroPrenotazione = ? AND DataPrenotazione >= ? AND "
                                                      "DataPrenotazione < ? ORDER BY Indice"),
-                                      {qint64(numero), data, data.addDays(1)});
+                                      {qint64(numero), db::dayBound(data), db::dayBound(data.addDays(1))});
         if (righe.empty())
             return;
         // The booking window open with unsaved changes asks about them first; kept open, nothing happens.

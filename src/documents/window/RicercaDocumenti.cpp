@@ -2,6 +2,7 @@
 
 #include "core/Numeri.h"
 #include "documents/window/Letture.h"
+#include "platform/db/Days.h"
 
 #include <cmath>
 
@@ -65,12 +66,12 @@ std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro)
     const QDate da = core::DataDaTesto(filtro.daData);
     if (da.isValid()) {
         sql += QStringLiteral(" AND DataDoc >= ?");
-        p << da;
+        p << db::dayBound(da);
     }
     const QDate a = core::DataDaTesto(filtro.aData);
     if (a.isValid()) {
         sql += QStringLiteral(" AND DataDoc < ?");
-        p << a.addDays(1);
+        p << db::dayBound(a.addDays(1));
     }
     sql += QStringLiteral(" ORDER BY DataDoc DESC, NroDoc DESC");
 

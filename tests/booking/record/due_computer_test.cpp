@@ -4,6 +4,7 @@
 #include "Prenotazioni.h"
 
 #include "booking/record/RegolePrenotazione.h"
+#include "core/MessaggioBox.h"
 #include "support/ui_input.h"
 
 #include <functional>
@@ -232,6 +233,92 @@ TEST_F(DueComputer, PrenotazioneCancellataAltroveNonVieneRicreata)
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia")), 0);
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi")), 0);
+}
+
+// "Cancella" on a booking another computer changed or deleted since this one
+// loaded it deletes nothing and says why (never "Operazione Effettuata!"); the
+// window keeps what it shows. Loaded again, the deletion goes through, with
+// every deposit and cash-book movement of the booking.
+TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
+{
+    const QString primaDomanda =
+        S("Attenzione questa operazione cancellerà la prenotazione e tutti i movimenti associati. Continuare?");
+    const QString secondaDomanda = S("Attenzione cancellare la prenotazione?");
+    const auto confermato = [] {
+        const core::MessaggioBox* m = ui::Forms::find<core::MessaggioBox>();
+        return m && m->Scritta->Text() == S("Operazione Effettuata!");
+    };
+    EXPECT_EQ(MessaggioCancellazionePrenotazione(core::StatoRecord::Modificato),
+              S("Attenzione, la prenotazione è stata modificata da un altro computer dopo che è stata aperta: "
+                "nessun dato è stato cancellato."));
+
+    // The other desk takes a deposit: A's two answers delete nothing.
+    const int indice = Completa();
+    auto& f = ApriPren(indice);
+    f.Show();
+    Attendi(20);
+    AccontoDallAltroComputer(indice);
+    f.NotePrenotazione->SetText(S("in corso"));
+    const QString righe = S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ?");
+    const QString cassa = S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?");
+    const int righePrima = Conta(righe, {indice});
+    const int cassaPrima = Conta(cassa, {indice});
+    dialoghi->Answer(vbYes, primaDomanda)
+        .Answer(vbYes, secondaDomanda)
+        .Answer(vbOK, MessaggioCancellazionePrenotazione(core::StatoRecord::Modificato));
+    test::userClick(f.Cancella);
+    Attendi(20);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_FALSE(confermato());
+    EXPECT_TRUE(f.Visible());
+    EXPECT_EQ(f.NotePrenotazione->Text(), S("in corso"));
+    EXPECT_EQ(f.Indice->Text(), QString::number(indice));
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 1);
+    EXPECT_EQ(Acconti50(indice), 1);
+    EXPECT_EQ(MovimentiB(indice), 1);
+    EXPECT_EQ(Conta(righe, {indice}), righePrima);
+    EXPECT_EQ(Conta(cassa, {indice}), cassaPrima);
+
+    // Loaded again (B's deposit now shown), the deletion takes it all.
+    f.AggiornaPrenotazione_Click();
+    dialoghi->Answer(vbYes, primaDomanda).Answer(vbYes, secondaDomanda);
+    test::userClick(f.Cancella);
+    Attendi(20);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_TRUE(confermato());
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 0);
+    EXPECT_EQ(Conta(righe, {indice}), 0);
+    EXPECT_EQ(Conta(cassa, {indice}), 0);
+    ui::Forms::UnloadAll();
+
+    // Deleted on the other desk meanwhile: nothing left to delete, and A is told
+    // so rather than thanked; what the other desk's deletion left stays.
+    const int altra = Completa();
+    auto& g = ApriPren(altra);
+    g.Show();
+    Attendi(20);
+    {
+        db::Database b = Apri();
+        b.BeginTrans();
+        b.Execute(S("DELETE FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {altra});
+        b.Execute(S("DELETE FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ?"), {altra});
+        b.Execute(S("DELETE FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"), {altra});
+        b.CommitTrans();
+    }
+    const QString collegati =
+        S("SELECT count(*) FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia WHERE IndicePrenotazioneAssociata = ?");
+    const int copie = Conta(collegati, {altra});
+    ASSERT_GT(copie, 0);
+    dialoghi->Answer(vbYes, primaDomanda)
+        .Answer(vbOK, MessaggioCancellazionePrenotazione(core::StatoRecord::Cancellato));
+    test::userClick(g.Cancella);
+    Attendi(20);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_TRUE(dialoghi->Last().text.contains(S("cancellata da un altro computer")));
+    EXPECT_TRUE(dialoghi->Last().text.contains(S("non c'è più nulla da cancellare")));
+    EXPECT_FALSE(confermato());
+    EXPECT_TRUE(g.Visible());
+    EXPECT_EQ(Conta(collegati, {altra}), copie);
 }
 
 // One desk saving, changing and saving again is not held up by its own save,

@@ -13,6 +13,8 @@ using prova::S;
 namespace {
 
 const QString Aggiornando = S("Attenzione si stà aggiornando un Documento già esistente. Continuare?");
+const QString PrimaDomandaCancella = S("Attenzione L'operazione Cancella in modo definitivo il Documento Continuare?");
+const QString SecondaDomandaCancella = S("Premere Si per cancellare");
 
 class DocumentoDueComputer : public prova::ArchivioDocumenti {
 protected:
@@ -102,4 +104,60 @@ TEST_F(DocumentoDueComputer, DocumentoCancellatoAltroveNonVieneRicreato)
     EXPECT_EQ(w.Annotazioni->Text(), S("consegna a mano"));
     EXPECT_EQ(Conta(S("Testate")), 0);
     EXPECT_EQ(Conta(S("Righe")), 0);
+}
+
+// "Cancella" on a document another computer changed (a row added) or deleted
+// since this one loaded it deletes nothing and says why; the window keeps
+// what it shows. Loaded again, the deletion goes through.
+TEST_F(DocumentoDueComputer, CancellaRifiutaIlDocumentoCambiatoAltrove)
+{
+    EXPECT_EQ(MessaggioCancellazioneDocumento(core::StatoRecord::Modificato),
+              S("Attenzione, il documento è stato modificato da un altro computer dopo che è stato aperto: "
+                "nessun dato è stato cancellato."));
+    DocumentoNew_E& w = Carica();
+    Pagamento(S("DocumentoNew"), S("Fattura"), data, 3);
+    {
+        db::Database b = Apri();
+        b.Execute(S("INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, RigaDoc, Descrizione, Qta, PrezzoIvaInclusa, Iva) "
+                    "VALUES ('Fattura', ?, 3, 2, 'Lettino', 1, 5, 21)"),
+                  {data});
+    }
+    dialoghi->Answer(ui::vbYes, PrimaDomandaCancella)
+        .Answer(ui::vbYes, SecondaDomandaCancella)
+        .Answer(ui::vbOK, MessaggioCancellazioneDocumento(core::StatoRecord::Modificato));
+    test::userClick(w.Cancella);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(w.RigheFatt->TextMatrix(1, col::Descrizione), S("Sdraio"));
+    EXPECT_EQ(w.NroDoc->Text(), S("3"));
+    EXPECT_EQ(Conta(S("Testate")), 1);
+    EXPECT_EQ(Righe(), (QStringList{S("Sdraio"), S("Lettino")}));
+    EXPECT_EQ(Conta(S("Pagamenti")), 1);
+
+    w.Aggiorna_Click();
+    dialoghi->Answer(ui::vbYes, PrimaDomandaCancella).Answer(ui::vbYes, SecondaDomandaCancella);
+    test::userClick(w.Cancella);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("Testate")), 0);
+    EXPECT_EQ(Conta(S("Righe")), 0);
+    EXPECT_EQ(Conta(S("Pagamenti")), 0);
+}
+
+TEST_F(DocumentoDueComputer, CancellaDiUnDocumentoCancellatoAltroveLoDice)
+{
+    DocumentoNew_E& w = Carica();
+    {
+        db::Database b = Apri();
+        b.Execute(S("DELETE FROM Testate"));
+    }
+    dialoghi->Answer(ui::vbYes, PrimaDomandaCancella)
+        .Answer(ui::vbYes, SecondaDomandaCancella)
+        .Answer(ui::vbOK, MessaggioCancellazioneDocumento(core::StatoRecord::Cancellato));
+    test::userClick(w.Cancella);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_TRUE(dialoghi->Last().text.contains(S("il documento è stato cancellato da un altro computer")));
+    EXPECT_EQ(w.RigheFatt->TextMatrix(1, col::Descrizione), S("Sdraio"));
+    EXPECT_EQ(Righe(), QStringList{S("Sdraio")});  // what the other computer left is not this one's to delete
 }
