@@ -192,5 +192,64 @@ TEST_F(Mouse, SpesaAggiuntaConIlMouseESalvata)
               S("Doccia calda=4.5/2025-07-11"));
 }
 
+// A click on a tab of names and expenses puts the focus into the tab's first
+// field, so the operator types straight on. After the totals each grid stands
+// on its last row in the column summed, and the arrow keys go on from there.
+TEST_F(Mouse, TabsTakeTheFocusAndTotalsLeaveTheGridsOnTheirLastRow)
+{
+    auto& f = Nuova({{S("1"), S("2"), S("10/07/2025"), S("20/07/2025")}});
+    rows::ParteRighe& r = *f.Righe;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Scrivi(r.Codice, S("1")));
+        Invio();
+        ASSERT_TRUE(Clic(r.Ins));
+    }
+    ui::FlexGrid* righe = r.RigheArt;
+    ASSERT_EQ(righe->Rows(), 3);
+    EXPECT_EQ(righe->Row(), 2);
+    EXPECT_EQ(righe->Col(), colonna::Avere);
+
+    auto* barra = f.SSTabSpese->widget()->findChild<QTabBar*>();
+    ASSERT_TRUE(barra);
+    auto scheda = [&](int i) {
+        ASSERT_EQ(f.childAt(barra->mapTo(&f, barra->tabRect(i).center())), barra);
+        test::userClick(barra, barra->tabRect(i).center());
+        Attendi(5);
+        ASSERT_EQ(f.SSTabSpese->Tab(), i);
+    };
+    scheda(1);
+    const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
+    ASSERT_EQ(QApplication::focusWidget(), s.data->widget());
+    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
+    test::type(QApplication::focusWidget(), S("11/07/2025"));
+    EXPECT_EQ(s.data->Text(), S("11/07/2025"));
+    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Doccia calda")));
+    EXPECT_TRUE(Scrivi(s.importo, S("4,5")));
+    ASSERT_TRUE(Clic(s.registra));
+    EXPECT_TRUE(Clic(s.data));
+    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
+    test::type(QApplication::focusWidget(), S("12/07/2025"));
+    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Telo mare")));
+    EXPECT_TRUE(Scrivi(s.importo, S("3")));
+    ASSERT_TRUE(Clic(s.registra));
+    ui::FlexGrid* spese = s.griglia;
+    ASSERT_EQ(spese->Rows(), 3);
+    EXPECT_EQ(spese->Row(), 2);
+    EXPECT_EQ(spese->Col(), 2);
+    EXPECT_EQ(righe->Row(), 2);
+    EXPECT_EQ(righe->Col(), colonna::Avere);
+    spese->setFocus();
+    test::key(spese, Qt::Key_Up);
+    EXPECT_EQ(spese->Row(), 1);
+    EXPECT_EQ(spese->Col(), 2);
+
+    scheda(0);
+    EXPECT_EQ(QApplication::focusWidget(), r.Nominativo->widget());
+    righe->setFocus();
+    test::key(righe, Qt::Key_Up);
+    EXPECT_EQ(righe->Row(), 1);
+    EXPECT_EQ(righe->Col(), colonna::Avere);
+}
+
 }  // namespace
 }  // namespace prova
