@@ -105,6 +105,21 @@ protected:
         EXPECT_GT(f->IndiceNumerico(), 0);
         return *f;
     }
+
+    // An expense typed into its line, the date over the one shown, and "»";
+    // without `cliccaData` the date box has the focus already.
+    static void Spesa(const payments::GrigliaVoci::Controlli& s, const QString& data, const QString& descrizione,
+                      const QString& importo, bool cliccaData = true)
+    {
+        if (cliccaData) {
+            EXPECT_TRUE(Clic(s.data));
+        }
+        test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
+        test::type(QApplication::focusWidget(), data);
+        EXPECT_TRUE(Scrivi(s.descrizioneTesto, descrizione));
+        EXPECT_TRUE(Scrivi(s.importo, importo));
+        EXPECT_TRUE(Clic(s.registra));
+    }
 };
 
 TEST_F(Mouse, PrenotazioneDalDoppioClicSullaMappaConRigaEAcconto)
@@ -175,12 +190,7 @@ TEST_F(Mouse, SpesaAggiuntaConIlMouseESalvata)
     Attendi(5);
     ASSERT_EQ(f.SSTabSpese->Tab(), 1);
     const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
-    EXPECT_TRUE(Clic(s.data));
-    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
-    test::type(QApplication::focusWidget(), S("11/07/2025"));
-    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Doccia calda")));
-    EXPECT_TRUE(Scrivi(s.importo, S("4,5")));
-    ASSERT_TRUE(Clic(s.registra));
+    Spesa(s, S("11/07/2025"), S("Doccia calda"), S("4,5"));
     EXPECT_EQ(s.griglia->Rows(), 2);
     EXPECT_EQ(s.griglia->TextMatrix(1, 2), S("4,50"));
     ASSERT_TRUE(Clic(f.Registra));
@@ -220,19 +230,11 @@ TEST_F(Mouse, TabsTakeTheFocusAndTotalsLeaveTheGridsOnTheirLastRow)
     scheda(1);
     const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
     ASSERT_EQ(QApplication::focusWidget(), s.data->widget());
-    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
-    test::type(QApplication::focusWidget(), S("11/07/2025"));
-    EXPECT_EQ(s.data->Text(), S("11/07/2025"));
-    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Doccia calda")));
-    EXPECT_TRUE(Scrivi(s.importo, S("4,5")));
-    ASSERT_TRUE(Clic(s.registra));
-    EXPECT_TRUE(Clic(s.data));
-    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
-    test::type(QApplication::focusWidget(), S("12/07/2025"));
-    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Telo mare")));
-    EXPECT_TRUE(Scrivi(s.importo, S("3")));
-    ASSERT_TRUE(Clic(s.registra));
+    Spesa(s, S("11/07/2025"), S("Doccia calda"), S("4,5"), false);
     ui::FlexGrid* spese = s.griglia;
+    ASSERT_EQ(spese->Rows(), 2);
+    EXPECT_EQ(spese->TextMatrix(1, 0), S("11/07/2025"));  // typed into the date box the tab gave the focus
+    Spesa(s, S("12/07/2025"), S("Telo mare"), S("3"));
     ASSERT_EQ(spese->Rows(), 3);
     EXPECT_EQ(spese->Row(), 2);
     EXPECT_EQ(spese->Col(), 2);
