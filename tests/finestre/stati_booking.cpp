@@ -2,6 +2,7 @@
 // bookings of one place.
 #include "finestre/Galleria.h"
 
+#include "booking/payments/GrigliaVoci.h"
 #include "booking/payments/PartePagamenti.h"
 #include "booking/payments/Saldo.h"
 #include "booking/record/Apertura.h"
@@ -11,6 +12,7 @@
 #include "booking/rows/ParteRighe.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
+#include "core/Variabili.h"
 
 namespace prova {
 namespace {
@@ -198,11 +200,32 @@ QStringList ConPannelloPosto()
 const bool registrati = RegistraStati({
     {"F_PrenotazioneSpiaggia", "", Mostra<F_PrenotazioneSpiaggia>, {}, Sopra},
     {"F_PrenotazioneSpiaggia", "nuova", [](Galleria& g) -> ui::Form& { return Nuova(g); }, {}, Sopra},
+    // A new booking with its umbrella's row priced from the price list and
+    // an expense registered from the expense line, on the expenses' tab.
     {"F_PrenotazioneSpiaggia", "spese",
      [](Galleria& g) -> ui::Form& {
+         g.Aggiungi(T("TabellaListinoSpiaggia"),
+                    {{T("Listino"), T("1")}, {T("Codice"), T("1")}, {T("Descrizione"), T("Ombrellone")},
+                     {T("Dal"), QDate(2025, 6, 1)}, {T("Al"), QDate(2025, 9, 15)}, {T("Prezzo"), 12},
+                     {T("Iva"), 22}, {T("Giorni"), T("1")}, {T("Settore"), QString()}, {T("Tipo"), T("Articolo")}});
+         core::ListinoProposto = T("1");
          F_PrenotazioneSpiaggia& f = Nuova(g);
+         booking::rows::ParteRighe& r = *f.Righe;
+         r.Codice->SetText(T("1"));
+         int invio = ui::vbKeyReturn;
+         r.Codice_KeyPress(invio);
+         r.Ins_Click();
+         const double riga = core::NumeroDaTesto(r.RigheArt->TextMatrix(1, booking::colonna::Avere));
+         EXPECT_GT(riga, 0);
          f.SSTabSpese->SetTab(1);
+         const booking::payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
+         s.data->SetText(T("11/07/2025"));
+         s.descrizioneTesto->SetText(T("Cassetta di sicurezza"));
+         s.importo->SetText(T("10"));
+         f.Pagamenti->P().Spese().Registra_Click();
          Attendi(10);
+         EXPECT_EQ(s.griglia->TextMatrix(1, 2), T("10,00"));
+         EXPECT_EQ(f.Totale->Text(), core::FormattaImporto(riga + 10));
          return f;
      },
      {}, Sopra},
@@ -291,7 +314,17 @@ const bool registrati = RegistraStati({
          return f;
      },
      {}, Sopra + QStringList{T("Picture3")}},
-    {"F_PrenotazioneSpiaggiaSaldo", "", Mostra<booking::payments::F_PrenotazioneSpiaggiaSaldo>},
+    // As "SALDA  PRENOTAZIONE ..." opens it: today's date, "Saldo", the payment type used last.
+    {"F_PrenotazioneSpiaggiaSaldo", "",
+     [](Galleria& g) -> ui::Form& {
+         core::ScriviVariabileStringa(booking::payments::ChiaveTipoPagamentoSaldo, T("Ricevuta Fiscale"));
+         auto& f = ui::Forms::get<booking::payments::F_PrenotazioneSpiaggiaSaldo>();
+         f.SaldatoInData->SetText(T("10/07/2025"));
+         f.DescrizioneSaldo->SetText(T("Saldo"));
+         Mostra<booking::payments::F_PrenotazioneSpiaggiaSaldo>(g);
+         EXPECT_EQ(f.TipoPagamentoSaldo->Text(), T("Ricevuta Fiscale"));
+         return f;
+     }},
     {"F_SelezionaPrenotazione", "", Mostra<booking::F_SelezionaPrenotazione>},
     {"F_SelezionaPrenotazione", "elenco",
      [](Galleria& g) -> ui::Form& {

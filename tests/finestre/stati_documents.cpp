@@ -156,12 +156,26 @@ const bool registrati = RegistraStati({
     // type row down, its command panel to its right, as the picker is laid out.
     {"DocumentoNew_E", "articoli",
      [](Galleria& g) -> ui::Form& {
+         // The season's price list: the articles and equipment the picker lists.
+         struct Voce {
+             const char* tipo;
+             const char* descrizione;
+             double prezzo;
+         };
+         for (const Voce& v : {Voce{"Articolo", "Ombrellone", 15}, Voce{"Articolo", "Cabina", 20},
+                               Voce{"Attrezzatura", "Lettino", 6.5}, Voce{"Attrezzatura", "Sdraio", 5},
+                               Voce{"Pacchetto", "Ombrellone e due lettini", 25}})
+             g.Aggiungi(S("TabellaListinoSpiaggia"),
+                        {{S("Listino"), S("1")}, {S("Tipo"), S(v.tipo)}, {S("Descrizione"), S(v.descrizione)},
+                         {S("Dal"), QDate(2025, 6, 1)}, {S("Al"), QDate(2025, 9, 15)}, {S("Prezzo"), v.prezzo},
+                         {S("Iva"), 22}, {S("Giorni"), S("1")}});
          DocumentoNew_E& f = Caricato(g);
          f.RigheFatt->SetRow(1);
          f.RigheFatt->SetCol(documents::col::Descrizione);
          f.Editing().CercaArticolo(QString(), S("Descrizione"));
          Attendi(10);
          EXPECT_TRUE(f.helpArt->Visible());
+         EXPECT_EQ(f.helpArt->Rows(), 6);
          return f;
      }, {}, Piu + QStringList{S("helpArt"), S("CarArtPz")}},
     // The bank fields filled and, the pointer over the quick-fill button,

@@ -49,6 +49,15 @@ int PrenotazioneDelCliente(Galleria& g, int cliente, int numero, const QString& 
     return p;
 }
 
+// Three sectors of the beach, each with its colour.
+void Settori(Galleria& g)
+{
+    for (auto [codice, nome, colore] : {std::tuple{"A", "Prima fila", 0xFF8080}, {"B", "Seconda fila", 0x80FF80},
+                                        {"C", "Fondo spiaggia", 0x80C0FF}})
+        g.Aggiungi(S("TabellaSettoriSpiaggia"),
+                   {{S("CodiceSettore"), S(codice)}, {S("Settore"), S(nome)}, {S("Colore"), double(colore)}});
+}
+
 // The main window with a place of the map clicked.
 beach::main::F_Spiaggia& Clicca(Galleria& g, const QString& codice, const QString& numero)
 {
@@ -164,6 +173,12 @@ const bool registrati = RegistraStati({
      {"GrigliaDisponibilitaArticoli/Text2"}},
     {"F_ConfigurazioneSpiaggia", "", Editor},
     {"F_SettoriSpiaggia", "", Mostra<beach::config::F_SettoriSpiaggia>},
+    // The sectors stored, in their list.
+    {"F_SettoriSpiaggia", "settori",
+     [](Galleria& g) -> ui::Form& {
+         Settori(g);
+         return Mostra<beach::config::F_SettoriSpiaggia>(g);
+     }},
     {"F_TipologiaAttrezzatureSpiaggia", "", Mostra<beach::config::F_TipologiaAttrezzatureSpiaggia>},
     {"F_TipologiaArticoliSpiaggia", "", Mostra<beach::config::F_TipologiaArticoliSpiaggia>},
     {"F_TipologiaPacchettiSpiaggia", "", Mostra<beach::config::F_TipologiaPacchettiSpiaggia>},
@@ -190,21 +205,40 @@ const bool registrati = RegistraStati({
          Attendi(10);
          return f;
      }},
-    // The layout editor in its sectors mode.
+    // The layout editor in its sectors mode, the beach's sectors to paint with.
     {"F_ConfigurazioneSpiaggia", "settori",
      [](Galleria& g) -> ui::Form& {
+         Settori(g);
          auto& f = static_cast<beach::config::F_ConfigurazioneSpiaggia&>(Editor(g));
          f.Settori->SetValue(true);
          Attendi(10);
          return f;
      }},
-    // The packages' contents by equipment.
+    // A package picked from the list, its contents below, the equipment to add listed.
     {"F_TipologiaPacchettiSpiaggia", "attrezzature",
      [](Galleria& g) -> ui::Form& {
+         for (auto [codice, nome] : {std::pair{"LET", "Lettino"}, {"SDR", "Sdraio"}})
+             g.Aggiungi(S("TabellaTipologieAttrezzatureSpiaggia"),
+                        {{S("CodiceAttrezzatura"), S(codice)}, {S("Attrezzatura"), S(nome)}});
+         const int pacchetto = g.Aggiungi(S("TabellaTipologiePacchettiSpiaggia"),
+                                          {{S("CodicePacchetto"), S("FAM")}, {S("Pacchetto"), S("Famiglia")}});
+         int riga = 0;
+         for (auto [codice, nome, qta] : {std::tuple{"LET", "Lettino", 2}, {"SDR", "Sdraio", 1}})
+             g.Aggiungi(S("TabellaAssociataTipologiePacchettiSpiaggia"),
+                        {{S("IndiceRiga"), ++riga}, {S("IndiceAssociato"), pacchetto}, {S("CodicePacchetto"), S("FAM")},
+                         {S("Codice"), S(codice)}, {S("Descrizione"), S(nome)}, {S("Qta"), qta},
+                         {S("Tipo"), S("Attrezzatura")}});
          auto& f = static_cast<beach::config::F_TipologiaPacchettiSpiaggia&>(
              Mostra<beach::config::F_TipologiaPacchettiSpiaggia>(g));
          f.Attrezzature->SetValue(true);
+         for (int r = 1; r < f.RigheArt->Rows(); ++r)
+             if (f.RigheArt->TextMatrix(r, 1) == S("FAM")) {
+                 f.RigheArt->SetRow(r);
+                 f.RigheArt->SetCol(2);
+                 f.RigheArt_Click();
+             }
          Attendi(10);
+         EXPECT_EQ(f.GrigliaArticoliAttrezzature->Rows(), 3);
          return f;
      }},
     {"F_SchedaAnagrafica", "", Mostra<customers::F_SchedaAnagrafica>},

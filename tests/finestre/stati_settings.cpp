@@ -34,6 +34,15 @@ std::function<ui::Form&(Galleria&)> Pagina(int pagina, int interna = -1)
     };
 }
 
+// A user account as the users' page stores it: a name, a password and some rights.
+void Utente(Galleria& g)
+{
+    g.Aggiungi(S("TabellaUtenti"), {{S("Utente"), S("Anna")}, {S("Password"), S("mare")}, {S("Anagrafiche"), 1},
+                                    {S("Prenotazioni"), 1}, {S("PrenotazioniSoloLettura"), 1}, {S("Documenti"), 1},
+                                    {S("Listini"), 0}, {S("Statistiche"), 0}, {S("StoricoPrenotazioni"), 1},
+                                    {S("StampaSituazionePrenotazioni"), 1}, {S("Planning"), 1}, {S("NonAttivo"), 0}});
+}
+
 const bool registrati = RegistraStati({
     // The archive section lies below the window's height until "Arch." makes it taller.
     {"F_AvvioSelezioneUtente", "", Mostra<startup::F_AvvioSelezioneUtente>,
@@ -47,7 +56,12 @@ const bool registrati = RegistraStati({
          return f;
      }},
     {"F_LogUtenti", "", Mostra<startup::F_LogUtenti>},
-    {"info", "", Mostra<startup::info>},
+    // The maker's web address as the start-up window sets it before any menu opens the window.
+    {"info", "",
+     [](Galleria& g) -> ui::Form& {
+         core::SitoWeb = startup::SitoWebProgramma;
+         return Mostra<startup::info>(g);
+     }},
     // The day buttons before the first and after the last day of the month are
     // blank: July 2025, the month of the fixture's clock, begins on a Tuesday.
     {"F_Calendario", "", Mostra<core::F_Calendario>,
@@ -72,14 +86,17 @@ const bool registrati = RegistraStati({
     {"F_Configurazioni", "stampanti-pdf", Pagina(2, 1), {"Frame14"}},
     {"F_Configurazioni", "stampanti-pos", Pagina(2, 2), {"Frame14"}},
     {"F_Configurazioni", "stampanti-misuratore", Pagina(2, 3), {"Frame14"}},
-    {"F_Configurazioni", "utenti", Pagina(3), {"Frame14"}},
+    // The users' list with a stored account.
+    {"F_Configurazioni", "utenti",
+     [](Galleria& g) -> ui::Form& {
+         Utente(g);
+         return Pagina(3)(g);
+     },
+     {"Frame14"}},
     // A stored user picked from the list: his name, password and rights in the boxes.
     {"F_Configurazioni", "utente",
      [](Galleria& g) -> ui::Form& {
-         g.Aggiungi(S("TabellaUtenti"), {{S("Utente"), S("Anna")}, {S("Password"), S("mare")}, {S("Anagrafiche"), 1},
-                                         {S("Prenotazioni"), 1}, {S("PrenotazioniSoloLettura"), 1}, {S("Documenti"), 1},
-                                         {S("Listini"), 0}, {S("Statistiche"), 0}, {S("StoricoPrenotazioni"), 1},
-                                         {S("StampaSituazionePrenotazioni"), 1}, {S("Planning"), 1}, {S("NonAttivo"), 0}});
+         Utente(g);
          auto& f = static_cast<settings::F_Configurazioni&>(Pagina(3)(g));
          f.Utenti->AggiornaUtenti_Click();
          ui::FlexGrid* elenco = f.Utenti->RigheArt;

@@ -135,12 +135,22 @@ const bool registrati = RegistraStati({
          return f;
      },
      {"FrameDatiGeneraliCliente"}},
+    // An entry of the price list chosen from the description's list, its price
+    // put in as the choice does, and the document frame opened for it.
     {"F_Ingressi", "documento",
-     [](Galleria&) -> ui::Form& {
+     [](Galleria& g) -> ui::Form& {
+         for (auto [descrizione, prezzo] : {std::pair{"Intera Giornata", 10.0}, {"Mezza Giornata", 6.0}})
+             g.Aggiungi(QStringLiteral("ListinoIngresso"),
+                        {{QStringLiteral("Descrizione"), QString::fromUtf8(descrizione)}, {QStringLiteral("Prezzo"), prezzo}});
          entries::F_Ingressi& f = Ingressi();
-         f.Prezzo->SetText(QStringLiteral("10"));
-         f.CalcolaTotale();
+         int i = 0;
+         while (i < f.Descrizione->ListCount() && f.Descrizione->List(i) != QStringLiteral("Intera Giornata"))
+             ++i;
+         EXPECT_LT(i, f.Descrizione->ListCount());
+         f.Descrizione->SetListIndex(i);
+         EXPECT_EQ(f.Prezzo->Text(), QStringLiteral("10,00"));
          f.EmettiDocumento_Click();
+         Attendi(10);
          return f;
      },
      // The document frame takes the list frame's place and covers it.

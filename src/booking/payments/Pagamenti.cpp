@@ -993,11 +993,13 @@ void PagamentiPrenotazione::TrasformaIn_Click()
 void PagamentiPrenotazione::AggiornaDocumentiCollegati_Click()
 {
     auto* g = ctl<ui::FlexGrid>(QStringLiteral("GrigliaDocumentiCollegati"));
-    // A booking not stored yet has no documents: its proposed number and date
-    // may still be those another document refers to.
-    const auto documenti = indice() == 0 ? std::nullopt
-                                         : LeggiDocumentiCollegati(testo(QStringLiteral("NumeroPrenotazione")),
-                                                                   testo(QStringLiteral("DataPrenotazione")));
+    // No rows at all, not even the heading, for a booking number 0 or a date
+    // that is none. A booking not stored yet has no documents: its proposed
+    // number and date may still be those another document refers to.
+    auto documenti = LeggiDocumentiCollegati(testo(QStringLiteral("NumeroPrenotazione")),
+                                             testo(QStringLiteral("DataPrenotazione")));
+    if (documenti && indice() == 0)
+        documenti->clear();
     g->SetFixedCols(0);
     g->SetCols(4);
     if (!documenti) {

@@ -197,10 +197,11 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
                              {.in = FrameFatturato, .font = kArial, .size = 8});
     Frame1 = AddFrame(S("Frame1"), {9480, 6480, 3045, 1230}, QString(), {.font = kArial, .size = 8});
     Frame4 = AddFrame(S("Frame4"), {6120, 7755, 4335, 2805}, QString(), {.font = kArial, .size = 8});
-    // The cover over the panel while the booking is not saved: its picture
-    // (4215 wide) hides every control of the panel, which all end before it.
-    NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, 4245, 2805}, QString(),
-                                        {.in = Frame4, .border = 0});
+    // The cover over the panel while the booking is not saved: the panel's
+    // size, border included, in the grey of its picture (4215 wide), so that
+    // no strip of the panel shows beside the picture.
+    NascondiMostraCreaDocSco = AddFrame(S("NascondiMostraCreaDocSco"), {0, 0, Frame4->Width(), Frame4->Height()}, QString(),
+                                        {.in = Frame4, .back = 0xE0E0E0, .border = 0});
     Picture2 = AddPictureBox(S("Picture2"), {0, 0, 4215, 2805},
                              {.in = NascondiMostraCreaDocSco, .back = 0xE0E0E0, .border = 0});
     // Opened over the booked places: painted with its colour, so nothing shows through.
@@ -273,6 +274,9 @@ void F_PrenotazioneSpiaggia::CollegaEventi()
     StatoArticolo->KeyPress = [](int& KeyAscii) { KeyAscii = 0; };
     DataPrenotazione->DblClick = [this] { DataPrenotazione_DblClick(); };
     DataPrenotazione->LostFocus = [this] { DataPrenotazione_LostFocus(); };
+
+    // Names and expenses.
+    SSTabSpese->TabClick = [this](int) { SSTabSpese_Click(); };
 
     // Places and the place panel.
     TabArticoli->Click = [this] { TabArticoli_Click(); };
@@ -398,6 +402,14 @@ void F_PrenotazioneSpiaggia::Form_Load()
         Frame3->raise();
         FrameFatturato->raise();
     }
+}
+
+void F_PrenotazioneSpiaggia::SSTabSpese_Click()
+{
+    TextBox* campo = SSTabSpese->Tab() == 1 ? Pagamenti->DataSpesa : Righe->Nominativo;
+    // A field that cannot take the focus (hidden, disabled) leaves it where it is.
+    if (campo && campo->widget()->isVisible() && campo->widget()->isEnabled())
+        campo->SetFocus();
 }
 
 void F_PrenotazioneSpiaggia::Form_Activate()

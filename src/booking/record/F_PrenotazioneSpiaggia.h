@@ -229,6 +229,9 @@ public:
     void CancellaArticolo_Click();
     void AggiungiDescrizioneArticolo_Click();
     void AggiungiCodiceArticolo_LostFocus();
+    // A change of the tab of SSTabSpese: the focus into the tab shown (the
+    // expense's date, the additional name), when that field can take it.
+    void SSTabSpese_Click();
     int TabSelezionato() const;            // the selected tab (1-based), 0 when none
     bool TabPiuSelezionato() const;        // the "  + " tab is selected
     void SelezionaTab(int i);              // from code: raises TabArticoli_Click

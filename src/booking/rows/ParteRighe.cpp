@@ -652,6 +652,17 @@ void ParteRighe::CalcolaTotale_Click()
     w.Totale->SetText(t.totale);
     AncoraPaPagare->SetText(t.ancoraDaPagare);
     AncoraPaPagare->SetBackColor(t.colore);
+    // The sums are read cell by cell down the summed column: each grid is left
+    // on its last row (the caption row when it has no data row) in that
+    // column, and the keyboard goes on from there.
+    auto lasciaInFondo = [](FlexGrid* g, int colonna) {
+        if (!g || g->Rows() < 1 || colonna >= g->Cols())
+            return;
+        g->SetRow(g->Rows() - 1);
+        g->SetCol(colonna);
+    };
+    lasciaInFondo(w.Pagamenti->GrigliaSpesa, 2);
+    lasciaInFondo(RigheArt, col::Avere);
 }
 
 void ParteRighe::Abbuono_GotFocus()

@@ -379,6 +379,22 @@ bool DocumentoGiaFatturato(const ChiaveDocumento& chiave)
     return fatturato;
 }
 
+bool HaOperazioniCollegate(const ChiaveDocumento& chiave)
+{
+    bool collegate = false;
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return false;
+    Leggi([&] {
+        db::Recordset rs = a->OpenRecordset(QStringLiteral("SELECT Indice FROM Pagamenti") + PerChiave +
+                                                QStringLiteral(" AND (TipoDiPagamento IS NULL OR TipoDiPagamento <> 'DocumentoNew')"),
+                                            Chiave(chiave));
+        collegate = !rs.Eof();
+    });
+    a.Chiudi();
+    return collegate;
+}
+
 bool SegnaDocumentoFatturato(const ChiaveDocumento& chiave)
 {
     return core::Operazione::Esegui([&](core::Operazione& op) {

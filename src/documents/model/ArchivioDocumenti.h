@@ -115,6 +115,11 @@ bool ProvvigioneSaldata(const QString& tipo, const QDate& data, int numero, cons
 bool ProvvigioneRegistrata(const QString& tipo, const QDate& data, int numero, const QVariant& scadenza,
                            double importo, const QString& agente);
 
+// The document has payment rows made by other operations than its own save
+// (instalments, settlements: every kind but "DocumentoNew", an empty kind
+// included, as the instalments are written with none).
+bool HaOperazioniCollegate(const ChiaveDocumento& chiave);
+
 // The invoiced mark of a delivery note ("si" in BoFatturata).
 bool DocumentoGiaFatturato(const ChiaveDocumento& chiave);
 bool SegnaDocumentoFatturato(const ChiaveDocumento& chiave);

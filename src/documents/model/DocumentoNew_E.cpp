@@ -159,6 +159,7 @@ void DocumentoNew_E::creaTestata()
     AddLabel(QStringLiteral("LAgenzia"), {4100, 280, 750, 240}, QStringLiteral("Agenzia:"), Etichetta(b));
     Agenzia = AddTextBox(QStringLiteral("Agenzia"), {4850, 240, 2800, 315}, QString(), Testo(b));
     Command7 = AddButton(QStringLiteral("Command7"), {7750, 240, 400, 315}, QStringLiteral("c"), Pulsante(b));
+    Command7->SetToolTipText(QStringLiteral("Inserimento veloce coordinate bancarie"));
     AddLabel(QStringLiteral("LCab"), {100, 660, 1300, 240}, QStringLiteral("Cab/Abi/Cin/CC:"), Etichetta(b));
     Cab = AddTextBox(QStringLiteral("Cab"), {1400, 620, 650, 315}, QString(), Testo(b));
     abi = AddTextBox(QStringLiteral("abi"), {2080, 620, 650, 315}, QString(), Testo(b));
@@ -300,6 +301,7 @@ void DocumentoNew_E::creaCorpo()
     CaricaPz1 = AddButton(QStringLiteral("CaricaPz1"), {100, 1500, 2900, 480}, QStringLiteral("Inserisci articolo nel doc."), Pulsante(p));
     ListaArticoli = AddButton(QStringLiteral("ListaArticoli"), {100, 2100, 2900, 400}, QStringLiteral("Listino Accessori >>"), Pulsante(p));
     esciList = AddButton(QStringLiteral("esciList"), {100, 3300, 2900, 400}, QStringLiteral("<< Chiudi lista"), Pulsante(p));
+    esciList->SetToolTipText(QStringLiteral("Chiude la lista degli articoli presenti in magazzino"));
 }
 
 void DocumentoNew_E::creaTotali()

@@ -267,6 +267,11 @@ public:
     // save (the Click of Registra); EseguiRegistrazione() answers whether it stored the document
     void Registra_Click() { EseguiRegistrazione(); }
     bool EseguiRegistrazione();
+    // Asked by the save after a change of the customer or of the payment terms:
+    // true (stop) when the document of the key has payment rows of other
+    // operations and the user does not answer Yes; false at once while the
+    // bookings are re-saved in a batch.
+    bool ControllaOperazioniCollegate(const ChiaveDocumento& chiave);
     // deletion (the Click of Cancella); EseguiCancellazione() answers whether it deleted
     void Cancella_Click() { EseguiCancellazione(); }
     bool EseguiCancellazione();

@@ -8,6 +8,7 @@
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/model/Numerazione.h"
 #include "documents/model/TestataFinestra.h"
+#include "documents/window/LatoEditing.h"
 #include "platform/ui/Dialogs.h"
 
 #include <climits>
@@ -144,6 +145,7 @@ void DocumentoNew_E::Aggiorna_Click()
     }
     AggiornaTabellaIva();
     DocumentoModificato = false;
+    editing_->VerificaOperazioniCollegate = false;
     caricamentoRiuscito_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/model/Numerazione.h"
 #include "documents/model/TestataFinestra.h"
+#include "documents/window/LatoEditing.h"
 #include "platform/ui/Dialogs.h"
 
 namespace documents {
@@ -57,6 +58,16 @@ std::vector<QVariantMap> RigheDaSalvare(RigheGriglia& righe, const QString& tipo
 
 }  // namespace
 
+bool DocumentoNew_E::ControllaOperazioniCollegate(const ChiaveDocumento& chiave)
+{
+    if (core::RegistrazioneSilenziosa || !HaOperazioniCollegate(chiave))
+        return false;
+    return ui::MsgBox(QStringLiteral("ATTENZIONE!!!: Ci sono delle operazioni effettuate collegate a questo documento. ") +
+                          QChar(13) +
+                          QStringLiteral("Ciò modifica in modo irreversibile i collegamenti esistenti. CONTINUARE ?"),
+                      ui::vbYesNo) != ui::vbYes;
+}
+
 bool DocumentoNew_E::EseguiRegistrazione()
 {
     UltimoRifiuto.clear();
@@ -70,6 +81,9 @@ bool DocumentoNew_E::EseguiRegistrazione()
     };
     if (DocumentiInSolaLettura())
         return rifiuta(MessaggioSolaLettura, true);
+    // The flag stays set after a No: the next save asks again.
+    if (editing_->VerificaOperazioniCollegate && ControllaOperazioniCollegate(ChiaveMostrata()))
+        return false;
     if (RagSociale->Text().isEmpty()) {
         customers::BloccoCliente::Sospensione s(*Blocco);
         RagSociale->SetText(ClienteGenerico);

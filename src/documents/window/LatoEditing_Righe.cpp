@@ -727,6 +727,10 @@ void LatoEditing::CercaArticolo(const QString& testo, const QString& campo)
     w.CarArtPz->SetVisible(true);
     w.DimensionaGrigliaHelp_Click();
     h->SetVisible(true);
+    // Laid over the header from the type row down, the picker and its panel
+    // stand in front of every control of it.
+    h->ZOrder(0);
+    w.CarArtPz->ZOrder(0);
     h->SetFocus();
     if (h->Rows() > 1) {
         h->SetRow(1);

@@ -18,8 +18,6 @@
 #include "reports/statistics/StampeStatistiche.h"
 #include "reports/statistics/StatisticheDocumenti.h"
 
-#include <QStyle>
-
 #include <algorithm>
 
 namespace reports::statistics {
@@ -435,36 +433,20 @@ struct Colonna {
     bool importo;  // an amount: hidden without full access
 };
 
-// The width the grid's columns can share without a horizontal scroll bar:
-// the grid less its border and the room of a vertical scroll bar.
-double LarghezzaUtile(const ui::FlexGrid* g)
-{
-    const int px = g->width() - 2 * g->frameWidth() - g->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, g);
-    return ui::twips(std::max(0, px));
-}
-
-// Writes the captions and sets the widths of the layout; when the widths add
-// up to more than the grid, the column `cedevole` gives up the difference (it
-// keeps at least a narrow column). Returns the widths of the layout, which
-// decide what the print shows.
-std::vector<double> Dimensiona(ui::FlexGrid* g, const std::vector<Colonna>& colonne, int cedevole)
+// Writes the captions and sets the widths of the layout (an amount's column
+// hidden without full access); a layout wider than the grid scrolls sideways,
+// every column keeping its width. Returns the widths, which decide what the
+// print shows.
+std::vector<double> Dimensiona(ui::FlexGrid* g, const std::vector<Colonna>& colonne)
 {
     g->SetCols(static_cast<int>(colonne.size()));
     std::vector<double> larghezze;
-    double somma = 0;
     for (int c = 0; c < static_cast<int>(colonne.size()); ++c) {
         const Colonna& k = colonne[static_cast<size_t>(c)];
         g->SetTextMatrix(0, c, QString::fromUtf8(k.titolo));
         larghezze.push_back(k.importo && !core::AccessoCompleto ? 0 : k.larghezza);
-        somma += larghezze.back();
+        g->SetColWidth(c, larghezze.back());
     }
-    std::vector<double> mostrate = larghezze;
-    double& cede = mostrate[static_cast<size_t>(cedevole)];
-    const double eccesso = somma - LarghezzaUtile(g);
-    if (eccesso > 0 && cede > 0)
-        cede = std::max(cede - eccesso, std::min(cede, 1200.0));
-    for (int c = 0; c < static_cast<int>(mostrate.size()); ++c)
-        g->SetColWidth(c, mostrate[static_cast<size_t>(c)]);
     return larghezze;
 }
 
@@ -482,8 +464,7 @@ void StatisticheVendita::DimensionaGriglia_Click()
                                    {"Imponibile", 1200, true},
                                    {"Totale", 1200, true},
                                    {"Sconto %", CSconto->Value() == ui::vbChecked ? 1100.0 : 0, true},
-                                   {"Sconto M.", CScontoVal->Value() == ui::vbChecked ? 1100.0 : 0, true}},
-                                  3);
+                                   {"Sconto M.", CScontoVal->Value() == ui::vbChecked ? 1100.0 : 0, true}});
 }
 
 void StatisticheVendita::DimensioneGrigliaArticoli_Click()
@@ -497,8 +478,7 @@ void StatisticheVendita::DimensioneGrigliaArticoli_Click()
                                    {"Q.ta", 1200, false},
                                    {"Prezzo M.(Imp.)", 1800, true},
                                    {"Iva", 400, false},
-                                   {"Tot.(Imponibile)", 1800, true}},
-                                  4);
+                                   {"Tot.(Imponibile)", 1800, true}});
 }
 
 void StatisticheVendita::DimensioneGrigliaIva_Click()
@@ -514,8 +494,7 @@ void StatisticheVendita::DimensioneGrigliaIva_Click()
                                    {"% Iva", 800, false},
                                    {"Tot. Imponibile", 1600, true},
                                    {"Totale", 1600, true},
-                                   {"Iva", 1400, true}},
-                                  5);
+                                   {"Iva", 1400, true}});
     TestateFatt->SetColAlignment(10, ui::flexAlignRightCenter);
     TestateFatt->SetVisible(true);
 }
@@ -700,7 +679,7 @@ QStringList StatisticheVendita::RigheStampa() const
             celle << TestateFatt->TextMatrix(r, c);
         g.righe.push_back(celle);
     }
-    // The print takes the layout's widths, also where the grid narrowed one to fit.
+    // The print takes the layout's widths.
     for (int c = 0; c < TestateFatt->Cols(); ++c)
         g.larghezze.push_back(c < static_cast<int>(larghezzeLayout_.size()) ? larghezzeLayout_[static_cast<size_t>(c)]
                                                                            : TestateFatt->ColWidth(c));

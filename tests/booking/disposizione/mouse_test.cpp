@@ -105,6 +105,21 @@ protected:
         EXPECT_GT(f->IndiceNumerico(), 0);
         return *f;
     }
+
+    // An expense typed into its line, the date over the one shown, and "»";
+    // without `cliccaData` the date box has the focus already.
+    static void Spesa(const payments::GrigliaVoci::Controlli& s, const QString& data, const QString& descrizione,
+                      const QString& importo, bool cliccaData = true)
+    {
+        if (cliccaData) {
+            EXPECT_TRUE(Clic(s.data));
+        }
+        test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
+        test::type(QApplication::focusWidget(), data);
+        EXPECT_TRUE(Scrivi(s.descrizioneTesto, descrizione));
+        EXPECT_TRUE(Scrivi(s.importo, importo));
+        EXPECT_TRUE(Clic(s.registra));
+    }
 };
 
 TEST_F(Mouse, PrenotazioneDalDoppioClicSullaMappaConRigaEAcconto)
@@ -175,12 +190,7 @@ TEST_F(Mouse, SpesaAggiuntaConIlMouseESalvata)
     Attendi(5);
     ASSERT_EQ(f.SSTabSpese->Tab(), 1);
     const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
-    EXPECT_TRUE(Clic(s.data));
-    test::key(QApplication::focusWidget(), Qt::Key_A, S("a"), Qt::ControlModifier);
-    test::type(QApplication::focusWidget(), S("11/07/2025"));
-    EXPECT_TRUE(Scrivi(s.descrizioneTesto, S("Doccia calda")));
-    EXPECT_TRUE(Scrivi(s.importo, S("4,5")));
-    ASSERT_TRUE(Clic(s.registra));
+    Spesa(s, S("11/07/2025"), S("Doccia calda"), S("4,5"));
     EXPECT_EQ(s.griglia->Rows(), 2);
     EXPECT_EQ(s.griglia->TextMatrix(1, 2), S("4,50"));
     ASSERT_TRUE(Clic(f.Registra));
@@ -190,6 +200,57 @@ TEST_F(Mouse, SpesaAggiuntaConIlMouseESalvata)
     EXPECT_EQ(Valore(S("SELECT Descrizione || '=' || Importo || '/' || date(Data) FROM TabellaSpeseAggiuntive WHERE "
                        "IndicePrenotazioneAssociata = ?"), {indice}).toString(),
               S("Doccia calda=4.5/2025-07-11"));
+}
+
+// A click on a tab of names and expenses puts the focus into the tab's first
+// field, so the operator types straight on. After the totals each grid stands
+// on its last row in the column summed, and the arrow keys go on from there.
+TEST_F(Mouse, TabsTakeTheFocusAndTotalsLeaveTheGridsOnTheirLastRow)
+{
+    auto& f = Nuova({{S("1"), S("2"), S("10/07/2025"), S("20/07/2025")}});
+    rows::ParteRighe& r = *f.Righe;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(Scrivi(r.Codice, S("1")));
+        Invio();
+        ASSERT_TRUE(Clic(r.Ins));
+    }
+    ui::FlexGrid* righe = r.RigheArt;
+    ASSERT_EQ(righe->Rows(), 3);
+    EXPECT_EQ(righe->Row(), 2);
+    EXPECT_EQ(righe->Col(), colonna::Avere);
+
+    auto* barra = f.SSTabSpese->widget()->findChild<QTabBar*>();
+    ASSERT_TRUE(barra);
+    auto scheda = [&](int i) {
+        ASSERT_EQ(f.childAt(barra->mapTo(&f, barra->tabRect(i).center())), barra);
+        test::userClick(barra, barra->tabRect(i).center());
+        Attendi(5);
+        ASSERT_EQ(f.SSTabSpese->Tab(), i);
+    };
+    scheda(1);
+    const payments::GrigliaVoci::Controlli& s = f.Pagamenti->P().Spese().C();
+    ASSERT_EQ(QApplication::focusWidget(), s.data->widget());
+    Spesa(s, S("11/07/2025"), S("Doccia calda"), S("4,5"), false);
+    ui::FlexGrid* spese = s.griglia;
+    ASSERT_EQ(spese->Rows(), 2);
+    EXPECT_EQ(spese->TextMatrix(1, 0), S("11/07/2025"));  // typed into the date box the tab gave the focus
+    Spesa(s, S("12/07/2025"), S("Telo mare"), S("3"));
+    ASSERT_EQ(spese->Rows(), 3);
+    EXPECT_EQ(spese->Row(), 2);
+    EXPECT_EQ(spese->Col(), 2);
+    EXPECT_EQ(righe->Row(), 2);
+    EXPECT_EQ(righe->Col(), colonna::Avere);
+    spese->setFocus();
+    test::key(spese, Qt::Key_Up);
+    EXPECT_EQ(spese->Row(), 1);
+    EXPECT_EQ(spese->Col(), 2);
+
+    scheda(0);
+    EXPECT_EQ(QApplication::focusWidget(), r.Nominativo->widget());
+    righe->setFocus();
+    test::key(righe, Qt::Key_Up);
+    EXPECT_EQ(righe->Row(), 1);
+    EXPECT_EQ(righe->Col(), colonna::Avere);
 }
 
 }  // namespace

@@ -69,9 +69,21 @@ TEST_F(Prenotazioni, DocumentiCollegatiVuotiFinoAlPrimoSalvataggio)
                             {S("TipoPrenotazioneRiferimento"), S("Prenotazione Spiaggia")}, {S("Totale"), 50.0}});
     auto& f = Nuova({{S("1"), S("1"), S("01/07/2025"), S("15/07/2025")}});
     ASSERT_EQ(f.NumeroPrenotazione->Text(), S("1"));
-    EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 0);
+    // The heading row only (the number and the date are valid), no document.
+    EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 1);
     P(f).AggiornaDocumentiCollegati_Click();
-    EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 0);
+    ASSERT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 1);
+    EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->TextMatrix(0, 0), S("TipoDoc"));
+    // No rows at all, not even the heading, for a number 0 or a date that is none.
+    const QString data = f.DataPrenotazione->Text();
+    for (const auto& [numero, giorno] : {std::pair{S("0"), data}, {S("1"), S("31/02/2025")}}) {
+        f.NumeroPrenotazione->SetText(numero);
+        f.DataPrenotazione->SetText(giorno);
+        P(f).AggiornaDocumentiCollegati_Click();
+        EXPECT_EQ(f.Pagamenti->GrigliaDocumentiCollegati->Rows(), 0) << qPrintable(numero + S(" ") + giorno);
+    }
+    f.NumeroPrenotazione->SetText(S("1"));
+    f.DataPrenotazione->SetText(data);
 
     // Once stored the booking is number 1 of today, and the document is its.
     Intestatario(f, S("Rossi Mario"));

@@ -4,6 +4,7 @@
 // list; the province as long as the document keeps it; the municipality
 // look-up of the document's customer block.
 #include "ArchivioDocumenti.h"
+#include "core/Globali.h"
 #include "core/Variabili.h"
 #include "customers/BloccoCliente.h"
 #include "documents/model/Documento.h"
@@ -448,3 +449,97 @@ TEST_F(Uso, TheTownProposalConfirmedWithEnterMovesOnToTheVatNumber)
     f.DocumentoModificato = false;
 }
 
+
+namespace {
+
+const QString OperazioniCollegate =
+    QStringLiteral("ATTENZIONE!!!: Ci sono delle operazioni effettuate collegate a questo documento. ") + QChar(13) +
+    QStringLiteral("Ciò modifica in modo irreversibile i collegamenti esistenti. CONTINUARE ?");
+
+}  // namespace
+
+// The payment terms typed anew into their box on a document whose instalment
+// was paid: "Registra" asks first about the operations made on it. No leaves
+// the archive as it was and the next "Registra" asks again; Yes goes on to the
+// save. The save's load clears the mark: an edit of the notes asks no more.
+TEST_F(Uso, NewPaymentTermsTypedAskAboutTheLinkedOperationsBeforeTheSave)
+{
+    const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna")};
+    AggiungiTestata(t);
+    AggiungiRighe(t, {{S("Lettino"), 1, 10, 22, 12.2}});
+    Sql(S("UPDATE Testate SET Pagamento = 'Rimessa diretta'"));
+    Sql(S("INSERT INTO Pagamenti (TipoDiPagamento, TipoDoc, DataDoc, NroDoc, ImportoSaldo, Saldato) "
+          "VALUES ('Scadenze', 'Fattura', ?, 1, 12.2, 'si')"),
+        {t.data});
+    DocumentoNew_E& f = Apri();
+    f.DataDoc->SetText(S("01/06/2024"));
+    f.NroDoc->SetText(S("1"));
+    f.Aggiorna_Click();
+    ASSERT_EQ(f.Pagamento->Text(), S("Rimessa diretta"));
+
+    Clic(f.Pagamento);
+    Tasto(Qt::Key_End);
+    Digita(S(" 30gg"));
+    ASSERT_EQ(f.Pagamento->Text(), S("Rimessa diretta 30gg"));
+    dialoghi->Answer(ui::vbNo, OperazioniCollegate);
+    Clic(f.Registra);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Campo("Pagamento", S("Testate")).toString(), S("Rimessa diretta"));
+    EXPECT_TRUE(f.DocumentoModificato);
+
+    dialoghi->Answer(ui::vbYes, OperazioniCollegate).Answer(ui::vbYes, Aggiornando);
+    Clic(f.Registra);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Campo("Pagamento", S("Testate")).toString(), S("Rimessa diretta 30gg"));
+    EXPECT_EQ(Campo("Saldato", S("Pagamenti")).toString(), S("si"));
+
+    Clic(f.Annotazioni);
+    Digita(S("consegna in spiaggia"));
+    dialoghi->Answer(ui::vbYes, Aggiornando);
+    Clic(f.Registra);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Campo("Annotazioni", S("Testate")).toString().toLower(), S("consegna in spiaggia"));
+}
+
+// Which payment rows are operations linked to the document, the customer's
+// choice marking the document as the payment's change does, and the batch
+// re-save of the bookings, which asks nothing.
+TEST_F(Uso, TheLinkedOperationsAskedAboutByKindOfPaymentRow)
+{
+    const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna")};
+    AggiungiTestata(t);
+    AggiungiRighe(t, {{S("Lettino"), 1, 10, 22, 12.2}});
+    struct Caso {
+        const char* tipo;  // TipoDiPagamento of the document's payment row; nullptr: Null
+        bool cliente;      // the customer chosen (else the payment terms changed)
+        bool silenzioso;   // the batch re-save of the bookings runs
+        bool chiede;
+    };
+    for (const Caso& k : {Caso{"DocumentoNew", false, false, false}, Caso{"Scadenze", false, false, true},
+                          Caso{nullptr, true, false, true}, Caso{"Scadenze", true, true, false}}) {
+        Sql(S("DELETE FROM Pagamenti"));
+        Sql(S("INSERT INTO Pagamenti (TipoDiPagamento, TipoDoc, DataDoc, NroDoc) VALUES (?, 'Fattura', ?, 1)"),
+            {k.tipo ? QVariant(S(k.tipo)) : QVariant(), t.data});
+        const QString chi = k.tipo ? S(k.tipo) : S("Null");
+        DocumentoNew_E& f = Apri();
+        f.DataDoc->SetText(S("01/06/2024"));
+        f.NroDoc->SetText(S("1"));
+        f.Aggiorna_Click();
+        if (k.cliente) {
+            f.Editing().RagioneSocialeScelta();
+        } else {
+            f.Pagamento->SetText(S("Bonifico"));
+            f.Editing().Pagamento_Change();
+        }
+        core::RegistrazioneSilenziosa = k.silenzioso;
+        if (k.chiede)
+            dialoghi->Answer(ui::vbNo, OperazioniCollegate);
+        else
+            dialoghi->Answer(ui::vbYes, Aggiornando);
+        EXPECT_EQ(f.EseguiRegistrazione(), !k.chiede) << qPrintable(chi);
+        EXPECT_EQ(dialoghi->Pending(), 0) << qPrintable(chi);
+        core::RegistrazioneSilenziosa = false;
+        f.DocumentoModificato = false;
+        f.Unload();
+    }
+}

@@ -17,10 +17,12 @@
 #include "support/ui_lettura.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QProcess>
 #include <QGraphicsScene>
 #include <QGraphicsTextItem>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QPrintPreviewDialog>
 
 using namespace reports::statistics;
@@ -329,13 +331,22 @@ TEST_F(Finestre, BothStatisticsWindowsShowEveryControlWhole)
         o->MouseUp(ui::vbLeftButton, 0, 0, 0);
         Eventi();
         EXPECT_EQ(test::AuditWindow(v), QStringList()) << o->objectName().toStdString();
-        EXPECT_EQ(prova::ColonneOltre(v.TestateFatt), 0) << o->objectName().toStdString();
     }
+    // The articles' and the VAT layouts fit the grid (the documents' list,
+    // wider, scrolls sideways: below).
+    EXPECT_EQ(prova::ColonneOltre(v.TestateFatt), 0);
+    v.RaggruppaArticoli->SetValue(true);
+    v.RaggruppaArticoli->MouseUp(ui::vbLeftButton, 0, 0, 0);
+    Eventi();
+    EXPECT_EQ(prova::ColonneOltre(v.TestateFatt), 0);
 }
 
-TEST_F(Finestre, DocumentListFitsItsGridWithEveryColumnAndPrintsThemWhole)
+// The customer's column keeps its 6000 twips: a long name shows whole and the
+// list scrolls sideways to the amounts; the print shows every column.
+TEST_F(Finestre, DocumentListKeepsTheNameWholeAndScrollsSidewaysAndPrintsEveryColumn)
 {
-    Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("ROSSI MARIO"), 100, 122, 5, {{S("Ombrellone"), 1, 100, 22, 122}});
+    const QString lungo = S("BAR DELL'ONDA SAS DI VERDI GIOVANNI & C.");
+    Documento(S("Fattura"), QDate(2025, 7, 1), 1, lungo, 100, 122, 5, {{S("Ombrellone"), 1, 100, 22, 122}});
     StatisticheVendita& v = Apri<StatisticheVendita>();
     v.TuttiDoc->fireClick();
     v.CSconto->SetValue(ui::vbChecked);
@@ -345,10 +356,17 @@ TEST_F(Finestre, DocumentListFitsItsGridWithEveryColumnAndPrintsThemWhole)
     ASSERT_EQ(v.TestateFatt->Cols(), 8);
     for (int c = 0; c < 8; ++c)
         EXPECT_GT(v.TestateFatt->ColWidth(c), 0) << c;
-    // "Ragione Sociale" gives way so that "Totale" and both discounts show.
-    EXPECT_EQ(prova::ColonneOltre(v.TestateFatt), 0);
-    EXPECT_LT(v.TestateFatt->ColWidth(3), 6000);
+    EXPECT_EQ(v.TestateFatt->ColWidth(3), 6000);
     EXPECT_EQ(v.TestateFatt->ColWidth(5), 1200);
+    int riga = 0;
+    for (int r = 1; r < v.TestateFatt->Rows(); ++r)
+        if (v.TestateFatt->TextMatrix(r, 3) == lungo)
+            riga = r;
+    ASSERT_GT(riga, 0);
+    const QRect cella = v.TestateFatt->cellRect(riga, 3);
+    EXPECT_LE(QFontMetrics(v.TestateFatt->font()).horizontalAdvance(lungo), cella.width() - 4);
+    EXPECT_GT(prova::ColonneOltre(v.TestateFatt), 0);
+    EXPECT_TRUE(v.TestateFatt->horizontalScrollBar()->isVisible());
     // The print keeps the layout's widths: every column, 136 characters.
     int piuLunga = 0;
     for (const QString& r : v.RigheStampa())
