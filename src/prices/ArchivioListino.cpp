@@ -82,7 +82,90 @@ QString testoGiornoMese(const QVariant& v)
     return db::toDate(v).date().toString(QStringLiteral("dd/MM"));
 }
 
+// The grid's columns, and the cells of one row of them.
+const QString ColonneGriglia =
+    QStringLiteral("Indice, Listino, Codice, Descrizione, Dal, Al, Settore, Prezzo, Iva, Giorni, Tipo");
+
+QStringList celleGriglia(db::Recordset& rs)
+{
+    QString dal = testoGiornoMese(rs.Fields(4));
+    QString al = testoGiornoMese(rs.Fields(5));
+    if (dal == QLatin1String("01/01"))
+        dal.clear();
+    if (al == QLatin1String("31/12"))
+        al.clear();
+    const QVariant prezzo = rs.Fields(7);
+    const QVariant iva = rs.Fields(8);
+    return {rs.Fields(0).toString(),
+            rs.Fields(1).toString(),
+            rs.Fields(2).toString(),
+            rs.Fields(3).toString(),
+            dal,
+            al,
+            rs.Fields(6).toString(),
+            db::isNull(prezzo) ? QString() : TestoPrezzo(prezzo.toDouble()),
+            db::isNull(iva) ? QString() : core::TestoNumero(iva.toDouble()),
+            rs.Fields(9).toString(),
+            rs.Fields(10).toString()};
+}
+
+// The fingerprint of a price row: the columns its save writes.
+std::vector<core::LetturaImpronta> lettureRiga(int indice)
+{
+    return {{QStringLiteral("SELECT Listino, Codice, Descrizione, Dal, Al, Prezzo, Iva, Giorni, Settore, Tipo "
+                            "FROM TabellaListinoSpiaggia WHERE Indice = ? ORDER BY Indice"),
+             {indice}}};
+}
+
+// Inside a write: the row `indice` compared with what `caricata` loaded (nothing
+// to compare for another row); changed or deleted since ends the operation.
+core::StatoRecord confronta(core::Operazione& op, const RigaCaricata* caricata, int indice)
+{
+    if (!caricata || indice == 0 || indice != caricata->indice)
+        return core::StatoRecord::Invariato;
+    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata->impronta, lettureRiga(indice));
+    if (s != core::StatoRecord::Invariato)
+        op.Annulla();
+    return s;
+}
+
 }  // namespace
+
+core::Impronta ImprontaELettura(const std::vector<core::LetturaImpronta>& letture,
+                                const std::function<void(db::Database&)>& leggi)
+{
+    core::Impronta impronta;
+    core::Archivio a = core::Archivio::Apri();
+    core::Esegui([&] {
+        const core::Impronta presa = core::Impronta::Prendi(*a, letture);
+        leggi(*a);
+        impronta = presa;
+    });
+    a.Chiudi();
+    return impronta;
+}
+
+QString MessaggioListinoCambiato(core::StatoRecord stato)
+{
+    return core::MessaggioRecordCambiato(stato, QStringLiteral("il listino"), false);
+}
+
+std::optional<QStringList> CaricaRigaGriglia(int indice, RigaCaricata& caricata)
+{
+    caricata = {};
+    std::optional<QStringList> celle;
+    const core::Impronta impronta = ImprontaELettura(lettureRiga(indice), [&](db::Database& d) {
+        celle.reset();
+        db::Recordset rs =
+            d.OpenRecordset(QStringLiteral("SELECT %1 FROM TabellaListinoSpiaggia WHERE Indice = ?").arg(ColonneGriglia), {indice});
+        if (!rs.Eof())
+            celle = celleGriglia(rs);
+    });
+    if (!impronta.Presa() || !celle)
+        return std::nullopt;
+    caricata = {indice, impronta};
+    return celle;
+}
 
 QStringList NomiCatalogo(TipoRiga tipo)
 {
@@ -138,10 +221,13 @@ bool EsisteRiga(int indice)
     return trovata;
 }
 
-std::optional<int> SalvaRiga(const RigaListino& r)
+std::optional<int> SalvaRiga(const RigaListino& r, RigaCaricata* caricata, core::StatoRecord* cambiata)
 {
     int indice = 0;
+    core::StatoRecord stato = core::StatoRecord::Invariato;
+    core::Impronta dopo;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        stato = confronta(op, caricata, r.indice);
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaListinoSpiaggia WHERE Indice = ?"),
                                                    {r.indice}); });
@@ -165,45 +251,42 @@ std::optional<int> SalvaRiga(const RigaListino& r)
             indice = db::toLong(rs.Fields(QStringLiteral("Indice")));
             rs.Update();
         });
+        if (caricata)
+            op.Scrivi([&] { dopo = core::Impronta::Prendi(op.Db(), lettureRiga(indice)); });
     });
+    if (cambiata)
+        *cambiata = stato;
     if (!ok)
         return std::nullopt;
+    if (caricata)
+        *caricata = {indice, dopo};
     return indice;
 }
 
-bool CancellaRiga(int indice)
+bool CancellaRiga(int indice, RigaCaricata* caricata, core::StatoRecord* cambiata)
 {
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+    core::StatoRecord stato = core::StatoRecord::Invariato;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        stato = confronta(op, caricata, indice);
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaListinoSpiaggia WHERE Indice = ?"), {indice}); });
     });
+    if (cambiata)
+        *cambiata = stato;
+    // What this desk deleted is no longer loaded: deleting it again finds nothing.
+    if (ok && caricata && caricata->indice == indice)
+        *caricata = {};
+    return ok;
 }
 
 std::vector<QStringList> RigheGriglia(const FiltroListino& f)
 {
     db::Params p;
-    const QString sql =
-        QStringLiteral("SELECT Indice, Listino, Codice, Descrizione, Dal, Al, Settore, Prezzo, Iva, Giorni, Tipo "
-                       "FROM TabellaListinoSpiaggia WHERE ")
-        + condizioniFiltro(f, p) + QStringLiteral(" ORDER BY Listino, Descrizione, Dal, Settore, val(Giorni)");
+    const QString sql = QStringLiteral("SELECT %1 FROM TabellaListinoSpiaggia WHERE ").arg(ColonneGriglia)
+                        + condizioniFiltro(f, p)
+                        + QStringLiteral(" ORDER BY Listino, Descrizione, Dal, Settore, val(Giorni)");
     std::vector<QStringList> righe;
     leggi(
-        sql, p,
-        [&](db::Recordset& rs) {
-            QString dal = testoGiornoMese(rs.Fields(4));
-            QString al = testoGiornoMese(rs.Fields(5));
-            if (dal == QLatin1String("01/01"))
-                dal.clear();
-            if (al == QLatin1String("31/12"))
-                al.clear();
-            const QVariant prezzo = rs.Fields(7);
-            const QVariant iva = rs.Fields(8);
-            righe.push_back({rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString(),
-                             rs.Fields(3).toString(), dal, al, rs.Fields(6).toString(),
-                             db::isNull(prezzo) ? QString() : TestoPrezzo(prezzo.toDouble()),
-                             db::isNull(iva) ? QString() : core::TestoNumero(iva.toDouble()), rs.Fields(9).toString(),
-                             rs.Fields(10).toString()});
-        },
-        [&] { righe.clear(); });
+        sql, p, [&](db::Recordset& rs) { righe.push_back(celleGriglia(rs)); }, [&] { righe.clear(); });
     return righe;
 }
 

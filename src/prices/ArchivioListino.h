@@ -9,12 +9,14 @@
 // database errors through the core's error routine; a write either completes
 // or leaves the archive as it was.
 
+#include "core/Impronta.h"
 #include "prices/RegoleListino.h"
 
 #include <QDate>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -52,14 +54,43 @@ bool PeriodoInUso(const RigaListino& riga);
 // Whether a row with that Indice is stored.
 bool EsisteRiga(int indice);
 
+// The price row the window loaded, so that its save or deletion can tell
+// whether another computer changed or deleted it since: its Indice (0: none,
+// a new row has no fingerprint) and its fingerprint then.
+struct RigaCaricata {
+    int indice = 0;
+    core::Impronta impronta;
+};
+
+// The fingerprint of a record and then the record itself, read by `leggi`
+// on the same connection to the archive at PercorsoDatabase (both repeated
+// together when the error routine asks): what a window shows is never older
+// than its fingerprint. No fingerprint when the reading was given up.
+core::Impronta ImprontaELettura(const std::vector<core::LetturaImpronta>& letture,
+                                const std::function<void(db::Database&)>& leggi);
+
+// What a refusal tells: "il listino".
+QString MessaggioListinoCambiato(core::StatoRecord stato);
+
+// Loads row `indice` for the editor: on one connection its fingerprint
+// first, then its cells as RigheGriglia gives them; `caricata` then names
+// it. Nothing when the row is no longer stored.
+std::optional<QStringList> CaricaRigaGriglia(int indice, RigaCaricata& caricata);
+
 // Stores the row: updates the row with riga.indice when it is stored, else
 // adds a new one. The Indice of the stored row, or nothing when the archive
-// refused (the user has been told).
-std::optional<int> SalvaRiga(const RigaListino& riga);
+// refused (the user has been told). With `caricata`, when riga.indice is the
+// row it loaded, the stored row is compared with its fingerprint first:
+// changed or deleted since gives nothing, nothing written and no message,
+// `cambiata` telling what happened; once saved, `caricata` holds the row
+// stored.
+std::optional<int> SalvaRiga(const RigaListino& riga, RigaCaricata* caricata = nullptr,
+                             core::StatoRecord* cambiata = nullptr);
 
 // Deletes the row with that Indice (none stored is no failure). False only
-// when the archive refused.
-bool CancellaRiga(int indice);
+// when the archive refused, or (with `caricata`, as the save) when the row
+// loaded was changed or deleted since.
+bool CancellaRiga(int indice, RigaCaricata* caricata = nullptr, core::StatoRecord* cambiata = nullptr);
 
 // The reference year and the search fields of the grid.
 struct FiltroListino {

@@ -110,6 +110,16 @@ void F_ListinoIngresso::Griglia_Click()
     const int r = Griglia->Row();
     if (r < 1 || r >= Griglia->Rows())
         return;
+    // The row as stored now, its fingerprint taken first; one gone meanwhile
+    // leaves the grid.
+    const std::optional<QStringList> celle =
+        CaricaVoceIngresso(static_cast<int>(core::NumeroDaTesto(Griglia->TextMatrix(r, 0))), caricata_);
+    if (!celle) {
+        Nuovo_Click();
+        return;
+    }
+    for (int c = 0; c < celle->size() && c < Griglia->Cols(); ++c)
+        Griglia->SetTextMatrix(r, c, celle->at(c));
     Indice->SetText(Griglia->TextMatrix(r, 0));
     Descrizione->SetText(Griglia->TextMatrix(r, 1));
     Prezzo->SetText(Griglia->TextMatrix(r, 2));
@@ -157,16 +167,33 @@ void F_ListinoIngresso::Registra_Click()
     if (esistente
         && MsgBox(QStringLiteral("Aggiornare la voce \"") + descrizione + QStringLiteral("\"?"), vbYesNo) != vbYes)
         return;
-    if (!SalvaVoceIngresso(esistente, descrizione, PrezzoIngresso(Prezzo->Text())))
+    // The row picked is checked when the save writes it or keeps its description.
+    const int scelta = static_cast<int>(core::NumeroDaTesto(Indice->Text()));
+    const bool stessaVoce = scelta != 0 && scelta == caricata_.indice
+                            && (esistente == scelta || descrizione.compare(caricata_.descrizione, Qt::CaseInsensitive) == 0);
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!SalvaVoceIngresso(esistente, descrizione, PrezzoIngresso(Prezzo->Text()), stessaVoce ? &caricata_ : nullptr,
+                           &cambiata)) {
+        avvisaCambiato(cambiata);
         return;
+    }
     Nuovo_Click();
+}
+
+void F_ListinoIngresso::avvisaCambiato(core::StatoRecord stato)
+{
+    if (stato != core::StatoRecord::Invariato)
+        MsgBox(MessaggioListinoIngressoCambiato(stato), vbCritical);
 }
 
 void F_ListinoIngresso::Cancella_Click()
 {
     const int indice = static_cast<int>(core::NumeroDaTesto(Indice->Text()));
-    if (indice != 0 && !CancellaVoceIngresso(indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (indice != 0 && !CancellaVoceIngresso(indice, &caricata_, &cambiata)) {
+        avvisaCambiato(cambiata);
         return;
+    }
     AggiornaGriglia_Click();
 }
 

@@ -3,6 +3,7 @@
 // at a time, found by its description.
 
 #include "platform/ui/Form.h"
+#include "prices/ListinoIngresso.h"
 
 namespace prices {
 
@@ -41,8 +42,11 @@ protected:
 private:
     void colora(int riga, int colore);
 
+    void avvisaCambiato(core::StatoRecord stato);
+
     int evidenziata_ = 0;
     int evidenziataPrima_ = 0;
+    VoceCaricata caricata_;  // the row picked in the grid
 };
 
 }  // namespace prices

@@ -591,9 +591,13 @@ void F_ListinoSpiaggia::Ins_Click()
     r.giorni = campi.giorni;
     r.settore = campi.settore;
     r.tipo = NomeTipo(TipoScelto());
-    const std::optional<int> salvata = SalvaRiga(r);
-    if (!salvata)
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    const std::optional<int> salvata = SalvaRiga(r, &caricata_, &cambiata);
+    if (!salvata) {
+        // What was typed stays in the editor.
+        avvisaCambiato(cambiata);
         return;
+    }
     ultimoSalvato_ = *salvata;
     rigaInAlto_ = rigaInAlto;
     PulisciCampi();
@@ -739,6 +743,17 @@ void F_ListinoSpiaggia::RigheArt_Click()
         RigheArt->SetCellBackColorAt(scelta, c, Azzurro);
     core::RigaPrecedente = core::RigaSelezionata;
 
+    // The row as stored now, its fingerprint taken first; one gone meanwhile
+    // leaves the grid.
+    const std::optional<QStringList> celle =
+        CaricaRigaGriglia(static_cast<int>(core::NumeroDaTesto(indiceScelto)), caricata_);
+    if (!celle) {
+        PulisciCampi();
+        Aggiorna_Click();
+        return;
+    }
+    for (int c = 0; c < celle->size() && c < RigheArt->Cols(); ++c)
+        RigheArt->SetTextMatrix(scelta, c, celle->at(c));
     Indice->SetText(core::TestoNumero(core::NumeroDaTesto(RigheArt->TextMatrix(scelta, 0))));
     Listino->SetText(RigheArt->TextMatrix(scelta, 1));
     Codice->SetText(RigheArt->TextMatrix(scelta, 2));
@@ -808,13 +823,22 @@ void F_ListinoSpiaggia::Command15_Click()
     if (MsgBox(QStringLiteral("Attenzione, cancellare la riga selezionata?"), vbExclamation + vbYesNo + vbDefaultButton2)
         != vbYes)
         return;
-    if (!CancellaRiga(indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!CancellaRiga(indice, &caricata_, &cambiata)) {
+        avvisaCambiato(cambiata);
         return;
+    }
     PulisciCampi();
     CaricaCampi_Click();
     Aggiorna_Click();
     core::ScriviLogUtente(QStringLiteral("Cancellato movimento listino prezzi"));
     core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
+}
+
+void F_ListinoSpiaggia::avvisaCambiato(core::StatoRecord stato)
+{
+    if (stato != core::StatoRecord::Invariato)
+        MsgBox(MessaggioListinoCambiato(stato), vbCritical);
 }
 
 void F_ListinoSpiaggia::normalizzaIva(ComboBox* box)
@@ -901,6 +925,8 @@ void F_ListinoSpiaggia::duplica()
         MsgBox(rifiuto, vbCritical);
         return;
     }
+    // The lists as they are when the operator is asked about them.
+    const core::Impronta caricata = ImprontaListini({d.Sorgente(), d.Destinazione()});
     if (MsgBox(d.Domanda(), vbYesNo) != vbYes)
         return;
     const std::optional<int> sorgente = ContaRighe(d.Sorgente());
@@ -916,8 +942,11 @@ void F_ListinoSpiaggia::duplica()
     const bool cancella = *destinazione > 0;
     if (cancella && MsgBox(d.DomandaDestinazioneEsistente(), vbYesNo) != vbYes)
         return;
-    if (!EseguiDuplicazione(d, cancella))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!EseguiDuplicazione(d, cancella, caricata, &cambiata)) {
+        avvisaCambiato(cambiata);
         return;
+    }
     core::ScriviLogUtente(d.TestoLog());
     Aggiorna_Click();
     core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
@@ -931,11 +960,13 @@ void F_ListinoSpiaggia::Command4_Click()
         AnnoListino->SetFocus();
         return;
     }
+    const SelezioneListino selezione = c.Selezione();
+    // The list as it is when the operator is asked about it.
+    const core::Impronta caricata = ImprontaListini({selezione});
     if (MsgBox(c.Domanda(), vbYesNo) != vbYes)
         return;
     if (!ConfermaCancellazione(InputBox(c.Prompt())))
         return;
-    const SelezioneListino selezione = c.Selezione();
     const std::optional<int> righe = ContaRighe(selezione);
     if (!righe)
         return;
@@ -943,8 +974,11 @@ void F_ListinoSpiaggia::Command4_Click()
         MsgBox(QStringLiteral("Attenzione il listino non esiste"), vbCritical);
         return;
     }
-    if (!EseguiCancellazione(selezione))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!EseguiCancellazione(selezione, caricata, &cambiata)) {
+        avvisaCambiato(cambiata);
         return;
+    }
     core::ScriviLogUtente(c.TestoLog());
     Aggiorna_Click();
     core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);

@@ -154,11 +154,14 @@ private:
     ui::Control* campoDi(Campo c) const;
     void evidenziaSalvata();
     void normalizzaIva(ui::ComboBox* box);
+    // The refusal of a write whose rows another computer changed; nothing for Invariato.
+    void avvisaCambiato(core::StatoRecord stato);
     FiltroListino filtro() const;
 
     QHash<QString, QString> memoria_;
     int ultimoSalvato_ = 0;
     int rigaInAlto_ = 0;
+    RigaCaricata caricata_;  // the row picked in the grid
     db::Database connessione_;
     report::ReportControl stampaGen_;
 };

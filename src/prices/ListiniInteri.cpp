@@ -28,6 +28,30 @@ QString condizione(const SelezioneListino& s, db::Params& p)
     return parti.join(QStringLiteral(" AND "));
 }
 
+std::vector<core::LetturaImpronta> lettureListini(const std::vector<SelezioneListino>& insiemi)
+{
+    std::vector<core::LetturaImpronta> letture;
+    for (const SelezioneListino& s : insiemi) {
+        core::LetturaImpronta l;
+        l.sql = QStringLiteral("SELECT Indice, Listino, Codice, Descrizione, Dal, Al, Prezzo, Iva, Giorni, Settore, Tipo "
+                               "FROM TabellaListinoSpiaggia WHERE ")
+                + condizione(s, l.parametri) + QStringLiteral(" ORDER BY Indice");
+        letture.push_back(std::move(l));
+    }
+    return letture;
+}
+
+// Inside the operation, first: the sets compared with the fingerprint taken
+// when the operator started; changed since ends it with nothing written.
+core::StatoRecord confronta(core::Operazione& op, const core::Impronta& caricata,
+                            const std::vector<SelezioneListino>& insiemi)
+{
+    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata, lettureListini(insiemi));
+    if (s != core::StatoRecord::Invariato)
+        op.Annulla();
+    return s;
+}
+
 // List numbers are the same list when the archive finds one with the other.
 bool stessoNumero(const QString& a, const QString& b)
 {
@@ -52,6 +76,11 @@ std::optional<int> ContaRighe(const SelezioneListino& s)
     if (!letto)
         return std::nullopt;
     return n;
+}
+
+core::Impronta ImprontaListini(const std::vector<SelezioneListino>& insiemi)
+{
+    return core::Impronta::PrendiDallArchivio(lettureListini(insiemi));
 }
 
 // ---- duplication -----------------------------------------------------------
@@ -200,7 +229,8 @@ QString Duplicazione::TestoLog() const
            + QStringLiteral(" in listino: ") + numeroDestinazione + QStringLiteral(" anno: ") + annoDestinazione;
 }
 
-std::optional<int> EseguiDuplicazione(const Duplicazione& d, bool cancellaDestinazione)
+std::optional<int> EseguiDuplicazione(const Duplicazione& d, bool cancellaDestinazione, const core::Impronta& caricata,
+                                      core::StatoRecord* cambiata)
 {
     const ModoDuplicazione modo = d.Modo();
     if (modo == ModoDuplicazione::Nessuna || !d.Controllo().isEmpty())
@@ -214,7 +244,9 @@ std::optional<int> EseguiDuplicazione(const Duplicazione& d, bool cancellaDestin
                                QStringLiteral("Iva"),     QStringLiteral("Giorni"),  QStringLiteral("Settore"),
                                QStringLiteral("Tipo")};
     int copiate = 0;
+    core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        stato = confronta(op, caricata, {sorgente, destinazione});
         // Every copy is formed before anything is deleted.
         std::vector<db::Params> copie;
         db::Params p;
@@ -263,6 +295,8 @@ std::optional<int> EseguiDuplicazione(const Duplicazione& d, bool cancellaDestin
             op.Scrivi([&] { op.Db().Execute(ins, riga); });
         copiate = static_cast<int>(copie.size());
     });
+    if (cambiata)
+        *cambiata = stato;
     if (!ok)
         return std::nullopt;
     return copiate;
@@ -312,14 +346,19 @@ bool ConfermaCancellazione(const QString& risposta)
     return risposta.toUpper() == QLatin1String("SI");
 }
 
-std::optional<int> EseguiCancellazione(const SelezioneListino& s)
+std::optional<int> EseguiCancellazione(const SelezioneListino& s, const core::Impronta& caricata,
+                                       core::StatoRecord* cambiata)
 {
     int cancellate = 0;
+    core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        stato = confronta(op, caricata, {s});
         db::Params p;
         const QString sql = QStringLiteral("DELETE FROM TabellaListinoSpiaggia WHERE ") + condizione(s, p);
         op.Scrivi([&] { cancellate = op.Db().Execute(sql, p); });
     });
+    if (cambiata)
+        *cambiata = stato;
     if (!ok)
         return std::nullopt;
     return cancellate;

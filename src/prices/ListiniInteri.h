@@ -9,9 +9,12 @@
 // Each archive operation runs in one transaction: it completes or leaves the
 // archive as it was.
 
+#include "core/Impronta.h"
+
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace prices {
 
@@ -26,6 +29,13 @@ struct SelezioneListino {
 
 // How many rows the set holds; nothing when the archive could not be read.
 std::optional<int> ContaRighe(const SelezioneListino& selezione);
+
+// The fingerprint of sets of rows (every column of each), taken when the
+// operator starts a duplication (its source, then its target) or a deletion
+// (its set): the operation, asked for after its questions, refuses when
+// another computer changed them meanwhile, so that it copies and deletes
+// only what the operator was asked about.
+core::Impronta ImprontaListini(const std::vector<SelezioneListino>& insiemi);
 
 // ---- duplication -----------------------------------------------------------
 
@@ -56,8 +66,11 @@ struct Duplicazione {
 // `cancellaDestinazione`, then appends one copy of each source row (list
 // number and dates as the mode says, 29/02 into a year without it as 28/02,
 // every other field kept). The number of rows copied, or nothing when the
-// archive refused and nothing changed.
-std::optional<int> EseguiDuplicazione(const Duplicazione& duplicazione, bool cancellaDestinazione);
+// archive refused and nothing changed. With `caricata` (ImprontaListini of
+// the source and the target) taken, source or target changed since gives
+// nothing, with nothing written, no message and `cambiata` telling it.
+std::optional<int> EseguiDuplicazione(const Duplicazione& duplicazione, bool cancellaDestinazione,
+                                      const core::Impronta& caricata = {}, core::StatoRecord* cambiata = nullptr);
 
 // ---- deletion --------------------------------------------------------------
 
@@ -77,7 +90,9 @@ struct Cancellazione {
 bool ConfermaCancellazione(const QString& risposta);
 
 // Deletes the rows of the set. The number deleted, or nothing when the
-// archive refused and nothing changed.
-std::optional<int> EseguiCancellazione(const SelezioneListino& selezione);
+// archive refused and nothing changed; with `caricata` (ImprontaListini of
+// the set) taken, as the duplication.
+std::optional<int> EseguiCancellazione(const SelezioneListino& selezione, const core::Impronta& caricata = {},
+                                       core::StatoRecord* cambiata = nullptr);
 
 }  // namespace prices

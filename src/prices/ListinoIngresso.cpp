@@ -1,5 +1,7 @@
 #include "prices/ListinoIngresso.h"
 
+#include "prices/ArchivioListino.h"
+
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
@@ -7,6 +9,34 @@
 #include <cmath>
 
 namespace prices {
+
+namespace {
+
+QStringList celle(const db::Recordset& rs)
+{
+    const QVariant prezzo = rs.Fields(2);
+    return {rs.Fields(0).toString(), rs.Fields(1).toString(),
+            db::isNull(prezzo) ? QString() : core::FormattaImporto(prezzo.toDouble()), QString()};
+}
+
+// The fingerprint of a row: the columns its save writes.
+std::vector<core::LetturaImpronta> letture(int indice)
+{
+    return {{QStringLiteral("SELECT Descrizione, Prezzo FROM ListinoIngresso WHERE Indice = ? ORDER BY Indice"), {indice}}};
+}
+
+// Inside a write, first: the row `caricata` loaded compared with the archive.
+core::StatoRecord confronta(core::Operazione& op, const VoceCaricata* caricata)
+{
+    if (!caricata || caricata->indice == 0)
+        return core::StatoRecord::Invariato;
+    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata->impronta, letture(caricata->indice));
+    if (s != core::StatoRecord::Invariato)
+        op.Annulla();
+    return s;
+}
+
+}  // namespace
 
 std::vector<QStringList> RigheListinoIngresso()
 {
@@ -19,14 +49,34 @@ std::vector<QStringList> RigheListinoIngresso()
         db::Recordset rs = a->OpenRecordset(
             QStringLiteral("SELECT Indice, Descrizione, Prezzo FROM ListinoIngresso WHERE Indice <> 0 ORDER BY Indice"));
         while (!rs.Eof()) {
-            const QVariant prezzo = rs.Fields(2);
-            righe.push_back({rs.Fields(0).toString(), rs.Fields(1).toString(),
-                             db::isNull(prezzo) ? QString() : core::FormattaImporto(prezzo.toDouble()), QString()});
+            righe.push_back(celle(rs));
             rs.MoveNext();
         }
     });
     a.Chiudi();
     return righe;
+}
+
+QString MessaggioListinoIngressoCambiato(core::StatoRecord stato)
+{
+    return core::MessaggioRecordCambiato(stato, QStringLiteral("il listino degli ingressi"), false);
+}
+
+std::optional<QStringList> CaricaVoceIngresso(int indice, VoceCaricata& caricata)
+{
+    caricata = {};
+    std::optional<QStringList> trovate;
+    const core::Impronta impronta = ImprontaELettura(letture(indice), [&](db::Database& d) {
+        trovate.reset();
+        db::Recordset rs =
+            d.OpenRecordset(QStringLiteral("SELECT Indice, Descrizione, Prezzo FROM ListinoIngresso WHERE Indice = ?"), {indice});
+        if (!rs.Eof())
+            trovate = celle(rs);
+    });
+    if (!impronta.Presa() || !trovate)
+        return std::nullopt;
+    caricata = {indice, trovate->at(1), impronta};
+    return trovate;
 }
 
 std::optional<int> TrovaVoceIngresso(const QString& descrizione)
@@ -51,9 +101,14 @@ double PrezzoIngresso(const QString& testo)
     return std::round(core::NumeroDaTesto(testo) * 100.0) / 100.0;
 }
 
-bool SalvaVoceIngresso(std::optional<int> indice, const QString& descrizione, double prezzo)
+bool SalvaVoceIngresso(std::optional<int> indice, const QString& descrizione, double prezzo, VoceCaricata* caricata,
+                       core::StatoRecord* cambiata)
 {
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+    core::StatoRecord stato = core::StatoRecord::Invariato;
+    int scritta = 0;
+    core::Impronta dopo;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        stato = confronta(op, caricata);
         db::Recordset rs;
         op.Scrivi([&] {
             rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM ListinoIngresso WHERE Indice = ?"),
@@ -68,16 +123,33 @@ bool SalvaVoceIngresso(std::optional<int> indice, const QString& descrizione, do
                 rs.AddNew();
             rs.SetField(QStringLiteral("Descrizione"), descrizione);
             rs.SetField(QStringLiteral("Prezzo"), prezzo);
+            scritta = db::toLong(rs.Fields(QStringLiteral("Indice")));
             rs.Update();
         });
+        if (caricata)
+            op.Scrivi([&] { dopo = core::Impronta::Prendi(op.Db(), letture(scritta)); });
     });
+    if (cambiata)
+        *cambiata = stato;
+    if (ok && caricata)
+        *caricata = {scritta, descrizione, dopo};
+    return ok;
 }
 
-bool CancellaVoceIngresso(int indice)
+bool CancellaVoceIngresso(int indice, VoceCaricata* caricata, core::StatoRecord* cambiata)
 {
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+    const bool caricataQui = caricata && caricata->indice == indice;
+    core::StatoRecord stato = core::StatoRecord::Invariato;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        stato = confronta(op, caricataQui ? caricata : nullptr);
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM ListinoIngresso WHERE Indice = ?"), {indice}); });
     });
+    if (cambiata)
+        *cambiata = stato;
+    // What this desk deleted is no longer loaded: deleting it again finds nothing.
+    if (ok && caricataQui)
+        *caricata = {};
+    return ok;
 }
 
 }  // namespace prices

@@ -1,9 +1,15 @@
 // Price rows in the archive: the period check, the grid rows, the save, the
-// VAT change, and whole lists duplicated and deleted in one transaction.
+// VAT change, and whole lists duplicated and deleted in one transaction (a
+// copy killed anywhere leaves the old list or the whole new one).
 #include "ProvaListino.h"
 
 #include "prices/ArchivioListino.h"
 #include "prices/ListiniInteri.h"
+#include "support/figlio.h"
+
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 using namespace prices;
 using prova::S;
@@ -238,4 +244,55 @@ TEST_F(Archivio, DeletionTakesTheRowsOfTheYearTheNumberOrBoth)
         EXPECT_EQ(Righe().size(), 4u - caso.cancellate) << nome;
     }
     EXPECT_EQ(Righe(S("year(Dal) = 2019")).size(), 1u);  // the last case leaves the other years alone
+}
+
+// The child: the copy of a long year onto another, as the window asks for it.
+TEST(ListinoFiglio, Duplica)
+{
+    const QString archivio = qEnvironmentVariable("ONDARIS_LISTINO_ARCHIVIO");
+    if (archivio.isEmpty())
+        GTEST_SKIP() << "runs only as a child process";
+    core::AzzeraValoriGlobali();
+    core::PercorsoDatabase = archivio;
+    ui::ScriptedDialogs dialoghi([](const QString& m) { std::printf("DIALOGO %s\n", qPrintable(m)); });
+    std::printf("VIA\n");
+    std::fflush(stdout);
+    const std::optional<int> copiate = EseguiDuplicazione({S("2018"), S(""), S("2019"), S("")}, true);
+    std::printf("FATTO %d\n", copiate.value_or(-1));
+    std::fflush(stdout);
+}
+
+// Killed anywhere, the copy leaves the old target list or the whole new one.
+TEST_F(Archivio, ACopyCutShortLeavesTheOldListOrTheWholeNewOne)
+{
+    constexpr int Righe2018 = 3000;
+    db::Database& d = Apri();
+    d.BeginTrans();
+    for (int i = 0; i < Righe2018; ++i)
+        d.Execute(S("INSERT INTO TabellaListinoSpiaggia (Listino, Codice, Descrizione, Dal, Al, Prezzo, Giorni, Tipo) "
+                    "VALUES ('1', ?, 'Ombrellone', ?, ?, 10, '01', 'Articolo')"),
+                  {S("C%1").arg(i), G(1, 6, 2018), G(30, 6, 2018)});
+    d.CommitTrans();
+    Riga(S("1"), S("OMB"), S("Ombrellone"), G(1, 6, 2019), G(30, 6, 2019), 99, S("01"));
+    d.Close();
+    QTemporaryDir cartella;
+    for (int ms : {0, 15, 40, 80, 150, -1}) {
+        const QString copia = cartella.filePath(S("Archivio%1.mdb").arg(ms + 1));
+        ASSERT_TRUE(QFile::copy(core::PercorsoDatabase, copia));
+        const test::EsitoFiglio e =
+            test::AvviaFiglio(S("ListinoFiglio.Duplica"), {{S("ONDARIS_LISTINO_ARCHIVIO"), copia}}, ms);
+        EXPECT_FALSE(e.uscita.contains("DIALOGO")) << e.uscita.toStdString();
+        db::Database dopo = db::Database::Open(copia);
+        const int nel2019 = dopo.OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia WHERE year(Dal) = 2019")).RecordCount();
+        const int vecchie =
+            dopo.OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia WHERE year(Dal) = 2019 AND Prezzo = 99")).RecordCount();
+        EXPECT_TRUE((nel2019 == 1 && vecchie == 1) || (nel2019 == Righe2018 && vecchie == 0))
+            << ms << " ms: " << nel2019 << " rows in 2019";
+        EXPECT_EQ(dopo.OpenRecordset(S("SELECT * FROM TabellaListinoSpiaggia WHERE year(Dal) = 2018")).RecordCount(),
+                  Righe2018);
+        if (ms < 0) {
+            EXPECT_TRUE(e.uscita.contains("FATTO 3000")) << e.uscita.toStdString() << e.errori.toStdString();
+        }
+        dopo.Close();
+    }
 }

@@ -308,11 +308,11 @@ TEST_F(Finestra, RowDeletionAndVatChange)
     EXPECT_EQ(dialoghi->Last().icon, vbExclamation);
     EXPECT_EQ(dialoghi->Last().defaultButton, 2);
     EXPECT_EQ(Righe().size(), 2u);
-    Esegui(S("DELETE FROM TabellaListinoSpiaggia WHERE Indice = ?"), {id});  // by another computer meanwhile
     dialoghi->Answer(vbYes);
     f.Command15->fireClick();
     EXPECT_EQ(Conferma(), S("Operazione Effettuata!"));
     EXPECT_EQ(f.RigheArt->Rows(), 2);
+    EXPECT_EQ(Righe().size(), 1u);
 
     // The VAT change asks first, then checks its boxes; it acts on the rows searched.
     dialoghi->Answer(vbYes, S("Attenzione, modificare l'iva degli articoli visualizzata da  a ?"));

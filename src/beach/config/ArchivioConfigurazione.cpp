@@ -77,7 +77,116 @@ void AggiornaConCodice(Operazione& op, db::Recordset& rs, bool& duplicato)
         op.Annulla();
 }
 
+// Inside a write: the row `indice` compared with the fingerprint `caricata`
+// took when it loaded it (nothing to compare for another row, or without
+// `caricata`). Changed or deleted since ends the operation, nothing written.
+core::StatoRecord ConfrontaCaricata(Operazione& op, const RigaCaricata* caricata, int indice)
+{
+    if (!caricata || !caricata->letture)
+        return core::StatoRecord::Invariato;
+    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata->Per(indice), caricata->letture(indice));
+    if (s != core::StatoRecord::Invariato)
+        op.Annulla();
+    return s;
+}
+
+// Inside a write, last: the fingerprint of the row as stored now.
+core::Impronta ImprontaScritta(Operazione& op, const RigaCaricata* caricata, int indice)
+{
+    core::Impronta dopo;
+    if (caricata && caricata->letture)
+        op.Scrivi([&] { dopo = core::Impronta::Prendi(op.Db(), caricata->letture(indice)); });
+    return dopo;
+}
+
+// After a write that went through: `caricata` names the row as stored.
+void Ricorda(RigaCaricata* caricata, int indice, const core::Impronta& dopo)
+{
+    if (!caricata)
+        return;
+    caricata->indice = indice;
+    caricata->impronta = dopo;
+}
+
+// The outcome of a save of a catalogue row.
+EsitoSalvataggio Esito(bool ok, bool duplicato, EsitoSalvataggio esito, RigaCaricata* caricata, const core::Impronta& dopo)
+{
+    if (ok) {
+        esito.stato = EsitoSalvataggio::Salvato;
+        Ricorda(caricata, esito.indice, dopo);
+        return esito;
+    }
+    esito.stato = esito.cambiata != core::StatoRecord::Invariato ? EsitoSalvataggio::Cambiato
+                  : duplicato                                    ? EsitoSalvataggio::CodiceDuplicato
+                                                                 : EsitoSalvataggio::Fallito;
+    esito.indice = 0;
+    return esito;
+}
+
+// A deletion of row `indice`, checked against the row `caricata` loaded.
+bool Cancella(int indice, RigaCaricata* caricata, core::StatoRecord* cambiata,
+              const std::function<void(Operazione&)>& cancella)
+{
+    core::StatoRecord stato = core::StatoRecord::Invariato;
+    core::Impronta dopo;
+    const bool ok = Operazione::Esegui([&](Operazione& op) {
+        stato = ConfrontaCaricata(op, caricata, indice);
+        cancella(op);
+        dopo = ImprontaScritta(op, caricata, indice);
+    });
+    if (cambiata)
+        *cambiata = stato;
+    if (ok)
+        Ricorda(caricata, indice, dopo);
+    return ok;
+}
+
 }  // namespace
+
+core::LetturaImpronta LetturaRiga(const QString& tabella, const QString& colonne, int indice)
+{
+    return {QStringLiteral("SELECT %1 FROM %2 WHERE Indice = ? ORDER BY Indice").arg(colonne, tabella), {indice}};
+}
+
+RigaCaricata RigaDiTabella(const QString& tabella, const QString& colonne, const QString& nome, bool femminile)
+{
+    RigaCaricata r;
+    r.letture = [tabella, colonne](int indice) {
+        return std::vector<core::LetturaImpronta>{LetturaRiga(tabella, colonne, indice)};
+    };
+    r.nome = nome;
+    r.femminile = femminile;
+    return r;
+}
+
+std::optional<QVariantList> CaricaRiga(RigaCaricata& caricata, int indice)
+{
+    caricata.Dimentica();
+    if (indice == 0 || !caricata.letture)
+        return std::nullopt;
+    const std::vector<core::LetturaImpronta> letture = caricata.letture(indice);
+    std::optional<QVariantList> valori;
+    core::Impronta impronta;
+    Archivio a = Archivio::Apri();
+    Esegui([&] {
+        valori.reset();
+        const core::Impronta presa = core::Impronta::Prendi(*a, letture);
+        db::Recordset rs = a->OpenRecordset(letture.front().sql, letture.front().parametri);
+        if (!rs.Eof()) {
+            QVariantList v;
+            for (int i = 0; i < rs.FieldCount(); ++i)
+                v << rs.Fields(i);
+            valori = std::move(v);
+        }
+        impronta = presa;
+    });
+    a.Chiudi();
+    if (!impronta.Presa() || !valori)
+        return std::nullopt;
+    caricata.indice = indice;
+    caricata.impronta = impronta;
+    return valori;
+}
 
 RigheQuery LeggiQuery(const QString& sql, const QVariantList& parametri)
 {
@@ -442,11 +551,13 @@ QString CampoRiga(const QString& tabella, const QString& campo, int indice)
     return PrimoCampo(QStringLiteral("SELECT %1 FROM %2 WHERE Indice = ?").arg(campo, tabella), {indice}, campo);
 }
 
-EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& campi)
+EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& campi, RigaCaricata* caricata)
 {
     EsitoSalvataggio esito;
     bool duplicato = false;
+    core::Impronta dopo;
     const bool ok = Operazione::Esegui([&](Operazione& op) {
+        esito.cambiata = ConfrontaCaricata(op, caricata, indice);
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Indice = ?").arg(tabella), {indice}); });
         const bool nuova = rs.Eof();
@@ -461,12 +572,9 @@ EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& camp
             op.Scrivi([&] { rs.SetField(campo, valore); });
         AggiornaConCodice(op, rs, duplicato);
         op.Scrivi([&] { rs.Close(); });
+        dopo = ImprontaScritta(op, caricata, esito.indice);
     });
-    esito.stato = ok ? EsitoSalvataggio::Salvato
-                     : (duplicato ? EsitoSalvataggio::CodiceDuplicato : EsitoSalvataggio::Fallito);
-    if (!ok)
-        esito.indice = 0;
-    return esito;
+    return Esito(ok, duplicato, esito, caricata, dopo);
 }
 
 bool ColoreGiaUsato(const QString& tabella, double colore, int indice)
@@ -477,9 +585,9 @@ bool ColoreGiaUsato(const QString& tabella, double colore, int indice)
     return !primo.isEmpty() && primo.toInt() != indice;
 }
 
-bool CancellaRiga(const QString& tabella, int indice)
+bool CancellaRiga(const QString& tabella, int indice, RigaCaricata* caricata, core::StatoRecord* cambiata)
 {
-    return Operazione::Esegui([&](Operazione& op) {
+    return Cancella(indice, caricata, cambiata, [&](Operazione& op) {
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM %1 WHERE Indice = ?").arg(tabella), {indice}); });
     });
 }
@@ -512,11 +620,13 @@ std::vector<Componente> LeggiComponenti(const QString& codicePacchetto)
 }
 
 EsitoSalvataggio SalvaPacchetto(int indice, const QString& codice, const QString& nome,
-                                const std::vector<Componente>& componenti)
+                                const std::vector<Componente>& componenti, RigaCaricata* caricata)
 {
     EsitoSalvataggio esito;
     bool duplicato = false;
+    core::Impronta dopo;
     const bool ok = Operazione::Esegui([&](Operazione& op) {
+        esito.cambiata = ConfrontaCaricata(op, caricata, indice);
         db::Database& d = op.Db();
         db::Recordset rs;
         op.Scrivi([&] {
@@ -547,17 +657,25 @@ EsitoSalvataggio SalvaPacchetto(int indice, const QString& codice, const QString
                            c.descrizione, core::NumeroDaTesto(c.qta), c.tipo});
             });
         }
+        dopo = ImprontaScritta(op, caricata, esito.indice);
     });
-    esito.stato = ok ? EsitoSalvataggio::Salvato
-                     : (duplicato ? EsitoSalvataggio::CodiceDuplicato : EsitoSalvataggio::Fallito);
-    if (!ok)
-        esito.indice = 0;
-    return esito;
+    return Esito(ok, duplicato, esito, caricata, dopo);
 }
 
-bool CancellaPacchetto(int indice)
+std::vector<core::LetturaImpronta> LettureImprontaPacchetto(int indice)
 {
-    return Operazione::Esegui([&](Operazione& op) {
+    return {LetturaRiga(QStringLiteral("TabellaTipologiePacchettiSpiaggia"), QStringLiteral("Indice, CodicePacchetto, Pacchetto"),
+                        indice),
+            {QStringLiteral("SELECT IndiceRiga, IndiceAssociato, CodicePacchetto, Codice, Descrizione, Qta, Tipo "
+                            "FROM TabellaAssociataTipologiePacchettiSpiaggia WHERE CodicePacchetto = "
+                            "(SELECT CodicePacchetto FROM TabellaTipologiePacchettiSpiaggia WHERE Indice = ?) "
+                            "ORDER BY IndiceRiga, Indice"),
+             {indice}}};
+}
+
+bool CancellaPacchetto(int indice, RigaCaricata* caricata, core::StatoRecord* cambiata)
+{
+    return Cancella(indice, caricata, cambiata, [&](Operazione& op) {
         op.Scrivi([&] {
             op.Db().Execute(QStringLiteral("DELETE FROM TabellaTipologiePacchettiSpiaggia WHERE Indice = ?"), {indice});
         });

@@ -14,6 +14,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -103,10 +104,45 @@ bool CodiceInUso(const QString& tipo, const QString& codiceDigitato, const QStri
 
 using Campi = std::vector<std::pair<QString, QVariant>>;
 
+// The row a window loaded, so that its save or deletion can tell whether
+// another computer changed or deleted it since: the readings of a row's
+// fingerprint (the columns its save writes, for the row with that Indice,
+// the first reading giving the row itself), and the Indice and fingerprint
+// of the row loaded. Indice 0: none loaded (a new row has no fingerprint).
+struct RigaCaricata {
+    std::function<std::vector<core::LetturaImpronta>(int indice)> letture;
+    QString nome;  // with its article, for the message of a refusal ("il settore")
+    bool femminile = false;
+    int indice = 0;
+    core::Impronta impronta;
+
+    // The fingerprint a save or deletion of row `i` compares: the one taken
+    // when it is the row loaded, else none.
+    core::Impronta Per(int i) const { return i != 0 && i == indice ? impronta : core::Impronta{}; }
+    void Dimentica()
+    {
+        indice = 0;
+        impronta = {};
+    }
+};
+
+// The one reading of a catalogue row: `colonne` (a SELECT list) of the row
+// of `tabella` with that Indice.
+core::LetturaImpronta LetturaRiga(const QString& tabella, const QString& colonne, int indice);
+// A row of `tabella` whose fingerprint is that one reading.
+RigaCaricata RigaDiTabella(const QString& tabella, const QString& colonne, const QString& nome, bool femminile);
+
+// Loads row `indice`: on one connection, its fingerprint first and then the
+// values of the first reading's row, which `caricata` then names. Nothing
+// when the row is no longer stored (or the archive could not be read).
+std::optional<QVariantList> CaricaRiga(RigaCaricata& caricata, int indice);
+
 struct EsitoSalvataggio {
-    enum Stato { Salvato, CodiceDuplicato, Fallito };
+    enum Stato { Salvato, CodiceDuplicato, Cambiato, Fallito };
     Stato stato = Fallito;
     int indice = 0;  // the row stored
+    // Cambiato: what another computer did to the row loaded (nothing written).
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
 };
 
 // Whether the table has a row with that Indice (above 0).
@@ -115,13 +151,19 @@ bool RigaEsiste(const QString& tabella, int indice);
 QString CampoRiga(const QString& tabella, const QString& campo, int indice);
 // Edits the row with that Indice, or adds one when there is none. A code that
 // another row has gives CodiceDuplicato with nothing written and no message;
-// any other refusal has been shown and gives Fallito.
-EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& campi);
+// any other refusal has been shown and gives Fallito. With `caricata`, when
+// `indice` is the row it loaded, the stored row is compared with its
+// fingerprint first: changed or deleted since gives Cambiato, nothing
+// written and no message; once saved, `caricata` holds the row stored.
+EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& campi, RigaCaricata* caricata = nullptr);
 // The first row of the table with that colour (Indice above 0) is another
 // row than `indice`: the colour belongs to somebody else.
 bool ColoreGiaUsato(const QString& tabella, double colore, int indice);
-// Deletes the row with that Indice when it exists.
-bool CancellaRiga(const QString& tabella, int indice);
+// Deletes the row with that Indice when it exists. With `caricata` the row
+// loaded is compared first, as the save does: `cambiata` tells what another
+// computer did (nothing deleted, no message).
+bool CancellaRiga(const QString& tabella, int indice, RigaCaricata* caricata = nullptr,
+                  core::StatoRecord* cambiata = nullptr);
 
 // ---- Packages ----------------------------------------------------------------
 
@@ -131,8 +173,11 @@ std::vector<Componente> LeggiComponenti(const QString& codicePacchetto);
 // The package row and all its components, in one transaction: the components
 // stored under the code are replaced by the given ones.
 EsitoSalvataggio SalvaPacchetto(int indice, const QString& codice, const QString& nome,
-                                const std::vector<Componente>& componenti);
+                                const std::vector<Componente>& componenti, RigaCaricata* caricata = nullptr);
 // The package row and the components tied to it by index.
-bool CancellaPacchetto(int indice);
+bool CancellaPacchetto(int indice, RigaCaricata* caricata = nullptr, core::StatoRecord* cambiata = nullptr);
+// The readings of a package's fingerprint: its row and the components stored
+// under its code.
+std::vector<core::LetturaImpronta> LettureImprontaPacchetto(int indice);
 
 }  // namespace beach::config

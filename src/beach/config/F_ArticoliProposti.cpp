@@ -19,6 +19,9 @@ using namespace ui;
 namespace {
 
 const QString Tabella = QStringLiteral("TabellaArticoliProposti");
+// The list's columns: the Indice and what the save writes.
+const QString Colonne =
+    QStringLiteral("indice, codicearticolo, articolo, tipo, codicearticoloproposto, articoloproposto, qta");
 constexpr int Grigio = 0xC8D0D4;
 constexpr int GrigioEtichetta = 0x808080;
 constexpr int RossoEtichetta = 0xC0;
@@ -52,7 +55,9 @@ void SoloDaElenco(ComboBox* scelta)
 
 }  // namespace
 
-F_ArticoliProposti::F_ArticoliProposti() : Form(QStringLiteral("F_ArticoliProposti"))
+F_ArticoliProposti::F_ArticoliProposti()
+    : Form(QStringLiteral("F_ArticoliProposti")),
+      caricata_(RigaDiTabella(Tabella, Colonne, QStringLiteral("l'articolo proposto"), false))
 {
     SetCaption(QStringLiteral("Articoli / Attrezzature Proposte"));
     SetBorderStyle(vbFixedSingle);
@@ -270,10 +275,10 @@ void F_ArticoliProposti::CaricaElenchiDelTipo(const QString& tipo)
 
 void F_ArticoliProposti::Aggiorna_Click()
 {
-    const RigheQuery q = LeggiQuery(QStringLiteral("SELECT indice, codicearticolo, articolo, tipo, codicearticoloproposto, "
-                                                   "articoloproposto, qta FROM TabellaArticoliProposti "
-                                                   "WHERE indice > 0 AND codicearticolo = ? ORDER BY articoloproposto"),
-                                    {Codice->Text()});
+    const RigheQuery q = LeggiQuery(
+        QStringLiteral("SELECT %1 FROM %2 WHERE indice > 0 AND codicearticolo = ? ORDER BY articoloproposto")
+            .arg(Colonne, Tabella),
+        {Codice->Text()});
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->Bind(q.colonne, q.righe);
@@ -317,6 +322,11 @@ void F_ArticoliProposti::RigheArt_Click()
     if (!EvidenziaRiga(*RigheArt))
         return;
     const int r = RigheArt->Row();
+    if (!RileggiRiga(*RigheArt, r, caricata_)) {
+        PulisciCampi();
+        Aggiorna_Click();
+        return;
+    }
     IndiceMovimentoSelezionato->SetText(core::TestoNumero(core::NumeroDaTesto(RigheArt->TextMatrix(r, 0))));
     const QString tipo = RigheArt->TextMatrix(r, 3);
     Tipo->SetText(tipo);
@@ -381,8 +391,10 @@ void F_ArticoliProposti::Command2_Click()
                                               {QStringLiteral("Tipo"), Tipo->Text()},
                                               {QStringLiteral("CodiceArticoloProposto"), CodiceArticoloProposto->Text()},
                                               {QStringLiteral("ArticoloProposto"), ArticoloProposto->Text()},
-                                              {QStringLiteral("Qta"), ValoreQuantita(Qta->Text())}});
+                                              {QStringLiteral("Qta"), ValoreQuantita(Qta->Text())}},
+                                             &caricata_);
     // A refused row has been reported and leaves the fields as typed.
+    AvvisaRigaCambiata(caricata_, esito.cambiata);
     if (esito.stato != EsitoSalvataggio::Salvato)
         return;
     PulisciCampi();
@@ -402,8 +414,11 @@ void F_ArticoliProposti::Command3_Click()
     if (MsgBox(QStringLiteral("Attenzione, cancellare l'articolo / attrezzatura selezionata?"), vbYesNo | vbExclamation)
         == vbNo)
         return;
-    if (!CancellaRiga(Tabella, indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
+        AvvisaRigaCambiata(caricata_, cambiata);
         return;
+    }
     PulisciCampi();
     Aggiorna_Click();
     core::ScriviLogUtente(QStringLiteral("Cancellazione articoli proposti"));

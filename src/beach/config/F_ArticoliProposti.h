@@ -4,6 +4,7 @@
 // place type at a time; below them the options of automatic insertion and of
 // the quick daily booking's print.
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "platform/ui/Form.h"
 
 #include <memory>
@@ -78,6 +79,7 @@ private:
     void ScriviOpzione(ui::CheckBox* casella, const QString& chiave, const QString& abilita, const QString& disabilita);
 
     std::unique_ptr<db::Database> connessione_;
+    RigaCaricata caricata_;  // the proposed item picked in the list
     bool caricamentoOpzioni_ = false;
 };
 

@@ -14,9 +14,12 @@ using namespace ui;
 
 namespace {
 const QString Tabella = QStringLiteral("TabellaSettoriSpiaggia");
+// The list's columns: the Indice and what the save writes.
+const QString Colonne = QStringLiteral("Indice, CodiceSettore, Settore, Colore, Note");
 }
 
-F_SettoriSpiaggia::F_SettoriSpiaggia() : Form(QStringLiteral("F_SettoriSpiaggia"))
+F_SettoriSpiaggia::F_SettoriSpiaggia()
+    : Form(QStringLiteral("F_SettoriSpiaggia")), caricata_(RigaDiTabella(Tabella, Colonne, QStringLiteral("il settore"), false))
 {
     SetCaption(QStringLiteral("Settori Spiaggia"));
     SetBorderStyle(vbFixedSingle);
@@ -92,8 +95,8 @@ void F_SettoriSpiaggia::Form_Unload(int&)
 
 void F_SettoriSpiaggia::Aggiorna_Click()
 {
-    const RigheQuery q = LeggiQuery(QStringLiteral(
-        "SELECT Indice, CodiceSettore, Settore, Colore, Note FROM TabellaSettoriSpiaggia WHERE Indice > 0 ORDER BY Settore"));
+    const RigheQuery q =
+        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Settore").arg(Colonne, Tabella));
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->Bind(q.colonne, q.righe);
@@ -133,6 +136,11 @@ void F_SettoriSpiaggia::RigheArt_Click()
     if (!EvidenziaRiga(*RigheArt, 3))
         return;
     const int r = RigheArt->Row();
+    if (!RileggiRiga(*RigheArt, r, caricata_, 3)) {
+        PulisciCampi();
+        Aggiorna_Click();
+        return;
+    }
     Indice->SetText(core::TestoNumero(core::NumeroDaTesto(RigheArt->TextMatrix(r, 0))));
     CodiceSettore->SetText(RigheArt->TextMatrix(r, 1));
     Settore->SetText(RigheArt->TextMatrix(r, 2));
@@ -177,7 +185,12 @@ void F_SettoriSpiaggia::Command2_Click()
                                              {{QStringLiteral("CodiceSettore"), CodiceSettore->Text()},
                                               {QStringLiteral("Settore"), Settore->Text()},
                                               {QStringLiteral("Note"), Note->Text()},
-                                              {QStringLiteral("Colore"), double(Colore->FillColor())}});
+                                              {QStringLiteral("Colore"), double(Colore->FillColor())}},
+                                             &caricata_);
+    if (esito.stato == EsitoSalvataggio::Cambiato) {
+        AvvisaRigaCambiata(caricata_, esito.cambiata);
+        return;
+    }
     if (esito.stato == EsitoSalvataggio::CodiceDuplicato) {
         MsgBox(QStringLiteral("Attenzione, il codice settore è già in uso!"), vbCritical);
         CodiceSettore->SetFocus();
@@ -199,8 +212,11 @@ void F_SettoriSpiaggia::Command15_Click()
     }
     if (MsgBox(QStringLiteral("Attenzione, cancellare il settore selezionato?"), vbYesNo | vbExclamation) == vbNo)
         return;
-    if (!CancellaRiga(Tabella, indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
+        AvvisaRigaCambiata(caricata_, cambiata);
         return;
+    }
     core::ScriviLogUtente(QStringLiteral("Cancellato settore: ") + Settore->Text());
     PulisciCampi();
     Aggiorna_Click();

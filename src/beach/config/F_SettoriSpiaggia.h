@@ -1,6 +1,7 @@
 #pragma once
 // The sectors of the beach: code, name, colour and notes.
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "platform/ui/Form.h"
 
 #include <memory>
@@ -44,6 +45,7 @@ protected:
 
 private:
     std::unique_ptr<db::Database> connessione_;
+    RigaCaricata caricata_;  // the sector picked in the list
 };
 
 }  // namespace beach::config

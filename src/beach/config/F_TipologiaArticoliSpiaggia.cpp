@@ -19,6 +19,10 @@ using namespace ui;
 
 namespace {
 const QString Tabella = QStringLiteral("TabellaTipologieArticoliSpiaggia");
+// The list's columns: the Indice and what the save writes.
+const QString Colonne = QStringLiteral(
+    "Indice, CodiceArticolo, Articolo, Tipo, Colore, PercorsoImmagineArticoloLibero, PercorsoImmagineArticoloOccupato, "
+    "AltezzaArticoloLibero, LarghezzaArticoloLibero, AltezzaArticoloOccupato, LarghezzaArticoloOccupato");
 const QString MessaggioCodiceNonValido =
     QStringLiteral("Attenzione, il codice articolo non può contenere \\ / : * ? \" < > | né \"..\"!");
 
@@ -28,7 +32,9 @@ QString CartellaImmagini()
 }
 }  // namespace
 
-F_TipologiaArticoliSpiaggia::F_TipologiaArticoliSpiaggia() : Form(QStringLiteral("F_TipologiaArticoliSpiaggia"))
+F_TipologiaArticoliSpiaggia::F_TipologiaArticoliSpiaggia()
+    : Form(QStringLiteral("F_TipologiaArticoliSpiaggia")),
+      caricata_(RigaDiTabella(Tabella, Colonne, QStringLiteral("la tipologia"), true))
 {
     SetCaption(QStringLiteral("Articoli Spiaggia"));
     SetBorderStyle(vbFixedSingle);
@@ -160,10 +166,8 @@ void F_TipologiaArticoliSpiaggia::Form_Unload(int&)
 
 void F_TipologiaArticoliSpiaggia::Aggiorna_Click()
 {
-    const RigheQuery q = LeggiQuery(QStringLiteral(
-        "SELECT Indice, CodiceArticolo, Articolo, Tipo, Colore, PercorsoImmagineArticoloLibero, "
-        "PercorsoImmagineArticoloOccupato, AltezzaArticoloLibero, LarghezzaArticoloLibero, AltezzaArticoloOccupato, "
-        "LarghezzaArticoloOccupato FROM TabellaTipologieArticoliSpiaggia WHERE Indice > 0 ORDER BY Articolo"));
+    const RigheQuery q =
+        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Articolo").arg(Colonne, Tabella));
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->Bind(q.colonne, q.righe);
@@ -191,6 +195,11 @@ void F_TipologiaArticoliSpiaggia::RigheArt_Click()
     if (!EvidenziaRiga(*RigheArt, 4))
         return;
     const int r = RigheArt->Row();
+    if (!RileggiRiga(*RigheArt, r, caricata_, 4)) {
+        PulisciCampi();
+        Aggiorna_Click();
+        return;
+    }
     Indice->SetText(core::TestoNumero(core::NumeroDaTesto(RigheArt->TextMatrix(r, 0))));
     CodiceArticolo->SetText(RigheArt->TextMatrix(r, 1));
     Articolo->SetText(RigheArt->TextMatrix(r, 2));
@@ -288,7 +297,12 @@ void F_TipologiaArticoliSpiaggia::Command2_Click()
          {QStringLiteral("AltezzaArticoloLibero"), ValoreDimensioneImmagine(AltezzaArticoloLibero->Text())},
          {QStringLiteral("LarghezzaArticoloLibero"), ValoreDimensioneImmagine(LarghezzaArticoloLibero->Text())},
          {QStringLiteral("AltezzaArticoloOccupato"), ValoreDimensioneImmagine(AltezzaArticoloOccupato->Text())},
-         {QStringLiteral("LarghezzaArticoloOccupato"), ValoreDimensioneImmagine(LarghezzaArticoloOccupato->Text())}});
+         {QStringLiteral("LarghezzaArticoloOccupato"), ValoreDimensioneImmagine(LarghezzaArticoloOccupato->Text())}},
+        &caricata_);
+    if (esito.stato == EsitoSalvataggio::Cambiato) {
+        AvvisaRigaCambiata(caricata_, esito.cambiata);
+        return;
+    }
     if (esito.stato == EsitoSalvataggio::CodiceDuplicato) {
         MsgBox(QStringLiteral("Attenzione, il codice articolo è già in uso!"), vbCritical);
         CodiceArticolo->SetFocus();
@@ -337,8 +351,11 @@ void F_TipologiaArticoliSpiaggia::Command15_Click()
         return;
     if (MsgBox(QStringLiteral("Attenzione, cancellare l'articolo selezionato?"), vbYesNo | vbExclamation) == vbNo)
         return;
-    if (!CancellaRiga(Tabella, indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
+        AvvisaRigaCambiata(caricata_, cambiata);
         return;
+    }
     core::ScriviLogUtente(QStringLiteral("Cancellato articolo: ") + Articolo->Text());
     PulisciCampi();
     Aggiorna_Click();

@@ -2,6 +2,7 @@
 // The place types: code, name, bookable kind, colour, and the two pictures of
 // the map with their sizes, copied into "Immagini Spiaggia" under the code.
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "platform/ui/Form.h"
 
 #include <memory>
@@ -60,6 +61,7 @@ protected:
 private:
     void Anteprima(ui::TextBox* percorso, ui::PictureBox* immagine);
     std::unique_ptr<db::Database> connessione_;
+    RigaCaricata caricata_;  // the place type picked in the list
 };
 
 }  // namespace beach::config

@@ -5,6 +5,7 @@
 #include "beach/config/Finestre.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 
 namespace beach::config {
@@ -13,9 +14,13 @@ using namespace ui;
 
 namespace {
 const QString Tabella = QStringLiteral("TabellaTipologieAttrezzatureSpiaggia");
+// The list's columns: the Indice and what the save writes.
+const QString Colonne = QStringLiteral("Indice, CodiceAttrezzatura, Attrezzatura, Qta, Note");
 }
 
-F_TipologiaAttrezzatureSpiaggia::F_TipologiaAttrezzatureSpiaggia() : Form(QStringLiteral("F_TipologiaAttrezzatureSpiaggia"))
+F_TipologiaAttrezzatureSpiaggia::F_TipologiaAttrezzatureSpiaggia()
+    : Form(QStringLiteral("F_TipologiaAttrezzatureSpiaggia")),
+      caricata_(RigaDiTabella(Tabella, Colonne, QStringLiteral("l'attrezzatura"), true))
 {
     SetCaption(QStringLiteral("Attrezzature Spiaggia"));
     SetBorderStyle(vbFixedSingle);
@@ -82,16 +87,24 @@ F_TipologiaAttrezzatureSpiaggia::F_TipologiaAttrezzatureSpiaggia() : Form(QStrin
     RigheArt->KeyPress = esc;
 }
 
+F_TipologiaAttrezzatureSpiaggia::~F_TipologiaAttrezzatureSpiaggia() = default;
+
 void F_TipologiaAttrezzatureSpiaggia::Form_Load()
 {
     CentraFinestra(*this);
+    connessione_ = ApriConnessioneFinestra();
     Aggiorna_Click();
+}
+
+void F_TipologiaAttrezzatureSpiaggia::Form_Unload(int&)
+{
+    connessione_.reset();
 }
 
 void F_TipologiaAttrezzatureSpiaggia::Aggiorna_Click()
 {
-    const RigheQuery q = LeggiQuery(QStringLiteral("SELECT Indice, CodiceAttrezzatura, Attrezzatura, Qta, Note FROM "
-                                                   "TabellaTipologieAttrezzatureSpiaggia WHERE Indice > 0 ORDER BY Attrezzatura"));
+    const RigheQuery q =
+        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Attrezzatura").arg(Colonne, Tabella));
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->Bind(q.colonne, q.righe);
@@ -128,6 +141,11 @@ void F_TipologiaAttrezzatureSpiaggia::RigheArt_Click()
     if (!EvidenziaRiga(*RigheArt))
         return;
     const int r = RigheArt->Row();
+    if (!RileggiRiga(*RigheArt, r, caricata_)) {
+        PulisciCampi();
+        Aggiorna_Click();
+        return;
+    }
     Indice->SetText(core::TestoNumero(core::NumeroDaTesto(RigheArt->TextMatrix(r, 0))));
     CodiceAttrezzatura->SetText(RigheArt->TextMatrix(r, 1));
     Attrezzatura->SetText(RigheArt->TextMatrix(r, 2));
@@ -157,7 +175,12 @@ void F_TipologiaAttrezzatureSpiaggia::Command2_Click()
                                              {{QStringLiteral("CodiceAttrezzatura"), CodiceAttrezzatura->Text()},
                                               {QStringLiteral("Attrezzatura"), Attrezzatura->Text()},
                                               {QStringLiteral("Note"), Note->Text()},
-                                              {QStringLiteral("Qta"), ValoreQuantita(Qta->Text())}});
+                                              {QStringLiteral("Qta"), ValoreQuantita(Qta->Text())}},
+                                             &caricata_);
+    if (esito.stato == EsitoSalvataggio::Cambiato) {
+        AvvisaRigaCambiata(caricata_, esito.cambiata);
+        return;
+    }
     if (esito.stato == EsitoSalvataggio::CodiceDuplicato) {
         MsgBox(QStringLiteral("Attenzione, il codice articolo è già in uso!"), vbCritical);
         CodiceAttrezzatura->SetFocus();
@@ -182,8 +205,11 @@ void F_TipologiaAttrezzatureSpiaggia::Command15_Click()
         return;
     if (MsgBox(QStringLiteral("Attenzione, cancellare l'attrezzatura selezionata?"), vbYesNo | vbExclamation) == vbNo)
         return;
-    if (!CancellaRiga(Tabella, indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
+        AvvisaRigaCambiata(caricata_, cambiata);
         return;
+    }
     core::ScriviLogUtente(QStringLiteral("Cancellata attrezzatura: ") + Attrezzatura->Text());
     PulisciCampi();
     Aggiorna_Click();

@@ -1,13 +1,21 @@
 #pragma once
 // The equipment types: code, description, quantity owned and notes.
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
+
+namespace db {
+class Database;
+}
 
 namespace beach::config {
 
 class F_TipologiaAttrezzatureSpiaggia : public ui::Form {
 public:
     F_TipologiaAttrezzatureSpiaggia();
+    ~F_TipologiaAttrezzatureSpiaggia() override;
 
     void Aggiorna_Click();
     void DimensionaGriglia_Click();
@@ -30,6 +38,11 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_Unload(int& Cancel) override;
+
+private:
+    std::unique_ptr<db::Database> connessione_;
+    RigaCaricata caricata_;  // the equipment type picked in the list
 };
 
 }  // namespace beach::config

@@ -19,6 +19,8 @@ constexpr int Grigio = 0xC8D0D4;
 
 F_TipologiaPacchettiSpiaggia::F_TipologiaPacchettiSpiaggia() : Form(QStringLiteral("F_TipologiaPacchettiSpiaggia"))
 {
+    caricata_.letture = LettureImprontaPacchetto;
+    caricata_.nome = QStringLiteral("il pacchetto");
     SetCaption(QStringLiteral("Pacchetti Spiaggia"));
     SetBorderStyle(vbFixedSingle);
     SetMinButton(false);
@@ -171,6 +173,12 @@ void F_TipologiaPacchettiSpiaggia::RigheArt_Click()
     if (!EvidenziaRiga(*RigheArt))
         return;
     const int r = RigheArt->Row();
+    // The fingerprint is taken before the package and its components are read.
+    if (!RileggiRiga(*RigheArt, r, caricata_)) {
+        Nuovo_Click();
+        Aggiorna_Click();
+        return;
+    }
     Indice->SetText(RigheArt->TextMatrix(r, 0));
     CodicePacchetto->SetText(RigheArt->TextMatrix(r, 1));
     Pacchetto->SetText(RigheArt->TextMatrix(r, 2));
@@ -216,7 +224,12 @@ bool F_TipologiaPacchettiSpiaggia::Command2_Click()
         && MsgBox(QStringLiteral("Attenzione si stà aggiornando un pacchetto già esistente. Continuare?"),
                   vbYesNo | vbQuestion) == vbNo)
         return false;
-    const EsitoSalvataggio esito = SalvaPacchetto(indice, CodicePacchetto->Text(), Pacchetto->Text(), componenti_);
+    const EsitoSalvataggio esito =
+        SalvaPacchetto(indice, CodicePacchetto->Text(), Pacchetto->Text(), componenti_, &caricata_);
+    if (esito.stato == EsitoSalvataggio::Cambiato) {
+        AvvisaRigaCambiata(caricata_, esito.cambiata);
+        return false;
+    }
     if (esito.stato == EsitoSalvataggio::CodiceDuplicato) {
         MsgBox(QStringLiteral("Attenzione, il codice articolo è già in uso!"), vbCritical);
         CodicePacchetto->SetFocus();
@@ -257,8 +270,11 @@ void F_TipologiaPacchettiSpiaggia::Command15_Click()
     if (MsgBox(QStringLiteral("Attenzione, cancellare il pacchetto selezionato?"), vbYesNo | vbExclamation) == vbNo)
         return;
     const QString nome = Pacchetto->Text();
-    if (!CancellaPacchetto(indice))
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    if (!CancellaPacchetto(indice, &caricata_, &cambiata)) {
+        AvvisaRigaCambiata(caricata_, cambiata);
         return;
+    }
     core::ScriviLogUtente(QStringLiteral("Cancellato pacchetto: ") + nome);
     Nuovo_Click();
     Aggiorna_Click();

@@ -3,6 +3,7 @@
 // with a quantity); the components grid is the working copy the save writes,
 // and "Esci" asks before it drops components not yet written.
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/RegoleCatalogo.h"
 #include "platform/ui/Form.h"
 
@@ -75,6 +76,7 @@ private:
     std::vector<Componente> componenti_;
     std::vector<Componente> componentiLetti_;  // as the archive held them when the grid was read
     std::unique_ptr<db::Database> connessione_;
+    RigaCaricata caricata_;  // the package picked in the list, with its components
 };
 
 }  // namespace beach::config

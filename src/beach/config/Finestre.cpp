@@ -1,10 +1,12 @@
 #include "beach/config/Finestre.h"
 
+#include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/StrutturaSpiaggia.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 
 #include <cmath>
@@ -77,13 +79,40 @@ void TogliEvidenziazione(ui::FlexGrid& elenco, int esclusa)
         ColoraRiga(elenco, r, ui::vbWindowBackground, esclusa);
 }
 
+namespace {
+
+void ColoraCella(ui::FlexGrid& elenco, int riga, int colonna)
+{
+    const int colore = int(std::llround(core::NumeroDaTesto(elenco.TextMatrix(riga, colonna))));
+    elenco.SetCellBackColorAt(riga, colonna, colore);
+    elenco.SetTextMatrix(riga, colonna, QString());
+}
+
+}  // namespace
+
 void ColoraColonna(ui::FlexGrid& elenco, int colonna)
 {
-    for (int r = elenco.FixedRows(); r < elenco.Rows(); ++r) {
-        const int colore = int(std::llround(core::NumeroDaTesto(elenco.TextMatrix(r, colonna))));
-        elenco.SetCellBackColorAt(r, colonna, colore);
-        elenco.SetTextMatrix(r, colonna, QString());
-    }
+    for (int r = elenco.FixedRows(); r < elenco.Rows(); ++r)
+        ColoraCella(elenco, r, colonna);
+}
+
+bool RileggiRiga(ui::FlexGrid& elenco, int riga, RigaCaricata& caricata, int colonnaColore)
+{
+    const int indice = int(std::llround(core::NumeroDaTesto(elenco.TextMatrix(riga, 0))));
+    const std::optional<QVariantList> valori = CaricaRiga(caricata, indice);
+    if (!valori)
+        return false;
+    for (int c = 0; c < valori->size() && c < elenco.Cols(); ++c)
+        elenco.SetTextMatrix(riga, c, ui::DisplayValue(valori->at(c)));
+    if (colonnaColore >= 0 && colonnaColore < valori->size())
+        ColoraCella(elenco, riga, colonnaColore);
+    return true;
+}
+
+void AvvisaRigaCambiata(const RigaCaricata& caricata, core::StatoRecord stato)
+{
+    if (stato != core::StatoRecord::Invariato)
+        ui::MsgBox(core::MessaggioRecordCambiato(stato, caricata.nome, caricata.femminile), ui::vbCritical);
 }
 
 int ColoreTestoSu(int sfondo)

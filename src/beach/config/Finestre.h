@@ -3,6 +3,8 @@
 // while a window is open, the confirmation of a completed operation, and the
 // row highlight of their lists.
 
+#include "core/Impronta.h"
+
 #include <functional>
 #include <memory>
 
@@ -16,6 +18,8 @@ class Form;
 }  // namespace ui
 
 namespace beach::config {
+
+struct RigaCaricata;
 
 // Centred across the screen, the top 200 twips above the vertical centre.
 void CentraFinestra(ui::Form& finestra);
@@ -38,6 +42,15 @@ void TogliEvidenziazione(ui::FlexGrid& elenco, int esclusa = -1);
 // The colour column of a list: each cell's text read as a colour becomes its
 // background and the text is emptied.
 void ColoraColonna(ui::FlexGrid& elenco, int colonna);
+// The row of a list the operator picked, read again from the archive before
+// its fields are filled from it: `caricata` takes its fingerprint (by the
+// Indice in column 0) and the row's cells show the values stored now, the
+// colour column `colonnaColore` (-1: none) as its background. False, the
+// row left as it was, when the row is no longer stored.
+bool RileggiRiga(ui::FlexGrid& elenco, int riga, RigaCaricata& caricata, int colonnaColore = -1);
+// The refusal of a save or deletion of the row `caricata` loaded, changed or
+// deleted by another computer since; nothing for Invariato.
+void AvvisaRigaCambiata(const RigaCaricata& caricata, core::StatoRecord stato);
 // The text colour that reads on a background colour (&H00BBGGRR&): white on
 // dark colours, black on light ones.
 int ColoreTestoSu(int sfondo);

@@ -8,6 +8,7 @@
 #include "beach/config/F_TipologiaAttrezzatureSpiaggia.h"
 #include "beach/config/F_TipologiaPacchettiSpiaggia.h"
 #include "core/Archivio.h"
+#include "startup/Compattazione.h"
 
 #include <QDir>
 #include <QFile>
@@ -266,15 +267,22 @@ TEST_F(Catalogo, SectorsKeepTheirColoursUniqueAndReportADuplicateCode)
     EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaSettoriSpiaggia")), 1);
 }
 
+// Open, a window shows the archive in use, so a backup (which asks exactly
+// that first) or a compaction is refused; closed, the compaction goes through.
 TEST_F(Catalogo, CatalogueWindowsHoldTheArchiveInUseWhileOpen)
 {
+    const QString archivio = core::FileArchivio(core::PercorsoDatabase);
     auto apriChiudi = [&](auto& f, const char* nome) {
         EXPECT_TRUE(core::FileInUso(core::PercorsoDatabase)) << nome;
+        EXPECT_EQ(startup::CompattaArchivio(archivio).numero, db::err::CompactInUse) << nome;
         ui::Unload(f);
         EXPECT_FALSE(core::FileInUso(core::PercorsoDatabase)) << nome;
+        EXPECT_TRUE(startup::CompattaArchivio(archivio).riuscita()) << nome;
     };
     EXPECT_FALSE(core::FileInUso(core::PercorsoDatabase));
     apriChiudi(Forms::get<F_SettoriSpiaggia>(), "settori");
     apriChiudi(Forms::get<F_TipologiaArticoliSpiaggia>(), "articoli");
+    apriChiudi(Forms::get<F_TipologiaAttrezzatureSpiaggia>(), "attrezzature");
     apriChiudi(Forms::get<F_TipologiaPacchettiSpiaggia>(), "pacchetti");
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaTipologieAttrezzatureSpiaggia")), 3);
 }

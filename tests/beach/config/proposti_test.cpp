@@ -5,6 +5,7 @@
 #include "Ambiente.h"
 #include "beach/config/F_ArticoliProposti.h"
 #include "core/Archivio.h"
+#include "core/Impronta.h"
 #include "core/MessaggioBox.h"
 #include "core/Variabili.h"
 #include "support/ui_input.h"
@@ -259,13 +260,13 @@ TEST_F(Proposti, DeletionAsksConfirmsAndEndsAsDoneWhenTheRowIsGone)
     EXPECT_TRUE(f.IndiceMovimentoSelezionato->Text().isEmpty());
     EXPECT_EQ(conferme, 1);
 
-    // Another computer deleted the row meanwhile: nothing to delete, done all the same.
+    // Another computer deleted the row meanwhile: the operator is told, nothing is done.
     Seleziona(f, 1);
     Esegui(QStringLiteral("DELETE FROM TabellaArticoliProposti"));
-    dialoghi.Answer(vbYes, DomandaCancellazione);
+    dialoghi.Answer(vbYes, DomandaCancellazione)
+        .Answer(vbOK, core::MessaggioRecordCambiato(core::StatoRecord::Cancellato, QStringLiteral("l'articolo proposto"), false));
     f.Command3->fireClick();
-    EXPECT_EQ(conferme, 2);
-    EXPECT_EQ(f.RigheArt->Rows(), 1);
+    EXPECT_EQ(conferme, 1);
 
     // The confirmation is the message window that closes by itself.
     ImpostaConferma({});
