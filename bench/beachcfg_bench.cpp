@@ -74,13 +74,18 @@ void SalvaGriglia(benchmark::State& state, bool ancora)
         state.PauseTiming();
         core::PercorsoDatabase = dir.filePath(QStringLiteral("a%1.mdb").arg(++giro));
         QFile::copy(modello, core::PercorsoDatabase);
-        if (ancora)
-            SalvaStruttura(PreparaSalvataggio(g, Modo::Articoli, {}, LeggiColoriCatalogo()), Modo::Articoli, QString());
+        if (ancora) {
+            ImprontaStruttura nessuna;
+            SalvaStruttura(PreparaSalvataggio(g, Modo::Articoli, {}, LeggiColoriCatalogo()), Modo::Articoli, QString(),
+                           nessuna);
+        }
         GrigliaSpiaggia h = g;
         h(0, 0).numero = QStringLiteral("x");
         state.ResumeTiming();
-        const PianoSalvataggio piano = PreparaSalvataggio(h, Modo::Articoli, LeggiStruttura(), LeggiColoriCatalogo());
-        if (!SalvaStruttura(piano, Modo::Articoli, QString()))
+        ImprontaStruttura impronta;
+        const PianoSalvataggio piano =
+            PreparaSalvataggio(h, Modo::Articoli, LeggiStruttura(Modo::Articoli, impronta.celle), LeggiColoriCatalogo());
+        if (!SalvaStruttura(piano, Modo::Articoli, QString(), impronta).registrato)
             state.SkipWithError("save refused");
     }
 }

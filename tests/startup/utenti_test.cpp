@@ -357,7 +357,7 @@ TEST_F(Utenti, ASaveOrADeletionTheArchiveRefusesIsReportedAndChangesNothing)
 TEST_F(Utenti, UnUtenteCambiatoSullAltroComputerNonVieneSovrascrittoNeCancellato)
 {
     const QString domanda = S("Attenzione, sicuri di voler cancellare l'utente selezionato?");
-    auto altroComputer = [](const QString& sql) {
+    auto altroComputer = [this](const QString& sql) {
         db::Database b = db::Database::Open(Predefinito());
         b.Execute(sql);
     };
