@@ -118,15 +118,16 @@ std::vector<core::LetturaImpronta> lettureRiga(int indice)
 }
 
 // Inside a write: the row `indice` compared with what `caricata` loaded (nothing
-// to compare for another row); changed or deleted since ends the operation.
-core::StatoRecord confronta(core::Operazione& op, const RigaCaricata* caricata, int indice)
+// to compare for another row); changed or deleted since is told in `stato`
+// and ends the operation (the end throws: the outcome is stored before it).
+void confronta(core::Operazione& op, const RigaCaricata* caricata, int indice, core::StatoRecord& stato)
 {
+    stato = core::StatoRecord::Invariato;
     if (!caricata || indice == 0 || indice != caricata->indice)
-        return core::StatoRecord::Invariato;
-    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata->impronta, lettureRiga(indice));
-    if (s != core::StatoRecord::Invariato)
+        return;
+    stato = core::ConfrontaImpronta(op, caricata->impronta, lettureRiga(indice));
+    if (stato != core::StatoRecord::Invariato)
         op.Annulla();
-    return s;
 }
 
 }  // namespace
@@ -227,7 +228,7 @@ std::optional<int> SalvaRiga(const RigaListino& r, RigaCaricata* caricata, core:
     core::StatoRecord stato = core::StatoRecord::Invariato;
     core::Impronta dopo;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        stato = confronta(op, caricata, r.indice);
+        confronta(op, caricata, r.indice, stato);
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaListinoSpiaggia WHERE Indice = ?"),
                                                    {r.indice}); });
@@ -267,7 +268,7 @@ bool CancellaRiga(int indice, RigaCaricata* caricata, core::StatoRecord* cambiat
 {
     core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        stato = confronta(op, caricata, indice);
+        confronta(op, caricata, indice, stato);
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaListinoSpiaggia WHERE Indice = ?"), {indice}); });
     });
     if (cambiata)

@@ -42,14 +42,14 @@ std::vector<core::LetturaImpronta> lettureListini(const std::vector<SelezioneLis
 }
 
 // Inside the operation, first: the sets compared with the fingerprint taken
-// when the operator started; changed since ends it with nothing written.
-core::StatoRecord confronta(core::Operazione& op, const core::Impronta& caricata,
-                            const std::vector<SelezioneListino>& insiemi)
+// when the operator started; changed since is told in `stato` and ends it
+// with nothing written (the end throws: the outcome is stored before it).
+void confronta(core::Operazione& op, const core::Impronta& caricata, const std::vector<SelezioneListino>& insiemi,
+               core::StatoRecord& stato)
 {
-    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata, lettureListini(insiemi));
-    if (s != core::StatoRecord::Invariato)
+    stato = core::ConfrontaImpronta(op, caricata, lettureListini(insiemi));
+    if (stato != core::StatoRecord::Invariato)
         op.Annulla();
-    return s;
 }
 
 // List numbers are the same list when the archive finds one with the other.
@@ -246,7 +246,7 @@ std::optional<int> EseguiDuplicazione(const Duplicazione& d, bool cancellaDestin
     int copiate = 0;
     core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        stato = confronta(op, caricata, {sorgente, destinazione});
+        confronta(op, caricata, {sorgente, destinazione}, stato);
         // Every copy is formed before anything is deleted.
         std::vector<db::Params> copie;
         db::Params p;
@@ -352,7 +352,7 @@ std::optional<int> EseguiCancellazione(const SelezioneListino& s, const core::Im
     int cancellate = 0;
     core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        stato = confronta(op, caricata, {s});
+        confronta(op, caricata, {s}, stato);
         db::Params p;
         const QString sql = QStringLiteral("DELETE FROM TabellaListinoSpiaggia WHERE ") + condizione(s, p);
         op.Scrivi([&] { cancellate = op.Db().Execute(sql, p); });

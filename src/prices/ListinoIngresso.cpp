@@ -25,15 +25,17 @@ std::vector<core::LetturaImpronta> letture(int indice)
     return {{QStringLiteral("SELECT Descrizione, Prezzo FROM ListinoIngresso WHERE Indice = ? ORDER BY Indice"), {indice}}};
 }
 
-// Inside a write, first: the row `caricata` loaded compared with the archive.
-core::StatoRecord confronta(core::Operazione& op, const VoceCaricata* caricata)
+// Inside a write, first: the row `caricata` loaded compared with the archive;
+// changed or deleted since is told in `stato` and ends the operation (the end
+// throws: the outcome is stored before it).
+void confronta(core::Operazione& op, const VoceCaricata* caricata, core::StatoRecord& stato)
 {
+    stato = core::StatoRecord::Invariato;
     if (!caricata || caricata->indice == 0)
-        return core::StatoRecord::Invariato;
-    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata->impronta, letture(caricata->indice));
-    if (s != core::StatoRecord::Invariato)
+        return;
+    stato = core::ConfrontaImpronta(op, caricata->impronta, letture(caricata->indice));
+    if (stato != core::StatoRecord::Invariato)
         op.Annulla();
-    return s;
 }
 
 }  // namespace
@@ -108,7 +110,7 @@ bool SalvaVoceIngresso(std::optional<int> indice, const QString& descrizione, do
     int scritta = 0;
     core::Impronta dopo;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        stato = confronta(op, caricata);
+        confronta(op, caricata, stato);
         db::Recordset rs;
         op.Scrivi([&] {
             rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM ListinoIngresso WHERE Indice = ?"),
@@ -141,7 +143,7 @@ bool CancellaVoceIngresso(int indice, VoceCaricata* caricata, core::StatoRecord*
     const bool caricataQui = caricata && caricata->indice == indice;
     core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        stato = confronta(op, caricataQui ? caricata : nullptr);
+        confronta(op, caricataQui ? caricata : nullptr, stato);
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM ListinoIngresso WHERE Indice = ?"), {indice}); });
     });
     if (cambiata)

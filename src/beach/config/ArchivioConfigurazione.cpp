@@ -79,15 +79,17 @@ void AggiornaConCodice(Operazione& op, db::Recordset& rs, bool& duplicato)
 
 // Inside a write: the row `indice` compared with the fingerprint `caricata`
 // took when it loaded it (nothing to compare for another row, or without
-// `caricata`). Changed or deleted since ends the operation, nothing written.
-core::StatoRecord ConfrontaCaricata(Operazione& op, const RigaCaricata* caricata, int indice)
+// `caricata`). Changed or deleted since is told in `stato` and ends the
+// operation, nothing written (the end throws, so the outcome is stored
+// before it rather than returned).
+void ConfrontaCaricata(Operazione& op, const RigaCaricata* caricata, int indice, core::StatoRecord& stato)
 {
+    stato = core::StatoRecord::Invariato;
     if (!caricata || !caricata->letture)
-        return core::StatoRecord::Invariato;
-    const core::StatoRecord s = core::ConfrontaImpronta(op, caricata->Per(indice), caricata->letture(indice));
-    if (s != core::StatoRecord::Invariato)
+        return;
+    stato = core::ConfrontaImpronta(op, caricata->Per(indice), caricata->letture(indice));
+    if (stato != core::StatoRecord::Invariato)
         op.Annulla();
-    return s;
 }
 
 // Inside a write, last: the fingerprint of the row as stored now.
@@ -130,7 +132,7 @@ bool Cancella(int indice, RigaCaricata* caricata, core::StatoRecord* cambiata,
     core::StatoRecord stato = core::StatoRecord::Invariato;
     core::Impronta dopo;
     const bool ok = Operazione::Esegui([&](Operazione& op) {
-        stato = ConfrontaCaricata(op, caricata, indice);
+        ConfrontaCaricata(op, caricata, indice, stato);
         cancella(op);
         dopo = ImprontaScritta(op, caricata, indice);
     });
@@ -557,7 +559,7 @@ EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& camp
     bool duplicato = false;
     core::Impronta dopo;
     const bool ok = Operazione::Esegui([&](Operazione& op) {
-        esito.cambiata = ConfrontaCaricata(op, caricata, indice);
+        ConfrontaCaricata(op, caricata, indice, esito.cambiata);
         db::Recordset rs;
         op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM %1 WHERE Indice = ?").arg(tabella), {indice}); });
         const bool nuova = rs.Eof();
@@ -626,7 +628,7 @@ EsitoSalvataggio SalvaPacchetto(int indice, const QString& codice, const QString
     bool duplicato = false;
     core::Impronta dopo;
     const bool ok = Operazione::Esegui([&](Operazione& op) {
-        esito.cambiata = ConfrontaCaricata(op, caricata, indice);
+        ConfrontaCaricata(op, caricata, indice, esito.cambiata);
         db::Database& d = op.Db();
         db::Recordset rs;
         op.Scrivi([&] {

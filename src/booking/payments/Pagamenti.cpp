@@ -1003,6 +1003,9 @@ void PagamentiPrenotazione::AggiornaDocumentiCollegati_Click()
     g->SetFixedCols(0);
     g->SetCols(4);
     if (!documenti) {
+        // The heading row of an earlier fill is a fixed row, which the row
+        // count never goes below: released first.
+        g->SetFixedRows(0);
         g->SetRows(0);
     } else {
         g->SetRows(1);

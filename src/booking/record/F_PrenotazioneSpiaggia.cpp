@@ -345,7 +345,7 @@ void F_PrenotazioneSpiaggia::Form_Load()
     fuoriCaricamento_ = false;
     DataPrenotazione->SetText(core::TestoData(ui::Clock::Today()));
     Pagamenti->ColoraSaldato();
-    TipoPagamentoProposto = core::LeggiVariabileStringa(S("F_PS_L_TipoPagamentoProposto"));
+    TipoPagamentoProposto = TipoPagamentoRicordato.LeggiStringa();
     // The settings are read through the parts that store them: showing them
     // fires the controls' handlers, which write nothing for a value as read.
     Pagamenti->StampaNote->SetValue(static_cast<int>(Pagamenti->StampaNoteRicordata.LeggiNumerica()) == 1 ? vbChecked
@@ -438,7 +438,7 @@ void F_PrenotazioneSpiaggia::Form_Unload(int& Cancel)
 {
     Cancel = 0;
     ArticoliPrenotati.Svuota();
-    core::ScriviVariabileStringa(S("F_PS_L_TipoPagamentoProposto"), TipoPagamentoProposto);
+    TipoPagamentoRicordato.ScriviStringa(TipoPagamentoProposto);
     Pagamenti->StampaNoteRicordata.ScriviNumerica(Pagamenti->StampaNote->Value() == vbChecked ? 1 : 0);
     core::PrenotazioneSpiaggiaAperta = false;
 }

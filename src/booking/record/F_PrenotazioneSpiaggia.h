@@ -19,6 +19,7 @@
 
 #include "booking/record/Prenotazione.h"
 #include "booking/record/TabellaPosti.h"
+#include "core/ImpostazioneFinestra.h"
 #include "platform/ui/Ui.h"
 
 #include <memory>
@@ -64,6 +65,8 @@ public:
     bool PrimaAttivazione = false;
     bool StampantePdfMancante = false;     // no PDF printer when the window loaded
     QString TipoPagamentoProposto;         // the deposit description proposed next
+    // Where it is stored: written at the unload only when it changed.
+    core::ImpostazioneFinestra TipoPagamentoRicordato{QStringLiteral("F_PS_L_TipoPagamentoProposto")};
     // The booking the electronic-key check agreed to take the key from
     // (detached inside the save's transaction); 0: none.
     int ChiaveDaStaccare = 0;

@@ -234,17 +234,22 @@ TEST_F(Prenotazioni, CancellazioneInUnaSolaTransazione)
     f.Registra_Click();
     ASSERT_TRUE(f.PrenotazioneRegistrata);
     const int indice = f.IndiceNumerico();
+    // An older cash-book movement of the booking, already there when the
+    // booking is opened (one written while it is open is another computer's
+    // change, and refuses the deletion).
     core::RegistraMovimentoSoldi(indice, S("Prenotazione"), S("Contanti"), D(1, 7), S("vecchio"), 0, 1);
+    ui::Forms::UnloadAll();
+    auto& c = ApriPren(indice);
     core::RidisegnaSpiaggia = false;
 
     dialoghi->Answer(vbNo, S("Attenzione questa operazione cancellerà la prenotazione e tutti i movimenti associati. Continuare?"));
-    f.Cancella_Click();
+    c.Cancella_Click();
     dialoghi->Answer(vbYes).Answer(vbNo, S("Attenzione cancellare la prenotazione?"));
-    f.Cancella_Click();
+    c.Cancella_Click();
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 1);
     EXPECT_TRUE(ui::Forms::IsLoaded<F_PrenotazioneSpiaggia>());
     dialoghi->Answer(vbYes).Answer(vbYes);
-    f.Cancella_Click();
+    c.Cancella_Click();
     EXPECT_FALSE(ui::Forms::IsLoaded<F_PrenotazioneSpiaggia>());
     EXPECT_TRUE(core::RidisegnaSpiaggia);
     EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);

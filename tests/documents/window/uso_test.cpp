@@ -47,6 +47,12 @@ protected:
         QWidget* colpito = finestra->childAt(pf);
         ASSERT_TRUE(colpito && (colpito == w || w->isAncestorOf(colpito)))
             << qPrintable(w->objectName()) << " is covered by " << (colpito ? qPrintable(colpito->objectName()) : "nothing");
+        // The click brings its window to the front, over a message left open
+        // by the last action (the save's "Operazione Effettuata!").
+        if (!finestra->isActiveWindow()) {
+            finestra->activateWindow();
+            Eventi();
+        }
         QPoint locale = colpito->mapFrom(finestra, pf);
         for (QWidget* x = colpito, *fuoco = nullptr; x && !fuoco; x = x->parentWidget()) {
             QWidget* proxy = x->focusProxy() ? x->focusProxy() : x;
@@ -495,6 +501,7 @@ TEST_F(Uso, NewPaymentTermsTypedAskAboutTheLinkedOperationsBeforeTheSave)
 
     Clic(f.Annotazioni);
     Digita(S("consegna in spiaggia"));
+    ASSERT_EQ(f.Annotazioni->Text().toLower(), S("consegna in spiaggia"));
     dialoghi->Answer(ui::vbYes, Aggiornando);
     Clic(f.Registra);
     EXPECT_EQ(dialoghi->Pending(), 0);

@@ -221,8 +221,11 @@ TEST_F(Finestre, CompactPrintsRunFromTheMainWindow)
     EXPECT_EQ(f->Al->Value(), G(15));
     ASSERT_TRUE(f->StampaGen().lastResult().ok);
     QStringList testo = Testo(f->StampaGen());
-    // 14/07: the second umbrella is booked; 15/07: both free.
-    EXPECT_EQ(testo.mid(1, 7),
+    // Under the company's line and the title, 14/07: the second umbrella is
+    // booked; 15/07: both free.
+    ASSERT_GE(testo.size(), 2);
+    EXPECT_EQ(testo[1], S("SITUAZIONE SPIAGGIA DAL 14/07/2026 AL 15/07/2026"));
+    EXPECT_EQ(testo.mid(2, 7),
               QStringList({IntestazioneGiorno(G(14)), S("Ombrellone"), S("         1"), QString(), IntestazioneGiorno(G(15)),
                            S("Ombrellone"), S("         1         2")}));
 
