@@ -15,6 +15,7 @@
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 
 #include "platform/ui/Application.h"
+#include "platform/ui/Appearance.h"
 
 namespace booking {
 
@@ -81,8 +82,11 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
     // ---- receipt and document panel ------------------------------------------------------------
     const Look p4{.in = Frame4, .font = kArial, .size = 8, .bold = true};
     AddLabel(S("TipoEdImportoDaEmettere"), {90, 60, 4095, 225}, S("Importo Documento / Scontrino da emettere ..."), p4);
-    AddOptionButton(S("EmettiAcconto"), {60, 330, 1245, 375}, S("ACCONTO"), p4);
-    AddOptionButton(S("EmettiSaldo"), {1320, 330, 960, 375}, S("SALDO"), p4);
+    // The two kinds of amount to issue are push buttons, the chosen one held down.
+    Look p4Pulsante = p4;
+    p4Pulsante.style = vbButtonGraphical;
+    AddOptionButton(S("EmettiAcconto"), {60, 330, 1245, 375}, S("ACCONTO"), p4Pulsante);
+    AddOptionButton(S("EmettiSaldo"), {1320, 330, 960, 375}, S("SALDO"), p4Pulsante);
     AddTextBox(S("ImportoRicevutaDaEmettere"), {2295, 330, 900, 375}, QString(),
                {.in = Frame4, .font = kArial, .size = 9, .bold = true});
     AddButton(S("AnnullaScontrinoDoc"), {3210, 330, 975, 375}, S("ANNULLA"), p4);
