@@ -10,6 +10,7 @@
 
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace db {
@@ -39,8 +40,19 @@ public:
     void add(const QString& name);
     int find(QStringView name) const;  // -1 when missing
     // The same, remembering the last names asked: callers ask with the same
-    // string objects (literals) row after row.
-    int find(const QString& name) const;
+    // string objects (literals) row after row, in the same order, so the
+    // name after the last one found is tried first.
+    int find(const QString& name) const
+    {
+        if (memoUsed_ > 0) {
+            const Memo& m = memo_[memoLast_ + 1 < memoUsed_ ? memoLast_ + 1 : 0];
+            if (m.key.constData() == name.constData() && m.key.size() == name.size() && !m.key.isNull()) {
+                memoLast_ = int(&m - memo_);
+                return m.index;
+            }
+        }
+        return findRemembered(name);
+    }
     int size() const { return int(names_.size()); }
     const QString& name(int i) const { return names_[size_t(i)]; }
 
@@ -51,8 +63,12 @@ private:
         QString key;  // a shared copy: its buffer stays ours while remembered
         int index;
     };
-    mutable Memo memo_[8];
+    int findRemembered(const QString& name) const;
+    static constexpr int kMemo = 8;
+    mutable Memo memo_[kMemo];
     mutable int memoNext_ = 0;
+    mutable int memoUsed_ = 0;
+    mutable int memoLast_ = -1;  // the slot of the last name found
 };
 
 // ---- dates and numbers --------------------------------------------------
@@ -139,8 +155,65 @@ bool hasSeveralStatements(const QString& sql);
 
 // ---- values -------------------------------------------------------------
 void bindValue(sqlite3_stmt* s, int index, const Value& v);
+
+// The local dates and times of one read, by their stored text: a list
+// repeats its days and hours, and every new local date and time costs a
+// conversion of the C library. Short reads keep nothing.
+class DateCache {
+public:
+    DateCache();
+    ~DateCache();
+    DateCache(const DateCache&) = delete;
+    DateCache& operator=(const DateCache&) = delete;
+    // The date of the stored form "yyyy-MM-dd[ HH:mm[:ss]]"; false when it is not one.
+    bool get(const char* s, int n, QDateTime* out);
+
+private:
+    struct Slot {
+        quint64 key = 0;  // 0: empty
+        QDateTime value;
+    };
+    static constexpr int kSlots = 1024;
+    std::unique_ptr<Slot[]> slots_;  // made once the read has shown enough dates
+    int made_ = 0;
+};
+
 // Reads column i as the layer's value for a field of the given type (-1 untyped).
-Value readColumn(sqlite3_stmt* s, int i, int type);
+Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates = nullptr);
+
+// The rows of a set, compact: numbers and Nulls in their cells, texts as
+// UTF-8 in one buffer, dates as made when read; a QVariant is made when a
+// field is asked for. Values saved through the set are kept as given.
+class RowStore {
+public:
+    void clear();
+    void reserve(size_t cells, size_t textBytes);
+    size_t size() const { return cells_.size(); }
+    size_t textBytes() const { return text_.size(); }
+    // Appends column i of the statement's row, as readColumn reads it.
+    void read(sqlite3_stmt* s, int i, int type, DateCache& dates);
+    void append(Value&& v);
+    void append(const Value& v) { append(Value(v)); }
+    void set(size_t at, const Value& v);
+    Value value(size_t at) const;
+
+private:
+    enum Kind : quint8 { Null, Int, LongLong, Double, Bool, Text, Date, Boxed };
+    struct Cell {
+        Kind kind;
+        quint32 len;  // Text: bytes
+        union {
+            qint64 i;
+            double d;
+            size_t at;  // Text: offset in text_; Date: in dates_; Boxed: in boxed_
+        };
+    };
+    std::vector<Cell> cells_;
+    std::string text_;
+    std::vector<QDateTime> dates_;
+    std::vector<Value> boxed_;
+    Cell box(Value&& v);
+};
 // Converts a value to the kind a field of this type stores (13/6/3162).
 Value toFieldValue(FieldType type, const Value& v, const QString& fieldName);
 FieldType fieldTypeFromName(const QString& s, bool* ok);
@@ -156,6 +229,7 @@ struct CachedStmt {
     int users = 0;
     int lastRows = 0;  // rows of the last run, to size the next one
     bool leavesCounters = false;  // can neither read nor change a counter
+    size_t lastText = 0;  // bytes of text its last run kept, likewise
 };
 
 // A prepared statement taken from the connection's cache (node set) or private

@@ -25,7 +25,7 @@ struct Recordset::Impl {
     int ncols = 0;
 
     // The rows, materialised.
-    std::vector<Value> vals;
+    RowStore vals;
     std::vector<qint64> rids;
     std::vector<char> gone;
     int live = 0;
@@ -156,23 +156,37 @@ struct Recordset::Impl {
         }
     }
 
-    void readRow(sqlite3_stmt* s, bool rowKey)
+    void readRow(sqlite3_stmt* s, bool rowKey, DateCache& dates)
     {
         const int off = rowKey ? 1 : 0;
         rids.push_back(rowKey ? sqlite3_column_int64(s, 0) : 0);
         if (!positions.isEmpty())
             positions.insert(rids.back(), n() - 1);
         for (int c = 0; c < ncols; ++c)
-            vals.push_back(readColumn(s, c + off, types[size_t(c)]));
+            vals.read(s, c + off, types[size_t(c)], dates);
         gone.push_back(0);
     }
 
-    void reserveRows(int rows)
+    void reserveRows(const CachedStmt* node)
     {
-        if (rows > 0 && ncols > 0) {
-            vals.reserve(size_t(rows) * size_t(ncols));
-            rids.reserve(size_t(rows));
-            gone.reserve(size_t(rows));
+        if (node && node->lastRows > 0 && ncols > 0) {
+            vals.reserve(size_t(node->lastRows) * size_t(ncols), node->lastText);
+            rids.reserve(size_t(node->lastRows));
+            gone.reserve(size_t(node->lastRows));
+        }
+    }
+
+    void readAll(Stmt& s, bool rowKey, bool more)
+    {
+        reserveRows(s.node());
+        DateCache dates;
+        while (more) {
+            readRow(s.get(), rowKey, dates);
+            more = s.step();
+        }
+        if (CachedStmt* node = s.node()) {
+            node->lastRows = n();
+            node->lastText = vals.textBytes();
         }
     }
 
@@ -186,12 +200,7 @@ struct Recordset::Impl {
         find.textReady = false;
         if (kind == Table) {
             Stmt s = conn->prepare(tableSql());
-            if (CachedStmt* node = s.node())
-                reserveRows(node->lastRows);
-            while (s.step())
-                readRow(s.get(), true);
-            if (CachedStmt* node = s.node())
-                node->lastRows = n();
+            readAll(s, true, s.step());
         } else {
             const bool rowKey = kind == Dynaset;
             std::unique_ptr<Stmt> s;
@@ -215,15 +224,7 @@ struct Recordset::Impl {
                 base.reset();
                 setMeta(conn->meta(*s, false));
             }
-            const bool withKey = kind == Dynaset;
-            if (CachedStmt* node = s->node())
-                reserveRows(node->lastRows);
-            while (more) {
-                readRow(s->get(), withKey);
-                more = s->step();
-            }
-            if (CachedStmt* node = s->node())
-                node->lastRows = n();
+            readAll(*s, kind == Dynaset, more);
         }
         live = n();
         pos = 0;
@@ -296,12 +297,11 @@ struct Recordset::Impl {
             if (j >= 0 && mask[j] == '1')
                 return buf[size_t(j)];
         }
-        return vals[size_t(pos) * size_t(ncols) + size_t(c)];
+        return vals.value(size_t(pos) * size_t(ncols) + size_t(c));
     }
 
-    Value byName(const QString& name)
+    Value byName(const QString& name)  // live: reached through impl()
     {
-        ensureLive();
         if (edit == None)
             ensureRows();
         if (!meta)
@@ -691,7 +691,19 @@ bool Recordset::HasField(const QString& name) const
     return d.meta && d.meta->names.find(name) >= 0;
 }
 
-Value Recordset::Fields(const QString& name) const { return impl().byName(name); }
+Value Recordset::Fields(const QString& name) const
+{
+    // The common case, a field of the select list on a current row of a set
+    // read whole, outside an edit; every other case and every error on the
+    // general road.
+    const Impl* d = d_.get();
+    if (d && d->edit == Impl::None && d->loaded && d->meta && d->conn && d->conn->db) {
+        const int c = d->meta->names.find(name);
+        if (c >= 0 && d->hasCurrent() && !d->gone[size_t(d->pos)])
+            return d->vals.value(size_t(d->pos) * size_t(d->ncols) + size_t(c));
+    }
+    return impl().byName(name);
+}
 
 Value Recordset::Fields(int i) const
 {
@@ -810,11 +822,11 @@ void Recordset::Update()
         for (int col = 0; col < d.ncols; ++col) {
             const int j = d.colBase[size_t(col)];
             if (j < 0)
-                d.vals.emplace_back();
+                d.vals.append(Value());
             else if (d.colBaseOnce)
-                d.vals.push_back(std::move(d.buf[size_t(j)]));  // the row is saved: the buffer is done with
+                d.vals.append(std::move(d.buf[size_t(j)]));  // the row is saved: the buffer is done with
             else
-                d.vals.push_back(d.buf[size_t(j)]);
+                d.vals.append(d.buf[size_t(j)]);
         }
         d.rids.push_back(rid);
         d.gone.push_back(0);
@@ -847,7 +859,7 @@ void Recordset::Update()
         for (int col = 0; col < d.ncols; ++col) {
             const int j = d.colBase[size_t(col)];
             if (j >= 0 && d.mask[j] == '1')
-                d.vals[row + size_t(col)] = d.buf[size_t(j)];
+                d.vals.set(row + size_t(col), d.buf[size_t(j)]);
         }
         d.markDirty(rid);
     }
@@ -984,7 +996,8 @@ void Recordset::Seek(const QString& op, const Params& keys)
         d.rids.clear();
         d.gone.clear();
         d.positions.clear();
-        d.readRow(s.get(), true);
+        DateCache dates;
+        d.readRow(s.get(), true, dates);
         d.live = 1;
         d.pos = 0;
         d.sparse = true;
@@ -995,7 +1008,8 @@ void Recordset::Seek(const QString& op, const Params& keys)
     if (it != d.rids.end() && !d.gone[size_t(it - d.rids.begin())]) {
         d.pos = int(it - d.rids.begin());
     } else {  // added by someone else since the rows were read
-        d.readRow(s.get(), true);
+        DateCache dates;
+        d.readRow(s.get(), true, dates);
         ++d.live;
         d.pos = d.n() - 1;
     }
@@ -1051,7 +1065,15 @@ namespace db {
 
 using detail::QueryMeta;
 
-static const QueryMeta& rowMeta(const void* m) { return *static_cast<const QueryMeta*>(m); }
+namespace {
+// What a Row points to: the columns, and the dates of the read so far.
+struct RowRead {
+    const QueryMeta* meta;
+    detail::DateCache* dates;
+};
+}  // namespace
+
+static const QueryMeta& rowMeta(const void* m) { return *static_cast<const RowRead*>(m)->meta; }
 
 int Row::FieldCount() const { return int(rowMeta(meta_).cols.size()); }
 
@@ -1076,7 +1098,8 @@ bool Row::IsNull(int i) const
 Value Row::Fields(int i) const
 {
     checkColumn(*this, i);
-    return detail::readColumn(s_, i, rowMeta(meta_).cols[size_t(i)].type);
+    const RowRead& r = *static_cast<const RowRead*>(meta_);
+    return detail::readColumn(s_, i, r.meta->cols[size_t(i)].type, r.dates);
 }
 
 double Row::Number(int i) const
@@ -1104,8 +1127,10 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
     s.bind(params);
     bool more = s.step();
     const std::shared_ptr<const QueryMeta> meta = c.meta(s, false);
+    detail::DateCache dates;
+    const RowRead read{meta.get(), &dates};
     while (more) {
-        each(Row(s.get(), meta.get()));
+        each(Row(s.get(), &read));
         more = s.step();
     }
 }

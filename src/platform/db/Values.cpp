@@ -130,18 +130,26 @@ void NameIndex::add(const QString& name)
     hashes_.push_back(ciHash(name));
 }
 
-int NameIndex::find(const QString& name) const
+int NameIndex::findRemembered(const QString& name) const
 {
     const QChar* data = name.constData();
-    for (const Memo& m : memo_) {
-        if (m.key.constData() == data && m.key.size() == name.size() && !m.key.isNull())
+    const qsizetype n = name.size();
+    int at = memoLast_;
+    for (int k = 0; k < memoUsed_; ++k) {
+        at = at + 1 < memoUsed_ ? at + 1 : 0;
+        const Memo& m = memo_[at];
+        if (m.key.constData() == data && m.key.size() == n && !m.key.isNull()) {
+            memoLast_ = at;
             return m.index;
+        }
     }
     const int i = find(QStringView(name));
-    Memo& slot = memo_[memoNext_];
-    memoNext_ = (memoNext_ + 1) % 8;
-    slot.key = name;
-    slot.index = i;
+    const int slot = memoNext_;
+    memoNext_ = (memoNext_ + 1) % kMemo;
+    memoUsed_ = qMax(memoUsed_, slot + 1);
+    memo_[slot].key = name;
+    memo_[slot].index = i;
+    memoLast_ = slot;
     return i;
 }
 
@@ -203,23 +211,32 @@ static inline bool digits(const char* s, int n, int* out)
     return true;
 }
 
-bool parseIso(const char* s, int n, QDate* d, QTime* t)
+// The numbers of the stored form, without checking that they make a date.
+static bool isoParts(const char* s, int n, int p[6])
 {
-    int y, mo, da, h = 0, mi = 0, se = 0;
-    if (n < 10 || s[4] != '-' || s[7] != '-' || !digits(s, 4, &y) || !digits(s + 5, 2, &mo)
-        || !digits(s + 8, 2, &da))
+    p[3] = p[4] = p[5] = 0;
+    if (n < 10 || s[4] != '-' || s[7] != '-' || !digits(s, 4, &p[0]) || !digits(s + 5, 2, &p[1])
+        || !digits(s + 8, 2, &p[2]))
         return false;
     if (n > 10) {
-        if (n < 16 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || !digits(s + 11, 2, &h)
-            || !digits(s + 14, 2, &mi))
+        if (n < 16 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':' || !digits(s + 11, 2, &p[3])
+            || !digits(s + 14, 2, &p[4]))
             return false;
         if (n > 16) {
-            if (n < 19 || s[16] != ':' || !digits(s + 17, 2, &se))
+            if (n < 19 || s[16] != ':' || !digits(s + 17, 2, &p[5]))
                 return false;
         }
     }
-    *d = QDate(y, mo, da);
-    *t = QTime(h, mi, se);
+    return true;
+}
+
+bool parseIso(const char* s, int n, QDate* d, QTime* t)
+{
+    int p[6];
+    if (!isoParts(s, n, p))
+        return false;
+    *d = QDate(p[0], p[1], p[2]);
+    *t = QTime(p[3], p[4], p[5]);
     return d->isValid() && t->isValid();
 }
 
@@ -492,7 +509,59 @@ static inline Value intValue(sqlite3_int64 x)
     return Value(qlonglong(x));
 }
 
-Value readColumn(sqlite3_stmt* s, int i, int type)
+// ---- dates of one read ----------------------------------------------------
+
+namespace {
+// Dates converted one by one before the read keeps them: a short read makes no table.
+constexpr int kFewDates = 8;
+// Slots looked at for one date before the first of them is taken over.
+constexpr int kProbes = 4;
+}  // namespace
+
+DateCache::DateCache() = default;
+DateCache::~DateCache() = default;
+
+bool DateCache::get(const char* s, int n, QDateTime* out)
+{
+    int p[6];
+    if (!isoParts(s, n, p))
+        return false;
+    Slot* slot = nullptr;
+    quint64 key = 0;
+    if (slots_ || ++made_ > kFewDates) {
+        if (!slots_)
+            slots_.reset(new Slot[kSlots]);
+        // The parts as written (never 0: the top bit is set); the same text, the same key.
+        key = (quint64(1) << 63)
+              | (((((quint64(p[0]) * 16 + quint64(p[1])) * 32 + quint64(p[2])) * 32 + quint64(p[3])) * 64
+                  + quint64(p[4])) * 64 + quint64(p[5]));
+        const size_t at = size_t((key * 0x9E3779B97F4A7C15ull) >> 54);  // of 1024
+        static_assert(kSlots == 1024);
+        for (int k = 0; k < kProbes; ++k) {
+            Slot& candidate = slots_[(at + size_t(k)) % kSlots];
+            if (candidate.key == key) {
+                *out = candidate.value;
+                return true;
+            }
+            if (candidate.key == 0 && !slot)
+                slot = &candidate;
+        }
+        if (!slot)
+            slot = &slots_[at];
+    }
+    const QDate d(p[0], p[1], p[2]);
+    const QTime t(p[3], p[4], p[5]);
+    if (!d.isValid() || !t.isValid())
+        return false;
+    *out = QDateTime(d, t);
+    if (slot) {
+        slot->key = key;
+        slot->value = *out;
+    }
+    return true;
+}
+
+Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates)
 {
     // One value object per column: the connections run without mutexes, so
     // reading it directly is safe and saves the per-call checks.
@@ -524,10 +593,16 @@ Value readColumn(sqlite3_stmt* s, int i, int type)
         const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
         const int n = sqlite3_value_bytes(v);
         if (type == int(FieldType::Date)) {
-            QDate d;
-            QTime tm;
-            if (parseIso(t, n, &d, &tm))
-                return Value(QDateTime(d, tm));
+            QDateTime dt;
+            if (dates) {
+                if (dates->get(t, n, &dt))
+                    return Value(dt);
+            } else {
+                QDate d;
+                QTime tm;
+                if (parseIso(t, n, &d, &tm))
+                    return Value(QDateTime(d, tm));
+            }
         }
         return Value(QString::fromUtf8(t, n));
     }
@@ -537,6 +612,156 @@ Value readColumn(sqlite3_stmt* s, int i, int type)
         return Value(QByteArray(static_cast<const char*>(b), n));
     }
     }
+}
+
+// ---- the rows of a set ----------------------------------------------------
+
+void RowStore::clear()
+{
+    cells_.clear();
+    text_.clear();
+    dates_.clear();
+    boxed_.clear();
+}
+
+void RowStore::reserve(size_t cells, size_t textBytes)
+{
+    cells_.reserve(cells);
+    text_.reserve(textBytes);
+}
+
+void RowStore::read(sqlite3_stmt* s, int i, int type, DateCache& dates)
+{
+    sqlite3_value* v = sqlite3_column_value(s, i);
+    Cell c;
+    c.len = 0;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+        c.kind = Null;
+        c.i = 0;
+        break;
+    case SQLITE_INTEGER: {
+        const sqlite3_int64 x = sqlite3_value_int64(v);
+        switch (type) {
+        case -1:
+            c.kind = LongLong;
+            c.i = x;
+            break;
+        case int(FieldType::Boolean):
+            c.kind = Bool;
+            c.i = x != 0;
+            break;
+        case int(FieldType::Double):
+            c.kind = Double;
+            c.d = double(x);
+            break;
+        case int(FieldType::Text):
+        case int(FieldType::Memo):
+        case int(FieldType::Date):
+            c = box(readColumn(s, i, type));
+            break;
+        default:
+            c.kind = x >= std::numeric_limits<int>::min() && x <= std::numeric_limits<int>::max() ? Int : LongLong;
+            c.i = x;
+            break;
+        }
+        break;
+    }
+    case SQLITE_FLOAT: {
+        const double x = sqlite3_value_double(v);
+        if (type == int(FieldType::Date)) {
+            c = box(readColumn(s, i, type));
+        } else if (type == int(FieldType::Boolean)) {
+            c.kind = Bool;
+            c.i = x != 0;
+        } else {
+            c.kind = Double;
+            c.d = x;
+        }
+        break;
+    }
+    case SQLITE_TEXT: {
+        const char* t = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        const int n = sqlite3_value_bytes(v);
+        if (type == int(FieldType::Date)) {
+            QDateTime dt;
+            if (dates.get(t, n, &dt)) {
+                c.kind = Date;
+                c.at = dates_.size();
+                dates_.push_back(dt);
+                break;
+            }
+        }
+        c.kind = Text;
+        c.len = quint32(n);
+        c.at = text_.size();
+        text_.append(t, size_t(n));
+        break;
+    }
+    default:
+        c = box(readColumn(s, i, type));
+        break;
+    }
+    cells_.push_back(c);
+}
+
+RowStore::Cell RowStore::box(Value&& v)
+{
+    Cell c;
+    c.len = 0;
+    switch (v.typeId()) {
+    case QMetaType::UnknownType:
+        c.kind = Null;
+        c.i = 0;
+        break;
+    case QMetaType::Int:
+        c.kind = Int;
+        c.i = *static_cast<const int*>(v.constData());
+        break;
+    case QMetaType::LongLong:
+        c.kind = LongLong;
+        c.i = *static_cast<const qlonglong*>(v.constData());
+        break;
+    case QMetaType::Double:
+        c.kind = Double;
+        c.d = *static_cast<const double*>(v.constData());
+        break;
+    case QMetaType::Bool:
+        c.kind = Bool;
+        c.i = *static_cast<const bool*>(v.constData()) ? 1 : 0;
+        break;
+    case QMetaType::QDateTime:
+        c.kind = Date;
+        c.at = dates_.size();
+        dates_.push_back(*static_cast<const QDateTime*>(v.constData()));
+        break;
+    default:
+        c.kind = Boxed;
+        c.at = boxed_.size();
+        boxed_.push_back(std::move(v));
+        break;
+    }
+    return c;
+}
+
+void RowStore::append(Value&& v) { cells_.push_back(box(std::move(v))); }
+
+void RowStore::set(size_t at, const Value& v) { cells_[at] = box(Value(v)); }
+
+Value RowStore::value(size_t at) const
+{
+    const Cell& c = cells_[at];
+    switch (c.kind) {
+    case Null: return Value();
+    case Int: return Value(int(c.i));
+    case LongLong: return Value(qlonglong(c.i));
+    case Double: return Value(c.d);
+    case Bool: return Value(c.i != 0);
+    case Text: return Value(QString::fromUtf8(text_.data() + c.at, qsizetype(c.len)));
+    case Date: return Value(dates_[c.at]);
+    case Boxed: return boxed_[c.at];
+    }
+    return Value();
 }
 
 }  // namespace detail
