@@ -5,6 +5,8 @@
 #include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QDir>
+
 namespace core {
 
 void MessaggioErrore(const QString& testo, const QString& titolo) { ui::MsgBox(testo, ui::vbCritical, titolo); }
@@ -25,7 +27,10 @@ QString ScegliFilePdf(const QString& nomeFile, QWidget* finestra)
     d.DialogTitle = QStringLiteral("Salva in PDF");
     d.Filter = QStringLiteral("Documenti PDF (*.pdf)|*.pdf");
     d.DefaultExt = QStringLiteral("pdf");
+    // The program's documents folder, made when it is missing (a dialog on a
+    // folder that does not exist would open somewhere else).
     d.InitDir = sys::DocumentsFolder();
+    QDir().mkpath(d.InitDir);
     d.FileName = nomeFile;
     if (!d.ShowSave())
         return QString();

@@ -4,17 +4,32 @@
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
 
+#include <QRegularExpression>
+
 namespace core {
 
 int CaratteriColonna(int larghezzaTwips) { return larghezzaTwips > 0 ? larghezzaTwips / TwipsPerCarattere : 0; }
 
 QString SeparatoreStampa() { return QString(LunghezzaSeparatoreStampa, QLatin1Char('-')); }
 
+namespace {
+
+// An amount, a quantity or another number as a cell shows it: "1.234,50", "-3", "22 %".
+bool Cifra(const QString& testo)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*[-+]?\\d[\\d.,]*\\s*[€%]?\\s*$"));
+    return re.match(testo).hasMatch();
+}
+
+}  // namespace
+
 QString CellaStampa(const QString& testo, int caratteri, bool destra)
 {
     const QString t = testo.left(LunghezzaCellaStampa);
     QString cella;
-    if (destra)
+    if (destra && t.size() > caratteri && Cifra(t))
+        cella = t;  // a figure wider than its column is printed whole, never cut
+    else if (destra)
         cella = t.size() >= caratteri ? t.right(caratteri) : QString(caratteri - t.size(), QLatin1Char(' ')) + t;
     else
         cella = t.size() >= caratteri ? t.left(caratteri) : t + QString(caratteri - t.size(), QLatin1Char(' '));

@@ -36,6 +36,8 @@ QString SeparatoreStampa();
 
 // One cell: the text cut to 100 characters, then its first (left) or last
 // (right) `caratteri` characters, filled with blanks to that width, and "|".
+// A figure in a right-aligned column is never cut: wider than the column, it
+// is printed whole (the line grows, and the print narrows its font to fit it).
 QString CellaStampa(const QString& testo, int caratteri, bool destra);
 
 // One grid row as a line; the title row uses the fixed pieces.

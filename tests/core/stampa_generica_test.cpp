@@ -34,7 +34,11 @@ TEST(StampaGenerica, CellsCutToBufferAlignedAndPadded)
     const QString lungo(150, QLatin1Char('x'));
     EXPECT_EQ(CellaStampa(lungo, 120, false), QString(100, QLatin1Char('x')) + QString(20, QLatin1Char(' ')) + "|");
     EXPECT_EQ(CellaStampa("Stag.", 8, true), "   Stag.|");
-    EXPECT_EQ(CellaStampa("12345,678", 5, true), "5,678|");
+    // A figure is never cut: wider than its right-aligned column it is printed whole;
+    // a word in the same column is cut to its last characters.
+    EXPECT_EQ(CellaStampa("12345,678", 5, true), "12345,678|");
+    EXPECT_EQ(CellaStampa("99.999.999.999.990.000,00 €", 12, true), "99.999.999.999.990.000,00 €|");
+    EXPECT_EQ(CellaStampa("Stagionale", 5, true), "onale|");
     EXPECT_EQ(CellaStampa("ab", 4, false), "ab  |");
     EXPECT_EQ(CaratteriColonna(11000), 104);
     EXPECT_EQ(CaratteriColonna(0), 0);

@@ -788,6 +788,12 @@ public:
         return *cache_.emplace(key, std::move(made)).first->second;
     }
 
+    // The same font at another size (a text narrowed to fit its field).
+    const FontInfo& resized(const FontInfo& fi, double size)
+    {
+        return get(fi.font.family(), size, fi.font.bold(), fi.font.italic(), fi.font.underline());
+    }
+
 private:
     QImage device_;
     std::map<QString, std::unique_ptr<FontInfo>> cache_;  // stable addresses
@@ -1287,6 +1293,46 @@ private:
 
     // ---- measuring a band
 
+    // The words of the lines that hold a figure (an amount, a quantity, a number
+    // of four characters or more, "Iva.22%:1.234,50" as well as "1.234,50").
+    static QStringList figures(const QStringList& lines)
+    {
+        static const QRegularExpression figure(QStringLiteral("\\d[\\d.,]{2,}\\d"));
+        QStringList out;
+        for (const auto& l : lines)
+            for (const auto& w : l.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                if (w.size() > 3 && figure.match(w).hasMatch())
+                    out << w;
+        return out;
+    }
+
+    // The font of the element when every line fits the width in it, else the
+    // same font made as much smaller as the widest line needs.
+    const FontInfo& fittingFont(const FontInfo& fi, const QStringList& lines, double width)
+    {
+        // The widest line that may not fit the limit (0 when all surely fit).
+        auto widest = [&](const FontInfo& f, double limit) {
+            double w = 0;
+            for (const auto& l : lines)
+                if (!l.isEmpty() && !f.surelyFits(l, limit))
+                    w = std::max(w, f.advance(l));
+            return w;
+        };
+        const double w = widest(fi, width);
+        if (w <= width + 0.01 || width <= 0)
+            return fi;
+        // A little short of the field, so that the figure does not touch its neighbour.
+        const double room = width * 0.97;
+        double size = fi.font.pointSizeF() * room / w;
+        for (int attempt = 0; attempt < 20 && size > 0.5; ++attempt) {
+            const FontInfo& smaller = fonts_.resized(fi, std::floor(size * 100) / 100);
+            if (widest(smaller, room) <= room + 0.01)
+                return smaller;
+            size *= 0.98;
+        }
+        return fonts_.resized(fi, 0.5);
+    }
+
     const FontInfo& fontFor(const Element& e, const BlockScope* s)
     {
         const bool conditional = s && (!e.boldIf.isEmpty() || !e.italicIf.isEmpty());
@@ -1390,11 +1436,23 @@ private:
                 text.remove(QLatin1Char('\r'));
                 QStringList lines = text.split(QLatin1Char('\n'));
                 QStringList out;
-                for (const auto& l : lines) {
-                    if (e->grow)
-                        out << wrapLine(l, ew, fi);
-                    else
-                        out << fitLine(l, ew, fi);
+                // A text that does not grow and is wider than its field is printed
+                // whole in a font small enough to fit it, never cut; one that grows
+                // goes on more lines, in a smaller font when a figure of it (an
+                // amount, a number) is wider than the field alone, so that no
+                // figure is broken.
+                const FontInfo* used = &fi;
+                if (e->grow) {
+                    const bool fits = std::all_of(lines.cbegin(), lines.cend(),
+                                                  [&](const QString& l) { return fi.surelyFits(l, ew); });
+                    if (!fits)
+                        used = &fittingFont(fi, figures(lines), ew);
+                    for (const auto& l : lines)
+                        out << wrapLine(l, ew, *used);
+                } else {
+                    used = &fittingFont(fi, lines, ew);
+                    for (const auto& l : lines)
+                        out << fitLine(l, ew, *used);
                 }
                 // A text of more lines than its height: cut when the height is given,
                 // else (or when it grows) the band grows and what stands below moves down.
@@ -1409,7 +1467,7 @@ private:
                 }
                 it.kind = PageItem::Kind::Text;
                 it.lines = out;
-                it.font = fi.font;
+                it.font = used->font;
                 it.lineHeight = fi.lineHeight;
                 it.ascent = fi.ascent;
                 it.align = e->align;

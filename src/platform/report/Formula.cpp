@@ -111,10 +111,15 @@ QString formatNumber(double v, int decimals, bool grouping)
     QString digits;
     if (scaled < 9.0e15) {
         // Halves away from zero, as the value reads in decimal: 2.675 gives 2,68.
-        const double r = std::floor(scaled + 0.5 + 1e-9 * std::max(1.0, scaled));
+        // The allowance for the binary error is relative and below half a unit,
+        // so that a large amount (9.999.999,99) is not rounded up to the next unit.
+        const double r = std::floor(scaled + 0.5 + std::min(0.25, 1e-12 * std::max(1.0, scaled)));
         digits = QString::number(static_cast<qulonglong>(r));
     } else {
-        digits = QString::number(scaled, 'f', 0);
+        // Beyond the exact whole numbers of a double: the value's own decimal
+        // digits (the scaled product would carry the binary error into them).
+        digits = QString::number(a, 'f', decimals);
+        digits.remove(QLatin1Char('.'));
     }
     while (digits.size() <= decimals)
         digits.prepend(QLatin1Char('0'));

@@ -3,6 +3,7 @@
 #include "platform/db/Database.h"
 #include "platform/report/Engine.h"
 #include "platform/report/Template.h"
+#include "platform/system/Folders.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vb.h"
 
@@ -17,7 +18,6 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QThread>
 
 #include <mutex>
@@ -390,7 +390,11 @@ QString suggestedPdfPath(const QString& name)
     QString base = name.trimmed().isEmpty() ? QStringLiteral("Stampa") : name.trimmed();
     static const QRegularExpression notInAName(QStringLiteral("[/\\\\:*?\"<>|]"));
     base.replace(notInAName, QStringLiteral("-"));
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The program's documents folder (the one that holds the archives' folder),
+    // made when it is missing, so the file proposed can be written.
+    const QString folder = sys::DocumentsFolder();
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     return QDir(folder).filePath(base + QStringLiteral(".pdf"));
 }
 

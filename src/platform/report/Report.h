@@ -152,8 +152,9 @@ bool printsToPdf(const ReportRequest& request);
 
 // The question asked before a PDF file chosen by the operator replaces one that exists.
 QString OverwriteQuestion(const QString& path);
-// The PDF file proposed for a print of that name: in the user's documents
-// folder, the characters a file name cannot hold made dashes.
+// The PDF file proposed for a print of that name: in the program's documents
+// folder (sys::DocumentsFolder, made when missing), the characters a file name
+// cannot hold made dashes.
 QString suggestedPdfPath(const QString& name);
 
 // Where templates are looked for: the program folder unless set (tests).

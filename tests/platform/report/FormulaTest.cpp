@@ -180,6 +180,11 @@ TEST(Formula, NumbersAndDatesFormatTheItalianWay)
     using report::value::formatNumber;
     EXPECT_EQ(formatNumber(1234567.891, 2, true), "1.234.567,89");
     EXPECT_EQ(formatNumber(2.675, 2, true), "2,68");
+    // Large amounts keep their digits: not rounded up to the next unit, no binary noise.
+    EXPECT_EQ(formatNumber(9999999.99, 2, true), "9.999.999,99");
+    EXPECT_EQ(formatNumber(123456789.125, 2, true), "123.456.789,13");
+    EXPECT_EQ(formatNumber(922337203685477.0, 2, true), "922.337.203.685.477,00");
+    EXPECT_EQ(formatNumber(99999999999990000.0, 2, true), "99.999.999.999.990.000,00");
     EXPECT_EQ(formatNumber(-0.004, 2, true), "0,00");
     EXPECT_EQ(formatNumber(-1500, 2, false), "-1500,00");
     EXPECT_EQ(formatNumber(0.5, 0, true), "1");

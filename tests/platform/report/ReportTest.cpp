@@ -15,7 +15,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
-#include <QStandardPaths>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -290,6 +290,14 @@ struct FakePrinters : report::PrinterProvider {
 
 TEST_F(Report, PrintersThePdfPrinterAndThePreview)
 {
+    // The PDF files are proposed in the program's documents folder, named after
+    // the print; on a new account that folder does not exist yet and is made.
+    const QString documenti = dir.filePath(QStringLiteral("Nuovo utente/Documenti"));
+    qputenv("ONDARIS_DOCUMENTS_DIR", documenti.toUtf8());
+    struct Ripristina {
+        ~Ripristina() { qunsetenv("ONDARIS_DOCUMENTS_DIR"); }
+    } ripristina;
+    ASSERT_FALSE(QFileInfo::exists(documenti));
     auto fake = std::make_shared<FakePrinters>();
     fake->folder = dir.path();
     report::printers::setProvider(fake);
@@ -333,7 +341,8 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
         const ReportResult r = report::runReport(req, fill);
         ASSERT_TRUE(r.ok) << r.message.toStdString();
         EXPECT_EQ(r.outputFile, chosen);
-        EXPECT_TRUE(dialogs.Last().defaultText.endsWith(QLatin1String("StampaGenericaPiccola.pdf")));
+        EXPECT_EQ(dialogs.Last().defaultText, QDir(documenti).filePath(QStringLiteral("StampaGenericaPiccola.pdf")));
+        EXPECT_TRUE(QFileInfo(documenti).isDir());
         EXPECT_EQ(report::runReport(req, fill).error, report::err::Cancelled);
     }
     EXPECT_EQ(pdfLines(chosen).mid(0, 3),
@@ -341,6 +350,9 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
     EXPECT_EQ(fake->jobs.size(), 2);
 
     // The preview stays open, maximised (every preview is), with the print's pages.
+    // Its print to the PDF printer proposes the same file as the direct print,
+    // in the folder made again when it went missing meanwhile.
+    ASSERT_TRUE(QDir(documenti).removeRecursively());
     QPrintPreviewDialog* shown = nullptr;
     report::hooks().previewShown = [&](QPrintPreviewDialog& d) { shown = &d; };
     req.destination = Destination::Preview;
@@ -350,10 +362,9 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
     EXPECT_EQ(r.preview, shown);
     EXPECT_TRUE(shown->isVisible());
     EXPECT_TRUE(shown->isMaximized());
-    // Its print to the PDF printer proposes a file in the documents folder,
-    // named after the print, as the prints without a preview do.
-    const QString documenti = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     EXPECT_EQ(shown->printer()->outputFileName(), QDir(documenti).filePath(QStringLiteral("Stampa.pdf")));
+    EXPECT_TRUE(QFileInfo(documenti).isDir());
+    EXPECT_TRUE(QFileInfo(documenti).isWritable());
     EXPECT_EQ(report::suggestedPdfPath(QStringLiteral("Fattura 12/2024")),
               QDir(documenti).filePath(QStringLiteral("Fattura 12-2024.pdf")));
     QCoreApplication::processEvents();
