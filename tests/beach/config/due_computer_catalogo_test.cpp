@@ -238,9 +238,12 @@ INSTANTIATE_TEST_SUITE_P(Catalogo, DueComputerCatalogo, ::testing::Range(0, 5), 
 
 namespace {
 
-// A click of the mouse on a cell of a list.
-void ClickCella(FlexGrid* g, int riga, int colonna)
+// A click of the mouse on the first cell of the row that shows.
+void ClickRiga(FlexGrid* g, int riga)
 {
+    int colonna = 0;
+    while (colonna + 1 < g->Cols() && g->cellRect(riga, colonna).width() <= 1)
+        ++colonna;
     QWidget* v = g->viewport();
     test::userClick(v, v->mapFrom(g, g->cellRect(riga, colonna).center()));
     DoEvents();
@@ -261,7 +264,7 @@ TEST_P(CancellazioneRifiutata, SaysNothingWasDeletedAndLeavesTheArchiveAsItWas)
     Form& f = w.apri();
     FlexGrid* g = w.elenco(f);
     ASSERT_GE(g->Rows(), 2);
-    ClickCella(g, 1, 2);
+    ClickRiga(g, 1);
     ASSERT_NE(g->TextMatrix(1, 0), QString());
     if (cancellata)
         Altrove(S("DELETE FROM ") + w.tabella);
