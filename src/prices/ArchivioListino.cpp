@@ -4,6 +4,8 @@
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
 
+#include <algorithm>
+
 namespace prices {
 
 namespace {
@@ -151,6 +153,11 @@ QString MessaggioListinoCambiato(core::StatoRecord stato)
     return core::MessaggioRecordCambiato(stato, QStringLiteral("il listino"), false);
 }
 
+QString MessaggioCancellazioneListinoRifiutata(core::StatoRecord stato)
+{
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("il listino"), false);
+}
+
 std::optional<QStringList> CaricaRigaGriglia(int indice, RigaCaricata& caricata)
 {
     caricata = {};
@@ -291,16 +298,40 @@ std::vector<QStringList> RigheGriglia(const FiltroListino& f)
     return righe;
 }
 
-std::optional<int> ModificaIva(const FiltroListino& f, double da, double a)
+std::optional<int> ModificaIva(const FiltroListino& f, double da, double a, const std::vector<QStringList>* mostrate,
+                               core::StatoRecord* cambiata)
 {
     int modificate = 0;
+    core::StatoRecord stato = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        if (mostrate) {
+            // The rows as stored now against the rows shown, in any order.
+            std::vector<QStringList> ora;
+            db::Params q;
+            const QString sql = QStringLiteral("SELECT %1 FROM TabellaListinoSpiaggia WHERE ").arg(ColonneGriglia)
+                                + condizioniFiltro(f, q);
+            op.Scrivi([&] {
+                ora.clear();
+                db::Recordset rs = op.Db().OpenRecordset(sql, q);
+                for (; !rs.Eof(); rs.MoveNext())
+                    ora.push_back(celleGriglia(rs));
+            });
+            std::vector<QStringList> viste = *mostrate;
+            std::sort(ora.begin(), ora.end());
+            std::sort(viste.begin(), viste.end());
+            if (ora != viste) {
+                stato = core::StatoRecord::Modificato;
+                op.Annulla();
+            }
+        }
         db::Params p{a};
         const QString sql = QStringLiteral("UPDATE TabellaListinoSpiaggia SET Iva = ? WHERE ") + condizioniFiltro(f, p)
                             + QStringLiteral(" AND Iva = ?");
         p << da;
         op.Scrivi([&] { modificate = op.Db().Execute(sql, p); });
     });
+    if (cambiata)
+        *cambiata = stato;
     if (!ok)
         return std::nullopt;
     return modificate;

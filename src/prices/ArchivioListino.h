@@ -69,8 +69,10 @@ struct RigaCaricata {
 core::Impronta ImprontaELettura(const std::vector<core::LetturaImpronta>& letture,
                                 const std::function<void(db::Database&)>& leggi);
 
-// What a refusal tells: "il listino".
+// What a refusal tells: "il listino"; for a save or copy, and for a deletion
+// ("nessun dato è stato cancellato").
 QString MessaggioListinoCambiato(core::StatoRecord stato);
+QString MessaggioCancellazioneListinoRifiutata(core::StatoRecord stato);
 
 // Loads row `indice` for the editor: on one connection its fingerprint
 // first, then its cells as RigheGriglia gives them; `caricata` then names
@@ -108,7 +110,13 @@ struct FiltroListino {
 std::vector<QStringList> RigheGriglia(const FiltroListino& filtro);
 
 // Gives the rows of the filter whose Iva is `da` the rate `a`. The number of
-// rows changed, or nothing when the archive refused.
-std::optional<int> ModificaIva(const FiltroListino& filtro, double da, double a);
+// rows changed, or nothing when the archive refused. With `mostrate` (the
+// rows of the filter as the grid shows them, RigheGriglia's cells), the
+// filter's rows as stored are compared with them first: another computer
+// changed, added or deleted one since gives nothing, nothing written and no
+// message, `cambiata` telling it.
+std::optional<int> ModificaIva(const FiltroListino& filtro, double da, double a,
+                               const std::vector<QStringList>* mostrate = nullptr,
+                               core::StatoRecord* cambiata = nullptr);
 
 }  // namespace prices

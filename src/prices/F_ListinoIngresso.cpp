@@ -167,13 +167,17 @@ void F_ListinoIngresso::Registra_Click()
     if (esistente
         && MsgBox(QStringLiteral("Aggiornare la voce \"") + descrizione + QStringLiteral("\"?"), vbYesNo) != vbYes)
         return;
-    // The row picked is checked when the save writes it or keeps its description.
+    // The row picked is checked when the save writes it or keeps its description;
+    // another row of that description is written over only as the grid shows it.
     const int scelta = static_cast<int>(core::NumeroDaTesto(Indice->Text()));
     const bool stessaVoce = scelta != 0 && scelta == caricata_.indice
                             && (esistente == scelta || descrizione.compare(caricata_.descrizione, Qt::CaseInsensitive) == 0);
+    VoceCaricata mostrata;
+    if (esistente && !stessaVoce)
+        mostrata = VoceMostrata(*esistente, righeMostrate());
+    VoceCaricata* confronto = stessaVoce ? &caricata_ : esistente ? &mostrata : nullptr;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
-    if (!SalvaVoceIngresso(esistente, descrizione, PrezzoIngresso(Prezzo->Text()), stessaVoce ? &caricata_ : nullptr,
-                           &cambiata)) {
+    if (!SalvaVoceIngresso(esistente, descrizione, PrezzoIngresso(Prezzo->Text()), confronto, &cambiata)) {
         avvisaCambiato(cambiata);
         return;
     }
@@ -186,12 +190,25 @@ void F_ListinoIngresso::avvisaCambiato(core::StatoRecord stato)
         MsgBox(MessaggioListinoIngressoCambiato(stato), vbCritical);
 }
 
+std::vector<QStringList> F_ListinoIngresso::righeMostrate() const
+{
+    std::vector<QStringList> righe;
+    for (int r = 1; r < Griglia->Rows(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < Griglia->Cols(); ++c)
+            celle << Griglia->TextMatrix(r, c);
+        righe.push_back(celle);
+    }
+    return righe;
+}
+
 void F_ListinoIngresso::Cancella_Click()
 {
     const int indice = static_cast<int>(core::NumeroDaTesto(Indice->Text()));
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (indice != 0 && !CancellaVoceIngresso(indice, &caricata_, &cambiata)) {
-        avvisaCambiato(cambiata);
+        if (cambiata != core::StatoRecord::Invariato)
+            MsgBox(MessaggioCancellazioneListinoIngressoRifiutata(cambiata), vbCritical);
         return;
     }
     AggiornaGriglia_Click();

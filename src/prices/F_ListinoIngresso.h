@@ -43,6 +43,8 @@ private:
     void colora(int riga, int colore);
 
     void avvisaCambiato(core::StatoRecord stato);
+    // The grid's rows below its header, as shown.
+    std::vector<QStringList> righeMostrate() const;
 
     int evidenziata_ = 0;
     int evidenziataPrima_ = 0;

@@ -645,7 +645,8 @@ void F_ListinoSpiaggia::Aggiorna_Click()
 
 void F_ListinoSpiaggia::AggiornaGriglia_Click()
 {
-    const std::vector<QStringList> righe = RigheGriglia(filtro());
+    filtroMostrato_ = filtro();
+    const std::vector<QStringList> righe = RigheGriglia(filtroMostrato_);
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->SetCols(11);
@@ -688,6 +689,18 @@ void F_ListinoSpiaggia::DimensionaGriglia_Click()
     }
     RigheArt->SetCol(10);
     RigheArt->SetRedraw(true);
+}
+
+std::vector<QStringList> F_ListinoSpiaggia::righeMostrate() const
+{
+    std::vector<QStringList> righe;
+    for (int r = 1; r < RigheArt->Rows(); ++r) {
+        QStringList celle;
+        for (int c = 0; c < RigheArt->Cols(); ++c)
+            celle << RigheArt->TextMatrix(r, c);
+        righe.push_back(celle);
+    }
+    return righe;
 }
 
 void F_ListinoSpiaggia::PulisciGriglia()
@@ -825,7 +838,7 @@ void F_ListinoSpiaggia::Command15_Click()
         return;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!CancellaRiga(indice, &caricata_, &cambiata)) {
-        avvisaCambiato(cambiata);
+        avvisaCancellazioneRifiutata(cambiata);
         return;
     }
     PulisciCampi();
@@ -839,6 +852,12 @@ void F_ListinoSpiaggia::avvisaCambiato(core::StatoRecord stato)
 {
     if (stato != core::StatoRecord::Invariato)
         MsgBox(MessaggioListinoCambiato(stato), vbCritical);
+}
+
+void F_ListinoSpiaggia::avvisaCancellazioneRifiutata(core::StatoRecord stato)
+{
+    if (stato != core::StatoRecord::Invariato)
+        MsgBox(MessaggioCancellazioneListinoRifiutata(stato), vbCritical);
 }
 
 void F_ListinoSpiaggia::normalizzaIva(ComboBox* box)
@@ -866,9 +885,14 @@ void F_ListinoSpiaggia::ModificaIva_Click()
         IvaA->SetFocus();
         return;
     }
-    const std::optional<int> modificate = prices::ModificaIva(filtro(), da, a);
-    if (!modificate)
+    // The rows shown are the rows changed, as the grid shows them.
+    const std::vector<QStringList> mostrate = righeMostrate();
+    core::StatoRecord cambiata = core::StatoRecord::Invariato;
+    const std::optional<int> modificate = prices::ModificaIva(filtroMostrato_, da, a, &mostrate, &cambiata);
+    if (!modificate) {
+        avvisaCambiato(cambiata);
         return;
+    }
     if (*modificate > 0) {
         MsgBox(QStringLiteral("Ive Modificate: ") + QString::number(*modificate), vbInformation);
         Aggiorna_Click();
@@ -976,7 +1000,7 @@ void F_ListinoSpiaggia::Command4_Click()
     }
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!EseguiCancellazione(selezione, caricata, &cambiata)) {
-        avvisaCambiato(cambiata);
+        avvisaCancellazioneRifiutata(cambiata);
         return;
     }
     core::ScriviLogUtente(c.TestoLog());

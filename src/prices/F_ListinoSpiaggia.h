@@ -156,12 +156,17 @@ private:
     void normalizzaIva(ui::ComboBox* box);
     // The refusal of a write whose rows another computer changed; nothing for Invariato.
     void avvisaCambiato(core::StatoRecord stato);
+    // The same for a deletion: nothing was deleted.
+    void avvisaCancellazioneRifiutata(core::StatoRecord stato);
     FiltroListino filtro() const;
+    // The grid's rows below its header, every column, as shown.
+    std::vector<QStringList> righeMostrate() const;
 
     QHash<QString, QString> memoria_;
     int ultimoSalvato_ = 0;
     int rigaInAlto_ = 0;
     RigaCaricata caricata_;  // the row picked in the grid
+    FiltroListino filtroMostrato_;  // the filter the grid was last filled with
     db::Database connessione_;
     report::ReportControl stampaGen_;
 };

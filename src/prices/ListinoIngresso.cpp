@@ -33,7 +33,22 @@ void confronta(core::Operazione& op, const VoceCaricata* caricata, core::StatoRe
     stato = core::StatoRecord::Invariato;
     if (!caricata || caricata->indice == 0)
         return;
-    stato = core::ConfrontaImpronta(op, caricata->impronta, letture(caricata->indice));
+    if (caricata->impronta.Presa()) {
+        stato = core::ConfrontaImpronta(op, caricata->impronta, letture(caricata->indice));
+    } else if (caricata->mostrata) {
+        std::optional<QStringList> ora;
+        op.Scrivi([&] {
+            ora.reset();
+            db::Recordset rs = op.Db().OpenRecordset(
+                QStringLiteral("SELECT Indice, Descrizione, Prezzo FROM ListinoIngresso WHERE Indice = ?"), {caricata->indice});
+            if (!rs.Eof())
+                ora = celle(rs);
+        });
+        if (!ora)
+            stato = caricata->mostrata->isEmpty() ? core::StatoRecord::Modificato : core::StatoRecord::Cancellato;
+        else if (*ora != *caricata->mostrata)
+            stato = core::StatoRecord::Modificato;
+    }
     if (stato != core::StatoRecord::Invariato)
         op.Annulla();
 }
@@ -64,6 +79,11 @@ QString MessaggioListinoIngressoCambiato(core::StatoRecord stato)
     return core::MessaggioRecordCambiato(stato, QStringLiteral("il listino degli ingressi"), false);
 }
 
+QString MessaggioCancellazioneListinoIngressoRifiutata(core::StatoRecord stato)
+{
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("il listino degli ingressi"), false);
+}
+
 std::optional<QStringList> CaricaVoceIngresso(int indice, VoceCaricata& caricata)
 {
     caricata = {};
@@ -77,8 +97,22 @@ std::optional<QStringList> CaricaVoceIngresso(int indice, VoceCaricata& caricata
     });
     if (!impronta.Presa() || !trovate)
         return std::nullopt;
-    caricata = {indice, trovate->at(1), impronta};
+    caricata = {indice, trovate->at(1), impronta, std::nullopt};
     return trovate;
+}
+
+VoceCaricata VoceMostrata(int indice, const std::vector<QStringList>& righe)
+{
+    VoceCaricata v;
+    v.indice = indice;
+    v.mostrata = QStringList();
+    for (const QStringList& r : righe)
+        if (!r.isEmpty() && static_cast<int>(core::NumeroDaTesto(r.at(0))) == indice) {
+            v.descrizione = r.value(1);
+            v.mostrata = r;
+            break;
+        }
+    return v;
 }
 
 std::optional<int> TrovaVoceIngresso(const QString& descrizione)
@@ -134,7 +168,7 @@ bool SalvaVoceIngresso(std::optional<int> indice, const QString& descrizione, do
     if (cambiata)
         *cambiata = stato;
     if (ok && caricata)
-        *caricata = {scritta, descrizione, dopo};
+        *caricata = {scritta, descrizione, dopo, std::nullopt};
     return ok;
 }
 

@@ -26,15 +26,26 @@ double PrezzoIngresso(const QString& testo);
 
 // The row the window loaded, so that a write can tell whether another
 // computer changed or deleted it since: its Indice (0: none), its
-// description then and its fingerprint.
+// description then and its fingerprint. A row the operator saw only in the
+// grid has no fingerprint but the cells the grid showed for it (as
+// RigheListinoIngresso gives them; none when the grid did not list it): the
+// write compares them with the row's cells as stored.
 struct VoceCaricata {
     int indice = 0;
     QString descrizione;
     core::Impronta impronta;
+    std::optional<QStringList> mostrata;
 };
 
-// What a refusal tells: "il listino degli ingressi".
+// The row `indice` as the grid `righe` (RigheListinoIngresso's cells) shows
+// it, to be written over: its cells, or none listed when the grid does not
+// hold it.
+VoceCaricata VoceMostrata(int indice, const std::vector<QStringList>& righe);
+
+// What a refusal tells: "il listino degli ingressi"; for a save, and for a
+// deletion ("nessun dato è stato cancellato").
 QString MessaggioListinoIngressoCambiato(core::StatoRecord stato);
+QString MessaggioCancellazioneListinoIngressoRifiutata(core::StatoRecord stato);
 
 // Loads row `indice`: on one connection its fingerprint first, then its
 // cells as RigheListinoIngresso gives them; `caricata` then names it.

@@ -32,6 +32,7 @@ struct Finestra {
     const char* nome;
     QString tabella;
     std::function<QString(core::StatoRecord)> rifiuto;
+    std::function<QString(core::StatoRecord)> rifiutoCancellazione;
     std::function<Form&()> apri;  // shown, the row listed as its grid's row 1
     std::function<FlexGrid*(Form&)> elenco;
     std::function<void(Form&, const QString&)> scrivi;  // the operator's change
@@ -67,7 +68,7 @@ const std::vector<Finestra>& Finestre()
 {
     static const std::vector<Finestra> finestre = {
         // The other desk raises the price, the operator changes the description.
-        {"spiaggia", S("TabellaListinoSpiaggia"), MessaggioListinoCambiato,
+        {"spiaggia", S("TabellaListinoSpiaggia"), MessaggioListinoCambiato, MessaggioCancellazioneListinoRifiutata,
          []() -> Form& { return Mostra(MostraListinoSpiaggia()); },
          [](Form& f) { return static_cast<F_ListinoSpiaggia&>(f).RigheArt; },
          [](Form& f, const QString& t) {
@@ -83,6 +84,7 @@ const std::vector<Finestra>& Finestre()
          [](Form&) { return DomandaAggiornamento; }, S("Attenzione, cancellare la riga selezionata?")},
         // The other desk changes the description's letters, the operator the price.
         {"ingressi", S("ListinoIngresso"), MessaggioListinoIngressoCambiato,
+         MessaggioCancellazioneListinoIngressoRifiutata,
          []() -> Form& { return Mostra(Forms::get<F_ListinoIngresso>()); },
          [](Form& f) { return static_cast<F_ListinoIngresso&>(f).Griglia; },
          [](Form& f, const QString& t) { static_cast<F_ListinoIngresso&>(f).Prezzo->SetText(t); },
@@ -170,7 +172,7 @@ TEST_P(DueComputer, ARowChangedOrDeletedOnTheOtherComputerIsNeitherOverwrittenNo
     Altrove(w.cambioAltrove, {w.altri[2]});
     if (!w.domandaCancella.isEmpty())
         dialoghi->Answer(vbYes, w.domandaCancella);
-    dialoghi->Answer(vbOK, w.rifiuto(core::StatoRecord::Modificato));
+    dialoghi->Answer(vbOK, w.rifiutoCancellazione(core::StatoRecord::Modificato));
     test::userClick(w.cancella(f));
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_EQ(Conta(w.tabella), 1);
@@ -268,7 +270,7 @@ TEST_F(ListiniInteri, ACopyOrDeletionOfListsChangedWhileAskingIsRefused)
     const QString prompt = S("Confermare l'operazione di cancellazione del listino del 2025 digitando: SI");
     quando = S("Attenzione, sicuri di voler cancellare il listino del 2025?");
     cambio = [] { Altrove(S("UPDATE TabellaListinoSpiaggia SET Prezzo = 15 WHERE year(Dal) = 2025")); };
-    d.Answer(vbYes, quando).Type(S("SI"), prompt).Answer(vbOK, rifiuto);
+    d.Answer(vbYes, quando).Type(S("SI"), prompt).Answer(vbOK, MessaggioCancellazioneListinoRifiutata(core::StatoRecord::Modificato));
     test::userClick(f.Command4);
     EXPECT_EQ(d.Pending(), 0);
     ASSERT_EQ(Righe(S("year(Dal) = 2025")).size(), 1u);

@@ -346,6 +346,11 @@ QString MessaggioStrutturaCambiata(core::StatoRecord stato)
     return core::MessaggioRecordCambiato(stato, QStringLiteral("la configurazione della spiaggia"), true);
 }
 
+QString MessaggioCancellazioneStrutturaRifiutata(core::StatoRecord stato)
+{
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("la configurazione della spiaggia"), true);
+}
+
 EsitoStruttura SalvaStruttura(const PianoSalvataggio& piano, Modo modo, const QString& percorsoSfondo,
                               ImprontaStruttura& impronta, const std::function<void(size_t, size_t)>& avanzamento)
 {

@@ -67,6 +67,8 @@ struct EsitoStruttura {
 };
 // What the operator is told of a refusal because of another computer.
 QString MessaggioStrutturaCambiata(core::StatoRecord stato);
+// The same for the layout's deletion: nothing was deleted.
+QString MessaggioCancellazioneStrutturaRifiutata(core::StatoRecord stato);
 
 // Writes the plan of a save, and the background path, in one transaction,
 // after checking that the cells and the path are still as `impronta` took

@@ -416,7 +416,7 @@ void F_ArticoliProposti::Command3_Click()
         return;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
-        AvvisaRigaCambiata(caricata_, cambiata);
+        AvvisaCancellazioneRifiutata(caricata_, cambiata);
         return;
     }
     PulisciCampi();

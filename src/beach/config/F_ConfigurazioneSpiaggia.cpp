@@ -371,10 +371,12 @@ void F_ConfigurazioneSpiaggia::Registra_Click()
     core::AggiornaImmagineSfondo = true;
 }
 
-bool F_ConfigurazioneSpiaggia::Registrato(const EsitoStruttura& esito)
+bool F_ConfigurazioneSpiaggia::Registrato(const EsitoStruttura& esito, bool cancellazione)
 {
     if (esito.cambiato != core::StatoRecord::Invariato)
-        MsgBox(MessaggioStrutturaCambiata(esito.cambiato), vbCritical);
+        MsgBox(cancellazione ? MessaggioCancellazioneStrutturaRifiutata(esito.cambiato)
+                             : MessaggioStrutturaCambiata(esito.cambiato),
+               vbCritical);
     return esito.registrato;
 }
 
@@ -400,7 +402,7 @@ void F_ConfigurazioneSpiaggia::Command15_Click()
         return;
     if (InputBox(QStringLiteral("PER EFFETTUARE L'OPERAZIONE DI CANCELLAZIONE: confermo")) != QStringLiteral("confermo"))
         return;
-    if (!Registrato(CancellaStruttura(modo_, impronta_.celle)))
+    if (!Registrato(CancellaStruttura(modo_, impronta_.celle), true))
         return;
     Aggiorna_Click();
     core::ScriviLogUtente(QStringLiteral("Cancellata configurazione spiaggia"));

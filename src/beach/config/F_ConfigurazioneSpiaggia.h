@@ -71,7 +71,7 @@ private:
     void Command1_Click();
 
     // Refused by the archive: tells a refusal because of another computer.
-    bool Registrato(const EsitoStruttura& esito);
+    bool Registrato(const EsitoStruttura& esito, bool cancellazione = false);
 
     GrigliaSpiaggia griglia_;
     // The stored layout as the grid and the path box were loaded (or last

@@ -214,7 +214,7 @@ void F_SettoriSpiaggia::Command15_Click()
         return;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
-        AvvisaRigaCambiata(caricata_, cambiata);
+        AvvisaCancellazioneRifiutata(caricata_, cambiata);
         return;
     }
     core::ScriviLogUtente(QStringLiteral("Cancellato settore: ") + Settore->Text());

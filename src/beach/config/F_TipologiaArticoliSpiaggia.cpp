@@ -353,7 +353,7 @@ void F_TipologiaArticoliSpiaggia::Command15_Click()
         return;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
-        AvvisaRigaCambiata(caricata_, cambiata);
+        AvvisaCancellazioneRifiutata(caricata_, cambiata);
         return;
     }
     core::ScriviLogUtente(QStringLiteral("Cancellato articolo: ") + Articolo->Text());

@@ -207,7 +207,7 @@ void F_TipologiaAttrezzatureSpiaggia::Command15_Click()
         return;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!CancellaRiga(Tabella, indice, &caricata_, &cambiata)) {
-        AvvisaRigaCambiata(caricata_, cambiata);
+        AvvisaCancellazioneRifiutata(caricata_, cambiata);
         return;
     }
     core::ScriviLogUtente(QStringLiteral("Cancellata attrezzatura: ") + Attrezzatura->Text());

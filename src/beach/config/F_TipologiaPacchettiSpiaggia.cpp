@@ -272,7 +272,7 @@ void F_TipologiaPacchettiSpiaggia::Command15_Click()
     const QString nome = Pacchetto->Text();
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     if (!CancellaPacchetto(indice, &caricata_, &cambiata)) {
-        AvvisaRigaCambiata(caricata_, cambiata);
+        AvvisaCancellazioneRifiutata(caricata_, cambiata);
         return;
     }
     core::ScriviLogUtente(QStringLiteral("Cancellato pacchetto: ") + nome);

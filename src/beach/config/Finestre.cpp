@@ -115,6 +115,12 @@ void AvvisaRigaCambiata(const RigaCaricata& caricata, core::StatoRecord stato)
         ui::MsgBox(core::MessaggioRecordCambiato(stato, caricata.nome, caricata.femminile), ui::vbCritical);
 }
 
+void AvvisaCancellazioneRifiutata(const RigaCaricata& caricata, core::StatoRecord stato)
+{
+    if (stato != core::StatoRecord::Invariato)
+        ui::MsgBox(core::MessaggioCancellazioneRifiutata(stato, caricata.nome, caricata.femminile), ui::vbCritical);
+}
+
 int ColoreTestoSu(int sfondo)
 {
     const QColor c = ui::vbColor(sfondo);

@@ -51,6 +51,8 @@ bool RileggiRiga(ui::FlexGrid& elenco, int riga, RigaCaricata& caricata, int col
 // The refusal of a save or deletion of the row `caricata` loaded, changed or
 // deleted by another computer since; nothing for Invariato.
 void AvvisaRigaCambiata(const RigaCaricata& caricata, core::StatoRecord stato);
+// The same for a deletion of that row: nothing was deleted.
+void AvvisaCancellazioneRifiutata(const RigaCaricata& caricata, core::StatoRecord stato);
 // The text colour that reads on a background colour (&H00BBGGRR&): white on
 // dark colours, black on light ones.
 int ColoreTestoSu(int sfondo);

@@ -14,6 +14,7 @@
 #include "core/Impronta.h"
 #include "startup/Compattazione.h"
 #include "platform/ui/Runtime.h"
+#include "support/contenuto_archivio.h"
 #include "support/ui_input.h"
 
 #include <QApplication>
@@ -164,6 +165,10 @@ protected:
     {
         return core::MessaggioRecordCambiato(s, w.record, w.femminile);
     }
+    QString RifiutoCancellazione(const Finestra& w, core::StatoRecord s) const
+    {
+        return core::MessaggioCancellazioneRifiutata(s, w.record, w.femminile);
+    }
 };
 
 }  // namespace
@@ -211,7 +216,7 @@ TEST_P(DueComputerCatalogo, ARowChangedOrDeletedOnTheOtherComputerIsNeitherOverw
     // The deletion is refused the same way.
     Scegli(w, f);
     Altrove(w.cambioAltrove, {altro(3)});
-    dialoghi.Answer(vbYes, w.domandaCancella).Answer(vbOK, Rifiuto(w, core::StatoRecord::Modificato));
+    dialoghi.Answer(vbYes, w.domandaCancella).Answer(vbOK, RifiutoCancellazione(w, core::StatoRecord::Modificato));
     test::userClick(w.cancella(f));
     EXPECT_EQ(dialoghi.Pending(), 0);
     EXPECT_EQ(Conta(S("SELECT * FROM ") + w.tabella), 1);
@@ -230,3 +235,56 @@ TEST_P(DueComputerCatalogo, ARowChangedOrDeletedOnTheOtherComputerIsNeitherOverw
 INSTANTIATE_TEST_SUITE_P(Catalogo, DueComputerCatalogo, ::testing::Range(0, 5), [](const ::testing::TestParamInfo<int>& i) {
     return std::string(Finestre()[size_t(i.param)].nome);
 });
+
+namespace {
+
+// A click of the mouse on the first cell of the row that shows.
+void ClickRiga(FlexGrid* g, int riga)
+{
+    int colonna = 0;
+    while (colonna + 1 < g->Cols() && g->cellRect(riga, colonna).width() <= 1)
+        ++colonna;
+    QWidget* v = g->viewport();
+    test::userClick(v, v->mapFrom(g, g->cellRect(riga, colonna).center()));
+    DoEvents();
+}
+
+struct CancellazioneRifiutata : DueComputerCatalogo {};
+
+}  // namespace
+
+// The operator picks the row with the mouse, the other desk changes or
+// deletes it, the operator clicks the deletion: refused, it says that
+// nothing was deleted, and the archive is as it was.
+TEST_P(CancellazioneRifiutata, SaysNothingWasDeletedAndLeavesTheArchiveAsItWas)
+{
+    const Finestra w = Finestre()[size_t(GetParam() / 2)];
+    const bool cancellata = GetParam() % 2 == 1;
+    SCOPED_TRACE(w.nome);
+    Form& f = w.apri();
+    FlexGrid* g = w.elenco(f);
+    ASSERT_GE(g->Rows(), 2);
+    ClickRiga(g, 1);
+    ASSERT_NE(g->TextMatrix(1, 0), QString());
+    if (cancellata)
+        Altrove(S("DELETE FROM ") + w.tabella);
+    else
+        Altrove(w.cambioAltrove, {w.tabella == S("TabellaTipologieArticoliSpiaggia") ? QVariant(double(0x0000A0))
+                                                                                     : QVariant(S("altrove"))});
+    const QStringList prima = test::ContenutoArchivio(core::PercorsoDatabase);
+    const core::StatoRecord stato = cancellata ? core::StatoRecord::Cancellato : core::StatoRecord::Modificato;
+    dialoghi.Answer(vbYes, w.domandaCancella).Answer(vbOK, RifiutoCancellazione(w, stato));
+    test::userClick(w.cancella(f));
+    EXPECT_EQ(dialoghi.Pending(), 0);
+    EXPECT_EQ(dialoghi.Last().icon, vbCritical);
+    EXPECT_TRUE(dialoghi.Last().text.endsWith(cancellata ? S("non c'è più nulla da cancellare.")
+                                                         : S("nessun dato è stato cancellato.")));
+    EXPECT_EQ(test::ContenutoArchivio(core::PercorsoDatabase), prima);
+    EXPECT_EQ(conferme, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogo, CancellazioneRifiutata, ::testing::Range(0, 10),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return std::string(Finestre()[size_t(i.param / 2)].nome)
+                                    + (i.param % 2 ? "_cancellata" : "_modificata");
+                         });

@@ -4,6 +4,7 @@
 
 #include "Ambiente.h"
 #include "beach/config/F_ConfigurazioneSpiaggia.h"
+#include "support/contenuto_archivio.h"
 #include "support/ui_input.h"
 
 #include <functional>
@@ -139,9 +140,12 @@ TEST_F(DueComputer, LaCancellazioneCompletaSiFermaSeLAltroComputerHaCambiatoLaSp
     AltroComputer(QStringLiteral("UPDATE TabellaStrutturaSpiaggia SET Numero = '5' WHERE X = 0"));
     dialoghi.Answer(vbOK, QStringLiteral("ATTENZIONE! QUESTO COMANDO CANCELLERA' COMPLETAMENTE LA STRUTTURA DELLA SPIAGGIA!"))
         .Type(QStringLiteral("confermo"))
-        .Answer(vbOK, MessaggioStrutturaCambiata(core::StatoRecord::Modificato));
+        .Answer(vbOK, QStringLiteral("Attenzione, la configurazione della spiaggia è stata modificata da un altro "
+                                     "computer dopo che è stata aperta: nessun dato è stato cancellato."));
+    const QStringList prima = test::ContenutoArchivio(core::PercorsoDatabase);
     test::userClick(f->Command15);
     EXPECT_EQ(dialoghi.Pending(), 0);
     EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaStrutturaSpiaggia")), 2);
+    EXPECT_EQ(test::ContenutoArchivio(core::PercorsoDatabase), prima);
     EXPECT_EQ(conferme, 0);
 }

@@ -264,7 +264,7 @@ TEST_F(Proposti, DeletionAsksConfirmsAndEndsAsDoneWhenTheRowIsGone)
     Seleziona(f, 1);
     Esegui(QStringLiteral("DELETE FROM TabellaArticoliProposti"));
     dialoghi.Answer(vbYes, DomandaCancellazione)
-        .Answer(vbOK, core::MessaggioRecordCambiato(core::StatoRecord::Cancellato, QStringLiteral("l'articolo proposto"), false));
+        .Answer(vbOK, core::MessaggioCancellazioneRifiutata(core::StatoRecord::Cancellato, QStringLiteral("l'articolo proposto"), false));
     f.Command3->fireClick();
     EXPECT_EQ(conferme, 1);
 
