@@ -5,6 +5,7 @@
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
 #include "entries/CampiIngresso.h"
+#include "entries/Ingressi.h"
 #include "platform/db/Days.h"
 
 #include <cmath>
@@ -21,19 +22,16 @@ QString TestoDueDecimali(double valore)
 
 ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
 {
-    QString sql = QStringLiteral(
-        "SELECT Indice, NumeroIngresso, Data, Ora, Descrizione, Prezzo, Quantita, Totale, RagSociale "
-        "FROM TabellaIngressi WHERE Indice <> 0");
+    QString condizione = QStringLiteral("e.Indice <> 0");
     db::Params p;
     if (dal.isValid()) {
-        sql += QStringLiteral(" AND Data >= ?");
+        condizione += QStringLiteral(" AND e.Data >= ?");
         p << db::dayBound(dal);
     }
     if (al.isValid()) {
-        sql += QStringLiteral(" AND Data < ?");
+        condizione += QStringLiteral(" AND e.Data < ?");
         p << db::dayBound(al.addDays(1));
     }
-    sql += QStringLiteral(" ORDER BY Data DESC, Ora DESC, Indice DESC");
 
     ElencoIngressi e;
     double quantita = 0;
@@ -45,9 +43,11 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     core::Esegui([&] {
         e.righe.clear();
         e.righe.reserve(righeUltimoElenco);
+        e.impronte.clear();
         quantita = totale = 0;
-        // Read once from start to end: forward only, without a copy of every row.
-        a->ForEachRow(sql, p, [&](const db::Row& rs) {
+        // Read once from start to end: forward only, without a copy of every
+        // row; each row with the fingerprint of what it shows.
+        LeggiIngressiElencati(*a, condizione, p, e.impronte, [&](const db::Row& rs) {
             const db::Value data = rs.Fields(2);
             const db::Value ora = rs.Fields(3);
             const db::Value prezzo = rs.Fields(5);
@@ -71,6 +71,8 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             });
         });
     });
+    // A reading cut short leaves its last row without one.
+    e.impronte.resize(e.righe.size());
     a.Chiudi();
     righeUltimoElenco = e.righe.size();
     if (!e.righe.empty()) {

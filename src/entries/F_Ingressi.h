@@ -19,6 +19,7 @@
 #include "platform/ui/Form.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace entries {
@@ -231,6 +232,9 @@ private:
     QString numeroDocProposto_;
     QString tipoDocProposto_;
     int annoDocProposto_ = 0;
+    // The fingerprint of each listed entry, by key, as the list read it: an
+    // action started from a row compares with what the row showed.
+    std::map<int, ImprontaRiga> improntaRighe_;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

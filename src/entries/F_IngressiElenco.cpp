@@ -101,6 +101,9 @@ void F_Ingressi::AggiornaGriglia_Click()
     for (const auto& c : colonne)
         titoli << QString::fromLatin1(c.titolo);
     Griglia->Bind(titoli, elenco.righe);
+    improntaRighe_.clear();
+    for (size_t r = 0; r < elenco.righe.size(); ++r)
+        improntaRighe_[InteroIniziale(elenco.righe[r].value(colonna::Indice).toString())] = elenco.impronte[r];
     for (int c = 0; c < colonna::Numero_; ++c) {
         Griglia->SetColWidth(c, colonne[c].larghezza);
         if (colonne[c].allineamento >= 0)
@@ -175,10 +178,12 @@ void F_Ingressi::CancellaRiga_Click()
         return;
     }
     // The entry and its movement go together, or neither does; compared with
-    // the entry as loaded, a change made on another computer refuses it all
-    // and the window keeps what it shows.
+    // what its list row showed and with the entry as loaded, a change made on
+    // another computer refuses it all and the window keeps what it shows.
+    const auto elencata = improntaRighe_.find(indice);
     const core::CancellazioneRecord c =
-        entries::CancellaIngresso(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{});
+        entries::CancellaIngresso(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{},
+                                  elencata != improntaRighe_.end() ? elencata->second : ImprontaRiga());
     if (!c) {
         ColoraRiga(riga, colore);
         if (c.cambiato != core::StatoRecord::Invariato)

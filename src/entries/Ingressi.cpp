@@ -7,6 +7,8 @@
 #include "customers/Schede.h"
 #include "platform/db/Days.h"
 
+#include <QCryptographicHash>
+
 namespace entries {
 
 namespace {
@@ -70,6 +72,34 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice)
                         "WHERE IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = ? ORDER BY Indice"),
          {indice, TipoIngresso}},
     };
+}
+
+// The entries as a list reads them: each entry's row (the list's columns
+// first, then the rest its save writes) once per cash-book movement of it,
+// with that movement's columns, in the list's order; one statement, so that
+// an entry and its movements are read as they stood together.
+QString SqlIngressiElencati(const QString& condizione)
+{
+    QString colonne = QStringLiteral(
+        "e.Indice, e.NumeroIngresso, e.Data, e.Ora, e.Descrizione, e.Prezzo, e.Quantita, e.Totale, e.RagSociale, "
+        "e.IndiceCliente");
+    for (const ColonnaTesto& c : ColonneTesto)
+        if (QLatin1String(c.nome) != QLatin1String("RagSociale"))
+            colonne += QStringLiteral(", e.") + QString::fromLatin1(c.nome);
+    return QStringLiteral("SELECT ") + colonne +
+           QStringLiteral(", m.Tipo, m.Data, m.Descrizione, m.Ingressi, m.Uscite FROM TabellaIngressi e "
+                          "LEFT JOIN TabellaMovimentiSoldi m ON m.IndiceMovimentoAssociato = e.Indice AND "
+                          "m.TipoMovimentoAssociato = ? WHERE ") +
+           condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC, m.Indice");
+}
+
+// Each value goes in with its length; Null is told apart from the empty text.
+void AggiungiValore(QByteArray& flusso, char segno, const QString& testo = {})
+{
+    const qint32 n = static_cast<qint32>(testo.size());
+    flusso.append(segno);
+    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
+    flusso.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * qsizetype(sizeof(char16_t)));
 }
 
 const QString SqlUltimoNumero = QStringLiteral(
@@ -170,6 +200,50 @@ core::Impronta ImprontaIngresso(int indice)
 QString MessaggioIngressoCambiato(core::StatoRecord stato)
 {
     return core::MessaggioRecordCambiato(stato, QStringLiteral("l'ingresso"), false);
+}
+
+void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
+                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga)
+{
+    db::Params p;
+    p << TipoIngresso;
+    for (const QVariant& v : parametri)
+        p << v;
+    QByteArray flusso;
+    QString ultimo;
+    bool aperto = false;
+    const auto chiudi = [&] {
+        if (aperto)
+            impronte.push_back(QCryptographicHash::hash(flusso, QCryptographicHash::Sha1));
+        flusso.clear();
+        aperto = false;
+    };
+    d.ForEachRow(SqlIngressiElencati(condizione), p, [&](const db::Row& r) {
+        const QString indice = r.Text(0);
+        if (!aperto || indice != ultimo) {
+            chiudi();
+            aperto = true;
+            ultimo = indice;
+            if (riga)
+                riga(r);
+        }
+        AggiungiValore(flusso, 'R');
+        const int colonne = r.FieldCount();
+        for (int c = 0; c < colonne; ++c) {
+            if (r.IsNull(c))
+                AggiungiValore(flusso, 'N');
+            else
+                AggiungiValore(flusso, 'V', r.Text(c));
+        }
+    });
+    chiudi();
+}
+
+ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice)
+{
+    std::vector<ImprontaRiga> i;
+    LeggiIngressiElencati(d, QStringLiteral("e.Indice = ?"), {indice}, i);
+    return i.empty() ? ImprontaRiga() : i.front();
 }
 
 QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome)
@@ -313,12 +387,23 @@ QString MessaggioCancellazioneIngresso(core::StatoRecord stato)
     return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("l'ingresso"), false);
 }
 
-core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& caricata)
+core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& caricata, const ImprontaRiga& elencata)
 {
     core::CancellazioneRecord c;
     c.cancellato = core::Operazione::Esegui([&](core::Operazione& op) {
-        // Before anything is deleted: the entry is still the one loaded.
-        c.cambiato = core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
+        // Before anything is deleted: the entry is still the one its list row
+        // showed, and the one loaded.
+        c.cambiato = core::StatoRecord::Invariato;
+        if (!elencata.isEmpty()) {
+            ImprontaRiga ora;
+            op.Scrivi([&] { ora = ImprontaIngressoElencato(op.Db(), indice); });
+            if (ora.isEmpty())
+                c.cambiato = core::StatoRecord::Cancellato;
+            else if (ora != elencata)
+                c.cambiato = core::StatoRecord::Modificato;
+        }
+        if (c.cambiato == core::StatoRecord::Invariato)
+            c.cambiato = core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
         if (c.cambiato != core::StatoRecord::Invariato)
             op.Annulla();
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaIngressi WHERE Indice = ?"), {indice}); });

@@ -14,12 +14,14 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace core {
 class Operazione;
 }
 namespace db {
 class Database;
+class Row;
 }
 
 namespace entries {
@@ -120,12 +122,31 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
                                const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {},
                                const core::Impronta& caricata = {}, bool numeroProposto = false);
 
+// The fingerprint of an entry as a list row showed it: a digest of its row
+// and its cash-book movements, taken by the very reading that gave the row's
+// values. Empty: none taken (or the entry is not stored).
+using ImprontaRiga = QByteArray;
+
+// The entries as a list reads them, in one statement: for every entry the
+// condition `condizione` (on TabellaIngressi as "e", with `parametri`)
+// selects, newest first (by date, time and key), `riga` gets its row once:
+// columns 0 to 8 are key, number, date, time, description, price, quantity,
+// total and company name. `impronte` gets the entries' fingerprints in the
+// same order, each once its entry was read whole.
+void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
+                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga = {});
+// The fingerprint a list would take now of the entry (empty when it is not stored).
+ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice);
+
 // Deletes the entry and its cash-book movements in one transaction (a key
-// that is not stored is no failure). An entry loaded with its fingerprint
-// `caricata` (ImprontaIngresso) is first compared with the archive: changed
-// or deleted by another computer since, nothing is deleted (told by
-// MessaggioCancellazioneIngresso). Not deleted also when the archive refused.
-core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& caricata = {});
+// that is not stored is no failure). The entry is first compared with what
+// the operator saw: the fingerprint `elencata` its list row was read with,
+// and `caricata` (ImprontaIngresso) of the entry loaded in the window;
+// changed or deleted by another computer since either, nothing is deleted
+// (told by MessaggioCancellazioneIngresso). Not deleted also when the
+// archive refused.
+core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& caricata = {},
+                                           const ImprontaRiga& elencata = {});
 QString MessaggioCancellazioneIngresso(core::StatoRecord stato);
 
 }  // namespace entries

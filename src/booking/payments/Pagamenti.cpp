@@ -860,9 +860,17 @@ void PagamentiPrenotazione::GrigliaScontrino_Click()
         ripristina();
         return;
     }
+    // Compared with the receipt as the history listed it.
     const int r = NumeroIniziale(g->TextMatrix(riga, 0));
-    if (!CancellaScontrinoStorico(indice(), r)) {
+    core::Impronta elencato;
+    for (const ScontrinoStorico& s : storico_)
+        if (s.indice == r)
+            elencato = s.impronta;
+    const core::CancellazioneRecord c = CancellaScontrinoStorico(indice(), r, elencato);
+    if (!c) {
         ripristina();
+        if (c.cambiato != core::StatoRecord::Invariato)
+            ui::MsgBox(MessaggioCancellazioneScontrino(c.cambiato), vbCritical);
         return;
     }
     AggiornaScontrino_Click();

@@ -47,29 +47,71 @@ void PerOgniRiga(const QString& sql, const db::Params& p, F&& riga)
 
 }  // namespace
 
+namespace {
+
+// What the deletion of one receipt of the booking removes: its total row
+// (the history's row) and every row under it.
+std::vector<core::LetturaImpronta> LettureScontrino(int indicePrenotazione, int indiceScontrino)
+{
+    return {
+        {QStringLiteral("SELECT DataScontrino, Descrizione, ImportoScontrino, IndiceScontrinoAssociato "
+                        "FROM TabellaScontriniEmessi WHERE Indice = ? AND IndicePrenotazioneAssociata = ? AND "
+                        "TipoScontrino = ? AND Tipo = 'TOTALE SCONTRINO'"),
+         {indiceScontrino, indicePrenotazione, TipoScontrinoPrenotazione}},
+        {QStringLiteral("SELECT Indice, Tipo, NumeroRiga, DataScontrino, Descrizione, Quantita, PrezzoUnitario, "
+                        "Reparto, ImportoScontrino FROM TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = ? "
+                        "AND TipoScontrino = ? AND IndiceScontrinoAssociato = ? ORDER BY Indice"),
+         {indicePrenotazione, TipoScontrinoPrenotazione, indiceScontrino}},
+    };
+}
+
+}  // namespace
+
 std::vector<ScontrinoStorico> LeggiStoricoScontrini(int indicePrenotazione)
 {
     std::vector<ScontrinoStorico> out;
-    PerOgniRiga(QStringLiteral("SELECT Indice, IndicePrenotazioneAssociata, DataScontrino, Descrizione, "
-                               "ImportoScontrino FROM TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = ? "
-                               "AND TipoScontrino = ? AND Tipo = 'TOTALE SCONTRINO' "
-                               "ORDER BY DataScontrino DESC, Indice DESC"),
-                {indicePrenotazione, TipoScontrinoPrenotazione}, [&](db::Recordset& rs) {
-                    ScontrinoStorico s;
-                    s.indice = db::toLong(db::nz(rs.Fields(0), 0));
-                    s.indicePrenotazione = db::toLong(db::nz(rs.Fields(1), 0));
-                    s.data = Data(rs.Fields(2));
-                    s.descrizione = Testo(rs.Fields(3));
-                    s.importo = Importo(rs.Fields(4));
-                    out.push_back(s);
-                });
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return out;
+    core::Esegui([&] {
+        out.clear();
+        a->ForEachRow(QStringLiteral("SELECT Indice, IndicePrenotazioneAssociata, DataScontrino, Descrizione, "
+                                     "ImportoScontrino FROM TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = ? "
+                                     "AND TipoScontrino = ? AND Tipo = 'TOTALE SCONTRINO' "
+                                     "ORDER BY DataScontrino DESC, Indice DESC"),
+                      {indicePrenotazione, TipoScontrinoPrenotazione}, [&](const db::Row& rs) {
+                          ScontrinoStorico s;
+                          s.indice = db::toLong(db::nz(rs.Fields(0), 0));
+                          s.indicePrenotazione = db::toLong(db::nz(rs.Fields(1), 0));
+                          s.data = Data(rs.Fields(2));
+                          s.descrizione = Testo(rs.Fields(3));
+                          s.importo = Importo(rs.Fields(4));
+                          out.push_back(s);
+                      });
+        // Each receipt with the fingerprint of what its deletion removes, on
+        // the same connection; one gone meanwhile is not listed.
+        std::vector<ScontrinoStorico> letti;
+        for (ScontrinoStorico& s : out) {
+            s.impronta = core::Impronta::Prendi(*a, LettureScontrino(indicePrenotazione, s.indice));
+            if (s.impronta.RecordPresente())
+                letti.push_back(s);
+        }
+        out = std::move(letti);
+    });
+    a.Chiudi();
     return out;
 }
 
-bool CancellaScontrinoStorico(int indicePrenotazione, int indiceScontrino)
+core::CancellazioneRecord CancellaScontrinoStorico(int indicePrenotazione, int indiceScontrino,
+                                                   const core::Impronta& elencato)
 {
+    core::CancellazioneRecord c;
     int cancellate = 0;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        // Before anything is deleted: the receipt is still the one listed.
+        c.cambiato = core::ConfrontaImpronta(op, elencato, LettureScontrino(indicePrenotazione, indiceScontrino));
+        if (c.cambiato != core::StatoRecord::Invariato)
+            op.Annulla();
         op.Scrivi([&] {
             cancellate = op.Db().Execute(
                 QStringLiteral("DELETE FROM TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = ? AND "
@@ -77,7 +119,13 @@ bool CancellaScontrinoStorico(int indicePrenotazione, int indiceScontrino)
                 {indicePrenotazione, TipoScontrinoPrenotazione, indiceScontrino});
         });
     });
-    return ok && cancellate > 0;
+    c.cancellato = ok && cancellate > 0;
+    return c;
+}
+
+QString MessaggioCancellazioneScontrino(core::StatoRecord stato)
+{
+    return core::MessaggioCancellazioneRifiutata(stato, QStringLiteral("lo scontrino"), false);
 }
 
 std::optional<ScontrinoSalvato> LeggiScontrinoSalvato(int indicePrenotazione, int indiceScontrino)

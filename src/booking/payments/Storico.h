@@ -3,6 +3,8 @@
 // payments frame lists them; the deletion of a stored receipt and the reading
 // of one to load it into the register window again.
 
+#include "core/Impronta.h"
+
 #include <QDate>
 #include <QString>
 
@@ -20,12 +22,19 @@ struct ScontrinoStorico {
     QString data;                 // "dd/MM/yyyy"
     QString descrizione;
     QString importo;              // "###,##0.00"
+    // Taken with the history's reading: the receipt's rows its deletion removes.
+    core::Impronta impronta;
 };
 std::vector<ScontrinoStorico> LeggiStoricoScontrini(int indicePrenotazione);
 
 // Deletes the total row and every line of one receipt of the booking, in one
-// transaction. False when it has no rows (or the archive refused).
-bool CancellaScontrinoStorico(int indicePrenotazione, int indiceScontrino);
+// transaction. The receipt is first compared with `elencato`, the
+// fingerprint the history was read with: changed or deleted by another
+// computer since, nothing is deleted (told by MessaggioCancellazioneScontrino).
+// Not deleted also when it has no rows or the archive refused.
+core::CancellazioneRecord CancellaScontrinoStorico(int indicePrenotazione, int indiceScontrino,
+                                                   const core::Impronta& elencato = {});
+QString MessaggioCancellazioneScontrino(core::StatoRecord stato);
 
 // A stored receipt as the register window takes it back: its date and its
 // lines in order (texts for the line fields).
