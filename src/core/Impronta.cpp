@@ -104,6 +104,19 @@ QString MessaggioCancellazioneRifiutata(StatoRecord stato, const QString& record
     return {};
 }
 
+QString MessaggioConversioneRifiutata(StatoRecord stato, const QString& record, bool femminile)
+{
+    switch (stato) {
+    case StatoRecord::Invariato:
+        return {};
+    case StatoRecord::Modificato:
+        return InizioMessaggio(record, femminile, "modificat") + QStringLiteral("nessun dato è stato registrato.");
+    case StatoRecord::Cancellato:
+        return InizioMessaggio(record, femminile, "cancellat") + QStringLiteral("nessun dato è stato registrato.");
+    }
+    return {};
+}
+
 QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool femminile)
 {
     switch (stato) {

@@ -91,5 +91,8 @@ QString MessaggioRecordCambiato(StatoRecord stato, const QString& record, bool f
 // The same for a deletion refused: a deletion of a loaded record compares its
 // fingerprint as the save does, and deletes nothing unless it is Invariato.
 QString MessaggioCancellazioneRifiutata(StatoRecord stato, const QString& record, bool femminile);
+// The same for a conversion refused because the record it was made from
+// changed or was deleted elsewhere since it was loaded (nothing written).
+QString MessaggioConversioneRifiutata(StatoRecord stato, const QString& record, bool femminile);
 
 }  // namespace core

@@ -555,7 +555,9 @@ void F_Spiaggia::ChiudiPrenotazioniScadute_Click()
     }
     const EsitoChiusura e = beach::main::ChiudiPrenotazioniScadute(oggi);
     Aggiorna_Click();
-    if (e.chiuse > 0)
+    if (!e.cambiate.isEmpty())
+        MsgBox(MessaggioChiuse(e.chiuse, e.cambiate.size()), vbExclamation);
+    else if (e.chiuse > 0)
         MsgBox(MessaggioChiuse(e.chiuse), vbInformation);
     else if (e.fallite.isEmpty())
         MsgBox(MessaggioNessunaDaChiudere(), vbExclamation);

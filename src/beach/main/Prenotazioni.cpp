@@ -1,5 +1,7 @@
 #include "beach/main/Prenotazioni.h"
 
+#include "booking/record/ScritturaPrenotazione.h"
+#include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
 #include "core/Numeri.h"
 
@@ -75,30 +77,70 @@ std::optional<DatiPrenotazione> LeggiDatiPrenotazione(int indice)
 
 // ---- closing expired bookings -------------------------------------------------
 
+namespace {
+
+const QString SqlScadute = QStringLiteral(
+    "SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE Stato = 'Aperto' AND NOT EXISTS "
+    "(SELECT 1 FROM TabellaMovimentiSpiaggia WHERE TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+    "= TabellaPrenotazioniSpiaggia.Indice AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
+    "AND datevalue(TabellaMovimentiSpiaggia.Al) >= datevalue(?))");
+
+}  // namespace
+
 QList<int> PrenotazioniScadute(const QDate& oggi)
 {
     QList<int> out;
+    for (const PrenotazioneScaduta& p : ElencoPrenotazioniScadute(oggi))
+        out << p.indice;
+    return out;
+}
+
+QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi)
+{
+    QList<PrenotazioneScaduta> out;
     core::Archivio a = core::Archivio::Apri();
     if (!a->IsOpen())
         return out;
     core::Esegui([&] {
         out.clear();
-        db::Recordset rs = a->OpenRecordset(
-            QStringLiteral("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE Stato = 'Aperto' AND NOT EXISTS "
-                           "(SELECT 1 FROM TabellaMovimentiSpiaggia WHERE TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                           "= TabellaPrenotazioniSpiaggia.Indice AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
-                           "AND datevalue(TabellaMovimentiSpiaggia.Al) >= datevalue(?)) GROUP BY Indice ORDER BY Indice"),
-            {oggi});
+        db::Recordset rs = a->OpenRecordset(SqlScadute + QStringLiteral(" GROUP BY Indice ORDER BY Indice"), {oggi});
         for (; !rs.Eof(); rs.MoveNext())
-            out << rs.Fields(0).toInt();
+            out.append(PrenotazioneScaduta{rs.Fields(0).toInt(), {}});
     });
+    // Taken with the list: the close finds each booking as it was listed.
+    for (PrenotazioneScaduta& p : out)
+        core::Esegui([&] { p.impronta = booking::ImprontaPrenotazione(*a, p.indice); });
     a.Chiudi();
     return out;
 }
 
-bool ChiudiPrenotazione(int indice)
+ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& p, const QDate& oggi)
 {
-    return core::Operazione::Esegui([&](core::Operazione& op) {
+    const int indice = p.indice;
+    ChiusuraPrenotazione esito = ChiusuraPrenotazione::Fallita;
+    const bool chiusa = core::Operazione::Esegui([&](core::Operazione& op) {
+        esito = ChiusuraPrenotazione::Fallita;
+        // Before anything is written: the booking is still the one listed.
+        bool aperta = false;
+        bool scaduta = false;
+        op.Scrivi([&] {
+            db::Recordset rs = op.Db().OpenRecordset(
+                QStringLiteral("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
+            aperta = !rs.Eof() && !db::isNull(rs.Fields(0)) && db::toText(rs.Fields(0)) == QLatin1String("Aperto");
+            db::Recordset s = op.Db().OpenRecordset(SqlScadute + QStringLiteral(" AND Indice = ?"), {oggi, indice});
+            scaduta = !s.Eof();
+        });
+        if (!aperta) {
+            esito = ChiusuraPrenotazione::GiaChiusa;
+            op.Annulla();
+        }
+        core::Impronta ora;
+        if (p.impronta.Presa())
+            op.Scrivi([&] { ora = booking::ImprontaPrenotazione(op.Db(), indice); });
+        if (!scaduta || (p.impronta.Presa() && !(ora == p.impronta))) {
+            esito = ChiusuraPrenotazione::Cambiata;
+            op.Annulla();
+        }
         op.Scrivi([&] {
             op.Db().Execute(QStringLiteral("UPDATE TabellaPrenotazioniSpiaggia SET Stato = 'Chiuso' WHERE Indice = ?"),
                             {indice});
@@ -114,16 +156,32 @@ bool ChiudiPrenotazione(int indice)
                             {indice});
         });
     });
+    return chiusa ? ChiusuraPrenotazione::Chiusa : esito;
 }
 
 EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi)
 {
     EsitoChiusura e;
-    for (int indice : PrenotazioniScadute(oggi)) {
-        if (ChiudiPrenotazione(indice))
+    const QList<PrenotazioneScaduta> elenco = ElencoPrenotazioniScadute(oggi);
+    if (DopoElencoPrenotazioniScadute)
+        DopoElencoPrenotazioniScadute();
+    // Each booking is its own transaction: what another computer changes
+    // meanwhile is found by that booking's close.
+    core::ConnessioneTenuta connessione;
+    for (const PrenotazioneScaduta& p : elenco) {
+        switch (ChiudiPrenotazione(p, oggi)) {
+        case ChiusuraPrenotazione::Chiusa:
             ++e.chiuse;
-        else
-            e.fallite << indice;
+            break;
+        case ChiusuraPrenotazione::Cambiata:
+            e.cambiate << p.indice;
+            break;
+        case ChiusuraPrenotazione::GiaChiusa:
+            break;
+        case ChiusuraPrenotazione::Fallita:
+            e.fallite << p.indice;
+            break;
+        }
     }
     return e;
 }
@@ -135,9 +193,13 @@ QString DomandaChiusura(const QDate& oggi)
            + core::TestoData(oggi) + QStringLiteral(", come 'CHIUSE' ?");
 }
 
-QString MessaggioChiuse(int numero)
+QString MessaggioChiuse(int numero, int cambiate)
 {
-    return QStringLiteral("Numero prenotazioni chiuse: ") + QString::number(numero) + QStringLiteral("   ");
+    QString m = QStringLiteral("Numero prenotazioni chiuse: ") + QString::number(numero) + QStringLiteral("   ");
+    if (cambiate > 0)
+        m += QChar(13) + QStringLiteral("Numero prenotazioni lasciate aperte perché modificate da un altro computer: ") +
+             QString::number(cambiate) + QStringLiteral("   ");
+    return m;
 }
 
 QString MessaggioNessunaDaChiudere()

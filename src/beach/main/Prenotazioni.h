@@ -4,11 +4,13 @@
 // expired bookings and the lines of the expiring-bookings print.
 
 #include "beach/map/Periodo.h"
+#include "core/Impronta.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace db {
@@ -43,18 +45,43 @@ std::optional<DatiPrenotazione> LeggiDatiPrenotazione(int indice);
 // The open bookings none of whose place rows ends on or after `oggi`
 // (whatever the rows' own state), by Indice.
 QList<int> PrenotazioniScadute(const QDate& oggi);
+
+// An expired booking as the closing listed it, with the booking's
+// fingerprint taken then (booking::ImprontaPrenotazione).
+struct PrenotazioneScaduta {
+    int indice = 0;
+    core::Impronta impronta;
+};
+// The same list with each booking's fingerprint, read on one connection.
+QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi);
+
+enum class ChiusuraPrenotazione {
+    Chiusa,     // closed by this computer
+    Cambiata,   // changed by another computer since it was listed (or no longer expired): left open
+    GiaChiusa,  // closed or deleted by another computer since it was listed: nothing to do
+    Fallita,    // refused by the archive (its message shown): nothing changed
+};
 // Sets the header and its place and equipment rows to "Chiuso", all or
-// nothing. False when the archive refused it (nothing was changed).
-bool ChiudiPrenotazione(int indicePrenotazioneDaChiudere);
+// nothing, in one transaction that first finds the booking as it was listed:
+// still open, still expired on `oggi` and with the fingerprint of the list.
+ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& prenotazione, const QDate& oggi);
 
 struct EsitoChiusura {
-    int chiuse = 0;
-    QList<int> fallite;  // the bookings that could not be closed
+    int chiuse = 0;        // closed by this computer
+    QList<int> cambiate;   // left open: another computer changed them after the list was read
+    QList<int> fallite;    // the bookings that could not be closed
 };
 EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi);
 
+// Runs in the closing once the expired bookings are listed and before the
+// first one is closed (tests change a listed booking from another computer
+// in that moment).
+inline std::function<void()> DopoElencoPrenotazioniScadute;
+
 QString DomandaChiusura(const QDate& oggi);
-QString MessaggioChiuse(int numero);
+// The closing's report: the bookings closed and, when some were left open
+// because another computer changed them, how many.
+QString MessaggioChiuse(int numero, int cambiate = 0);
 QString MessaggioNessunaDaChiudere();
 QString MessaggioChiusureFallite(const QList<int>& fallite);
 

@@ -169,7 +169,19 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
         db::Database& d = op.Db();
         const int fallitePrima = LettureDocumentiFallite();
         ChiaveDocumento k = s.chiave;
-        // Before anything is written: the document is still the one loaded.
+        e.motivo.clear();
+        e.cambiato = core::StatoRecord::Invariato;
+        e.origineCambiata = false;
+        // Before anything is written: the document converted from is still
+        // the one the window showed, and so is the document itself.
+        if (s.origine) {
+            e.cambiato = core::ConfrontaImpronta(op, s.origineCaricata, LettureImpronta(*s.origine));
+            if (e.cambiato != core::StatoRecord::Invariato) {
+                e.motivo = core::MessaggioConversioneRifiutata(e.cambiato, QStringLiteral("il documento"), false);
+                e.origineCambiata = true;
+                op.Annulla();
+            }
+        }
         if (!s.numeroProposto) {
             e.cambiato = core::ConfrontaImpronta(op, s.caricata, LettureImpronta(k));
             if (e.cambiato != core::StatoRecord::Invariato) {

@@ -69,15 +69,22 @@ struct Salvataggio {
     // transaction, so that the invoice and the mark are stored together or
     // not at all.
     std::optional<ChiaveDocumento> bollaFatturata;
+    // The document this one is converted from, with its fingerprint as the
+    // window loaded it (ImprontaDocumento): changed or deleted by another
+    // computer since, nothing is written. No fingerprint taken: no check.
+    std::optional<ChiaveDocumento> origine;
+    core::Impronta origineCaricata;
 };
 struct EsitoSalvataggio {
     bool registrato = false;
     int numero = 0;          // the number stored (the proposed one may have moved on)
     QString motivo;          // a refusal to show (empty when the operation's own message was shown)
     core::StatoRecord cambiato = core::StatoRecord::Invariato;  // refused: changed or deleted elsewhere
+    bool origineCambiata = false;  // the change refused is the converted document's (origine)
 };
-// Inside one transaction: the document compared with `caricata` (changed
-// or deleted by another computer since it was loaded: nothing is written),
+// Inside one transaction: the document compared with `caricata` and the
+// document converted from with `origineCaricata` (changed or deleted by
+// another computer since it was loaded: nothing is written),
 // the number (proposed: the series' next; else the group check), the key's state compared with `atteso` (a change made
 // meanwhile by another computer refuses), the replaced document deleted with
 // its rows and payment rows, the header written (edited in place or added),

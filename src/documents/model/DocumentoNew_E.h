@@ -365,6 +365,11 @@ private:
     // The delivery note the conversion under way invoices: the save marks it
     // inside its own transaction.
     std::optional<ChiaveDocumento> bollaDaFatturare_;
+    // The document the conversion under way is made from, with its
+    // fingerprint as loaded: the save checks it inside its own transaction.
+    std::optional<ChiaveDocumento> origineConversione_;
+    core::Impronta improntaOrigine_;
+    bool origineCambiata_ = false;       // the last save was refused because origineConversione_ changed
     bool pannelloConversioneAperto_ = false;
     std::unique_ptr<window::LatoEditing> editing_;
     friend class window::LatoEditing;

@@ -113,6 +113,11 @@ void DocumentoNew_E::Command2_Click()
     if (daFatturare && DocumentoGiaFatturato(sorgente) &&
         ui::MsgBox(QStringLiteral("Attenzione questa Bolla risulta già fatturata. Continuare?"), ui::vbYesNo) != ui::vbYes)
         return;
+    // What the window shows of the source, put back when the source changed
+    // elsewhere and nothing was written.
+    const QString tipoSorgente = TipoDoc->Text(), dataSorgente = DataDoc->Text(), numeroSorgente = NroDoc->Text();
+    const QString rifTipo = RifTipoDoc->Text(), rifData = RifDataDoc->Text(), rifNumero = RifNroDoc->Text();
+    const bool modificatoPrima = DocumentoModificato;
     if (RifTipoDoc->Text().trimmed().isEmpty() && RifDataDoc->Text().trimmed().isEmpty() && RifNroDoc->Text().trimmed().isEmpty()) {
         RifTipoDoc->SetText(sorgente.tipo == QLatin1String("Bolla") ? QStringLiteral("D.D.T.") : sorgente.tipo);
         RifDataDoc->SetText(DataDoc->Text());
@@ -128,10 +133,28 @@ void DocumentoNew_E::Command2_Click()
     // both or neither.
     if (daFatturare)
         bollaDaFatturare_ = sorgente;
+    // The source is checked in the same transaction against the document
+    // the window loaded (after a save asked for above, the one stored then):
+    // changed or deleted by another computer, nothing is written.
+    origineConversione_ = sorgente;
+    improntaOrigine_ = sorgente == chiaveImpronta_ ? impronta_ : core::Impronta{};
     const bool salvato = EseguiRegistrazione();
     bollaDaFatturare_.reset();
-    if (!salvato)
-        DocumentoModificato = true;
+    origineConversione_.reset();
+    improntaOrigine_ = {};
+    if (salvato)
+        return;
+    if (origineCambiata_) {
+        TipoDoc->SetText(tipoSorgente);
+        DataDoc->SetText(dataSorgente);
+        NroDoc->SetText(numeroSorgente);
+        RifTipoDoc->SetText(rifTipo);
+        RifDataDoc->SetText(rifData);
+        RifNroDoc->SetText(rifNumero);
+        DocumentoModificato = modificatoPrima;
+        return;
+    }
+    DocumentoModificato = true;
 }
 
 }  // namespace documents

@@ -72,6 +72,7 @@ bool DocumentoNew_E::EseguiRegistrazione()
 {
     UltimoRifiuto.clear();
     rifiutoMostrato_ = true;
+    origineCambiata_ = false;
     auto rifiuta = [this](const QString& motivo, bool mostra) {
         UltimoRifiuto = motivo;
         rifiutoMostrato_ = mostra;
@@ -153,10 +154,13 @@ bool DocumentoNew_E::EseguiRegistrazione()
     s.testata = TestataDaSalvare(*this);
     s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
     s.bollaFatturata = bollaDaFatturare_;
+    s.origine = origineConversione_;
+    s.origineCaricata = improntaOrigine_;
     RigheGriglia righe = RigheDellaGriglia();
     s.righe = RigheDaSalvare(righe, k.tipo);
     ScriviRigheNellaGriglia(righe, {col::ChiMovimenta});
     const EsitoSalvataggio e = ScriviDocumento(s);
+    origineCambiata_ = e.origineCambiata;
     if (!e.registrato) {
         UltimoRifiuto = e.motivo;
         if (!e.motivo.isEmpty())

@@ -1,0 +1,171 @@
+// Closing the expired bookings while another computer works on the same
+// archive (a second connection to the file): a booking the other computer
+// changed after the list was read is left open and counted apart, and each
+// computer reports the bookings it closed itself.
+#include "Prenotazioni.h"
+
+#include "beach/main/Prenotazioni.h"
+
+namespace prova {
+namespace {
+
+const QString Domanda = S("ATTENZIONE! Operazione irreversibile.\r\rImpostare tutte le prenotazione, che hanno gli "
+                          "articoli scaduti in data: 10/07/2025, come 'CHIUSE' ?");
+
+class ChiusuraDueComputer : public Prenotazioni {
+protected:
+    void TearDown() override
+    {
+        beach::main::DopoElencoPrenotazioniScadute = nullptr;
+        Prenotazioni::TearDown();
+    }
+
+    // An open booking with place `posto` from 01/07 to `al` and a deck chair
+    // over the same days.
+    int Scaduta(int numero, const QString& posto, const QDate& al = D(9, 7))
+    {
+        const int p = Prenotazione(numero);
+        RigaPosto(p, S("1"), posto, D(1, 7), al);
+        Aggiungi(S("TabellaMovimentiSpiaggia"),
+                 {{S("IndicePrenotazioneAssociata"), p}, {S("Tipo"), S("Attrezzature")}, {S("CodiceArticolo"), S("5")},
+                  {S("Qta"), 1}, {S("Dal"), D(1, 7)}, {S("Al"), al}, {S("Stato"), S("Aperto")}});
+        return p;
+    }
+
+    // Every field of the booking's header and rows, as stored.
+    QStringList Contenuto(int indice) const
+    {
+        QStringList out;
+        db::Database d = Apri();
+        auto leggi = [&](const QString& sql) {
+            d.ForEachRow(sql, {indice}, [&](const db::Row& r) {
+                QStringList campi;
+                for (int c = 0; c < r.FieldCount(); ++c)
+                    campi << (r.IsNull(c) ? S("<null>") : r.Text(c));
+                out << campi.join(S("|"));
+            });
+        };
+        leggi(S("SELECT * FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"));
+        leggi(S("SELECT * FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? ORDER BY Indice"));
+        return out;
+    }
+
+    QString Stato(int indice) const
+    {
+        return Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString();
+    }
+    int RigheAperte(int indice) const
+    {
+        return Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? "
+                       "AND Stato = 'Aperto'"),
+                     {indice});
+    }
+};
+
+}  // namespace
+
+// While the closing runs, the other computer extends one listed booking to
+// 31/08 and changes the note of another (still expired): both are left open
+// as the other computer left them, the message says so, and the closing run
+// again closes the one that is still expired.
+TEST_F(ChiusuraDueComputer, ABookingChangedAfterTheListIsLeftOpen)
+{
+    const int chiusa = Scaduta(1, S("1"));
+    const int prorogata = Scaduta(2, S("2"));
+    const int annotata = Scaduta(3, S("3"));
+    ASSERT_EQ(beach::main::PrenotazioniScadute(D(10, 7)), (QList<int>{chiusa, prorogata, annotata}));
+
+    QStringList dopoB, annotataDopoB;
+    beach::main::DopoElencoPrenotazioniScadute = [&] {
+        db::Database b = Apri();
+        b.BeginTrans();
+        b.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Al = ? WHERE IndicePrenotazioneAssociata = ?"),
+                  {D(31, 8), prorogata});
+        b.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Totale = 300 WHERE Indice = ?"), {prorogata});
+        b.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET NotePrenotazione = 'pagherà domani' WHERE Indice = ?"),
+                  {annotata});
+        b.CommitTrans();
+        dopoB = Contenuto(prorogata);
+        annotataDopoB = Contenuto(annotata);
+    };
+
+    F_Spiaggia& f = ApriFinestra();
+    dialoghi->Answer(ui::vbOK, Domanda)
+        .Answer(ui::vbOK, S("Numero prenotazioni chiuse: 1   \rNumero prenotazioni lasciate aperte perché modificate "
+                            "da un altro computer: 2   "));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbExclamation);
+
+    EXPECT_EQ(Stato(chiusa), S("Chiuso"));
+    EXPECT_EQ(RigheAperte(chiusa), 0);
+    EXPECT_EQ(Stato(prorogata), S("Aperto"));
+    EXPECT_EQ(RigheAperte(prorogata), 2);
+    EXPECT_EQ(Contenuto(prorogata), dopoB);
+    EXPECT_EQ(Contenuto(annotata), annotataDopoB);
+
+    // Run again: the extended booking is no longer expired, the other one is closed now.
+    beach::main::DopoElencoPrenotazioniScadute = nullptr;
+    dialoghi->Answer(ui::vbOK, Domanda).Answer(ui::vbOK, S("Numero prenotazioni chiuse: 1   "));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbInformation);
+    EXPECT_EQ(Stato(annotata), S("Chiuso"));
+    EXPECT_EQ(RigheAperte(annotata), 0);
+    EXPECT_EQ(Contenuto(prorogata), dopoB);
+}
+
+// Two computers closing the same 200 bookings: the one that closes them
+// reports 200, the other, which listed them too, reports none (and no
+// booking "left open"), whichever closes first.
+TEST_F(ChiusuraDueComputer, EachComputerCountsTheBookingsItClosed)
+{
+    constexpr int kPrenotazioni = 200;
+    {
+        db::Database d = Apri();
+        d.BeginTrans();
+        for (int n = 1; n <= kPrenotazioni; ++n) {
+            const int p = Aggiungi(d, S("TabellaPrenotazioniSpiaggia"),
+                                   {{S("NumeroPrenotazione"), n}, {S("DataPrenotazione"), D(1, 5)}, {S("Stato"), S("Aperto")}});
+            Aggiungi(d, S("TabellaMovimentiSpiaggia"),
+                     {{S("IndicePrenotazioneAssociata"), p}, {S("Tipo"), S("PrenotazioneArticolo")},
+                      {S("CodiceArticolo"), S("1")}, {S("Numero"), QString::number(n)}, {S("Dal"), D(1, 7)},
+                      {S("Al"), D(9, 7)}, {S("Stato"), S("Aperto")}});
+        }
+        d.CommitTrans();
+    }
+    // The other computer runs the whole closing after this one read its list.
+    bool altroEseguito = false;
+    beach::main::EsitoChiusura altro;
+    beach::main::DopoElencoPrenotazioniScadute = [&] {
+        if (altroEseguito)
+            return;  // the other computer's own run
+        altroEseguito = true;
+        altro = beach::main::ChiudiPrenotazioniScadute(D(10, 7));
+    };
+    F_Spiaggia& f = ApriFinestra();
+    dialoghi->Answer(ui::vbOK, Domanda).Answer(ui::vbOK, S("Non è stata trovata nessuna prenotazione da chiudere"));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_TRUE(altroEseguito);
+    EXPECT_EQ(altro.chiuse, kPrenotazioni);
+    EXPECT_TRUE(altro.cambiate.isEmpty());
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Stato = 'Chiuso'")), kPrenotazioni);
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Stato = 'Aperto'")), 0);
+
+    // One after the other: 200, then none.
+    beach::main::DopoElencoPrenotazioniScadute = nullptr;
+    {
+        db::Database d = Apri();
+        d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Stato = 'Aperto'"));
+        d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Stato = 'Aperto'"));
+    }
+    const beach::main::EsitoChiusura primo = beach::main::ChiudiPrenotazioniScadute(D(10, 7));
+    const beach::main::EsitoChiusura secondo = beach::main::ChiudiPrenotazioniScadute(D(10, 7));
+    EXPECT_EQ(primo.chiuse, kPrenotazioni);
+    EXPECT_EQ(secondo.chiuse, 0);
+    EXPECT_TRUE(secondo.cambiate.isEmpty());
+    EXPECT_TRUE(secondo.fallite.isEmpty());
+}
+
+}  // namespace prova

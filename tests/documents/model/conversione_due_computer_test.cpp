@@ -1,0 +1,218 @@
+// Two computers on one archive: a document converted ("Trasforma in ...")
+// after another computer (a second connection to the same file) changed or
+// deleted it since this one's window loaded it writes nothing: no new
+// document referring to it, no invoiced mark, and the operator is told.
+#include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/DocumentoNew_E.h"
+
+#include "documents/ProvaDocumenti.h"
+#include "support/ui_input.h"
+
+#include <functional>
+
+using namespace documents;
+using prova::S;
+
+namespace {
+
+const QDate kData(2018, 3, 3);
+const QString Cancellato = S("Attenzione, il documento è stato cancellato da un altro computer dopo che è stato "
+                             "aperto: nessun dato è stato registrato.");
+const QString Modificato = S("Attenzione, il documento è stato modificato da un altro computer dopo che è stato "
+                             "aperto: nessun dato è stato registrato.");
+const QString Registrare = S("Il documento corrente non è stato ancora salvato") + QChar(13) +
+                           S("Registrare il Documento prima di procedere?");
+const QString GiaFatturata = S("Attenzione questa Bolla risulta già fatturata. Continuare?");
+
+// Scripted dialogs that, once, run an action when the given message is asked
+// (the other computer acting while this one's question is shown).
+struct DialoghiConAzione : TestDialogs {
+    QString quando;
+    std::function<void()> azione;
+    int MsgBox(const QString& text, int style, const QString& title) override
+    {
+        if (azione && text == quando) {
+            const std::function<void()> a = std::move(azione);
+            azione = nullptr;
+            a();
+        }
+        return TestDialogs::MsgBox(text, style, title);
+    }
+};
+
+class ConversioneDueComputer : public prova::ArchivioDocumenti {
+protected:
+    void SetUp() override
+    {
+        prova::ArchivioDocumenti::SetUp();
+        dialoghi.reset();
+        auto d = std::make_unique<DialoghiConAzione>();
+        azioni = d.get();
+        dialoghi = std::move(d);
+    }
+
+    // Delivery note 1 of 03/03/2018 with one row.
+    void Bolla(const QVariantMap& campi = {})
+    {
+        QVariantMap c{{S("RagSociale"), S("Neri")}};
+        c.insert(campi);
+        Documento(S("Bolla"), kData, 1, c);
+        Riga(S("Bolla"), kData, 1, 1, S("Cassa"), 2, 5, 21);
+    }
+
+    // The note loaded in the window.
+    DocumentoNew_E& Carica()
+    {
+        DocumentoNew_E& w = ui::Forms::get<DocumentoNew_E>();
+        w.Show();
+        Eventi();
+        w.TipoDoc->SetText(S("Bolla"));
+        w.DataDoc->SetText(S("03/03/2018"));
+        w.NroDoc->SetText(S("1"));
+        w.Aggiorna_Click();
+        EXPECT_EQ(w.RigheFatt->TextMatrix(1, col::Descrizione), S("Cassa"));
+        return w;
+    }
+
+    // The conversion panel opened by its button, the next invoice proposed.
+    static void ApriConversione(DocumentoNew_E& w)
+    {
+        if (w.confattin->Visible())
+            test::userClick(w.ConvertiInFattura);  // closed, to open it again with the next number
+        test::userClick(w.ConvertiInFattura);
+        Eventi();
+        ASSERT_TRUE(w.confattin->Visible());
+        EXPECT_EQ(w.NewDocumento->Text(), S("Fattura"));
+    }
+
+    // Every stored field of the documents, their rows and payment rows.
+    QStringList Archivio() const
+    {
+        QStringList out;
+        db::Database d = Apri();
+        for (const char* t : {"Testate", "Righe", "Pagamenti"})
+            d.ForEachRow(S("SELECT * FROM ") + S(t) + S(" ORDER BY Indice"), {}, [&](const db::Row& r) {
+                QStringList campi{S(t)};
+                for (int c = 0; c < r.FieldCount(); ++c)
+                    campi << (r.IsNull(c) ? S("<null>") : r.Text(c));
+                out << campi.join(S("|"));
+            });
+        return out;
+    }
+
+    int Fatture() const { return Conta(S("Testate"), S("TipoDoc = 'Fattura'")); }
+    bool Segnata() const { return DocumentoGiaFatturato({S("Bolla"), kData, 1}); }
+
+    static void ControllaBollaMostrata(DocumentoNew_E& w)
+    {
+        EXPECT_EQ(w.TipoDoc->Text(), S("Bolla"));
+        EXPECT_EQ(w.DataDoc->Text(), S("03/03/2018"));
+        EXPECT_EQ(w.NroDoc->Text(), S("1"));
+        EXPECT_TRUE(w.RifTipoDoc->Text().isEmpty());
+        EXPECT_TRUE(w.RifNroDoc->Text().isEmpty());
+    }
+
+    DialoghiConAzione* azioni = nullptr;
+};
+
+}  // namespace
+
+// The other computer deletes the note, adds a row to it, or changes its
+// customer while this one shows it: "Trasforma in ..." writes nothing, says
+// why, and the window shows the note again. Loaded again, the changed note
+// converts into its invoice with its mark.
+TEST_F(ConversioneDueComputer, ANoteChangedOrDeletedElsewhereIsNotConverted)
+{
+    struct Caso {
+        const char* nome;
+        const char* sql;
+        QString messaggio;
+    };
+    const Caso casi[] = {
+        {"deleted", "DELETE FROM Testate WHERE TipoDoc = 'Bolla'; DELETE FROM Righe WHERE TipoDoc = 'Bolla'", Cancellato},
+        {"row added",
+         "INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, RigaDoc, Descrizione, Qta, PrezzoIvaInclusa, Iva) "
+         "SELECT 'Bolla', DataDoc, 1, 2, 'Sacco', 1, 3, 21 FROM Testate WHERE TipoDoc = 'Bolla'",
+         Modificato},
+        {"customer changed", "UPDATE Testate SET RagSociale = 'Verdi' WHERE TipoDoc = 'Bolla'", Modificato},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Sql(S("DELETE FROM Testate"));
+        Sql(S("DELETE FROM Righe"));
+        Bolla();
+        DocumentoNew_E& w = Carica();
+        ApriConversione(w);
+        {
+            db::Database b = Apri();
+            for (const QString& istruzione : S(c.sql).split(S("; ")))
+                b.Execute(istruzione);
+        }
+        const QStringList prima = Archivio();
+        dialoghi->Answer(ui::vbOK, c.messaggio);
+        test::userClick(w.Command2);
+        Eventi();
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+        EXPECT_EQ(Archivio(), prima);
+        EXPECT_EQ(Fatture(), 0);
+        EXPECT_FALSE(Segnata());
+        ControllaBollaMostrata(w);
+        EXPECT_FALSE(w.DocumentoModificato);
+    }
+
+    // The note as the other computer left it, loaded again, converts.
+    DocumentoNew_E& w = Carica();
+    ApriConversione(w);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Fatture(), 1);
+    EXPECT_TRUE(Segnata());
+    EXPECT_EQ(Valore(S("SELECT RagSociale FROM Testate WHERE TipoDoc = 'Fattura'")).toString(), S("Verdi"));
+    EXPECT_EQ(Valore(S("SELECT RifTipoDoc FROM Testate WHERE TipoDoc = 'Fattura'")).toString(), S("D.D.T."));
+}
+
+// The road through "Registrare il Documento prima di procedere?" answered
+// Yes: the note is saved and converted, the check made against the note as
+// that save stored it. When the other computer deletes the note after that
+// save, while this one asks whether to invoice it again, nothing more is
+// written.
+TEST_F(ConversioneDueComputer, AfterSavingFirstTheNoteIsCheckedAsSaved)
+{
+    Bolla();
+    DocumentoNew_E& w = Carica();
+    ApriConversione(w);
+    w.Annotazioni->SetText(S("consegna a mano"));
+    w.DocumentoModificato = true;
+    dialoghi->Answer(ui::vbYes, Registrare);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Fatture(), 1);
+    EXPECT_TRUE(Segnata());
+    EXPECT_EQ(Valore(S("SELECT Annotazioni FROM Testate WHERE TipoDoc = 'Fattura'")).toString(), S("consegna a mano"));
+    EXPECT_EQ(Valore(S("SELECT Annotazioni FROM Testate WHERE TipoDoc = 'Bolla'")).toString(), S("consegna a mano"));
+
+    Carica();
+    ApriConversione(w);
+    w.Annotazioni->SetText(S("ritirata"));
+    w.DocumentoModificato = true;
+    QStringList prima;
+    azioni->quando = GiaFatturata;
+    azioni->azione = [&] {
+        db::Database b = Apri();
+        b.Execute(S("DELETE FROM Testate WHERE TipoDoc = 'Bolla'"));
+        b.Execute(S("DELETE FROM Righe WHERE TipoDoc = 'Bolla'"));
+        prima = Archivio();
+    };
+    dialoghi->Answer(ui::vbYes, Registrare).Answer(ui::vbYes, GiaFatturata).Answer(ui::vbOK, Cancellato);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_FALSE(prima.isEmpty());
+    EXPECT_EQ(Archivio(), prima);
+    EXPECT_EQ(Fatture(), 1);
+    EXPECT_EQ(Conta(S("Testate"), S("TipoDoc = 'Bolla'")), 0);
+    ControllaBollaMostrata(w);
+}
