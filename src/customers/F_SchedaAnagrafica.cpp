@@ -458,6 +458,10 @@ void F_SchedaAnagrafica::Cancella_Click()
         ui::MsgBox(QStringLiteral("Attenzione il cliente è presente in una o più prenotazioni, impossibile cancellarlo!"),
                    ui::vbCritical);
         return;
+    case EsitoCancellazione::InIngressi:
+        ui::MsgBox(QStringLiteral("Attenzione il cliente è presente in uno o più ingressi, impossibile cancellarlo!"),
+                   ui::vbCritical);
+        return;
     case EsitoCancellazione::NonEseguita:
         return;
     case EsitoCancellazione::Cancellata:

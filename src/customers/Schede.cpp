@@ -189,6 +189,47 @@ EsitoScheda ScriviScheda(int indice, const DatiScheda& d, core::Impronta& impron
     return e;
 }
 
+int SchedaConCodice(core::Operazione& op, const DatiScheda& d, bool* scritta)
+{
+    if (scritta)
+        *scritta = false;
+    int indice = 0;
+    bool esiste = false;
+    op.Scrivi([&] {
+        db::Recordset rs = op.Db().OpenRecordset(
+            QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Indice > 0 AND CodiceAnagrafica = ? "
+                           "ORDER BY Indice"),
+            {d.codiceAnagrafica});
+        esiste = !rs.Eof();
+        if (esiste)
+            indice = db::toLong(rs.Fields(0));
+    });
+    if (esiste)
+        return indice;
+    db::Recordset rs;
+    op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaAnagrafiche WHERE 1 = 0")); });
+    op.Scrivi([&] { rs.AddNew(); });
+    op.Scrivi([&] {
+        const std::pair<const char*, const QString*> colonne[] = {
+            {"CodiceAnagrafica", &d.codiceAnagrafica}, {"RagSociale", &d.ragSociale},
+            {"Nome", &d.nome},                         {"Cognome", &d.cognome},
+            {"Indirizzo", &d.indirizzo},               {"Cap", &d.cap},
+            {"Comune", &d.comune},                     {"Provincia", &d.provincia},
+            {"Piva", &d.piva},                         {"CodiceFiscale", &d.codiceFiscale},
+            {"Cellulare", &d.cellulare},               {"Telefono", &d.telefono},
+            {"Fax", &d.fax},                           {"Email", &d.email},
+            {"Note", &d.note},
+        };
+        for (const auto& [nome, valore] : colonne)
+            rs.SetField(QString::fromLatin1(nome), *valore);
+    });
+    op.Scrivi([&] { indice = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
+    op.Scrivi([&] { rs.Update(); });
+    if (scritta)
+        *scritta = true;
+    return indice;
+}
+
 bool IndirizzoEmailAccettabile(const QString& indirizzo)
 {
     if (!indirizzo.contains(QLatin1Char('@')))
@@ -210,9 +251,11 @@ QString MessaggioCancellazioneScheda(EsitoCancellazione esito)
 EsitoCancellazione CancellaScheda(int indice, const core::Impronta& caricata)
 {
     bool collegato = false;
+    bool inIngressi = false;
     core::StatoRecord cambiata = core::StatoRecord::Invariato;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
         collegato = false;
+        inIngressi = false;
         // Before anything is deleted: the card is still the one loaded.
         cambiata = core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
         if (cambiata != core::StatoRecord::Invariato)
@@ -228,6 +271,14 @@ EsitoCancellazione CancellaScheda(int indice, const core::Impronta& caricata)
         op.Scrivi([&] { rs.Close(); });
         if (collegato)
             op.Annulla();
+        op.Scrivi([&] {
+            rs = op.Db().OpenRecordset(
+                QStringLiteral("SELECT IndiceCliente FROM TabellaIngressi WHERE IndiceCliente = ? LIMIT 1"), {indice});
+        });
+        op.Scrivi([&] { inIngressi = !rs.Eof(); });
+        op.Scrivi([&] { rs.Close(); });
+        if (inIngressi)
+            op.Annulla();
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM TabellaAnagrafiche WHERE Indice = ?"), {indice}); });
     });
     if (cambiata == core::StatoRecord::Modificato)
@@ -236,6 +287,8 @@ EsitoCancellazione CancellaScheda(int indice, const core::Impronta& caricata)
         return EsitoCancellazione::CancellataAltrove;
     if (collegato)
         return EsitoCancellazione::InPrenotazioni;
+    if (inIngressi)
+        return EsitoCancellazione::InIngressi;
     return ok ? EsitoCancellazione::Cancellata : EsitoCancellazione::NonEseguita;
 }
 

@@ -11,6 +11,10 @@
 
 #include <optional>
 
+namespace core {
+class Operazione;
+}
+
 namespace customers {
 
 // The sixteen columns of TabellaAnagrafiche that the card shows and writes.
@@ -66,6 +70,13 @@ QString RagioneSocialeComposta(const QString& cognome, const QString& nome);
 // (the error routine has told the user and nothing was stored).
 std::optional<int> ScriviScheda(int indice, const DatiScheda& dati);
 
+// Inside the caller's operation: the card with the code dati.codiceAnagrafica
+// (the generic card left out), written as a new card from `dati` (Web left
+// empty) when no card has the code, as the saves of a booking or an entry do
+// for a holder or customer whose card is not (or no longer) in the archive.
+// Its Indice; *scritta tells whether it was written now.
+int SchedaConCodice(core::Operazione& op, const DatiScheda& dati, bool* scritta = nullptr);
+
 // The fingerprint of a stored card (its sixteen columns); not taken for
 // index 0 or when the archive cannot be read.
 core::Impronta ImprontaScheda(int indice);
@@ -86,14 +97,15 @@ QString MessaggioSchedaCambiata(core::StatoRecord stato);
 enum class EsitoCancellazione {
     Cancellata,
     InPrenotazioni,     // a booking refers to the customer: nothing deleted
+    InIngressi,         // a daily entry refers to the customer: nothing deleted
     NonEseguita,        // the archive refused: nothing deleted
     Modificata,         // changed by another computer since it was loaded: nothing deleted
     CancellataAltrove,  // deleted by another computer since it was loaded: nothing left to delete
 };
 
-// Deletes the card unless a booking refers to it; the check and the
-// deletion are one operation, so a link made meanwhile from another
-// computer keeps the card. A card loaded with its fingerprint `caricata`
+// Deletes the card unless a booking or a daily entry refers to it; the
+// checks and the deletion are one operation, so a link made meanwhile from
+// another computer keeps the card. A card loaded with its fingerprint `caricata`
 // (ImprontaScheda) is first compared with the archive in that operation.
 EsitoCancellazione CancellaScheda(int indice, const core::Impronta& caricata = {});
 // The message of a deletion refused as Modificata or CancellataAltrove (empty otherwise).

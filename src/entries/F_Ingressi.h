@@ -213,6 +213,18 @@ private:
 
     // Writes the shown entry; on a number taken meanwhile asks for a new one.
     bool Salva(const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {});
+    // Writes the entry a receipt was issued for (`scontrino`: the stored
+    // receipt's Indice, 0 for none), which must not be lost: a number taken
+    // meanwhile is replaced by the year's next free one, an entry deleted
+    // elsewhere is stored again, and the receipt's rows name the number stored;
+    // the operator is told when it is not the one shown.
+    bool SalvaPagato(int scontrino);
+    // The company name composed from surname and name when it is empty.
+    void ComponiRagioneSociale();
+    // Creates the card the save should make from the fields.
+    bool CreaSchedaDaiCampi(const DatiIngresso& e) const;
+    // The fields after a save: the stored number, key and card.
+    void MostraRegistrazione(const Registrazione& r);
 
     std::unique_ptr<customers::BloccoCliente> blocco_;
     report::ReportControl stampaGen_;

@@ -346,22 +346,45 @@ void F_Ingressi::ProproniCreaSchedaCliente()
 
 // ---- the save -----------------------------------------------------------------
 
+void F_Ingressi::ComponiRagioneSociale()
+{
+    const QString rag = RagioneSocialeIngresso(RagSociale->Text(), Cognome->Text(), Nome->Text());
+    if (rag != RagSociale->Text()) {
+        customers::BloccoCliente::Sospensione s(*blocco_);
+        RagSociale->SetText(rag);
+    }
+}
+
+bool F_Ingressi::CreaSchedaDaiCampi(const DatiIngresso& e) const
+{
+    return e.indiceCliente == 0 && CreaSchedaCliente->Visible() && CreaSchedaCliente->Value() == vbChecked
+           && NomePresente(e);
+}
+
+void F_Ingressi::MostraRegistrazione(const Registrazione& r)
+{
+    // The number stored: another than the one shown when the proposed
+    // one was taken meanwhile.
+    numeroProposto_.clear();
+    NumeroIngresso->SetText(QString::number(r.ingresso.numeroIngresso));
+    Indice->SetText(QString::number(r.ingresso.indice));
+    impronta_ = r.impronta;
+    indiceImpronta_ = r.ingresso.indice;
+    if (r.schedaCreata) {
+        customers::BloccoCliente::Sospensione s(*blocco_);
+        CodiceAnagrafica->SetText(r.ingresso.codiceAnagrafica);
+        IndiceCliente->SetText(QString::number(r.ingresso.indiceCliente));
+    }
+}
+
 bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora)
 {
-    {
-        const QString rag = RagioneSocialeIngresso(RagSociale->Text(), Cognome->Text(), Nome->Text());
-        if (rag != RagSociale->Text()) {
-            customers::BloccoCliente::Sospensione s(*blocco_);
-            RagSociale->SetText(rag);
-        }
-    }
+    ComponiRagioneSociale();
     for (;;) {
         const DatiIngresso e = IngressoDaiCampi();
-        const bool creaScheda = e.indiceCliente == 0 && CreaSchedaCliente->Visible()
-                                && CreaSchedaCliente->Value() == vbChecked && NomePresente(e);
         const core::Impronta caricata = e.indice != 0 && e.indice == indiceImpronta_ ? impronta_ : core::Impronta{};
         const Registrazione r =
-            entries::RegistraIngresso(e, Data->Text(), creaScheda, ancora, caricata, NumeroProposto());
+            entries::RegistraIngresso(e, Data->Text(), CreaSchedaDaiCampi(e), ancora, caricata, NumeroProposto());
         if (r.esito == EsitoRegistrazione::Modificato || r.esito == EsitoRegistrazione::Cancellato) {
             // What was typed stays in the fields.
             MsgBox(MessaggioIngressoCambiato(r.esito == EsitoRegistrazione::Cancellato ? core::StatoRecord::Cancellato
@@ -380,18 +403,7 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         }
         if (r.esito != EsitoRegistrazione::Registrato)
             return false;
-        // The number stored: another than the one shown when the proposed
-        // one was taken meanwhile.
-        numeroProposto_.clear();
-        NumeroIngresso->SetText(QString::number(r.ingresso.numeroIngresso));
-        Indice->SetText(QString::number(r.ingresso.indice));
-        impronta_ = r.impronta;
-        indiceImpronta_ = r.ingresso.indice;
-        if (r.schedaCreata) {
-            customers::BloccoCliente::Sospensione s(*blocco_);
-            CodiceAnagrafica->SetText(r.ingresso.codiceAnagrafica);
-            IndiceCliente->SetText(QString::number(r.ingresso.indiceCliente));
-        }
+        MostraRegistrazione(r);
         return true;
     }
 }

@@ -1,14 +1,17 @@
 // The fiscal receipt of the shown entry, through the register window: the
-// entry is saved only once the receipt was printed or stored.
+// entry is saved only once the receipt was printed or stored, and then it is
+// always saved, with the receipt's rows naming the number it was stored under.
 
 #include "entries/F_Ingressi.h"
 
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
 #include "core/Numeri.h"
+#include "entries/CampiIngresso.h"
 #include "entries/RegistrazioneIngresso.h"
 #include "platform/ui/Dialogs.h"
 #include "till/MF_MisuratoreFiscale.h"
+#include "till/ScontriniEmessi.h"
 #include "till/Scontrino.h"
 
 namespace entries {
@@ -31,6 +34,18 @@ void F_Ingressi::EmettiScontrino_Click()
     }
     if (CampiErrati())
         return;
+    // A stored entry another computer changed or deleted since it was loaded
+    // gets no receipt: its save would be refused.
+    const int indice = InteroIniziale(Indice->Text());
+    if (indice != 0 && indice == indiceImpronta_ && impronta_.Presa()) {
+        const core::Impronta ora = ImprontaIngresso(indice);
+        if (ora.Presa() && ora != impronta_) {
+            MsgBox(MessaggioIngressoCambiato(ora.RecordPresente() ? core::StatoRecord::Modificato
+                                                                  : core::StatoRecord::Cancellato),
+                   vbCritical);
+            return;
+        }
+    }
 
     const ScontrinoIngresso riga = ComponiScontrino(NumeroIngresso->Text(), Descrizione->Text(), Quantita->Text(),
                                                    Prezzo->Text(), core::IvaSpiaggia, Piva->Text(),
@@ -48,13 +63,54 @@ void F_Ingressi::EmettiScontrino_Click()
     registratore.Show(vbModal);
     const QString esito = core::EsitoMisuratoreFiscale;
     if (esito == QLatin1String("REGISTRA SOLO") || esito == QLatin1String("STAMPA OK")) {
-        if (Salva()) {
+        if (SalvaPagato(till::ScontrinoMemorizzato)) {
             AggiornaGriglia_Click();
             Nuovo_Click();
             core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
         }
     }
     Quantita->SetFocus();
+}
+
+bool F_Ingressi::SalvaPagato(int scontrino)
+{
+    ComponiRagioneSociale();
+    DatiIngresso e = IngressoDaiCampi();
+    const int numeroScontrino = e.numeroIngresso;
+    const auto collega = [scontrino](core::Operazione& op, const DatiIngresso& stored) {
+        till::AssociaScontrino(op, scontrino, stored.numeroIngresso);
+    };
+    const core::Impronta caricata = e.indice != 0 && e.indice == indiceImpronta_ ? impronta_ : core::Impronta{};
+    // The number taken meanwhile, typed or proposed, is replaced in the save.
+    Registrazione r = entries::RegistraIngresso(e, Data->Text(), CreaSchedaDaiCampi(e), collega, caricata, true);
+    bool registratoDiNuovo = false;
+    if (r.esito == EsitoRegistrazione::Cancellato) {
+        // Paid for: stored again as a new entry.
+        e.indice = 0;
+        r = entries::RegistraIngresso(e, Data->Text(), CreaSchedaDaiCampi(e), collega, {}, true);
+        registratoDiNuovo = true;
+    }
+    if (r.esito == EsitoRegistrazione::Modificato) {
+        // The receipt stays with the entry, as the other computer left it.
+        MsgBox(MessaggioIngressoCambiato(core::StatoRecord::Modificato), vbCritical);
+        return false;
+    }
+    if (r.esito != EsitoRegistrazione::Registrato)
+        return false;
+    MostraRegistrazione(r);
+    const QString numero = QString::number(r.ingresso.numeroIngresso);
+    if (registratoDiNuovo)
+        MsgBox(QStringLiteral("Attenzione, l'ingresso è stato cancellato da un altro computer dopo che è stato aperto: "
+                              "l'ingresso e il suo scontrino sono stati registrati di nuovo con il numero ")
+                   + numero + QStringLiteral("."),
+               vbInformation);
+    else if (r.ingresso.numeroIngresso != numeroScontrino)
+        MsgBox(QStringLiteral("Attenzione, il numero progressivo ") + QString::number(numeroScontrino)
+                   + QStringLiteral(" è stato associato ad un altro ingresso da un altro computer: l'ingresso e il suo "
+                                    "scontrino sono stati registrati con il numero ")
+                   + numero + QStringLiteral("."),
+               vbInformation);
+    return true;
 }
 
 }  // namespace entries

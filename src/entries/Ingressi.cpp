@@ -135,6 +135,28 @@ bool CodiceScheda(db::Database& d, const QString& codice)
     return !rs.Eof();
 }
 
+// The card made from the entry's customer fields.
+customers::DatiScheda SchedaDellIngresso(const DatiIngresso& e)
+{
+    customers::DatiScheda s;
+    s.codiceAnagrafica = e.codiceAnagrafica;
+    s.ragSociale = e.ragSociale;
+    s.nome = e.nome;
+    s.cognome = e.cognome;
+    s.indirizzo = e.indirizzo;
+    s.cap = e.cap;
+    s.comune = e.citta;
+    s.provincia = e.provincia;
+    s.piva = e.piva;
+    s.codiceFiscale = e.codiceFiscale;
+    s.cellulare = e.cellulare;
+    s.telefono = e.telefono;
+    s.fax = e.fax;
+    s.email = e.email;
+    s.note = e.noteCliente;
+    return s;
+}
+
 }  // namespace
 
 int ProponiNumeroIngresso(db::Database& d, const QDate& data) { return UltimoNumero(d, data) + 1; }
@@ -306,27 +328,30 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
             bool esiste = true;
             op.Scrivi([&] { esiste = CodiceScheda(d, e.codiceAnagrafica); });
             if (!esiste) {
-                customers::DatiScheda s;
-                s.codiceAnagrafica = e.codiceAnagrafica;
-                s.ragSociale = e.ragSociale;
-                s.nome = e.nome;
-                s.cognome = e.cognome;
-                s.indirizzo = e.indirizzo;
-                s.cap = e.cap;
-                s.comune = e.citta;
-                s.provincia = e.provincia;
-                s.piva = e.piva;
-                s.codiceFiscale = e.codiceFiscale;
-                s.cellulare = e.cellulare;
-                s.telefono = e.telefono;
-                s.fax = e.fax;
-                s.email = e.email;
-                s.note = e.noteCliente;
-                const std::optional<int> scheda = customers::ScriviScheda(0, s);
+                const std::optional<int> scheda = customers::ScriviScheda(0, SchedaDellIngresso(e));
                 if (!scheda)
                     op.Annulla();
                 e.indiceCliente = *scheda;
                 schedaCreata = true;
+            }
+        }
+        // The card the entry names, deleted by another computer since it was
+        // chosen, is written again from the entry's copy, as a booking's save
+        // writes its holder's card: the entry never points at a missing card.
+        if (e.indiceCliente != 0) {
+            bool esiste = true;
+            op.Scrivi([&] {
+                esiste = !d.OpenRecordset(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Indice = ?"),
+                                          {e.indiceCliente})
+                              .Eof();
+            });
+            if (!esiste && NomePresente(e)) {
+                if (e.codiceAnagrafica.trimmed().isEmpty())
+                    op.Scrivi([&] { e.codiceAnagrafica = core::ProssimoCodiceAnagrafica(); });
+                e.indiceCliente = customers::SchedaConCodice(op, SchedaDellIngresso(e));
+                schedaCreata = true;
+            } else if (!esiste) {
+                e.indiceCliente = 0;
             }
         }
 

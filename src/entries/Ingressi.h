@@ -103,13 +103,15 @@ enum class EsitoRegistrazione {
 struct Registrazione {
     EsitoRegistrazione esito = EsitoRegistrazione::NonRegistrato;
     DatiIngresso ingresso;     // as stored: its key, and the card it points at
-    bool schedaCreata = false;
+    bool schedaCreata = false; // a card was written: the new one, or the named one written again
     core::Impronta impronta;   // stored: the fingerprint of what was written
 };
 
 // Stores the entry in one transaction: the new customer card first when asked
 // (with the next free code when the code is empty; none when a card already
-// has the code), the entry row pointing at that card, its single cash-book
+// has the code), the entry row pointing at that card (a card it names that
+// another computer deleted meanwhile is written again from the entry's
+// customer fields, or, with no name there, the link dropped), its single cash-book
 // movement dated `ingresso.data` with the date text of the window, and then
 // `ancora` (a document written with the entry), if given. The yearly number
 // is checked again inside the transaction (its write lock held): a number the

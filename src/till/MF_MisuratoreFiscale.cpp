@@ -265,6 +265,7 @@ void MF_MisuratoreFiscale::Form_Load()
     TotaleResto->SetText({});
     // A fresh window has no outcome yet: nothing of an earlier use is reported.
     core::EsitoMisuratoreFiscale.clear();
+    ScontrinoMemorizzato = 0;
     esitoImpostato_ = false;
     modo_ = core::ModoMisuratoreFiscale;
     if (modo_ == ModoConfigurazione) {
@@ -466,7 +467,7 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     s.DataRegistrazioneScontrino = DataRegistrazioneScontrino->Text();
     s.TotaleScontrino = TotaleScontrino->Text();
     s.righe = RigheDellaGriglia();
-    if (MemorizzaScontrino(s))
+    if (MemorizzaScontrino(s, &ScontrinoMemorizzato))
         return true;
     Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO NELL'ARCHIVIO"));
     return false;

@@ -49,4 +49,15 @@ bool MemorizzaScontrino(const ScontrinoEmesso& s, int* indiceScontrino)
     return ok;
 }
 
+void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato)
+{
+    if (indiceScontrino == 0)
+        return;
+    op.Scrivi([&] {
+        op.Db().Execute(QStringLiteral("UPDATE TabellaScontriniEmessi SET IndicePrenotazioneAssociata = ? "
+                                       "WHERE IndiceScontrinoAssociato = ?"),
+                        {associato, indiceScontrino});
+    });
+}
+
 }  // namespace till

@@ -8,6 +8,10 @@
 
 #include <vector>
 
+namespace core {
+class Operazione;
+}
+
 namespace till {
 
 struct ScontrinoEmesso {
@@ -22,5 +26,10 @@ struct ScontrinoEmesso {
 // Stores the receipt in one transaction; true when every row was stored.
 // *indiceScontrino receives the total row's Indice.
 bool MemorizzaScontrino(const ScontrinoEmesso& s, int* indiceScontrino = nullptr);
+
+// Inside the caller's operation: every row of the stored receipt whose total
+// row has Indice `indiceScontrino` names `associato` (the booking or entry it
+// paid). Nothing for index 0.
+void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato);
 
 }  // namespace till

@@ -70,6 +70,10 @@ MF_MisuratoreFiscale& PreparaScontrino(const DatiScontrino& dati, int* rifiutate
 // PreparaScontrino, then the window shown modal; the outcome when it closes.
 QString EmettiScontrino(const DatiScontrino& dati);
 
+// The Indice of the receipt the register window stored (its total row in
+// TabellaScontriniEmessi); 0 when it stored none since it loaded.
+inline int ScontrinoMemorizzato = 0;
+
 // The service view (main window, F8): mode "VISIBILE", shown modeless.
 void MostraMisuratoreFiscaleServizio();
 // The settings view (settings window, "CONFIGURA »"): mode "CONFIGURAZIONE", modeless.

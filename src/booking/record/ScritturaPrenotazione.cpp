@@ -7,6 +7,7 @@
 #include "core/MovimentiSoldi.h"
 #include "core/Numeri.h"
 #include "core/Sovrapposizioni.h"
+#include "customers/Schede.h"
 #include "platform/db/Database.h"
 #include "platform/db/Days.h"
 
@@ -151,39 +152,26 @@ void ScriviRighe(core::Operazione& op, const Prenotazione& p, const OpzioniScrit
 // A customer card from the holder when no card has the holder's code.
 void AggiungiCliente(core::Operazione& op, CopiaIntestatario& c)
 {
-    bool esiste = false;
-    op.Scrivi([&] {
-        db::Recordset rs = op.Db().OpenRecordset(
-            S("SELECT Indice FROM TabellaAnagrafiche WHERE Indice > 0 AND CodiceAnagrafica = ? ORDER BY Indice"),
-            {c.CodiceAnagrafica});
-        esiste = !rs.Eof();
-    });
-    if (esiste)
-        return;
-    db::Recordset rs;
-    op.Scrivi([&] { rs = op.Db().OpenRecordset(S("SELECT * FROM TabellaAnagrafiche WHERE 1 = 0")); });
-    op.Scrivi([&] { rs.AddNew(); });
-    op.Scrivi([&] {
-        rs.SetField(S("CodiceAnagrafica"), c.CodiceAnagrafica);
-        rs.SetField(S("RagSociale"), c.RagSociale);
-        rs.SetField(S("Nome"), c.Nome);
-        rs.SetField(S("Cognome"), c.Cognome);
-        rs.SetField(S("Indirizzo"), c.Indirizzo);
-        rs.SetField(S("Cap"), c.Cap);
-        rs.SetField(S("Comune"), c.Citta);
-        rs.SetField(S("Provincia"), c.Provincia);
-        rs.SetField(S("Piva"), c.Piva);
-        rs.SetField(S("CodiceFiscale"), c.CodiceFiscale);
-        rs.SetField(S("Cellulare"), c.Cellulare);
-        rs.SetField(S("Telefono"), c.Telefono);
-        rs.SetField(S("Fax"), c.Fax);
-        rs.SetField(S("Email"), c.Email);
-        rs.SetField(S("Note"), c.NoteCliente);
-    });
-    int nuovo = 0;
-    op.Scrivi([&] { nuovo = db::toLong(rs.Fields(S("Indice"))); });
-    op.Scrivi([&] { rs.Update(); });
-    c.IndiceCliente = nuovo;
+    customers::DatiScheda d;
+    d.codiceAnagrafica = c.CodiceAnagrafica;
+    d.ragSociale = c.RagSociale;
+    d.nome = c.Nome;
+    d.cognome = c.Cognome;
+    d.indirizzo = c.Indirizzo;
+    d.cap = c.Cap;
+    d.comune = c.Citta;
+    d.provincia = c.Provincia;
+    d.piva = c.Piva;
+    d.codiceFiscale = c.CodiceFiscale;
+    d.cellulare = c.Cellulare;
+    d.telefono = c.Telefono;
+    d.fax = c.Fax;
+    d.email = c.Email;
+    d.note = c.NoteCliente;
+    bool scritta = false;
+    const int indice = customers::SchedaConCodice(op, d, &scritta);
+    if (scritta)
+        c.IndiceCliente = indice;
 }
 
 void ScriviIntestatario(core::Operazione& op, Prenotazione& p, const OpzioniScrittura& o)
