@@ -167,6 +167,44 @@ bool TestoNumerico(const QString& testo, double* valore)
     return true;
 }
 
+bool InteroAmmesso(const QString& testo, qint64 minimo, qint64 massimo, qint64* valore)
+{
+    int i = 0;
+    int fine = static_cast<int>(testo.size());
+    while (i < fine && isBlank(testo[i]))
+        ++i;
+    while (fine > i && isBlank(testo[fine - 1]))
+        --fine;
+    bool negativo = false;
+    if (i < fine && (testo[i] == QLatin1Char('-') || testo[i] == QLatin1Char('+'))) {
+        negativo = testo[i] == QLatin1Char('-');
+        ++i;
+    }
+    if (i == fine)
+        return false;
+    // Digits only; beyond 18 significant digits no field holds the number.
+    constexpr qint64 tetto = 100000000000000000;  // 10^17: v * 10 + 9 still fits
+    qint64 v = 0;
+    bool oltre = false;
+    for (; i < fine; ++i) {
+        if (!isDigit(testo[i]))
+            return false;
+        if (v >= tetto)
+            oltre = true;
+        else
+            v = v * 10 + (testo[i].unicode() - '0');
+    }
+    if (oltre)
+        return false;
+    if (negativo)
+        v = -v;
+    if (v < minimo || v > massimo)
+        return false;
+    if (valore)
+        *valore = v;
+    return true;
+}
+
 bool ImportoAmmesso(const QString& testo)
 {
     double v = 0;

@@ -25,6 +25,16 @@ bool TestoNumerico(const QString& testo, double* valore = nullptr);
 // point; 0 when the text does not start with a number. No exponent, no hex.
 double Val(const QString& testo);
 
+// The largest whole number a number column of the archive (Long) holds.
+inline constexpr qint64 LongMassimo = 2147483647;
+
+// The whole number typed into a field that holds the whole numbers from
+// `minimo` to `massimo`: blanks around it, an optional sign and digits only
+// (" 7 ", "+7", "007"). Anything else, the empty text included, is no number
+// of the field ("12,5", "1e20", "1.000", "7 pezzi"), and neither is one beyond
+// its range ("-5" when `minimo` is 1, "99999999999"): false, *valore untouched.
+bool InteroAmmesso(const QString& testo, qint64 minimo, qint64 massimo, qint64* valore = nullptr);
+
 // A number as plain regional text: no grouping, decimal comma, up to 15
 // significant digits, no trailing zeros, never an exponent ("-1234,5", "42").
 QString TestoNumero(double valore);

@@ -241,6 +241,7 @@ bool F_Ingressi::ControlloNumeroIngressoDoppio()
 
 namespace {
 const QString MessaggioPrezzo = QStringLiteral("Valorizzare correttamente il campo prezzo");
+const QString MessaggioNumeroIngresso = QStringLiteral("Valorizzare correttamente il campo del numero progressivo");
 const QString DomandaNumeroDoppio = QStringLiteral(
     "Il numero progressivo è già associato ad un'altro ingresso. Vuoi inserire automaticamente un nuovo numero?");
 }
@@ -250,6 +251,12 @@ bool F_Ingressi::CampiErrati()
     if (!core::EData(Data->Text())) {
         MsgBox(QStringLiteral("Valorizzare correttamente il campo della data"), vbExclamation + vbOKOnly);
         Data->SetFocus();
+        return true;
+    }
+    // The entry's number is a whole number the archive holds, never another one.
+    if (!core::InteroAmmesso(NumeroIngresso->Text(), 1, core::LongMassimo)) {
+        MsgBox(MessaggioNumeroIngresso, vbExclamation + vbOKOnly);
+        NumeroIngresso->SetFocus();
         return true;
     }
     if (core::NumeroDaTesto(Quantita->Text()) == 0 || !core::ImportoAmmesso(Quantita->Text())) {

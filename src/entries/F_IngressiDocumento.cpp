@@ -74,8 +74,8 @@ void F_Ingressi::TrasformaIn_Click()
         NewData->SetFocus();
         return;
     }
-    const int numero = InteroIniziale(NewNroDoc->Text());
-    if (numero <= 0) {
+    qint64 numero = 0;
+    if (!core::InteroAmmesso(NewNroDoc->Text(), 1, core::LongMassimo, &numero)) {
         MsgBox(QStringLiteral("Numero non valido"), vbCritical);
         NewNroDoc->SetFocus();
         return;
@@ -93,7 +93,7 @@ void F_Ingressi::TrasformaIn_Click()
         return;
     }
     DocumentoIngresso doc;
-    doc.chiave = {tipo, core::DataDaTesto(NewData->Text()), numero};
+    doc.chiave = {tipo, core::DataDaTesto(NewData->Text()), static_cast<int>(numero)};
     doc.pagato = core::ProponiPagatoInFatturaRicevuta;
     doc.iva = core::IvaSpiaggia;
     // The number the frame proposed, untouched: when another desk took it

@@ -548,7 +548,13 @@ void F_ListinoSpiaggia::Ins_Click()
 {
     if (soloLettura())
         return;
-    const int anno = static_cast<int>(core::Val(AnnoRiferimento->Text()));
+    const int anno = AnnoDaTesto(AnnoRiferimento->Text());
+    // A year that is no year of the archive gives no dates: no row is stored under another.
+    if (anno == 0) {
+        MsgBox(QStringLiteral("Attenzione, inserire correttamente l'anno di riferimento!"), vbCritical);
+        AnnoRiferimento->SetFocus();
+        return;
+    }
     CampiRiga campi{Listino->Text(), Descrizione->Text(), Dal->Text(),    Al->Text(),
                     Prezzo->Text(),  Giorni->Text(),      Settore->Text()};
     if (const auto rifiuto = ControllaCampiRiga(campi, anno)) {
@@ -630,7 +636,7 @@ void F_ListinoSpiaggia::evidenziaSalvata()
 FiltroListino F_ListinoSpiaggia::filtro() const
 {
     FiltroListino f;
-    f.anno = static_cast<int>(core::Val(AnnoRiferimento->Text()));
+    f.anno = AnnoDaTesto(AnnoRiferimento->Text());
     f.listino = ListinoRic->Text();
     f.descrizione = DescrizioneRic->Text();
     f.settore = SettoreRic->Text();

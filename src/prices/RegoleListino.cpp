@@ -158,10 +158,8 @@ QDate StessoGiornoNellAnno(const QDate& data, int anno)
 
 int AnnoDaTesto(const QString& testo)
 {
-    const double v = core::Val(testo);
-    if (!(v >= 100 && v <= 9999))
-        return 0;
-    return static_cast<int>(v);
+    qint64 v = 0;
+    return core::InteroAmmesso(testo, 100, 9999, &v) ? static_cast<int>(v) : 0;
 }
 
 QString TestoPrezzo(double prezzo)

@@ -81,9 +81,9 @@ void CompletaPeriodo(CampiRiga& campi, const QString& stagionaleDal, const QStri
 // one the archive can hold.
 QDate StessoGiornoNellAnno(const QDate& data, int anno);
 
-// A year typed in a box of the list maintenance: the number the text starts
-// with (blanks skipped); 0 when it starts with no digit or gives no year the
-// archive can hold (100 to 9999).
+// A year typed in a box of the list maintenance: a whole number the archive
+// can hold as a year (100 to 9999), blanks around it; 0 for any other text
+// ("2018x", "1e3", "20,18").
 int AnnoDaTesto(const QString& testo);
 
 // A price with two decimals and a decimal comma, without grouping ("1234,50").

@@ -145,7 +145,11 @@ void F_Configurazioni::costruisciGenerale(QWidget* p)
     Tel = AddTextBox(QStringLiteral("Tel"), {1680, 1740, 1860, 315}, {}, In(FrameDati));
     Fax = AddTextBox(QStringLiteral("Fax"), {3600, 1740, 1920, 315}, {}, In(FrameDati));
     VisualizzaIntestazione = AddCheckBox(QStringLiteral("VisualizzaIntestazione"), {1680, 2130, 2400, 255},
-                                         QStringLiteral(" Visualizza in Stampa"), In(FrameDati));
+                                         QStringLiteral(" Visualizza in Stampa"), [&] {
+                                             Look l = In(FrameDati);
+                                             l.align = vbRightJustify;  // the caption left of the box
+                                             return l;
+                                         }());
     NomePersonalizzazione = AddTextBox(QStringLiteral("NomePersonalizzazione"), {120, 7200, 2000, 315}, {},
                                        [&] {
                                            Look l = In(p);
@@ -161,7 +165,11 @@ void F_Configurazioni::costruisciGenerale(QWidget* p)
         return l;
     }());
     VisualizzaLogo = AddCheckBox(QStringLiteral("VisualizzaLogo"), {3000, 300, 2640, 255},
-                                 QStringLiteral(" Visualizza in Stampa"), In(FrameLogo));
+                                 QStringLiteral(" Visualizza in Stampa"), [&] {
+                                     Look l = In(FrameLogo);
+                                     l.align = vbRightJustify;  // the caption left of the box
+                                     return l;
+                                 }());
     SelezionaImmagine = AddButton(QStringLiteral("SelezionaImmagine"), {3000, 660, 2640, 375},
                                   QStringLiteral("Seleziona Immagine"), In(FrameLogo));
     Command20 = AddButton(QStringLiteral("Command20"), {3000, 1100, 2640, 375}, QStringLiteral("Cancella Immagine"),
@@ -457,13 +465,21 @@ void F_Configurazioni::collegaRegole()
             box->SetSelStart(0);
             box->SetSelLength(int(box->Text().size()));
         };
+    // A whole number (or nothing) is brought to its field's least; any other
+    // text stays as typed, and the save refuses it.
     GiorniPreavviso->LostFocus = [this] {
-        GiorniPreavviso->SetText(core::TestoNumero(core::Val(GiorniPreavviso->Text())));
-        if (core::Val(GiorniPreavviso->Text()) == 0)
-            GiorniPreavviso->SetText(QStringLiteral("1"));
+        qint64 v = 0;
+        const QString t = GiorniPreavviso->Text();
+        if (!t.trimmed().isEmpty() && !core::InteroAmmesso(t, 0, core::LongMassimo, &v))
+            return;
+        GiorniPreavviso->SetText(QString::number(v == 0 ? 1 : v));
     };
     NumeroBackupDaMantenere->LostFocus = [this] {
-        if (core::Val(NumeroBackupDaMantenere->Text()) < 20)
+        qint64 v = 0;
+        const QString t = NumeroBackupDaMantenere->Text();
+        if (!t.trimmed().isEmpty() && !core::InteroAmmesso(t, 0, core::LongMassimo, &v))
+            return;
+        if (v < 20)
             NumeroBackupDaMantenere->SetText(QStringLiteral("20"));
     };
     Piva->LostFocus = [this] {

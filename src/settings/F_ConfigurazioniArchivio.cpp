@@ -182,6 +182,13 @@ void F_Configurazioni::FinoaData_LostFocus()
 void F_Configurazioni::EseguiCancellazione_Click()
 {
     const QString y = FinoaData->Text();
+    // The bookings are deleted up to a year the archive can hold, never up to another one.
+    qint64 annoScritto = 0;
+    if (!core::InteroAmmesso(y, 100, 9999, &annoScritto)) {
+        MsgBox(QStringLiteral("Attenzione, inserire correttamente l'anno fino al quale cancellare"), vbExclamation);
+        FinoaData->SetFocus();
+        return;
+    }
     if (MsgBox(QStringLiteral("ATTENZIONE! Verranno cancellate tutte le prenotazioni fino all'anno ") + y +
                    QStringLiteral(" compreso.\r(operazione irreversibile)"),
                vbYesNo + vbCritical) != vbYes)
@@ -192,9 +199,7 @@ void F_Configurazioni::EseguiCancellazione_Click()
         return;
     }
     EseguiCancellazione->SetCaption(QStringLiteral(" ... cancellazione in corso"));
-    // The year is a whole number: any decimals are dropped.
-    const double valore = core::Val(y);
-    const int anno = valore >= 1e6 ? 1000000 : valore <= -1e6 ? -1000000 : int(std::trunc(valore));
+    const int anno = static_cast<int>(annoScritto);
     bool ok = false;
     {
         Hourglass clessidra;

@@ -414,6 +414,20 @@ void F_Configurazioni::Command4_Click()
         MsgBox(QStringLiteral("Attenzione, inserire correttamente le date : formato GG/MM "), vbCritical);
         return;
     }
+    // A count typed beyond what the archive holds, or no whole number, is refused, not stored as another.
+    auto numeroErrato = [](const TextBox* b) {
+        return !b->Text().trimmed().isEmpty() && !core::InteroAmmesso(b->Text(), 0, core::LongMassimo);
+    };
+    if (numeroErrato(GiorniPreavviso)) {
+        MsgBox(QStringLiteral("Attenzione, inserire correttamente i giorni di preavviso"), vbCritical);
+        GiorniPreavviso->SetFocus();
+        return;
+    }
+    if (numeroErrato(NumeroBackupDaMantenere)) {
+        MsgBox(QStringLiteral("Attenzione, inserire correttamente il numero di backup da mantenere"), vbCritical);
+        NumeroBackupDaMantenere->SetFocus();
+        return;
+    }
     if (!ControlloIve())
         return;
     salvata_ = true;

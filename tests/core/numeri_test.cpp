@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace core;
 
 TEST(NumeroDaTesto, ReadsTypedTextAndValues)
@@ -51,6 +53,44 @@ TEST(NumeroDaTesto, AnAmountBeyondWhatTheArchiveHoldsIsRefused)
         EXPECT_TRUE(ImportoAmmesso(QString::fromUtf8(t))) << t;
     for (const char* t : {"1e308", "-1e308", "1e400", "1e15", "99999999999999999999"})
         EXPECT_FALSE(ImportoAmmesso(QString::fromUtf8(t))) << t;
+}
+
+TEST(InteroAmmesso, AWholeNumberOfTheFieldOrNothing)
+{
+    struct Caso {
+        const char* testo;
+        qint64 minimo, massimo;
+        bool ammesso;
+        qint64 valore;
+    };
+    const Caso casi[] = {
+        {"99999999999", 1, LongMassimo, false, 0},  // beyond the archive's Long
+        {"2147483648", 1, LongMassimo, false, 0},
+        {"2147483647", 1, LongMassimo, true, 2147483647},  // the largest valid
+        {"1e20", 1, LongMassimo, false, 0},
+        {"-5", 1, LongMassimo, false, 0},
+        {"-5", -10, 10, true, -5},
+        {"12,5", 1, LongMassimo, false, 0},
+        {"", 1, LongMassimo, false, 0},
+        {"   ", 0, LongMassimo, false, 0},
+        {" 7 ", 1, LongMassimo, true, 7},
+        {"+7", 1, LongMassimo, true, 7},
+        {"007", 1, LongMassimo, true, 7},
+        {"0", 1, LongMassimo, false, 0},
+        {"0", 0, 10, true, 0},
+        {"1.000", 1, LongMassimo, false, 0},
+        {"7 pezzi", 1, LongMassimo, false, 0},
+        {"7 7", 1, LongMassimo, false, 0},
+        {"-", 0, 10, false, 0},
+        {"2026", 100, 9999, true, 2026},
+        {"99", 100, 9999, false, 0},
+        {"99999999999999999999999999", 0, std::numeric_limits<qint64>::max(), false, 0},
+    };
+    for (const Caso& c : casi) {
+        qint64 v = -1;
+        EXPECT_EQ(InteroAmmesso(QString::fromUtf8(c.testo), c.minimo, c.massimo, &v), c.ammesso) << c.testo;
+        EXPECT_EQ(v, c.ammesso ? c.valore : -1) << c.testo;
+    }
 }
 
 TEST(Formati, RoundHalvesAwayFromZeroWithoutExponent)

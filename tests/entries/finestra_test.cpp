@@ -302,6 +302,43 @@ TEST_F(Finestra, ExponentAndOutOfRangeAmountsAreReadOrRefused)
     EXPECT_EQ(Valore(S("SELECT Totale FROM TabellaIngressi")).toDouble(), 250);
 }
 
+// The entry's number typed by keys: a text that is no whole number the
+// archive's number holds is refused with the field's message and nothing is
+// stored (never 0 for "99999999999", 1 for "1e20", or a negative number); a
+// valid number, the largest included, is stored as typed.
+TEST_F(Finestra, ATypedEntryNumberIsAWholeNumberTheArchiveHoldsOrRefused)
+{
+    F_Ingressi& f = Apri();
+    const QString messaggio = S("Valorizzare correttamente il campo del numero progressivo");
+    auto scrivi = [&](const QString& testo) {
+        f.NumeroIngresso->SetFocus();
+        Eventi();
+        test::key(f.NumeroIngresso->widget(), Qt::Key_A, QString(), Qt::ControlModifier);
+        test::key(f.NumeroIngresso->widget(), Qt::Key_Delete);
+        Digita(f.NumeroIngresso, testo);
+        f.Quantita->SetText(S("1"));
+    };
+    for (const char* t : {"99999999999", "2147483648", "1e20", "-5", "12,5", "", "0"}) {
+        scrivi(S(t));
+        ASSERT_EQ(f.NumeroIngresso->Text(), S(t));
+        dialoghi->Answer(ui::vbOK, messaggio);
+        test::click(f.Registra->widget());
+        Eventi();
+        EXPECT_EQ(dialoghi->Pending(), 0) << t;
+        EXPECT_EQ(Conta(S("TabellaIngressi")), 0) << t;
+        EXPECT_EQ(Conta(S("TabellaMovimentiSoldi")), 0) << t;
+        EXPECT_TRUE(f.NumeroIngresso->HasFocus()) << t;
+    }
+    for (const auto& [testo, numero] : {std::pair{" 7 ", 7}, std::pair{"2147483647", 2147483647}}) {
+        scrivi(S(testo));
+        test::click(f.Registra->widget());
+        Eventi();
+        EXPECT_EQ(Valore(S("SELECT Count(*) FROM TabellaIngressi WHERE NumeroIngresso = ?"), {numero}), QVariant(1))
+            << testo;
+    }
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 2);
+}
+
 TEST_F(Finestra, DeletionFromTheListWithItsMovement)
 {
     const int a = AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 1, QTime(9, 0));

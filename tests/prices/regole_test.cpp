@@ -129,6 +129,8 @@ TEST(RigaListino, YearsDayCountsAndShiftedDays)
     EXPECT_EQ(AnnoDaTesto(S(" 2018")), 2018);
     EXPECT_EQ(AnnoDaTesto(S("abc")), 0);
     EXPECT_EQ(AnnoDaTesto(S("99999")), 0);
+    for (const char* t : {"2018x", "1e3", "20,18", "99999999999", "-2018", ""})
+        EXPECT_EQ(AnnoDaTesto(S(t)), 0) << t;
 
     EXPECT_EQ(TestoPrezzo(1234.5), S("1234,50"));
     EXPECT_EQ(TestoPrezzo(-5), S("-5,00"));

@@ -13,6 +13,9 @@
 #include "till/MF_MisuratoreFiscale.h"
 #include "support/ui_input.h"
 
+#include <QStyle>
+#include <QStyleOptionButton>
+
 #include <sqlite3.h>
 
 namespace prova {
@@ -219,6 +222,63 @@ TEST_F(SchedaConfigurazioni, ChecksRefuseTheSaveAndWriteNothing)
     EXPECT_TRUE(Campo("Password").toString().isEmpty());
     // A save refused after one that stood still rebuilds at the exit.
     EXPECT_TRUE(f.ConfigurazioneSalvata());
+}
+
+// A count typed beyond what the archive holds, or that is no whole number,
+// is refused by the save, not stored as another number; the year up to
+// which the history is deleted likewise, before anything is asked.
+TEST_F(SchedaConfigurazioni, TypedCountsAndTheDeletionYearAreWholeNumbersTheArchiveHolds)
+{
+    settings::F_Configurazioni& f = Finestra();
+    for (const char* t : {"99999999999", "1e20", "12,5"}) {
+        SCOPED_TRACE(t);
+        f.GiorniPreavviso->SetText(QString());
+        test::type(f.GiorniPreavviso->widget(), S(t));
+        f.GiorniPreavviso->LostFocus();  // the box is left: the text stays
+        EXPECT_EQ(f.GiorniPreavviso->Text(), S(t));
+        dialoghi->Answer(ui::vbOK, S("Attenzione, inserire correttamente i giorni di preavviso"));
+        f.Command4_Click();
+        EXPECT_FALSE(f.ConfigurazioneSalvata());
+    }
+    f.GiorniPreavviso->SetText(S("0"));
+    f.GiorniPreavviso->LostFocus();
+    EXPECT_EQ(f.GiorniPreavviso->Text(), S("1"));  // the least the field takes
+    f.NumeroBackupDaMantenere->SetText(S("2147483648"));
+    dialoghi->Answer(ui::vbOK, S("Attenzione, inserire correttamente il numero di backup da mantenere"));
+    f.Command4_Click();
+    EXPECT_FALSE(f.ConfigurazioneSalvata());
+    f.NumeroBackupDaMantenere->SetText(S("2147483647"));
+    f.Command4_Click();
+    EXPECT_TRUE(f.ConfigurazioneSalvata());
+    EXPECT_EQ(Campo("NumeroBackupDaMantenere").toLongLong(), 2147483647);
+    EXPECT_EQ(Campo("GiorniPreavviso").toLongLong(), 1);
+
+    const int p = AggiungiPrenotazione(1, QDate(2023, 12, 20), 300, 100, 0);
+    for (const char* anno : {"99999999999", "1e20", "12,5"}) {
+        f.FinoaData->SetText(S(anno));
+        dialoghi->Answer(ui::vbOK, S("Attenzione, inserire correttamente l'anno fino al quale cancellare"));
+        f.EseguiCancellazione_Click();
+        EXPECT_EQ(dialoghi->Pending(), 0) << anno;
+        EXPECT_EQ(Valore(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {p}), QVariant(1));
+    }
+}
+
+// The two "Visualizza in Stampa" boxes show their caption left of the box.
+TEST_F(SchedaConfigurazioni, ThePrintBoxesShowTheirCaptionLeftOfTheBox)
+{
+    settings::F_Configurazioni& f = Finestra();
+    for (ui::CheckBox* c : {f.VisualizzaIntestazione, f.VisualizzaLogo}) {
+        QStyleOptionButton o;
+        o.initFrom(c);
+        o.text = c->Caption();
+        const QRect casella = c->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &o, c);
+        const QRect testo = c->style()->subElementRect(QStyle::SE_CheckBoxContents, &o, c);
+        EXPECT_GT(casella.left(), c->width() / 2) << qPrintable(c->objectName());
+        EXPECT_LT(testo.left(), casella.left()) << qPrintable(c->objectName());
+        EXPECT_EQ(c->Alignment(), ui::vbRightJustify);
+    }
+    // The other boxes keep theirs right of the box.
+    EXPECT_EQ(f.SalvataggioAutomatico->Alignment(), ui::vbLeftJustify);
 }
 
 TEST_F(SchedaConfigurazioni, PasswordPairsAreStoredHashedOrKept)

@@ -60,7 +60,7 @@ ControlloConversione ControllaConversione(const QString& indice, const QString& 
         return {QStringLiteral("Selezionare una prenotazione"), QString()};
     if (!core::EData(data))
         return {QStringLiteral("Data non Corretta"), QStringLiteral("NewData")};
-    if (NumeroIniziale(numero) == 0)
+    if (!core::InteroAmmesso(numero, 1, core::LongMassimo))
         return {QStringLiteral("Numero non valido"), QStringLiteral("NewNroDoc")};
     if (!TipiDocumento().contains(tipo))
         return {QStringLiteral("Documento di arrivo non valido"), QStringLiteral("NewDocumento")};

@@ -10,6 +10,7 @@
 #include "core/Numeri.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
+#include "platform/ui/Appearance.h"
 
 namespace booking {
 
@@ -99,12 +100,15 @@ void F_PrenotazioneSpiaggia::CostruisciPosti()
                               {.in = FArticoliPrenotati, .font = kArial, .size = 9, .bold = true});
     Shape4 = AddShape(S("Shape4"), {9540, 150, 1155, 435},
                       {.in = FArticoliPrenotati, .back = colore::Shape4Riposo, .backStyle = vbOpaque});
-    ModificaArticolo = AddButton(S("ModificaArticolo"), {9570, 180, 555, 375}, S("Mod."),
+    ModificaArticolo = AddButton(S("ModificaArticolo"), {9570, 180, 555, 375}, QString(),
                                  {.in = FArticoliPrenotati, .font = kArial, .size = 7, .bold = true,
                                   .tip = S("Modifica articolo visualizzato")});
-    CancellaArticolo = AddButton(S("CancellaArticolo"), {10110, 180, 555, 375}, S("Elim."),
+    CancellaArticolo = AddButton(S("CancellaArticolo"), {10110, 180, 555, 375}, QString(),
                                  {.in = FArticoliPrenotati, .font = kArial, .size = 7, .bold = true,
                                   .tip = S("Elimina articolo visualizzato dalla prenotazione"), .enabled = false});
+    // Picture buttons; without the pictures in the theme, the words.
+    SetThemePicture(*ModificaArticolo, S("document-properties"), 16, S("Mod."));
+    SetThemePicture(*CancellaArticolo, S("edit-delete"), 16, S("Elim."));
     FrameArticolo = AddFrame(S("FrameArticolo"), {120, 630, 12225, 2340}, QString(), in);
     const Look fa{.in = FrameArticolo, .font = kArial, .size = 9, .bold = true};
     NumeroArticoloSelezionato = AddLabel(S("NumeroArticoloSelezionato"), {120, 180, 1335, 615}, S("33"),

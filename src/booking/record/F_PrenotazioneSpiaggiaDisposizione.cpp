@@ -90,8 +90,10 @@ void F_PrenotazioneSpiaggia::CostruisciContenutiPagamenti()
     AddTextBox(S("ImportoRicevutaDaEmettere"), {2295, 330, 900, 375}, QString(),
                {.in = Frame4, .font = kArial, .size = 9, .bold = true});
     AddButton(S("AnnullaScontrinoDoc"), {3210, 330, 975, 375}, S("ANNULLA"), p4);
-    AddButton(S("EmettiDocumento"), {60, 750, 2235, 750}, S("Crea Documento..."), p4);
-    AddButton(S("EmettiScontrino"), {2310, 750, 1875, 750}, S("Emetti Scontrino..."), p4);
+    SetThemePicture(*AddButton(S("EmettiDocumento"), {60, 750, 2235, 750}, S("Crea Documento..."), p4),
+                    S("x-office-document"), 32);
+    SetThemePicture(*AddButton(S("EmettiScontrino"), {2310, 750, 1875, 750}, S("Emetti Scontrino..."), p4),
+                    S("printer"), 32);
 
     // ---- the document to create --------------------------------------------------------------------
     const Look d{.in = FrameCreaDoc, .font = kArial, .size = 8};

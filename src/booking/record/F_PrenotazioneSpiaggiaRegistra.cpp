@@ -145,6 +145,11 @@ void F_PrenotazioneSpiaggia::Registra_Click()
         MsgBox(testi::DataPostoErrata(ArticoliPrenotati.Posti()[size_t(*errato - 1)]), vbCritical | vbOKOnly);
         return;
     }
+    // A number the archive cannot hold is never stored as another, a quiet save included.
+    if (silenzioso && !core::InteroAmmesso(NumeroPrenotazione->Text(), 1, core::LongMassimo)) {
+        MsgBox(testi::NumeroPrenotazioneErrato, vbCritical);
+        return;
+    }
     if (!silenzioso) {
         if (!ControllaEsistenzaNumeroPrenotazione())
             return;

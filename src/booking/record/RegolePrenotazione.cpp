@@ -147,9 +147,8 @@ std::vector<ControlloFallito> ControllaCampiTestata(const CampiDaControllare& c)
     if (!core::EData(c.dataPrenotazione))
         out.push_back({QStringLiteral("Attenzione valorizzare correttamente la data di prenotazione"),
                        CampoControllo::DataPrenotazione});
-    if (core::Val(c.numeroPrenotazione) == 0)
-        out.push_back({QStringLiteral("Attenzione valorizzare correttamente il numero prenotazione"),
-                       CampoControllo::NumeroPrenotazione});
+    if (!core::InteroAmmesso(c.numeroPrenotazione, 1, core::LongMassimo))
+        out.push_back({testi::NumeroPrenotazioneErrato, CampoControllo::NumeroPrenotazione});
     if (core::Val(c.totale) < 0)
         out.push_back({QStringLiteral("Il totale non può essere della prenotazione non può essere negativo"),
                        CampoControllo::Nessuno});

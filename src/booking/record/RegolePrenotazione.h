@@ -87,6 +87,8 @@ QString DataAccontoErrata(const QString& data);
 QString DataSpesaErrata(const QString& data);
 inline const QString NumeroUsato =
     QStringLiteral("Il numero di prenotazione è già utilizzato: utilizzarne uno libero");
+inline const QString NumeroPrenotazioneErrato =
+    QStringLiteral("Attenzione valorizzare correttamente il numero prenotazione");
 inline const QString DateNonAmmesse = QStringLiteral("Date non ammesse nel pacchetto dell'articolo ");
 inline const QString AggiornaEsistente =
     QStringLiteral("Attenzione si stà aggiornando una prenotazione già esistente. Continuare?");

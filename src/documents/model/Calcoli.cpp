@@ -1,5 +1,6 @@
 #include "documents/model/Calcoli.h"
 
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 
 #include <cmath>
@@ -151,6 +152,39 @@ void TogliCursore(QString& testo, const QString& cursore)
 }
 
 }  // namespace
+
+std::optional<int> RigaConImportoNonAmmesso(const RigheGriglia& righe, const QString& cursore)
+{
+    double somma = 0;
+    for (size_t i = 0; i < righe.size(); ++i) {
+        const RigaGriglia& r = righe[i];
+        auto testo = [&](int c) {
+            QString t = r[c];
+            TogliCursore(t, cursore);
+            return t;
+        };
+        const QString qta = testo(col::Qta);
+        if (!core::ImportoAmmesso(qta))
+            return static_cast<int>(i);
+        const double q = NumeroDaTesto(qta);
+        if (q == 0)
+            continue;  // a description row: its figures are emptied
+        for (int c : {col::Prezzo, col::PrezzoIvaInclusa}) {
+            const QString t = testo(c);
+            if (!core::ImportoAmmesso(t) || !(std::fabs(q * NumeroDaTesto(t)) <= core::ImportoMassimo))
+                return static_cast<int>(i);
+        }
+        somma += std::fabs(q * NumeroDaTesto(testo(col::PrezzoIvaInclusa)));
+        if (!(somma <= core::ImportoMassimo))
+            return static_cast<int>(i);
+    }
+    return std::nullopt;
+}
+
+QString MessaggioImportoRiga(int riga)
+{
+    return QStringLiteral("Valorizzare correttamente la quantità e il prezzo della riga ") + QString::number(riga);
+}
 
 bool NormalizzaRighe(RigheGriglia& righe, const TabellaAliquote& aliquote, const QString& cursore)
 {

@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace documents {
 
@@ -72,6 +73,15 @@ constexpr double BordoDestroRiepilogo = 12300;
 constexpr int ColoreTitoloRiepilogo = 0xE2B7B1;
 RiepilogoIva CalcolaRiepilogoIva(const std::array<QString, 9>& iva, const std::array<QString, 9>& imp,
                                  const TabellaAliquote& aliquote);
+
+// The first row (0-based) whose quantity or price, as typed (the editing mark
+// `cursore` at its end left aside), is no amount the archive holds, or whose
+// total, or the sum of the rows' totals, goes beyond that range; nullopt when
+// every figure fits. Checked before the rows check rewrites the figures.
+std::optional<int> RigaConImportoNonAmmesso(const RigheGriglia& righe, const QString& cursore);
+// "Valorizzare correttamente la quantità e il prezzo della riga " and the
+// row's number as the grid counts it (the first row is 1).
+QString MessaggioImportoRiga(int riga);
 
 // The rows check: rows with a quantity lose the editing mark at the end of
 // Descrizione and CodArt, CodArt is emptied, prices, quantity, totals and

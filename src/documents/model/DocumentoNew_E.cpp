@@ -294,7 +294,7 @@ void DocumentoNew_E::creaCorpo()
     CarArtPz = AddFrame(QStringLiteral("CarArtPz"), {12150, 830, 3120, 3870}, QString(), {.font = Arial, .size = 8.25, .visible = false});
     QWidget* p = CarArtPz;
     TipoArt = AddComboBox(QStringLiteral("TipoArt"), {100, 240, 2900, 315}, QString(), Testo(p));
-    AddLabel(QStringLiteral("LQtaIns"), {100, 640, 900, 240}, QStringLiteral("Q.ta"), Etichetta(p));
+    AddLabel(QStringLiteral("LQtaIns"), {100, 640, 900, 240}, QStringLiteral("Qtà:"), Etichetta(p));
     QtaIns = AddTextBox(QStringLiteral("QtaIns"), {1000, 600, 800, 315}, QString(), Testo(p));
     ImmMatricola = AddButton(QStringLiteral("ImmMatricola"), {100, 1000, 900, 315}, QStringLiteral("Matricola"), Testo(p, false));
     MatrIns = AddTextBox(QStringLiteral("MatrIns"), {1000, 1000, 2000, 315}, QString(), Testo(p, false));

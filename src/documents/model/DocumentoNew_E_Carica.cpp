@@ -18,12 +18,12 @@ namespace documents {
 
 namespace {
 
+// The document's number as typed: a whole number from 1 to what the archive
+// holds, 0 for anything else ("12,5", "1e3", "99999999999").
 int NumeroIntero(const QString& testo)
 {
-    const double v = std::round(core::NumeroDaTesto(testo));
-    if (!(v > INT_MIN && v < INT_MAX))
-        return 0;
-    return static_cast<int>(v);
+    qint64 v = 0;
+    return core::InteroAmmesso(testo, 1, core::LongMassimo, &v) ? static_cast<int>(v) : 0;
 }
 
 }  // namespace

@@ -102,8 +102,8 @@ void DocumentoNew_E::Command2_Click()
         NewData->SetFocus();
         return;
     }
-    const double numero = core::Val(NewNroDoc->Text());
-    if (static_cast<long long>(numero) == 0) {
+    qint64 numero = 0;
+    if (!core::InteroAmmesso(NewNroDoc->Text(), 1, core::LongMassimo, &numero)) {
         ui::MsgBox(QStringLiteral("Inserire un Numero Doc Valido"), ui::vbOKOnly + ui::vbExclamation);
         NewNroDoc->SetFocus();
         return;

@@ -106,18 +106,23 @@ void DocumentoNew_E::LeggiDaNro_Click()
     if (DocumentoModificato && !ModificareDoc())
         return;
     NumeroProposto = 0;
-    const int n = static_cast<int>(core::Val(NroDoc->Text()));
-    if (n != 0 && core::EData(DataDoc->Text()))
-        RisolviECarica(n);
+    qint64 n = 0;
+    if (core::InteroAmmesso(NroDoc->Text(), 1, core::LongMassimo, &n) && core::EData(DataDoc->Text()))
+        RisolviECarica(static_cast<int>(n));
     ImpostaTitoloConversione();
     DocumentoModificato = false;
 }
 
 void DocumentoNew_E::NroDoc_LostFocus()
 {
-    const double v = core::NumeroDaTesto(NroDoc->Text());
-    NroDoc->SetText(core::TestoNumero(v));
-    if (v > 0)
+    qint64 n = 0;
+    if (core::InteroAmmesso(NroDoc->Text(), 1, core::LongMassimo, &n)) {
+        NroDoc->SetText(QString::number(n));
+        return;
+    }
+    // A positive figure that is no number of the field ("12,5", "1e3",
+    // "99999999999") stays as typed: the save and the load refuse it.
+    if (core::NumeroDaTesto(NroDoc->Text()) > 0)
         return;
     NroDoc->SetText(QString::number(DammiUltimoNumeroDoc(TipoDoc->Text(), core::DataDaTesto(DataDoc->Text())) + 1));
     NroDoc->SetBackColor(ColoreCampoCorretto);

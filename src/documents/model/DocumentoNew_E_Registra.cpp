@@ -6,6 +6,7 @@
 #include "core/Numeri.h"
 #include "customers/BloccoCliente.h"
 #include "documents/model/ArchivioDocumenti.h"
+#include "documents/model/Calcoli.h"
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/model/Numerazione.h"
 #include "documents/model/TestataFinestra.h"
@@ -94,10 +95,21 @@ bool DocumentoNew_E::EseguiRegistrazione()
         return rifiuta(QStringLiteral("Data non Corretta"), true);
     if (k.numero <= 0)
         return rifiuta(QStringLiteral("N.ro non corretto"), true);
+    if (!NumeroPrenotazioneRiferimento->Text().trimmed().isEmpty()
+        && !core::InteroAmmesso(NumeroPrenotazioneRiferimento->Text(), 1, core::LongMassimo))
+        return rifiuta(QStringLiteral("Valorizzare correttamente il numero della prenotazione di riferimento"), true);
     if (NumeroProposto == 0) {
         const QString r = ControllaNumeroInGruppo(k.tipo, k.data, k.numero);
         if (!r.isEmpty())
             return rifiuta(QStringLiteral("Attenzione! Operazione non possibile ...") + QChar(13) + r, Interattivo);
+    }
+    // A figure beyond what the archive holds is refused, never stored as another.
+    if (const auto riga = RigaConImportoNonAmmesso(RigheDellaGriglia(),
+                                                   CursoreCella.isEmpty() ? MarcaCursoreCella : CursoreCella)) {
+        rifiuta(MessaggioImportoRiga(*riga + 1), true);
+        if (*riga + 1 < RigheFatt->Rows())
+            RigheFatt->SetRow(*riga + 1);
+        return false;
     }
     Controlla_Corpo_Fattura();
     if (Interattivo && !IvaValida)

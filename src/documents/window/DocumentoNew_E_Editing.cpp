@@ -102,6 +102,8 @@ void DocumentoNew_E::DimensionaGrigliaHelp_Click()
     CarArtPz->SetHeight(helpArt->Height() + 100);
     CarArtPz->SetLeft(helpArt->Left() + helpArt->Width());
     CarArtPz->SetTop(helpArt->Top() - 100);
+    // Out to the header's right edge: none of the header's frames shows beside it.
+    CarArtPz->SetWidth(Frame2->Left() + Frame2->Width() - CarArtPz->Left());
     if (riga >= 0 && riga < helpArt->Rows())
         helpArt->SetRow(riga);
 }

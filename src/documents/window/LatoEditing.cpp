@@ -27,7 +27,8 @@ void LatoEditing::CreaControlli()
     CancellaRiga = w.AddButton(QStringLiteral("Command1"), {11100, 240, 1000, 315}, QStringLiteral("Cancella"), pulsante);
     CancellaRiga->SetToolTipText(
         QStringLiteral("Cancella la riga del documento in cui si è posizionati (CANC sulla tastiera)"));
-    cma = w.AddButton(QStringLiteral("cma"), {2700, 0, 300, 240}, QStringLiteral("c"),
+    // Beside the type filter it clears, inside the panel's border.
+    cma = w.AddButton(QStringLiteral("cma"), {2700, 240, 300, 315}, QStringLiteral("c"),
                       {.in = w.CarArtPz, .font = QStringLiteral("Arial"), .size = 8.25, .bold = true});
     w.TipoArt->SetWidth(2550);
     w.TipoArt->SetToolTipText(QStringLiteral("Viene visualizzato solo il Gruppo Selezionato"));

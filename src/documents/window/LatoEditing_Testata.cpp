@@ -731,8 +731,13 @@ void LatoEditing::CollegaTestata()
     };
     w.NumeroPrenotazioneRiferimento->KeyPress = [this](int&) { w.DocumentoModificato = true; };
     w.NumeroPrenotazioneRiferimento->LostFocus = [this] {
-        const double v = core::Val(w.NumeroPrenotazioneRiferimento->Text());
-        w.NumeroPrenotazioneRiferimento->SetText(v == 0 ? QString() : core::TestoNumero(v));
+        // A text that is no number of the field stays as typed: the save refuses it.
+        const QString t = w.NumeroPrenotazioneRiferimento->Text();
+        qint64 v = 0;
+        if (core::InteroAmmesso(t, 0, core::LongMassimo, &v))
+            w.NumeroPrenotazioneRiferimento->SetText(v == 0 ? QString() : QString::number(v));
+        else if (t.trimmed().isEmpty())
+            w.NumeroPrenotazioneRiferimento->SetText(QString());
     };
     w.ClsNominativo->Click = [this] { ClsNominativo_Click(); };
     w.Cerca->Click = [this] { Cerca_Click(); };

@@ -28,6 +28,11 @@ int ButtonStyle(const OptionButton& o);
 int GridColor(const FlexGrid& g);
 void SetGridColor(FlexGrid& g, int color);
 
+// The colour of the lines of the fixed cells, drawn flat in their own colour
+// once one is set; -1 until then (the style's raised caption look).
+int GridColorFixed(const FlexGrid& g);
+void SetGridColorFixed(FlexGrid& g, int color);
+
 // A picture of the icon theme (ThemeIcon) beside the caption, `pixels`
 // square. Without the picture in the theme the button takes `otherwise` as
 // its caption when it has none, and false is returned.

@@ -1540,10 +1540,20 @@ void CheckBox::nextCheckState()
     setCheckState(checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
 }
 
+int CheckBox::Alignment() const { return layoutDirection() == Qt::RightToLeft ? vbRightJustify : vbLeftJustify; }
+
+void CheckBox::SetAlignment(int a)
+{
+    setLayoutDirection(a == vbRightJustify ? Qt::RightToLeft : Qt::LeftToRight);
+    update();
+}
+
 void CheckBox::applyLook(const Look& l)
 {
     Control::applyLook(l);
     impostaStile(this, l.style);
+    if (l.align >= 0)
+        SetAlignment(l.align);
 }
 
 void CheckBox::copyFrom(const Control& proto)
@@ -1552,6 +1562,7 @@ void CheckBox::copyFrom(const Control& proto)
     if (auto* p = dynamic_cast<const CheckBox*>(&proto)) {
         setText(p->text());
         impostaStile(this, ButtonStyle(*p));
+        SetAlignment(p->Alignment());
     }
 }
 

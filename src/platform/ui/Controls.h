@@ -482,6 +482,10 @@ public:
     void SetCaption(const QString& c) { setText(c); }
     int Value() const { return value_; }
     void SetValue(int v);  // 0, 1, 2 (grey); any other number is unticked. Raises Click on a change.
+    // vbLeftJustify: the box at the left, its caption right of it (the
+    // default); vbRightJustify: the caption left of the box.
+    int Alignment() const;
+    void SetAlignment(int a);
     void applyLook(const Look& look) override;
 
 protected:

@@ -117,22 +117,52 @@ private:
 namespace {
 
 // The application's style, with the grid's own colour for the lines between
-// the cells.
+// the cells and, once one is set, flat fixed cells (the caption strips and
+// the corner) edged by lines of their own colour, in place of the raised look.
 class FlexGridStyle : public QProxyStyle {
 public:
     explicit FlexGridStyle(QColor lines) : lines_(lines) { setObjectName(QStringLiteral("FlexGridStyle")); }
     void setLines(QColor c) { lines_ = c; }
+    void setFixedLines(QColor c) { fixed_ = c; }
+    QColor fixedLines() const { return fixed_; }
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override
     {
-        if (hint == SH_Table_GridLineColor)
+        if (hint == SH_Table_GridLineColor && lines_.isValid())
             return static_cast<int>(lines_.rgba());
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+    void drawControl(ControlElement e, const QStyleOption* o, QPainter* p, const QWidget* w) const override
+    {
+        if (e == CE_HeaderSection && fixed_.isValid()) {
+            const QRect r = o->rect;
+            p->fillRect(r, o->palette.brush(QPalette::Button));
+            p->save();
+            p->setPen(fixed_);
+            p->drawLine(r.topRight(), r.bottomRight());
+            p->drawLine(r.bottomLeft(), r.bottomRight());
+            p->restore();
+            return;
+        }
+        QProxyStyle::drawControl(e, o, p, w);
     }
 
 private:
     QColor lines_;
+    QColor fixed_;
 };
+
+FlexGridStyle* gridStyle(FlexGrid& g)
+{
+    auto* s = static_cast<FlexGridStyle*>(
+        g.findChild<QProxyStyle*>(QStringLiteral("FlexGridStyle"), Qt::FindDirectChildrenOnly));
+    if (!s) {
+        s = new FlexGridStyle(QColor());
+        s->setParent(&g);
+        g.setStyle(s);
+    }
+    return s;
+}
 
 constexpr double defaultColWidth = 960;
 constexpr double defaultRowHeight = 240;
@@ -701,15 +731,55 @@ int GridColor(const FlexGrid& g)
 
 void SetGridColor(FlexGrid& g, int color)
 {
-    if (auto* s = static_cast<FlexGridStyle*>(
-            g.findChild<QProxyStyle*>(QStringLiteral("FlexGridStyle"), Qt::FindDirectChildrenOnly))) {
-        s->setLines(vbColor(color));
-    } else {
-        s = new FlexGridStyle(vbColor(color));
-        s->setParent(&g);
-        g.setStyle(s);
-    }
+    gridStyle(g)->setLines(vbColor(color));
     g.viewport()->update();
+}
+
+int GridColorFixed(const FlexGrid& g) { return g.gridFixed_; }
+
+void SetGridColorFixed(FlexGrid& g, int color)
+{
+    FlexGridStyle* s = gridStyle(g);
+    s->setFixedLines(vbColor(color));
+    g.gridFixed_ = color;
+    for (QHeaderView* h : {g.horizontalHeader(), g.verticalHeader()}) {
+        h->setStyle(s);
+        h->viewport()->update();
+    }
+    g.repaintCells();
+}
+
+void FlexGrid::paintFixedLines()
+{
+    // The fixed rows and columns below and right of the caption strips are
+    // cells of the table: their edges are drawn again in the fixed colour.
+    const int fr = std::min(fixedRows_, rows_) - hr(), fc = std::min(fixedCols_, cols_) - hc();
+    if (gridFixed_ < 0 || (fr <= 0 && fc <= 0))
+        return;
+    QPainter p(viewport());
+    p.setPen(vbColor(gridFixed_));
+    const int w = viewport()->width(), h = viewport()->height();
+    auto bottom = [&](int vr) { return rowViewportPosition(vr) + rowHeight(vr) - 1; };
+    auto right = [&](int vc) { return columnViewportPosition(vc) + columnWidth(vc) - 1; };
+    const int nr = rows_ - hr(), nc = cols_ - hc();
+    if (fr > 0 && rowViewportPosition(0) >= 0) {
+        const int y1 = bottom(fr - 1);
+        for (int vr = 0; vr < fr; ++vr)
+            if (!isRowHidden(vr) && rowHeight(vr) > 0)
+                p.drawLine(0, bottom(vr), w, bottom(vr));
+        for (int vc = 0; vc < nc; ++vc)
+            if (columnWidth(vc) > 0 && columnViewportPosition(vc) >= 0)
+                p.drawLine(right(vc), rowViewportPosition(0), right(vc), y1);
+    }
+    if (fc > 0 && columnViewportPosition(0) >= 0) {
+        const int x1 = right(fc - 1);
+        for (int vc = 0; vc < fc; ++vc)
+            if (columnWidth(vc) > 0)
+                p.drawLine(right(vc), 0, right(vc), h);
+        for (int vr = 0; vr < nr; ++vr)
+            if (rowHeight(vr) > 0 && rowViewportPosition(vr) >= 0)
+                p.drawLine(columnViewportPosition(0), bottom(vr), x1, bottom(vr));
+    }
 }
 
 void FlexGrid::Bind(const QStringList& columns, const std::vector<QVariantList>& rows)
@@ -1127,6 +1197,11 @@ bool FlexGrid::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
         repaintCells();
+    if (e->type() == QEvent::Paint && gridFixed_ >= 0) {
+        const bool done = ControlOf::viewportEvent(e);
+        paintFixedLines();
+        return done;
+    }
     return ControlOf::viewportEvent(e);
 }
 

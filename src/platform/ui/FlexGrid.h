@@ -217,8 +217,12 @@ private:
     bool pressOnCell_ = false;
     bool suppressClick_ = false;
     bool syncing_ = false;
+    int gridFixed_ = -1;  // the fixed cells' line colour; -1: the style's raised look
+    void paintFixedLines();
     friend class FlexGridModel;
     friend class FlexGridDelegate;
+    friend int GridColorFixed(const FlexGrid& g);
+    friend void SetGridColorFixed(FlexGrid& g, int color);
 };
 
 }  // namespace ui

@@ -131,6 +131,7 @@ F_Planning::F_Planning() : Form(S("F_Planning"))
     Griglia->SetForeColorFixed(0x00000000);
     Griglia->SetBackColorBkg(0x00FFFFFF);
     ui::SetGridColor(*Griglia, GrigioScatola);
+    ui::SetGridColorFixed(*Griglia, 0x00808080);  // the header rows and the place labels drawn flat
     Griglia->SetFocusRect(0);
 
     // The bottom band: the selected booking.

@@ -159,6 +159,72 @@ TEST_F(Uso, ARowTypedAfterASingleClickOnItsCell)
     EXPECT_FALSE(f.DocumentoModificato);
 }
 
+// A row's quantity or price typed beyond what the archive holds as an amount
+// ("1e20", "1e400", a product beyond 922.337.203.685.477) is refused with the
+// row's message and nothing is stored, never kept as 0 or as a figure the
+// archive cannot hold; the largest amount is stored as typed.
+TEST_F(Uso, AFigureOfTheRowsBeyondWhatTheArchiveHoldsIsRefused)
+{
+    DocumentoNew_E& f = Apri();
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 0, col::Descrizione);
+    ASSERT_EQ(g->Rows(), 2);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("Ombrellone"));
+    ClicCella(g, 1, col::Iva);
+    Digita(S("22"));
+    auto cella = [&](int c, const QString& testo) {
+        ClicCella(g, 1, c);
+        while (!g->TextMatrix(1, c).isEmpty() && g->TextMatrix(1, c) != documents::MarcaCursoreCella)
+            Tasto(Qt::Key_Backspace, S("\b"));
+        Digita(testo);
+    };
+    const QString messaggio = S("Valorizzare correttamente la quantità e il prezzo della riga 1");
+    struct Caso {
+        const char *qta, *prezzo;
+    };
+    for (const Caso& c : {Caso{"1e20", "5"}, Caso{"1", "1e400"}, Caso{"1", "1e20"}, Caso{"10", "922337203685477"}}) {
+        SCOPED_TRACE(std::string(c.qta) + " x " + c.prezzo);
+        cella(col::Qta, S(c.qta));
+        cella(col::PrezzoIvaInclusa, S(c.prezzo));
+        dialoghi->Answer(ui::vbOK, messaggio);
+        Clic(f.Registra);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(Conta(S("Testate")), 0);
+        EXPECT_EQ(Conta(S("Righe")), 0);
+        EXPECT_TRUE(f.DocumentoModificato);
+    }
+    cella(col::Qta, S("1"));
+    cella(col::PrezzoIvaInclusa, S("922337203685477"));
+    Clic(f.Registra);
+    EXPECT_EQ(Conta(S("Testate")), 1);
+    EXPECT_DOUBLE_EQ(Campo("PrezzoIvaInclusa", S("Righe WHERE RigaDoc = 1")).toDouble(), 922337203685477.0);
+}
+
+// The document's number typed by keys: a text that is no whole number the
+// archive's number holds is refused with the number's message, never stored
+// as another ("12,5" as 13, "1e3" as 1000).
+TEST_F(Uso, ATypedDocumentNumberIsAWholeNumberTheArchiveHoldsOrRefused)
+{
+    DocumentoNew_E& f = Apri();
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 0, col::Descrizione);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("Ombrellone"));
+    for (const char* t : {"12,5", "1e3", "99999999999"}) {
+        SCOPED_TRACE(t);
+        f.NroDoc->SetText(QString());
+        f.NroDoc->SetFocus();
+        Eventi();
+        Digita(S(t));
+        ASSERT_EQ(f.NroDoc->Text(), S(t));
+        dialoghi->Answer(ui::vbOK, S("N.ro non corretto"));
+        Clic(f.Registra);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(Conta(S("Testate")), 0);
+    }
+}
+
 // F12 on a row's description opens the long description box with "-" in the
 // place of "+" and its hint over the rows; a click on "-" (not covered by the grid or the box) ends it
 // and the text goes back into the rows.
@@ -234,6 +300,47 @@ TEST_F(Uso, AnArticlePickedByMouseWithItsQuantityTyped)
     EXPECT_EQ(QString(g->TextMatrix(3, col::Descrizione)).remove(documents::MarcaCursoreCella), S("Lettino"));
     EXPECT_EQ(QString(g->TextMatrix(3, col::Qta)).remove(documents::MarcaCursoreCella), S("3"));
     EXPECT_EQ(f.txtTotale->Text(), S("42,70"));
+}
+
+// The open picker and its panel cover the header to its right edge (no strip
+// of the header's frames beside the panel); the clear button "c" lies inside
+// the panel, beside the type filter, and the quantity box reads "Qtà:"; a
+// click on "c" clears the filter.
+TEST_F(Uso, TheArticlePickerCoversTheHeaderWholeWithItsButtonsInsideItsPanel)
+{
+    AggiungiListino(S("Articolo"), S("Lettino"), 12.2, 22, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    DocumentoNew_E& f = Apri();
+    f.DataDoc->SetText(S("15/06/2024"));
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 0, col::Descrizione);
+    ClicCella(g, 1, col::Descrizione);
+    Tasto(Qt::Key_F4);
+    ASSERT_TRUE(f.helpArt->Visible());
+    ASSERT_TRUE(f.CarArtPz->Visible());
+    auto inFinestra = [&](ui::Control* c) {
+        QWidget* w = c->widget();
+        return QRect(w->mapTo(&f, QPoint(0, 0)), w->size());
+    };
+    const QRect pannello = inFinestra(f.CarArtPz), lista = inFinestra(f.helpArt);
+    EXPECT_EQ(lista.right() + 1, pannello.left());
+    for (ui::Control* cornice : {static_cast<ui::Control*>(f.Frame2), static_cast<ui::Control*>(f.Frame3)}) {
+        const QRect r = inFinestra(cornice);
+        EXPECT_GE(pannello.right(), r.right()) << qPrintable(cornice->widget()->objectName());
+        // No pixel of the frame's border shows between the panel and its right edge.
+        EXPECT_TRUE((lista | pannello).contains(QRect(lista.left(), std::max(r.top(), pannello.top()), r.right() - lista.left() + 1, 1)));
+    }
+    QWidget* c = f.Editing().cma->widget();
+    QWidget* p = f.CarArtPz->widget();
+    // Clear of the panel's border on every side.
+    EXPECT_TRUE(p->rect().adjusted(3, 3, -3, -3).contains(c->geometry())) << c->geometry().y();
+    const QRect tipo = f.TipoArt->widget()->geometry();
+    EXPECT_FALSE(tipo.intersects(c->geometry()));
+    EXPECT_EQ(c->geometry().top(), tipo.top());  // on the filter's line
+    EXPECT_EQ(f.Ctl<ui::Label>(S("LQtaIns"))->Caption(), S("Qtà:"));
+
+    f.TipoArt->SetText(S("Articolo"));
+    ClicUtente(c, c->rect().center());
+    EXPECT_TRUE(f.TipoArt->Text().isEmpty());
 }
 
 // The pointer over the bank quick-fill button shows the firm's bank data in

@@ -398,6 +398,37 @@ TEST_F(Planning, GridHeadersWeekendsTodayAndPaintedBookings)
     EXPECT_EQ(g->CellBackColorAt(4, 3), 0);
 }
 
+// The fixed cells (the three header rows and the place labels) are drawn
+// flat, edged by lines of &H808080; the day cells keep their &HC0C0C0 lines.
+TEST_F(Planning, FixedCellsDrawTheirGridLinesInDarkGrey)
+{
+    F_Planning& f = ApriPlanning();
+    ui::FlexGrid* g = f.Griglia;
+    ASSERT_EQ(g->Rows(), 6);
+    const QImage im = g->grab().toImage();
+    // The pixel on the line right of the cell (r, c) and on the line below it.
+    auto aDestra = [&](int r, int c) {
+        const QRect a = g->cellRect(r, c), b = g->cellRect(r, c + 1);
+        return QColor(im.pixel(b.left() - 1, a.center().y()));
+    };
+    auto sotto = [&](int r, int c) {
+        const QRect a = g->cellRect(r, c), b = g->cellRect(r + 1, c);
+        return QColor(im.pixel(a.center().x(), b.top() - 1));
+    };
+    const QColor scuro(128, 128, 128), chiaro(192, 192, 192);
+    for (int r = 0; r <= 2; ++r)
+        for (int c : {0, 1, 5, 20}) {
+            EXPECT_EQ(aDestra(r, c), scuro) << r << "," << c;
+            EXPECT_EQ(sotto(r, c), scuro) << r << "," << c;
+        }
+    for (int r = 3; r <= 4; ++r) {
+        EXPECT_EQ(aDestra(r, 0), scuro) << r;
+        EXPECT_EQ(sotto(r, 0), scuro) << r;
+        EXPECT_EQ(aDestra(r, 8), chiaro) << r;
+        EXPECT_EQ(sotto(r, 8), chiaro) << r;
+    }
+}
+
 TEST_F(Planning, ClickShowsTheBookingItsCustomersAndThePlacesEquipment)
 {
     F_Planning& f = ApriPlanning();

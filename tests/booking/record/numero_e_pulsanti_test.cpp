@@ -1,0 +1,81 @@
+// The booking's number typed by keys, refused unless it is a whole number the
+// archive's number holds; the pictures of the receipt and document panel and
+// of the place tabs' buttons.
+#include "Prenotazioni.h"
+
+#include "support/ui_input.h"
+
+#include <QAbstractButton>
+
+using namespace prova;
+
+TEST_F(Prenotazioni, IlNumeroDigitatoFuoriMisuraRifiutatoNonSalvatoComeUnAltro)
+{
+    const QString messaggio = S("Attenzione valorizzare correttamente il numero prenotazione");
+    auto& f = Nuova({{S("1"), S("3"), S("21/06/2025"), S("25/06/2025")}});
+    auto scrivi = [&](const QString& testo) {
+        f.NumeroPrenotazione->SetFocus();
+        Eventi();
+        QWidget* w = f.NumeroPrenotazione->widget();
+        test::key(w, Qt::Key_A, QString(), Qt::ControlModifier);
+        test::key(w, Qt::Key_Delete);
+        test::type(w, testo);
+        Eventi();
+        ASSERT_EQ(f.NumeroPrenotazione->Text(), testo);
+    };
+    for (const char* t : {"99999999999", "2147483648", "1e20", "-5", "12,5", "", "0"}) {
+        SCOPED_TRACE(t);
+        scrivi(S(t));
+        dialoghi->ClearRecords();
+        dialoghi->Answer(vbOK, messaggio);
+        test::click(f.Registra->widget());
+        Eventi();
+        EXPECT_EQ(dialoghi->Texts(), QStringList{messaggio});
+        EXPECT_FALSE(f.PrenotazioneRegistrata);
+        EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
+    }
+    // The largest number the field holds, typed with blanks around it.
+    scrivi(S(" 2147483647 "));
+    test::click(f.Registra->widget());
+    Eventi();
+    ASSERT_TRUE(f.PrenotazioneRegistrata);
+    EXPECT_EQ(Valore(S("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia")).toLongLong(), 2147483647);
+    EXPECT_EQ(f.NumeroPrenotazione->Text(), S("2147483647"));
+}
+
+// A quiet save (the one the window runs when it is left) does not store a
+// number out of the field either.
+TEST_F(Prenotazioni, IlSalvataggioSilenziosoRifiutaAncheLuiIlNumeroFuoriMisura)
+{
+    auto& f = Nuova({{S("1"), S("3"), S("21/06/2025"), S("25/06/2025")}});
+    f.NumeroPrenotazione->SetText(S("99999999999"));
+    core::RegistrazioneSilenziosa = true;
+    dialoghi->Answer(vbOK, S("Attenzione valorizzare correttamente il numero prenotazione"));
+    f.Registra_Click();
+    core::RegistrazioneSilenziosa = false;
+    EXPECT_FALSE(f.PrenotazioneRegistrata);
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
+}
+
+// "Crea Documento..." and "Emetti Scontrino..." carry their pictures beside
+// their captions; the place tabs' modify and delete buttons are pictures
+// alone, their words in the tool tips.
+TEST_F(Prenotazioni, IPulsantiDelPannelloEDeiPostiPortanoLeLoroFigure)
+{
+    auto& f = Nuova({{S("1"), S("3"), S("21/06/2025"), S("25/06/2025")}});
+    for (const char* nome : {"EmettiDocumento", "EmettiScontrino"}) {
+        auto* b = f.Ctl<ui::CommandButton>(S(nome));
+        ASSERT_NE(b, nullptr) << nome;
+        EXPECT_FALSE(b->icon().isNull()) << nome;
+        EXPECT_GE(b->iconSize().width(), 24) << nome;
+        EXPECT_FALSE(b->Caption().isEmpty()) << nome;
+    }
+    for (ui::CommandButton* b : {f.ModificaArticolo, f.CancellaArticolo}) {
+        EXPECT_FALSE(b->icon().isNull()) << qPrintable(b->objectName());
+        EXPECT_TRUE(b->Caption().isEmpty()) << qPrintable(b->Caption());
+        EXPECT_FALSE(b->toolTip().isEmpty());
+        // The picture lies whole on the button.
+        EXPECT_LE(b->iconSize().width(), b->width() - 4);
+        EXPECT_LE(b->iconSize().height(), b->height() - 4);
+    }
+}
