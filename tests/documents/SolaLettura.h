@@ -71,7 +71,7 @@ inline void VerificaSolaLettura(documents::DocumentoNew_E& w, ui::ScriptedDialog
 
     const QString rifiuto =
         QStringLiteral("Attenzione, l'utente non è abilitato alla modifica dei documenti: operazione non eseguita.");
-    w.RagSociale->SetText(QStringLiteral("Cambiata"));  // typed into the field by the program
+    w.DocumentoModificato = true;  // as after an edit made by the program
     dialoghi.Answer(ui::vbOK, rifiuto);
     EXPECT_FALSE(w.EseguiRegistrazione());
     dialoghi.Answer(ui::vbOK, rifiuto);

@@ -84,8 +84,8 @@ TEST_F(Diritti, EveryButtonThatOpensAWindowHonoursTheRightOfItsMenu)
         const QString pulsante = S(c.pulsante);
         if (pulsante == QLatin1String("Command21")) {
             f.IndiceCliente->SetText(QString::number(scheda));
-            f.RagSociale->SetText(S("Rossi Mario"));
             ASSERT_TRUE(f.Command21->Enabled());
+            ASSERT_TRUE(f.Command21->isVisible());
             test::userClick(f.Command21);
             Eventi();
             auto* s = ui::Forms::find<customers::F_SchedaAnagrafica>();
