@@ -13,7 +13,9 @@
 #include "platform/report/Report.h"
 #include "support/ui_input.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 using namespace prova;
 
