@@ -3,6 +3,7 @@
 
 #include "core/Anagrafiche.h"
 #include "core/ConnessioneTenuta.h"
+#include "core/Diritti.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/MessaggioBox.h"
@@ -77,6 +78,9 @@ ui::FlexGrid* NuovaGriglia(ui::Form& f, const QString& nome, const ui::Twips& at
 
 bool ApriSchedaCliente(int indiceCliente)
 {
+    // Every road to a card: a user without the customers right is shown none.
+    if (!core::HaDiritto(core::Diritto::Anagrafiche))
+        return false;
     // An open card with unsaved changes asks about them first; a refused
     // save keeps it as it is.
     if (auto* f = ui::Forms::find<F_SchedaAnagrafica>()) {

@@ -24,6 +24,7 @@ inline std::function<void()> MostraPrenotazione;
 // Unloads an open card and opens the card of that customer (0: an empty card).
 // An open card with unsaved changes first asks whether to save them; when
 // the save is refused the card stays as it is and the answer is false.
+// A user without the customers right is shown no card (false, no message).
 bool ApriSchedaCliente(int indiceCliente);
 
 class F_SchedaAnagrafica : public ui::Form {

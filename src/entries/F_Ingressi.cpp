@@ -1,5 +1,6 @@
 #include "entries/F_Ingressi.h"
 
+#include "core/Diritti.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "core/Stampanti.h"
@@ -405,6 +406,9 @@ void F_Ingressi::SettaPermessiUtente()
         solaLettura_ = false;
         return;
     }
+    // As the booking window's "Listino ...": the price list only for a user
+    // who may change it.
+    ApriTabellaListinoIngresso->SetEnabled(!core::SoloLettura(core::Diritto::Listini));
     if (core::PrenotazioniSoloLettura) {
         EmettiDocumento->SetEnabled(false);
         EmettiScontrino->SetEnabled(false);

@@ -181,7 +181,8 @@ void F_Ingressi::ApriTabellaListinoIngresso_Click()
 {
     if (solaLettura_)
         return;
-    prices::MostraListinoIngresso();
+    if (!prices::ApriListinoIngresso())  // a user who may not change the price lists
+        return;
     AggiornaComboListino();
 }
 

@@ -1,5 +1,6 @@
 #include "prices/Finestre.h"
 
+#include "core/Diritti.h"
 #include "prices/F_ListinoIngresso.h"
 #include "prices/F_ListinoSpiaggia.h"
 #include "platform/ui/Vb.h"
@@ -16,6 +17,22 @@ F_ListinoSpiaggia& MostraListinoSpiaggia()
 void MostraListinoIngresso()
 {
     ui::Forms::get<F_ListinoIngresso>().Show(ui::vbModal);
+}
+
+bool ApriListinoSpiaggia()
+{
+    if (!core::HaDiritto(core::Diritto::Listini))
+        return false;
+    MostraListinoSpiaggia();
+    return true;
+}
+
+bool ApriListinoIngresso()
+{
+    if (core::SoloLettura(core::Diritto::Listini))
+        return false;
+    MostraListinoIngresso();
+    return true;
 }
 
 }  // namespace prices

@@ -14,4 +14,11 @@ F_ListinoSpiaggia& MostraListinoSpiaggia();
 // The caller reads ListinoIngresso again afterwards.
 void MostraListinoIngresso();
 
+// The roads of the menus and of the other windows' buttons: the same windows,
+// opened only for a user with the price-list right (the administrator holds
+// it). The entry price list has no read-only view: it opens only for a user
+// who may change the price lists. Each returns whether the window was shown.
+bool ApriListinoSpiaggia();
+bool ApriListinoIngresso();
+
 }  // namespace prices

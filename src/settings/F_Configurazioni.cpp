@@ -4,6 +4,7 @@
 #include "core/Anagrafiche.h"
 #include "core/Archivio.h"
 #include "core/Configurazioni.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
@@ -44,7 +45,7 @@ ui::Look In(QWidget* w, ui::Look l = Arial)
 
 void MostraConfigurazioni()
 {
-    if (!core::UtenteAmministratore) {
+    if (!core::HaDiritto(core::Diritto::Amministrazione)) {
         MsgBox(QStringLiteral("Attenzione, le configurazioni generali sono riservate all'amministratore."),
                vbExclamation);
         return;

@@ -14,6 +14,7 @@
 
 #include "core/Archivio.h"
 #include "core/Catalogo.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
@@ -330,7 +331,7 @@ void F_Spiaggia::GrigliaAnagrafiche_Click()
 
 void F_Spiaggia::GrigliaAnagrafiche_DblClick()
 {
-    if (!utenteAmministratore() && !core::PermessoAnagrafiche)
+    if (!core::HaDiritto(core::Diritto::Anagrafiche))
         return;
     const int indice = static_cast<int>(core::Val(IndiceClienteSelezionato->Text()));
     if (indice == 0)
@@ -372,23 +373,26 @@ void F_Spiaggia::DimensionaFramePrenotazioneMultipla()
 
 void F_Spiaggia::SettaPermessiUtente()
 {
-    if (utenteAmministratore())
+    // The administrator holds every right; the rest of the table is what
+    // every other road to these windows checks too (core::HaDiritto).
+    if (core::HaDiritto(core::Diritto::Amministrazione))
         return;
     for (MenuItem* m : {mLogUtenti, mConfigurazioneSpiaggia, mConfigurazioni, mAggiornamentoOnLine,
                         mConfigurazioniAvanzate})
         m->SetEnabled(false);
-    const std::pair<bool, std::vector<MenuItem*>> diritti[] = {
-        {core::PermessoAnagrafiche, {mAnagrafiche}},
-        {core::PermessoListini, {mListino}},
-        {core::PermessoStoricoPrenotazioni, {mStoricoPrenotazioni}},
-        {core::PermessoStatistiche, {mStatistichePrenotazioni}},
-        {core::PermessoStampaSituazionePrenotazioni, {mStampaSituazione, mStampaSituazioneDettagliataGiornaliera}},
-        {core::PermessoPrenotazioni, {mPrenotazioni}},
-        {core::PermessoDocumenti, {mDocumenti}},
-        {core::PermessoPlanning, {mPlanning}},
+    using core::Diritto;
+    const std::pair<Diritto, std::vector<MenuItem*>> diritti[] = {
+        {Diritto::Anagrafiche, {mAnagrafiche}},
+        {Diritto::Listini, {mListino}},
+        {Diritto::StoricoPrenotazioni, {mStoricoPrenotazioni}},
+        {Diritto::Statistiche, {mStatistichePrenotazioni}},
+        {Diritto::StampaSituazione, {mStampaSituazione, mStampaSituazioneDettagliataGiornaliera}},
+        {Diritto::Prenotazioni, {mPrenotazioni}},
+        {Diritto::Documenti, {mDocumenti}},
+        {Diritto::Planning, {mPlanning}},
     };
     for (const auto& [diritto, voci] : diritti)
-        if (!diritto)
+        if (!core::HaDiritto(diritto))
             for (MenuItem* m : voci)
                 m->SetEnabled(false);
 }

@@ -47,7 +47,7 @@ QHash<QString, std::function<void()>> tabellaAperture()
         {QStringLiteral("mDefinisciPacchetti"), [] { ui::Forms::get<beach::config::F_TipologiaPacchettiSpiaggia>().Show(); }},
         {QStringLiteral("mDefinisciSettori"), [] { ui::Forms::get<beach::config::F_SettoriSpiaggia>().Show(); }},
         {QStringLiteral("mArticoliAttrezzatureProposte"), [] { ui::Forms::get<beach::config::F_ArticoliProposti>().Show(); }},
-        {QStringLiteral("mListino"), [] { prices::MostraListinoSpiaggia(); }},
+        {QStringLiteral("mListino"), [] { prices::ApriListinoSpiaggia(); }},
         // "Clienti"
         {QStringLiteral("mSchedaAnagrafica"), [] { ui::Forms::get<customers::F_SchedaAnagrafica>().Show(); }},
         {QStringLiteral("mCercaAnagrafica"), [] { ui::Forms::get<customers::F_ElencoAnagrafiche>().Show(); }},

@@ -6,6 +6,7 @@
 #include "booking/record/RegolePrenotazione.h"
 #include "booking/record/ScritturaPrenotazione.h"
 #include "core/Calendario.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
@@ -36,6 +37,9 @@ void ApriCalendario() { Forms::get<core::F_Calendario>().Show(vbModal); }
 
 bool ApriPrenotazione(int indice, const QString& codiceArticolo, const QString& numeroArticolo)
 {
+    // Every road to a stored booking: the card's, the document's, the key's.
+    if (!core::HaDiritto(core::Diritto::Prenotazioni))
+        return false;
     if (auto* f = Forms::find<F_PrenotazioneSpiaggia>()) {
         if (indice != 0 && f->IndiceNumerico() == indice) {
             f->Show();
@@ -132,6 +136,8 @@ void RisalvaPrenotazione(int indice, const std::function<void()>& registrata)
 
 void ApriPrenotazioneConCredito(int indice, const QString& credito)
 {
+    if (!core::HaDiritto(core::Diritto::Prenotazioni))
+        return;
     // The index is handed over before the window is touched: writing the
     // credit loads the window, which loads that booking.
     core::IndicePrenotazioneDaAprire = indice;

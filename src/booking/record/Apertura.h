@@ -31,6 +31,7 @@ struct PostoSelezionato {
 // asks about its unsaved changes (a No keeps the changes out, a refused save
 // keeps the window as it is and answers false); an open window already
 // showing that booking comes to the front. True when the window shows it.
+// A user without the bookings right is shown nothing (false, no message).
 bool ApriPrenotazione(int indice, const QString& codiceArticolo = {}, const QString& numeroArticolo = {});
 
 // Opens the booking window on a new booking holding these places (any number
@@ -41,7 +42,8 @@ F_PrenotazioneSpiaggia& NuovaPrenotazione(const std::vector<PostoSelezionato>& p
 
 // Opens the booking window on stored booking `indice` with `credito` (the
 // credit just read from its electronic key) in its credit box. An open
-// window is to be unloaded first (the key look-up does it).
+// window is to be unloaded first (the key look-up does it). Nothing for a
+// user without the bookings right.
 void ApriPrenotazioneConCredito(int indice, const QString& credito);
 
 // Shows the booking window for core::IndicePrenotazioneDaAprire (what the

@@ -8,6 +8,7 @@
 #include "booking/rows/ParteRighe.h"
 #include "core/Catalogo.h"
 #include "core/ConnessioneTenuta.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
@@ -209,7 +210,7 @@ void F_PrenotazioneSpiaggia::SettaPermessiUtente()
                                                           TabArticoli, ModificaArticolo, Righe->RigheArt, Righe->Ins})
             c->SetEnabled(false);
     }
-    if (!core::PermessoListini)
+    if (!core::HaDiritto(core::Diritto::Listini))
         Righe->Command11->SetEnabled(false);
     if (core::DocumentiSoloLettura) {
         Pagamenti->EmettiDocumento->SetVisible(false);

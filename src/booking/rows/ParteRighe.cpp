@@ -15,6 +15,7 @@
 #include "booking/rows/TotaliPrenotazione.h"
 #include "core/Anagrafiche.h"
 #include "core/Calendario.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
@@ -604,7 +605,7 @@ void ParteRighe::Codice_KeyPress(int& KeyAscii)
     Descrizione->SetFocus();
 }
 
-void ParteRighe::Command11_Click() { prices::MostraListinoSpiaggia(); }
+void ParteRighe::Command11_Click() { prices::ApriListinoSpiaggia(); }
 
 // ---- price -------------------------------------------------------------------------------------------
 
@@ -855,9 +856,7 @@ void ParteRighe::Command21_Click()
     const int indice = Blocco->IndiceCliente();
     if (indice == 0)
         return;
-    if (!core::UtenteAmministratore && !core::PermessoAnagrafiche)
-        return;
-    customers::ApriSchedaCliente(indice);
+    customers::ApriSchedaCliente(indice);  // only for a user with the customers right
 }
 
 void ParteRighe::Piva_LostFocus()

@@ -4,6 +4,7 @@
 
 #include "documents/model/DocumentoNew_E.h"
 
+#include "core/Diritti.h"
 #include "core/Globali.h"
 #include "customers/BloccoCliente.h"
 #include "documents/model/Calcoli.h"
@@ -40,7 +41,12 @@ ui::Look Nascosto(QWidget* in)
 
 bool DocumentoNew_E::DocumentiInSolaLettura()
 {
-    return !core::UtenteAmministratore && core::DocumentiSoloLettura;
+    return core::SoloLettura(core::Diritto::Documenti);
+}
+
+bool DocumentoNew_E::SoloDocumentoConsegnato()
+{
+    return !core::HaDiritto(core::Diritto::Documenti);
 }
 
 DocumentoNew_E::DocumentoNew_E() : Form(QStringLiteral("DocumentoNew_E"))

@@ -70,9 +70,14 @@ public:
     QString UltimoRifiuto;
     // Whether the last Aggiorna_Click got past its date and number checks.
     bool CaricamentoRiuscito() const { return caricamentoRiuscito_; }
-    // The current user may not save or delete documents (not the
-    // administrator, and the right DocumentiSoloLettura is set).
+    // The current user may not save, delete, convert or edit documents (not
+    // the administrator, and without the documents right or with its flag
+    // DocumentiSoloLettura): the window only shows and prints.
     static bool DocumentiInSolaLettura();
+    // Without the documents right the window shows only the document another
+    // window handed over (a booking's or an entry's settlement): no other
+    // document is loaded, searched or started.
+    static bool SoloDocumentoConsegnato();
 
     // ---- key frame Frame2 ----------------------------------------------------
     ui::Frame* Frame2;
@@ -362,6 +367,9 @@ private:
     core::Impronta impronta_;
     ChiaveDocumento chiaveImpronta_;
     bool rifiutoMostrato_ = false;       // the last refusal was shown to the user
+    // The save under way is the hand-over's own (the caller made the document):
+    // it completes what the caller stored, whatever the viewer may change.
+    bool registrazioneConsegna_ = false;
     // The delivery note the conversion under way invoices: the save marks it
     // inside its own transaction.
     std::optional<ChiaveDocumento> bollaDaFatturare_;

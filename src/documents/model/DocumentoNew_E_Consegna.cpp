@@ -7,6 +7,8 @@
 #include "documents/window/LatoEditing.h"
 #include "platform/ui/Dialogs.h"
 
+#include <QScopedValueRollback>
+
 namespace documents {
 
 void DocumentoNew_E::Form_Load()
@@ -56,7 +58,11 @@ void DocumentoNew_E::PrendiRichiesta()
             // A request whose load was refused is not saved.
             if (CaricamentoRiuscito()) {
                 Interattivo = false;
-                const bool salvato = EseguiRegistrazione();
+                bool salvato = false;
+                {
+                    const QScopedValueRollback consegna(registrazioneConsegna_, true);
+                    salvato = EseguiRegistrazione();
+                }
                 Interattivo = true;
                 if (!salvato && !rifiutoMostrato_ && !UltimoRifiuto.isEmpty())
                     ui::MsgBox(QStringLiteral("Attenzione, il documento non è stato registrato:") + QChar(13) + UltimoRifiuto,

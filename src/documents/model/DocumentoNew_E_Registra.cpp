@@ -81,7 +81,7 @@ bool DocumentoNew_E::EseguiRegistrazione()
             ui::MsgBox(motivo, ui::vbOKOnly + ui::vbCritical);
         return false;
     };
-    if (DocumentiInSolaLettura())
+    if (DocumentiInSolaLettura() && !registrazioneConsegna_)
         return rifiuta(MessaggioSolaLettura, true);
     // The flag stays set after a No: the next save asks again.
     if (editing_->VerificaOperazioniCollegate && ControllaOperazioniCollegate(ChiaveMostrata()))

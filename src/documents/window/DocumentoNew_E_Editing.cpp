@@ -143,10 +143,22 @@ void DocumentoNew_E::CaricaTipiArticolo()
 
 void DocumentoNew_E::SettaPermessiUtente()
 {
-    if (DocumentiInSolaLettura()) {
+    const bool solaLettura = DocumentiInSolaLettura();
+    if (solaLettura) {
         Registra->SetEnabled(false);
         Cancella->SetEnabled(false);
     }
+    // Read-only: the document is shown and printed, never changed nor made
+    // into another (the frames hold every field and the conversion panel).
+    for (ui::Control* c : std::initializer_list<ui::Control*>{
+             ConvertiInFattura, InOut, Frame3, Frame1, FrameScontoMerce, Frame5, TipoPrenotazioneRiferimento,
+             DataPrenotazioneRiferimento, NumeroPrenotazioneRiferimento, ClsNominativo})
+        c->SetEnabled(!solaLettura);
+    // Only the document handed over: nothing that loads, finds or starts another.
+    const bool soloConsegnato = SoloDocumentoConsegnato();
+    for (ui::Control* c : std::initializer_list<ui::Control*>{TipoDoc, DataDoc, NroDoc, giu, su, LeggiDaNro, Aggiorna,
+                                                              Nuovo, Trova, Command6})
+        c->SetEnabled(!soloConsegnato);
 }
 
 void DocumentoNew_E::RagSociale_Change()

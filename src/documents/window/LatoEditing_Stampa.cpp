@@ -2,6 +2,7 @@
 // direct print of three copies), the window's opening and closing, its
 // remembered options and the buttons that open other windows.
 #include "core/Archivio.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
@@ -115,6 +116,8 @@ void LatoEditing::Fine_Click()
 
 void LatoEditing::Trova_Click()
 {
+    if (w.SoloDocumentoConsegnato())  // the search is a road to every document
+        return;
     if (w.DocumentoModificato)
         w.ModificareDoc();
     TipoDocDaCaricare = w.TipoDoc->Text();
@@ -361,8 +364,8 @@ void LatoEditing::CollegaFinestra()
     };
     w.ProponiPrezzi->Click = [this] { core::ScriviVariabileNumerica(kProponiPrezzi, w.ProponiPrezzi->Value()); };
     w.RicStr->Click = [this] { core::ScriviVariabileNumerica(kRicStr, w.RicStr->Value()); };
-    w.Command6->Click = [] {
-        if (ApriStatisticheVendita)
+    w.Command6->Click = [this] {
+        if (ApriStatisticheVendita && !w.SoloDocumentoConsegnato())
             ApriStatisticheVendita();
     };
 }

@@ -5,6 +5,7 @@
 // link to the booking or the entries a document came from.
 #include "core/Anagrafiche.h"
 #include "core/Calendario.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
@@ -453,6 +454,9 @@ void LatoEditing::CalcolaPesoOAltro_Click()
 
 void LatoEditing::Cerca_Click()
 {
+    // The booking and the entries are the bookings right's windows.
+    if (!core::HaDiritto(core::Diritto::Prenotazioni))
+        return;
     const QString tipo = w.TipoPrenotazioneRiferimento->Text().toUpper();
     const bool prenotazione = tipo == QLatin1String("PRENOTAZIONE SPIAGGIA");
     if (!prenotazione && tipo != QLatin1String("INGRESSO"))

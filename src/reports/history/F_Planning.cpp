@@ -2,6 +2,7 @@
 
 #include "booking/record/Apertura.h"
 #include "core/Catalogo.h"
+#include "core/Diritti.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
@@ -72,8 +73,6 @@ std::pair<QDate, QDate> Stagionale()
         a = d;
     return {d, a};
 }
-
-bool Amministratore() { return core::UtenteAmministratore; }
 
 }  // namespace
 
@@ -604,7 +603,7 @@ void F_Planning::GrigliaAnagrafiche_Click()
 
 void F_Planning::Griglia_DblClick()
 {
-    if (!Amministratore() && !core::PermessoPrenotazioni)
+    if (!core::HaDiritto(core::Diritto::Prenotazioni))
         return;
     const int indice = IndiceSelezionato();
     if (indice == 0)
@@ -614,7 +613,7 @@ void F_Planning::Griglia_DblClick()
 
 void F_Planning::GrigliaAnagrafiche_DblClick()
 {
-    if (!Amministratore() && !core::PermessoAnagrafiche)
+    if (!core::HaDiritto(core::Diritto::Anagrafiche))
         return;
     const double n = core::Val(IndiceClienteSelezionato->Text());
     if (n < 1 || n > 2147483647.0)
