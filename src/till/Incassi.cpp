@@ -4,6 +4,7 @@
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -306,8 +307,12 @@ QStringList RigheStampaIncassi(const std::vector<QStringList>& griglia, const st
         for (int c = 0; c < celle.size() && c < static_cast<int>(larghezze.size()); ++c) {
             if (larghezze[c] == 0)
                 continue;
-            const int n = static_cast<int>(std::floor(larghezze[c] / 95.0));
-            r += core::CellaStampa(celle[c], n, c == 6 || c == 7);
+            const bool importo = c == 6 || c == 7;
+            int n = static_cast<int>(std::floor(larghezze[c] / 95.0));
+            // The amount columns hold a large establishment's season: 9.999.999,99.
+            if (importo)
+                n = std::max(n, LarghezzaImportoStampa);
+            r += core::CellaStampa(celle[c], n, importo);
         }
         return r;
     };

@@ -87,8 +87,13 @@ bool CancellaMovimento(int indice, bool* trovato = nullptr);
 // Deletes exactly the movements with these Indice values, in one transaction.
 bool CancellaMovimenti(const std::vector<int>& indici);
 
+// The characters of the print's amount columns at least: 9.999.999,99.
+constexpr int LarghezzaImportoStampa = 12;
+
 // The print: the lines of Stampa from the grid's texts (rows of cells, row 0
 // the header) and their column widths in twips (0 = hidden), and the category.
+// Each column takes its width / 95 characters, the amount columns at least
+// LarghezzaImportoStampa; an amount wider than that is printed whole.
 QStringList RigheStampaIncassi(const std::vector<QStringList>& griglia, const std::vector<double>& larghezze,
                                const QString& tipoRic);
 // A total as a report parameter: decimal comma, no grouping, no trailing zeros.

@@ -115,8 +115,9 @@ TEST(ElencoIngressi, PrintLines)
     EXPECT_EQ(righe[3], S("  Da Data: 01/07/2025"));
     EXPECT_EQ(righe[4], S("  A Data: 31/07/2025"));
     const QString riga = righe[8];
-    EXPECT_EQ(riga.size(), 153);
+    // A price wider than its column is printed whole: that line grows by what it needs.
+    EXPECT_EQ(riga.size(), 159);
     EXPECT_TRUE(riga.startsWith(S("12       |03/07/2025|09.05  |") + QString(33, QLatin1Char('D')) + S("|")));
-    EXPECT_TRUE(riga.contains(S("|78901234,50|   2,5|      31,25|") + QString(55, QLatin1Char('C')) + S("|")));
+    EXPECT_TRUE(riga.contains(S("|12345678901234,50|   2,5|      31,25|") + QString(55, QLatin1Char('C')) + S("|")));
     EXPECT_TRUE(riga.endsWith(S(" -|")));
 }

@@ -174,9 +174,13 @@ TEST_F(Incassi, RigheDiStampa)
     const QStringList senza = RigheStampaIncassi(griglia, larghezze, {});
     ASSERT_EQ(senza.size(), 5);
     EXPECT_EQ(senza[0], QString(141, QLatin1Char('-')));
-    EXPECT_EQ(senza[1].size(), 99);
-    EXPECT_EQ(senza[3].size(), 99);
-    EXPECT_EQ(senza[3], S("Contanti       |01/07/2026 |") + QString(48, QLatin1Char('d')) + S("|          |345.678,90|"));
+    // The amount columns hold 9.999.999,99 (12 characters, not the 10 of their width).
+    EXPECT_EQ(senza[1].size(), 103);
+    EXPECT_EQ(senza[3].size(), 103);
+    EXPECT_EQ(senza[3], S("Contanti       |01/07/2026 |") + QString(48, QLatin1Char('d')) + S("|            |12345.678,90|"));
+    // A figure wider still is printed whole, never cut.
+    griglia[1][7] = S("123.456.789,00");
+    EXPECT_TRUE(RigheStampaIncassi(griglia, larghezze, {})[3].endsWith(S("|123.456.789,00|")));
     const QStringList con = RigheStampaIncassi(griglia, larghezze, S("Contanti"));
     EXPECT_EQ(con[0], S("Tipo: Contanti"));
     EXPECT_EQ(RigheStampaIncassi({}, larghezze, {}).size(), 3);

@@ -239,8 +239,9 @@ TEST(StampaStorico, CellsArePaddedAndCutByAlignment)
     ASSERT_EQ(l.size(), 7);
     EXPECT_EQ(l[3], S("N°   |    Totale|     Ragione Sociale|"));
     EXPECT_EQ(l[4], QString(141, QLatin1Char('-')));
-    // Left-centred keeps the start, the others keep the end.
-    EXPECT_EQ(l[5], S("12345|4567890,50|ù di venti caratteri|"));
+    // Left-centred keeps the start, the others keep the end; a figure wider than
+    // its column is printed whole.
+    EXPECT_EQ(l[5], S("12345|1234567890,50|ù di venti caratteri|"));
     EXPECT_EQ(l[6], QString(141, QLatin1Char('-')));
 }
 
