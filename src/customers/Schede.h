@@ -97,10 +97,10 @@ QString MessaggioSchedaCambiata(core::StatoRecord stato);
 enum class EsitoCancellazione {
     Cancellata,
     InPrenotazioni,     // a booking refers to the customer: nothing deleted
-    InIngressi,         // a daily entry refers to the customer: nothing deleted
     NonEseguita,        // the archive refused: nothing deleted
     Modificata,         // changed by another computer since it was loaded: nothing deleted
     CancellataAltrove,  // deleted by another computer since it was loaded: nothing left to delete
+    InIngressi,         // a daily entry refers to the customer: nothing deleted
 };
 
 // Deletes the card unless a booking or a daily entry refers to it; the

@@ -32,7 +32,7 @@ protected:
         core::ScriviVariabileStringa(S("MisuratoreFiscale_VerificaEsitoComunicazione"), S("1"));
     }
 
-    F_Ingressi& Apri()
+    F_Ingressi& ApriFinestra()
     {
         F_Ingressi& f = ui::Forms::get<F_Ingressi>();
         f.Show();
@@ -114,7 +114,7 @@ TEST_F(ScontrinoDueComputer, TheReceiptGoesWithTheEntryItPaid)
         int caricato = 0;
         if (c.caricato)
             caricato = AggiungiIngresso(1, kOggi, S("Adulto"), 8, 1, QTime(9, 0));
-        F_Ingressi& f = Apri();
+        F_Ingressi& f = ApriFinestra();
         if (c.caricato) {
             f.Griglia->SetRow(1);
             f.Griglia->SetCol(4);
@@ -151,7 +151,7 @@ TEST_F(ScontrinoDueComputer, TheReceiptGoesWithTheEntryItPaid)
         Eventi();
 
         EXPECT_EQ(dialoghi->Pending(), 0);
-        EXPECT_EQ(registratore.Ricevuti(), QByteArray("\"Ingresso - Adulto\"1*800H1T"));
+        EXPECT_EQ(registratore.Ricevuti(), QByteArray("\"Ingresso - Adulto\"1*800H1R1T"));
         ASSERT_EQ(Valore(S("SELECT count(*) FROM TabellaIngressi WHERE NumeroIngresso = ? AND Totale = 8"),
                          {c.numeroA})
                       .toInt(),
@@ -172,7 +172,7 @@ TEST_F(ScontrinoDueComputer, TheReceiptGoesWithTheEntryItPaid)
 TEST_F(ScontrinoDueComputer, NoReceiptForAnEntryChangedElsewhere)
 {
     const int indice = AggiungiIngresso(1, kOggi, S("Adulto"), 8, 1, QTime(9, 0));
-    F_Ingressi& f = Apri();
+    F_Ingressi& f = ApriFinestra();
     f.Griglia->SetRow(1);
     f.Griglia->SetCol(4);
     f.Griglia->fireClick();
@@ -196,7 +196,7 @@ TEST_F(ScontrinoDueComputer, NoReceiptForAnEntryChangedElsewhere)
 TEST_F(ScontrinoDueComputer, TheEntrySaveWritesAgainTheCardDeletedElsewhere)
 {
     const int rossi = AggiungiCliente({.codice = S("12"), .ragSociale = S("Rossi Mario"), .cellulare = S("333")});
-    F_Ingressi& f = Apri();
+    F_Ingressi& f = ApriFinestra();
     f.CodiceAnagrafica->SetFocus();
     Eventi();
     test::type(f.CodiceAnagrafica->widget(), S("12"));
