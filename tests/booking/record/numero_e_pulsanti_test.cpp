@@ -3,6 +3,7 @@
 // of the place tabs' buttons.
 #include "Prenotazioni.h"
 
+#include "core/Globali.h"
 #include "support/ui_input.h"
 
 #include <QAbstractButton>
@@ -15,12 +16,12 @@ TEST_F(Prenotazioni, IlNumeroDigitatoFuoriMisuraRifiutatoNonSalvatoComeUnAltro)
     auto& f = Nuova({{S("1"), S("3"), S("21/06/2025"), S("25/06/2025")}});
     auto scrivi = [&](const QString& testo) {
         f.NumeroPrenotazione->SetFocus();
-        Eventi();
+        Attendi(5);
         QWidget* w = f.NumeroPrenotazione->widget();
         test::key(w, Qt::Key_A, QString(), Qt::ControlModifier);
         test::key(w, Qt::Key_Delete);
         test::type(w, testo);
-        Eventi();
+        Attendi(5);
         ASSERT_EQ(f.NumeroPrenotazione->Text(), testo);
     };
     for (const char* t : {"99999999999", "2147483648", "1e20", "-5", "12,5", "", "0"}) {
@@ -29,7 +30,7 @@ TEST_F(Prenotazioni, IlNumeroDigitatoFuoriMisuraRifiutatoNonSalvatoComeUnAltro)
         dialoghi->ClearRecords();
         dialoghi->Answer(vbOK, messaggio);
         test::click(f.Registra->widget());
-        Eventi();
+        Attendi(5);
         EXPECT_EQ(dialoghi->Texts(), QStringList{messaggio});
         EXPECT_FALSE(f.PrenotazioneRegistrata);
         EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
@@ -37,7 +38,7 @@ TEST_F(Prenotazioni, IlNumeroDigitatoFuoriMisuraRifiutatoNonSalvatoComeUnAltro)
     // The largest number the field holds, typed with blanks around it.
     scrivi(S(" 2147483647 "));
     test::click(f.Registra->widget());
-    Eventi();
+    Attendi(5);
     ASSERT_TRUE(f.PrenotazioneRegistrata);
     EXPECT_EQ(Valore(S("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia")).toLongLong(), 2147483647);
     EXPECT_EQ(f.NumeroPrenotazione->Text(), S("2147483647"));

@@ -175,7 +175,7 @@ TEST_F(Uso, AFigureOfTheRowsBeyondWhatTheArchiveHoldsIsRefused)
     Digita(S("22"));
     auto cella = [&](int c, const QString& testo) {
         ClicCella(g, 1, c);
-        while (!g->TextMatrix(1, c).isEmpty() && g->TextMatrix(1, c) != documents::MarcaCursoreCella)
+        for (int k = 0; k < 40 && !g->TextMatrix(1, c).isEmpty() && g->TextMatrix(1, c) != documents::MarcaCursoreCella; ++k)
             Tasto(Qt::Key_Backspace, S("\b"));
         Digita(testo);
     };
