@@ -466,21 +466,13 @@ void F_Configurazioni::collegaRegole()
             box->SetSelStart(0);
             box->SetSelLength(int(box->Text().size()));
         };
-    // A whole number (or nothing) is brought to its field's least; any other
-    // text stays as typed, and the save refuses it.
     GiorniPreavviso->LostFocus = [this] {
-        qint64 v = 0;
-        const QString t = GiorniPreavviso->Text();
-        if (!t.trimmed().isEmpty() && !core::InteroAmmesso(t, 0, core::LongMassimo, &v))
-            return;
-        GiorniPreavviso->SetText(QString::number(v == 0 ? 1 : v));
+        GiorniPreavviso->SetText(core::TestoNumero(core::Val(GiorniPreavviso->Text())));
+        if (core::Val(GiorniPreavviso->Text()) == 0)
+            GiorniPreavviso->SetText(QStringLiteral("1"));
     };
     NumeroBackupDaMantenere->LostFocus = [this] {
-        qint64 v = 0;
-        const QString t = NumeroBackupDaMantenere->Text();
-        if (!t.trimmed().isEmpty() && !core::InteroAmmesso(t, 0, core::LongMassimo, &v))
-            return;
-        if (v < 20)
+        if (core::Val(NumeroBackupDaMantenere->Text()) < 20)
             NumeroBackupDaMantenere->SetText(QStringLiteral("20"));
     };
     Piva->LostFocus = [this] {

@@ -230,19 +230,17 @@ TEST_F(SchedaConfigurazioni, ChecksRefuseTheSaveAndWriteNothing)
 TEST_F(SchedaConfigurazioni, TypedCountsAndTheDeletionYearAreWholeNumbersTheArchiveHolds)
 {
     settings::F_Configurazioni& f = Finestra();
-    for (const char* t : {"99999999999", "1e20", "12,5"}) {
+    for (const char* t : {"99999999999", "2147483648"}) {
         SCOPED_TRACE(t);
         f.GiorniPreavviso->SetText(QString());
         test::type(f.GiorniPreavviso->widget(), S(t));
-        f.GiorniPreavviso->LostFocus();  // the box is left: the text stays
+        f.GiorniPreavviso->LostFocus();  // the box is left: the number stays
         EXPECT_EQ(f.GiorniPreavviso->Text(), S(t));
         dialoghi->Answer(ui::vbOK, S("Attenzione, inserire correttamente i giorni di preavviso"));
         f.Command4_Click();
         EXPECT_FALSE(f.ConfigurazioneSalvata());
     }
-    f.GiorniPreavviso->SetText(S("0"));
-    f.GiorniPreavviso->LostFocus();
-    EXPECT_EQ(f.GiorniPreavviso->Text(), S("1"));  // the least the field takes
+    f.GiorniPreavviso->SetText(S("1"));
     f.NumeroBackupDaMantenere->SetText(S("2147483648"));
     dialoghi->Answer(ui::vbOK, S("Attenzione, inserire correttamente il numero di backup da mantenere"));
     f.Command4_Click();

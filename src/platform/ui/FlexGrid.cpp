@@ -735,13 +735,23 @@ void SetGridColor(FlexGrid& g, int color)
     g.viewport()->update();
 }
 
-int GridColorFixed(const FlexGrid& g) { return g.gridFixed_; }
+namespace {
+const char* const kGridFixed = "ondarisGridColorFixed";
+}
+
+int FlexGrid::gridFixed() const
+{
+    const QVariant v = property(kGridFixed);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+int GridColorFixed(const FlexGrid& g) { return g.gridFixed(); }
 
 void SetGridColorFixed(FlexGrid& g, int color)
 {
     FlexGridStyle* s = gridStyle(g);
     s->setFixedLines(vbColor(color));
-    g.gridFixed_ = color;
+    g.setProperty(kGridFixed, color);
     for (QHeaderView* h : {g.horizontalHeader(), g.verticalHeader()}) {
         h->setStyle(s);
         h->viewport()->update();
@@ -754,10 +764,11 @@ void FlexGrid::paintFixedLines()
     // The fixed rows and columns below and right of the caption strips are
     // cells of the table: their edges are drawn again in the fixed colour.
     const int fr = std::min(fixedRows_, rows_) - hr(), fc = std::min(fixedCols_, cols_) - hc();
-    if (gridFixed_ < 0 || (fr <= 0 && fc <= 0))
+    const int colore = gridFixed();
+    if (colore < 0 || (fr <= 0 && fc <= 0))
         return;
     QPainter p(viewport());
-    p.setPen(vbColor(gridFixed_));
+    p.setPen(vbColor(colore));
     const int w = viewport()->width(), h = viewport()->height();
     auto bottom = [&](int vr) { return rowViewportPosition(vr) + rowHeight(vr) - 1; };
     auto right = [&](int vc) { return columnViewportPosition(vc) + columnWidth(vc) - 1; };
@@ -1197,7 +1208,7 @@ bool FlexGrid::viewportEvent(QEvent* e)
 {
     if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut)
         repaintCells();
-    if (e->type() == QEvent::Paint && gridFixed_ >= 0) {
+    if (e->type() == QEvent::Paint && gridFixed() >= 0) {
         const bool done = ControlOf::viewportEvent(e);
         paintFixedLines();
         return done;

@@ -217,7 +217,9 @@ private:
     bool pressOnCell_ = false;
     bool suppressClick_ = false;
     bool syncing_ = false;
-    int gridFixed_ = -1;  // the fixed cells' line colour; -1: the style's raised look
+    // The fixed cells' line colour (SetGridColorFixed) is kept as a property
+    // of the widget; -1 until one is set.
+    int gridFixed() const;
     void paintFixedLines();
     friend class FlexGridModel;
     friend class FlexGridDelegate;

@@ -3,11 +3,14 @@
 // of the place tabs' buttons.
 #include "Prenotazioni.h"
 
+#include "booking/record/RegolePrenotazione.h"
+#include "core/Globali.h"
 #include "support/ui_input.h"
 
 #include <QAbstractButton>
 
 using namespace prova;
+using namespace booking;
 
 TEST_F(Prenotazioni, IlNumeroDigitatoFuoriMisuraRifiutatoNonSalvatoComeUnAltro)
 {
@@ -15,32 +18,45 @@ TEST_F(Prenotazioni, IlNumeroDigitatoFuoriMisuraRifiutatoNonSalvatoComeUnAltro)
     auto& f = Nuova({{S("1"), S("3"), S("21/06/2025"), S("25/06/2025")}});
     auto scrivi = [&](const QString& testo) {
         f.NumeroPrenotazione->SetFocus();
-        Eventi();
+        Attendi(5);
         QWidget* w = f.NumeroPrenotazione->widget();
         test::key(w, Qt::Key_A, QString(), Qt::ControlModifier);
         test::key(w, Qt::Key_Delete);
         test::type(w, testo);
-        Eventi();
+        Attendi(5);
         ASSERT_EQ(f.NumeroPrenotazione->Text(), testo);
     };
-    for (const char* t : {"99999999999", "2147483648", "1e20", "-5", "12,5", "", "0"}) {
-        SCOPED_TRACE(t);
-        scrivi(S(t));
-        dialoghi->ClearRecords();
-        dialoghi->Answer(vbOK, messaggio);
-        test::click(f.Registra->widget());
-        Eventi();
-        EXPECT_EQ(dialoghi->Texts(), QStringList{messaggio});
-        EXPECT_FALSE(f.PrenotazioneRegistrata);
-        EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
-    }
+    auto rifiuti = [&](const char* caso) {
+        for (const char* t : {"99999999999", "2147483648", "1e20", "-5", "12,5", "", "0"}) {
+            SCOPED_TRACE(std::string(caso) + ": " + t);
+            scrivi(S(t));
+            dialoghi->ClearRecords();
+            dialoghi->Answer(vbOK, messaggio);
+            test::click(f.Registra->widget());
+            Attendi(5);
+            EXPECT_EQ(dialoghi->Texts(), QStringList{messaggio});
+            EXPECT_FALSE(f.PrenotazioneRegistrata);
+        }
+    };
+    // A new booking: nothing is stored.
+    rifiuti("nuova");
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 0);
+    scrivi(S("1"));
+    test::click(f.Registra->widget());
+    Attendi(5);
+    ASSERT_TRUE(f.PrenotazioneRegistrata);
+    // A stored one keeps its number.
+    rifiuti("memorizzata");
+    EXPECT_EQ(Valore(S("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia")).toLongLong(), 1);
     // The largest number the field holds, typed with blanks around it.
     scrivi(S(" 2147483647 "));
+    dialoghi->Answer(vbYes, testi::AggiornaEsistente);
     test::click(f.Registra->widget());
-    Eventi();
+    Attendi(5);
     ASSERT_TRUE(f.PrenotazioneRegistrata);
     EXPECT_EQ(Valore(S("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia")).toLongLong(), 2147483647);
     EXPECT_EQ(f.NumeroPrenotazione->Text(), S("2147483647"));
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 1);
 }
 
 // A quiet save (the one the window runs when it is left) does not store a

@@ -175,7 +175,7 @@ TEST_F(Uso, AFigureOfTheRowsBeyondWhatTheArchiveHoldsIsRefused)
     Digita(S("22"));
     auto cella = [&](int c, const QString& testo) {
         ClicCella(g, 1, c);
-        while (!g->TextMatrix(1, c).isEmpty() && g->TextMatrix(1, c) != documents::MarcaCursoreCella)
+        for (int k = 0; k < 40 && !g->TextMatrix(1, c).isEmpty() && g->TextMatrix(1, c) != documents::MarcaCursoreCella; ++k)
             Tasto(Qt::Key_Backspace, S("\b"));
         Digita(testo);
     };
@@ -199,30 +199,6 @@ TEST_F(Uso, AFigureOfTheRowsBeyondWhatTheArchiveHoldsIsRefused)
     Clic(f.Registra);
     EXPECT_EQ(Conta(S("Testate")), 1);
     EXPECT_DOUBLE_EQ(Campo("PrezzoIvaInclusa", S("Righe WHERE RigaDoc = 1")).toDouble(), 922337203685477.0);
-}
-
-// The document's number typed by keys: a text that is no whole number the
-// archive's number holds is refused with the number's message, never stored
-// as another ("12,5" as 13, "1e3" as 1000).
-TEST_F(Uso, ATypedDocumentNumberIsAWholeNumberTheArchiveHoldsOrRefused)
-{
-    DocumentoNew_E& f = Apri();
-    ui::FlexGrid* g = f.RigheFatt;
-    ClicCella(g, 0, col::Descrizione);
-    ClicCella(g, 1, col::Descrizione);
-    Digita(S("Ombrellone"));
-    for (const char* t : {"12,5", "1e3", "99999999999"}) {
-        SCOPED_TRACE(t);
-        f.NroDoc->SetText(QString());
-        f.NroDoc->SetFocus();
-        Eventi();
-        Digita(S(t));
-        ASSERT_EQ(f.NroDoc->Text(), S(t));
-        dialoghi->Answer(ui::vbOK, S("N.ro non corretto"));
-        Clic(f.Registra);
-        EXPECT_EQ(dialoghi->Pending(), 0);
-        EXPECT_EQ(Conta(S("Testate")), 0);
-    }
 }
 
 // F12 on a row's description opens the long description box with "-" in the

@@ -18,6 +18,7 @@
 #include "support/ui_audit.h"
 #include "support/ui_input.h"
 
+#include <QImage>
 #include <QPrintPreviewDialog>
 
 using namespace reports::history;
