@@ -156,7 +156,7 @@ TEST_F(Diritti, EveryButtonThatOpensAWindowHonoursTheRightOfItsMenu)
                 // Printable all the same: the direct print into a PDF holds it.
                 ASSERT_TRUE(w->StampaPdf->Visible());
                 w->AbilitaStampaPdf->SetValue(ui::vbChecked);
-                const QString pdf = QDir(Cartella()).filePath(S("saldo%1.pdf").arg(documenti));
+                const QString pdf = QDir(Cartella()).filePath(S("%1.pdf").arg(S(c.pulsante)));
                 dialoghi->ChooseFile(pdf);
                 test::userClick(w->StampaDiretta);
                 EXPECT_EQ(dialoghi->Pending(), 0);
