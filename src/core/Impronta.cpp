@@ -99,7 +99,7 @@ QString MessaggioCancellazioneRifiutata(StatoRecord stato, const QString& record
     case StatoRecord::Modificato:
         return InizioMessaggio(record, femminile, "modificat") + QStringLiteral("nessun dato è stato cancellato.");
     case StatoRecord::Cancellato:
-        return InizioMessaggio(record, femminile, "cancellat") + QStringLiteral("non c'è più nulla da cancellare.");
+        return InizioMessaggio(record, femminile, "cancellat") + QStringLiteral("nessun dato è stato cancellato.");
     }
     return {};
 }

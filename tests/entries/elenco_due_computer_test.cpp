@@ -16,7 +16,7 @@ const QString Domanda = S("Attenzione, cancellare la riga selezionata?");
 const QString Modificato = S("Attenzione, l'ingresso è stato modificato da un altro computer dopo che è stato "
                              "aperto: nessun dato è stato cancellato.");
 const QString Cancellato = S("Attenzione, l'ingresso è stato cancellato da un altro computer dopo che è stato "
-                             "aperto: non c'è più nulla da cancellare.");
+                             "aperto: nessun dato è stato cancellato.");
 
 class ElencoDueComputer : public prova::FinestraIngressi {
 protected:

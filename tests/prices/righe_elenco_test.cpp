@@ -80,13 +80,13 @@ const QString ModificatoListino =
       "nessun dato è stato cancellato.");
 const QString CancellatoListino =
     S("Attenzione, il listino è stato cancellato da un altro computer dopo che è stato aperto: "
-      "non c'è più nulla da cancellare.");
+      "nessun dato è stato cancellato.");
 const QString ModificatoIngressi =
     S("Attenzione, il listino degli ingressi è stato modificato da un altro computer dopo che è stato aperto: "
       "nessun dato è stato cancellato.");
 const QString CancellatoIngressi =
     S("Attenzione, il listino degli ingressi è stato cancellato da un altro computer dopo che è stato aperto: "
-      "non c'è più nulla da cancellare.");
+      "nessun dato è stato cancellato.");
 
 // A deletion of the price windows, the other desk acting after the operator
 // picked the row (or while the whole list's deletion is asked).

@@ -277,8 +277,8 @@ TEST_P(CancellazioneRifiutata, SaysNothingWasDeletedAndLeavesTheArchiveAsItWas)
     test::userClick(w.cancella(f));
     EXPECT_EQ(dialoghi.Pending(), 0);
     EXPECT_EQ(dialoghi.Last().icon, vbCritical);
-    EXPECT_TRUE(dialoghi.Last().text.endsWith(cancellata ? S("non c'è più nulla da cancellare.")
-                                                         : S("nessun dato è stato cancellato.")));
+    EXPECT_TRUE(dialoghi.Last().text.contains(cancellata ? S("cancellat") : S("modificat")));
+    EXPECT_TRUE(dialoghi.Last().text.endsWith(S("nessun dato è stato cancellato.")));
     EXPECT_EQ(test::ContenutoArchivio(core::PercorsoDatabase), prima);
     EXPECT_EQ(conferme, 0);
 }

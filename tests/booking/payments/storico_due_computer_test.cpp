@@ -71,8 +71,8 @@ TEST_F(StoricoDueComputer, MenoDelloScontrinoConfrontaConLoStoricoMostrato)
         int righeDopo;  // the history's rows once read again (the title included)
     } casi[] = {
         {"deleted", "1", "DELETE FROM TabellaScontriniEmessi WHERE IndiceScontrinoAssociato = ?",
-         S("Attenzione, lo scontrino è stato cancellato da un altro computer dopo che è stato aperto: non c'è più "
-           "nulla da cancellare."),
+         S("Attenzione, lo scontrino è stato cancellato da un altro computer dopo che è stato aperto: nessun dato "
+           "è stato cancellato."),
          2},
         {"changed", "2", "UPDATE TabellaScontriniEmessi SET PrezzoUnitario = 99 WHERE IndiceScontrinoAssociato = ? AND "
                     "Tipo = 'RIGA SCONTRINO'",

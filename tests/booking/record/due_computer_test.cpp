@@ -315,7 +315,7 @@ TEST_F(DueComputer, CancellaRifiutaLaPrenotazioneCambiataAltrove)
     Attendi(20);
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_TRUE(dialoghi->Last().text.contains(S("cancellata da un altro computer")));
-    EXPECT_TRUE(dialoghi->Last().text.contains(S("non c'è più nulla da cancellare")));
+    EXPECT_TRUE(dialoghi->Last().text.contains(S("nessun dato è stato cancellato")));
     EXPECT_FALSE(confermato());
     EXPECT_TRUE(g.Visible());
     EXPECT_EQ(Conta(collegati, {altra}), copie);
