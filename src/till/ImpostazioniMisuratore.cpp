@@ -111,24 +111,41 @@ bool MemorizzaImpostazioniMF(const ImpostazioniMF& imp)
     });
 }
 
-QString NormalizzaIvaRep(const QString& testo)
+bool IvaRepValida(const QString& testo)
 {
     if (testo.isEmpty())
-        return {};
-    const double v = core::NumeroDaTesto(testo);
-    if (v < 0 || v >= 100)
-        return {};
+        return true;
+    double v = 0;
+    return core::TestoNumerico(testo, &v) && v >= 0 && v < 100;
+}
+
+bool RepValido(const QString& testo) { return testo.isEmpty() || core::InteroAmmesso(testo, 1, 1199); }
+
+QString NormalizzaIvaRep(const QString& testo)
+{
+    double v = 0;
+    if (testo.isEmpty() || !IvaRepValida(testo) || !core::TestoNumerico(testo, &v))
+        return testo;
     return core::TestoNumero(v);
 }
 
 QString NormalizzaRep(const QString& testo)
 {
-    if (testo.isEmpty())
-        return {};
-    const double v = std::floor(core::Val(testo));
-    if (v < 1 || v > 1199)
-        return QStringLiteral("1");
-    return QString::number(static_cast<int>(v));
+    qint64 v = 0;
+    if (testo.isEmpty() || !core::InteroAmmesso(testo, 1, 1199, &v))
+        return testo;
+    return QString::number(v);
+}
+
+std::optional<CasellaIvaRep> ControllaTabellaIvaRep(const ImpostazioniMF& imp)
+{
+    for (int i = 0; i < 10; ++i) {
+        if (!IvaRepValida(imp.IvaRep[i]))
+            return CasellaIvaRep{i, false, MessaggioIvaRepNonValida};
+        if (!RepValido(imp.Rep[i]))
+            return CasellaIvaRep{i, true, MessaggioRepNonValido};
+    }
+    return std::nullopt;
 }
 
 }  // namespace till

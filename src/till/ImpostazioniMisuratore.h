@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <optional>
 
 namespace till {
 
@@ -39,9 +40,27 @@ ImpostazioniMF CaricaImpostazioniMF(const ImpostazioniMF& precedenti = {}, QStri
 // Writes every key in one transaction; false when the archive refused it.
 bool MemorizzaImpostazioniMF(const ImpostazioniMF& imp);
 
-// The normalisation of a VAT-table box when it loses the focus.
-QString NormalizzaIvaRep(const QString& testo);  // 0 <= rate < 100, else empty
-QString NormalizzaRep(const QString& testo);     // 1..1199, else "1"
+// The VAT table's boxes hold a rate from 0 up to (not including) 100, and a
+// department or PLU number, a whole number from 1 to 1199; either may be empty.
+bool IvaRepValida(const QString& testo);
+bool RepValido(const QString& testo);
+// The normalisation of a VAT-table box when it loses the focus: a value the
+// box holds is written in its shortest form (" 21 " -> "21", "007" -> "7");
+// any other text stays as typed, for the store to refuse.
+QString NormalizzaIvaRep(const QString& testo);
+QString NormalizzaRep(const QString& testo);
+// The first box of the VAT table that holds no value of its own, row by row,
+// the rate before its department; nothing when the table may be stored.
+struct CasellaIvaRep {
+    int riga = 0;
+    bool reparto = false;  // Rep(riga) when true, else IvaRep(riga)
+    QString messaggio;
+};
+std::optional<CasellaIvaRep> ControllaTabellaIvaRep(const ImpostazioniMF& imp);
+inline const QString MessaggioIvaRepNonValida =
+    QStringLiteral("Attenzione, l'aliquota iva deve essere un numero da 0 a meno di 100!");
+inline const QString MessaggioRepNonValido =
+    QStringLiteral("Attenzione, il reparto/PLU associato deve essere un numero intero da 1 a 1199!");
 
 // The number a text begins with, in its shortest form with a point ("1.5", "9600").
 QString NumeroIniziale(const QString& testo);

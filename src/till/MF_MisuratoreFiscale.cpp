@@ -638,7 +638,17 @@ void MF_MisuratoreFiscale::CaricaParametri_Click()
 
 void MF_MisuratoreFiscale::MemorizzaParametri_Click()
 {
-    if (MemorizzaImpostazioniMF(ImpostazioniCorrenti()))
+    const ImpostazioniMF imp = ImpostazioniCorrenti();
+    // A rate or a department typed beyond what its box holds is refused with
+    // the box named, never stored as another number.
+    if (const auto casella = ControllaTabellaIvaRep(imp)) {
+        ui::MsgBox(casella->messaggio, vbCritical);
+        ui::TextBox* box = casella->reparto ? Rep[casella->riga] : IvaRep[casella->riga];
+        if (box->Visible())
+            box->SetFocus();
+        return;
+    }
+    if (MemorizzaImpostazioniMF(imp))
         Unload();
 }
 

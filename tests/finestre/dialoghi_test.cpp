@@ -58,7 +58,7 @@ TEST(Dialoghi, MessageBoxesShowTheirTextsAndButtonsWhole)
          ui::vbYesNo | ui::vbExclamation},
         {"cancellazione", "ATTENZIONE! QUESTO COMANDO CANCELLERA' COMPLETAMENTE LA STRUTTURA DELLA SPIAGGIA!",
          ui::vbOKCancel | ui::vbQuestion},
-        {"errore", "Attenzione, il numero di righe e di colonne deve essere almeno 1!", ui::vbCritical},
+        {"errore", "Attenzione, il numero di righe e di colonne deve essere un numero intero da 1 a 200!", ui::vbCritical},
         {"tre-pulsanti", "Il documento corrente non è stato ancora salvato\rRegistrare il Documento prima di procedere?",
          ui::vbYesNoCancel | ui::vbInformation},
         {"informazione", "Operazione Effettuata!", ui::vbOKOnly | ui::vbInformation},

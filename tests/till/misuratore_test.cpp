@@ -209,16 +209,21 @@ TEST_F(Misuratore, ImpostazioniCaricateEMemorizzate)
     EXPECT_EQ(mf.Parita->Text(), S("n"));
     EXPECT_EQ(mf.FlowControl->Text(), S("No"));
     EXPECT_FALSE(mf.FrameConfigurazioneAvanzata->Visible());
-    for (auto [dentro, fuori] : {std::pair{"0", "1"}, {"abc", "1"}, {"1200", "1"}, {"12.7", "12"}, {"1199", "1199"}}) {
+    // A value the box holds is written plainly; anything else stays as typed.
+    for (auto [dentro, fuori] : {std::pair{"0", "0"}, {"abc", "abc"}, {"1200", "1200"}, {"12.7", "12.7"},
+                                 {"1199", "1199"}, {" 012 ", "12"}, {"", ""}}) {
         mf.Rep[4]->SetText(S(dentro));
         mf.Rep_LostFocus(4);
         EXPECT_EQ(mf.Rep[4]->Text(), S(fuori)) << dentro;
     }
-    for (auto [dentro, fuori] : {std::pair{"100", ""}, {"-4", ""}, {"21", "21"}, {"", ""}}) {
+    for (auto [dentro, fuori] : {std::pair{"100", "100"}, {"-4", "-4"}, {"abc", "abc"}, {" 21 ", "21"},
+                                 {"5,50", "5,5"}, {"", ""}}) {
         mf.IvaRep[4]->SetText(S(dentro));
         mf.IvaRep_LostFocus(4);
         EXPECT_EQ(mf.IvaRep[4]->Text(), S(fuori)) << dentro;
     }
+    mf.IvaRep[4]->SetText({});
+    mf.Rep[4]->SetText({});
     mf.FlowControl->SetListIndex(2);
     mf.StopBib->SetListIndex(1);
     mf.MemorizzaParametri_Click();
@@ -231,6 +236,51 @@ TEST_F(Misuratore, ImpostazioniCaricateEMemorizzate)
     EXPECT_EQ(di_nuovo.StopBib->Text(), S("1.5"));
     EXPECT_TRUE(di_nuovo.SDP_Nessuno->Value());
     EXPECT_TRUE(di_nuovo.FrameComandiElemantari->Visible());
+}
+
+// The operator types a department or a rate beyond its box and clicks
+// "MEMORIZZA": the store refuses with the box named and keeps what it held.
+TEST_F(Misuratore, UnRepartoOUnIvaFuoriMisuraNonVieneMemorizzato)
+{
+    core::ModoMisuratoreFiscale = S("CONFIGURAZIONE");
+    auto& mf = ui::Forms::get<MF_MisuratoreFiscale>();
+    mf.Show();
+    const auto digita = [&](ui::TextBox* box, const QString& testo) {
+        test::userClick(box->widget());
+        ASSERT_EQ(QApplication::focusWidget(), box->widget());
+        box->SetText({});
+        test::type(box->widget(), testo);
+    };
+    const struct {
+        int riga;
+        bool reparto;
+        const char* testo;
+    } casi[] = {{1, true, "1200"}, {1, true, "0"}, {1, true, "12.7"}, {1, true, "99999999999"}, {1, true, "-5"},
+                {1, true, "1e3"},  {3, false, "100"}, {3, false, "-4"}, {3, false, "abc"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        ui::TextBox* box = c.reparto ? mf.Rep[c.riga] : mf.IvaRep[c.riga];
+        const QString prima = box->Text();
+        digita(box, S(c.testo));
+        dialoghi->Answer(ui::vbOK, c.reparto ? MessaggioRepNonValido : MessaggioIvaRepNonValida);
+        test::userClick(mf.MemorizzaParametri->widget());
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_TRUE(ui::Forms::IsLoaded<MF_MisuratoreFiscale>());
+        EXPECT_EQ(box->Text(), S(c.testo));
+        EXPECT_EQ(core::LeggiVariabileStringa((c.reparto ? S("MisuratoreFiscale_Rep_") : S("MisuratoreFiscale_IvaRep_"))
+                                              + QString::number(c.riga)),
+                  prima);
+        box->SetText(prima);
+    }
+    // Values the boxes hold are stored, written plainly.
+    digita(mf.Rep[1], S(" 0099"));
+    digita(mf.IvaRep[6], S("22"));
+    digita(mf.Rep[6], S("1199"));
+    test::userClick(mf.MemorizzaParametri->widget());
+    EXPECT_FALSE(ui::Forms::IsLoaded<MF_MisuratoreFiscale>());
+    EXPECT_EQ(core::LeggiVariabileStringa(S("MisuratoreFiscale_Rep_1")), S("99"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("MisuratoreFiscale_IvaRep_6")), S("22"));
+    EXPECT_EQ(core::LeggiVariabileStringa(S("MisuratoreFiscale_Rep_6")), S("1199"));
 }
 
 TEST_F(Misuratore, InvioSenzaRigheOSenzaPortaLasciaLEsitoDelChiamante)

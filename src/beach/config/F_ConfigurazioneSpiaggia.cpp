@@ -382,13 +382,16 @@ bool F_ConfigurazioneSpiaggia::Registrato(const EsitoStruttura& esito, bool canc
 
 void F_ConfigurazioneSpiaggia::Command22_Click()
 {
-    const double righe = std::nearbyint(core::NumeroDaTesto(Righe->Text()));
-    const double colonne = std::nearbyint(core::NumeroDaTesto(Colonne->Text()));
-    if (righe < 1 || colonne < 1) {
-        MsgBox(QStringLiteral("Attenzione, il numero di righe e di colonne deve essere almeno 1!"), vbCritical);
+    // A size is stored only as typed: a text that is no whole number of cells
+    // the grid holds is refused, never taken as another size.
+    const std::optional<int> righe = DimensioneDigitata(Righe->Text());
+    const std::optional<int> colonne = DimensioneDigitata(Colonne->Text());
+    if (!righe || !colonne) {
+        MsgBox(MessaggioDimensioneNonValida, vbCritical);
+        (righe ? Colonne : Righe)->SetFocus();
         return;
     }
-    if (!SalvaDimensioniGriglia(DimensioneValida(righe), DimensioneValida(colonne)))
+    if (!SalvaDimensioniGriglia(*righe, *colonne))
         return;
     core::ScriviLogUtente(QStringLiteral("Ridimensionata griglia spiaggia"));
     DimensionaGriglia_Click();

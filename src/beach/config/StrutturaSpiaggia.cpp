@@ -138,10 +138,16 @@ int LarghezzaColonna(int larghezza, int colonne)
 
 QString NormalizzaDimensione(const QString& testo)
 {
-    const double valore = core::Val(testo);
-    if (valore > MassimoCelle)
-        return QString::number(MassimoCelle);
-    return core::TestoNumero(valore);
+    const std::optional<int> dimensione = DimensioneDigitata(testo);
+    return dimensione ? QString::number(*dimensione) : testo;
+}
+
+std::optional<int> DimensioneDigitata(const QString& testo)
+{
+    qint64 valore = 0;
+    if (!core::InteroAmmesso(testo, 1, MassimoCelle, &valore))
+        return std::nullopt;
+    return static_cast<int>(valore);
 }
 
 int DimensioneValida(double valore)

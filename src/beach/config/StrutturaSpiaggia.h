@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
 #include <vector>
 
 namespace beach::config {
@@ -116,10 +117,17 @@ bool TastoSuCella(GrigliaSpiaggia& griglia, Modo modo, Posizione cella, QChar ta
 // Column width in twips of a grid `larghezza` twips wide.
 int LarghezzaColonna(int larghezza, int colonne);
 
-// The grid-size box on losing the focus: its leading number in the regional
-// format, at most 200.
+// The grid-size box on losing the focus: a whole number of cells the grid
+// holds (1 to 200) is written plainly (" 012 " -> "12"); any other text stays
+// as typed, for "Ridimensiona" to refuse.
 QString NormalizzaDimensione(const QString& testo);
-// A stored or typed size as the grid takes it: from 1 to 200.
+// The number of rows or columns typed into a box: a whole number from 1 to
+// 200, or nothing ("0", "250", "12,5", "1e20", "abc").
+std::optional<int> DimensioneDigitata(const QString& testo);
+// The refusal of a size that is no whole number from 1 to 200.
+inline const QString MessaggioDimensioneNonValida =
+    QStringLiteral("Attenzione, il numero di righe e di colonne deve essere un numero intero da 1 a 200!");
+// A stored size as the grid takes it: from 1 to 200.
 int DimensioneValida(double valore);
 
 // Painted cells exist, but none has a number.

@@ -1,9 +1,12 @@
 #include "booking/rows/ControlloRiga.h"
 
 #include "beach/config/RegoleCatalogo.h"
+#include "core/ImportiAmmessi.h"
 #include "core/Numeri.h"
 
 #include <QDate>
+
+#include <cmath>
 
 namespace booking::rows {
 
@@ -14,6 +17,8 @@ QString MessaggioIntervallo(const QString& da, const QString& a)
 }
 
 namespace {
+
+bool Ammesso(double v) { return std::isfinite(v) && std::fabs(v) <= core::ImportoMassimo; }
 
 // Outside the place's period; a bound that is no date bounds nothing.
 bool FuoriPeriodo(const QDate& giorno, const QDate& da, const QDate& a)
@@ -56,10 +61,16 @@ EsitoControlloRiga ControllaRiga(const DatiControlloRiga& d)
         return rifiuta(MessaggioIntervallo(d.daSelezionato, d.aSelezionato), CampoEditor::AlAttrezzatura);
     if (d.descrizione.isEmpty())
         return rifiuta(QStringLiteral("Inserire una descrizione"), CampoEditor::Descrizione);
-    if (beach::config::ValoreQuantita(d.qta) == 0)
-        return rifiuta(QStringLiteral("Valorizzare campo Qtà"), CampoEditor::Qta);
+    // A quantity or a price the archive cannot hold as an amount is no figure
+    // of its field: refused, never stored as another number.
+    const double qta = beach::config::ValoreQuantita(d.qta);
+    if (qta == 0 || !Ammesso(qta))
+        return rifiuta(MessaggioQta, CampoEditor::Qta);
     if (d.tipo.isEmpty())
         return rifiuta(QStringLiteral("Selezionare il tipo di attrezzatura"), CampoEditor::TipoAttrezzatura);
+    const double prezzo = core::NumeroDaTesto(d.prezzoUnitario);
+    if (!Ammesso(prezzo) || !Ammesso(qta * prezzo))
+        return rifiuta(MessaggioPrezzoUnitario, CampoEditor::PrezzoUnitario);
     e.ok = true;
     return e;
 }

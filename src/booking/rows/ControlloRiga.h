@@ -7,7 +7,7 @@
 
 namespace booking::rows {
 
-enum class CampoEditor { Nessuno, DalAttrezzatura, AlAttrezzatura, TipoAttrezzatura, Descrizione, Qta };
+enum class CampoEditor { Nessuno, DalAttrezzatura, AlAttrezzatura, TipoAttrezzatura, Descrizione, Qta, PrezzoUnitario };
 
 struct DatiControlloRiga {
     bool saldato = false;            // the booking is marked settled
@@ -17,6 +17,7 @@ struct DatiControlloRiga {
     QString descrizione;
     QString qta;
     QString tipo;
+    QString prezzoUnitario;
 };
 
 struct EsitoControlloRiga {
@@ -31,6 +32,9 @@ struct EsitoControlloRiga {
 };
 
 inline const QString MessaggioData = QStringLiteral("Valorizzare correttamente la data");
+inline const QString MessaggioQta = QStringLiteral("Valorizzare campo Qtà");
+// A unit price, or the row's amount, beyond what the archive holds as an amount.
+inline const QString MessaggioPrezzoUnitario = QStringLiteral("Valorizzare correttamente il prezzo unitario");
 QString MessaggioIntervallo(const QString& da, const QString& a);
 
 EsitoControlloRiga ControllaRiga(const DatiControlloRiga& d);

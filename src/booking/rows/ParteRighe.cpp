@@ -503,6 +503,7 @@ void ParteRighe::Ins_Click()
     d.descrizione = Descrizione->Text();
     d.qta = Qta->Text();
     d.tipo = TipoAttrezzatura->Text();
+    d.prezzoUnitario = PrezzoUnitario->Text();
     const EsitoControlloRiga e = ControllaRiga(d);
     if (e.scambiate) {
         DalAttrezzatura->SetText(e.dal);
@@ -520,6 +521,7 @@ void ParteRighe::Ins_Click()
         case CampoEditor::TipoAttrezzatura: TipoAttrezzatura->SetFocus(); break;
         case CampoEditor::Descrizione: Descrizione->SetFocus(); break;
         case CampoEditor::Qta: Qta->SetFocus(); break;
+        case CampoEditor::PrezzoUnitario: PrezzoUnitario->SetFocus(); break;
         case CampoEditor::Nessuno: break;
         }
         return;

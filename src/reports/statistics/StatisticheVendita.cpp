@@ -189,12 +189,16 @@ StatisticheVendita::StatisticheVendita() : Form(QStringLiteral("StatisticheVendi
         Aggiorna_Click();
     };
     AnnoRiferimento->Click = [this] {
+        if (!AnnoDelPeriodo())
+            return;
         ImpostaPeriodo(static_cast<int>(NomiMesi().indexOf(Mese->Text())) + 1, AnnoRiferimento->Text());
         Aggiorna_Click();
     };
     Mese->Click = [this] {
         if (core::Val(AnnoRiferimento->Text()) == 0)
             AnnoRiferimento->SetText(QString::number(ui::Clock::Today().year()));
+        if (!AnnoDelPeriodo())
+            return;
         ImpostaPeriodo(Mese->ListIndex() + 1, AnnoRiferimento->Text());
         Aggiorna_Click();
     };
@@ -536,6 +540,19 @@ void StatisticheVendita::CaricaDataRif()
     for (int a = anno - 10; a <= anno; ++a)
         AnnoRiferimento->AddItem(QString::number(a));
     AnnoRiferimento->SetText(QStringLiteral("<anno>"));
+}
+
+bool StatisticheVendita::AnnoDelPeriodo()
+{
+    // The period is built from the year as typed: a text that is no year of
+    // four digits' reach ("2017x", "20170", "17") is refused, never read as
+    // another year.
+    if (core::InteroAmmesso(AnnoRiferimento->Text(), 100, 9999))
+        return true;
+    ui::MsgBox(MessaggioAnnoNonValido, ui::vbCritical);
+    if (AnnoRiferimento->Visible())
+        AnnoRiferimento->SetFocus();
+    return false;
 }
 
 void StatisticheVendita::ImpostaPeriodo(int mese, const QString& anno)

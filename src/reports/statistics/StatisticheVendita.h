@@ -18,6 +18,9 @@ namespace reports::statistics {
 struct FiltroDocumenti;
 struct RigheRaggruppate;
 
+// The refusal of a reference year that is no year.
+inline const QString MessaggioAnnoNonValido = QStringLiteral("Attenzione, anno di riferimento non corretto!");
+
 class StatisticheVendita : public ui::Form {
 public:
     StatisticheVendita();
@@ -87,6 +90,9 @@ protected:
 private:
     void ApplicaRaggruppamento();
     void ImpostaPeriodo(int mese, const QString& anno);
+    // Whether the year box holds a year the period can be built from; shows
+    // the refusal when it does not.
+    bool AnnoDelPeriodo();
     void DataGotFocus(ui::TextBox* t);
     void DataLostFocus(ui::TextBox* t);
     void DataDblClick(ui::TextBox* t);

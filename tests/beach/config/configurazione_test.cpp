@@ -177,20 +177,41 @@ TEST_F(Layout, UnnumberedPaintingAsksFirstAndNoLeavesEverything)
     EXPECT_EQ(conferme, 0);
 }
 
-TEST_F(Layout, ResizeRefusesSizesBelowOneAndDropsCellsBeyondAtTheNextSave)
+TEST_F(Layout, ResizeTakesOnlyWholeSizesTheGridHoldsAndDropsCellsBeyondAtTheNextSave)
 {
     Esegui(QStringLiteral("INSERT INTO TabellaStrutturaSpiaggia (X, Y, Numero, CodiceArticolo, ColoreArticolo) "
                           "VALUES (3, 2, '9', '01', ?)"),
            {double(Rosso)});
-    f->Righe->SetText(QStringLiteral("0"));
-    dialoghi.Answer(vbOK, QStringLiteral("Attenzione, il numero di righe e di colonne deve essere almeno 1!"));
-    f->Command22->fireClick();
-    EXPECT_EQ(Valore(QStringLiteral("SELECT RigheSpiaggia FROM Configurazioni")).toInt(), 3);
+    f->Show();
+    // The operator clicks into the box, types, and clicks "Ridimensiona": the
+    // box loses the focus first, then the click runs.
+    const auto ridimensiona = [&](TextBox* box, const QString& testo) {
+        test::userClick(box->widget());
+        ASSERT_EQ(QApplication::focusWidget(), box->widget());
+        box->SetText(QString());
+        test::type(box->widget(), testo);
+        test::userClick(f->Command22->widget());
+    };
+    const int righe = Valore(QStringLiteral("SELECT RigheSpiaggia FROM Configurazioni")).toInt();
+    const int colonne = Valore(QStringLiteral("SELECT ColonneSpiaggia FROM Configurazioni")).toInt();
+    for (const char* testo : {"0", "250", "99999999999", "12,5", "1e20", "-4", "abc", ""}) {
+        SCOPED_TRACE(testo);
+        for (TextBox* box : {f->Righe, f->Colonne}) {
+            dialoghi.Answer(vbOK, MessaggioDimensioneNonValida);
+            ridimensiona(box, QString::fromUtf8(testo));
+            EXPECT_EQ(dialoghi.Pending(), 0);
+            EXPECT_EQ(dialoghi.Last().icon, vbCritical);
+            EXPECT_EQ(box->Text(), QString::fromUtf8(testo));  // left as typed, never turned into another size
+            EXPECT_EQ(Valore(QStringLiteral("SELECT RigheSpiaggia FROM Configurazioni")).toInt(), righe);
+            EXPECT_EQ(Valore(QStringLiteral("SELECT ColonneSpiaggia FROM Configurazioni")).toInt(), colonne);
+            EXPECT_EQ(f->Griglia->Rows(), righe);
+            box->SetText(QString::number(box == f->Righe ? righe : colonne));
+        }
+    }
 
-    f->Righe->SetText(QStringLiteral("2"));
-    f->Colonne->SetText(QStringLiteral("250"));
-    f->Colonne->SetText(NormalizzaDimensione(f->Colonne->Text()));
-    f->Command22->fireClick();
+    ridimensiona(f->Righe, QStringLiteral(" 02"));
+    EXPECT_EQ(f->Righe->Text(), QStringLiteral("2"));
+    ridimensiona(f->Colonne, QStringLiteral("200"));
     EXPECT_EQ(Valore(QStringLiteral("SELECT RigheSpiaggia FROM Configurazioni")).toInt(), 2);
     EXPECT_EQ(Valore(QStringLiteral("SELECT ColonneSpiaggia FROM Configurazioni")).toInt(), 200);
     EXPECT_EQ(f->Griglia->Rows(), 2);

@@ -162,9 +162,14 @@ TEST(StrutturaSpiaggia, SizesAndColumnWidths)
     const struct {
         const char* digitato;
         const char* atteso;
-    } caselle[] = {{"250", "200"}, {"abc", "0"}, {"12.5", "12,5"}, {"30", "30"}, {"", "0"}, {"-4", "-4"}};
+    } caselle[] = {{"250", "250"}, {"abc", "abc"}, {"12.5", "12.5"}, {"30", "30"}, {" 030 ", "30"},
+                   {"", ""},       {"-4", "-4"},   {"1e20", "1e20"}, {"200", "200"}};
     for (const auto& c : caselle)
         EXPECT_EQ(NormalizzaDimensione(QString::fromUtf8(c.digitato)), QString::fromUtf8(c.atteso)) << c.digitato;
+    EXPECT_EQ(DimensioneDigitata(QStringLiteral("1")), 1);
+    EXPECT_EQ(DimensioneDigitata(QStringLiteral("200")), 200);
+    for (const char* t : {"0", "201", "12,5", "1e20", "", "99999999999"})
+        EXPECT_FALSE(DimensioneDigitata(QString::fromUtf8(t))) << t;
 
     EXPECT_EQ(DimensioneValida(0), 1);
     EXPECT_EQ(DimensioneValida(-7), 1);

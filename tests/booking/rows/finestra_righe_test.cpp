@@ -5,6 +5,7 @@
 #include "booking/payments/PartePagamenti.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "booking/record/GiornalieroVeloce.h"
+#include "booking/rows/ControlloRiga.h"
 #include "booking/rows/ParteRighe.h"
 #include "booking/rows/PrezzoRiga.h"
 #include "booking/rows/RigaPrenotazione.h"
@@ -12,6 +13,7 @@
 #include "customers/BloccoCliente.h"
 
 #include "ProvaRighe.h"
+#include "support/ui_input.h"
 
 using booking::F_PrenotazioneSpiaggia;
 using booking::rows::ParteRighe;
@@ -119,6 +121,48 @@ TEST_F(FinestraRighe, ControlliDellaRigaNelLoroOrdine)
     EXPECT_EQ(r.Descrizione->Text(), QString());
     EXPECT_EQ(r.Listino->Text(), S("1"));
     EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+// A unit price or a quantity typed beyond what the archive holds as an amount
+// is refused with the focus on its box; the rows grid stays as it was.
+TEST_F(FinestraRighe, UnPrezzoOUnaQuantitaOltreGliImportiNonEntraNellaGriglia)
+{
+    F_PrenotazioneSpiaggia& f = Nuova({{"OMB", "1"}});
+    ParteRighe& r = R(f);
+    r.PrezzoUnitario->widget()->window()->activateWindow();
+    QApplication::processEvents();
+    const auto scrivi = [&](ui::TextBox* box, const QString& testo) {
+        box->SetText({});
+        box->SetFocus();
+        test::type(box->widget(), testo);
+    };
+    const struct {
+        const char* qta;
+        const char* prezzo;
+        QString messaggio;
+        ui::TextBox* focus;
+    } casi[] = {{"1", "99999999999999999", booking::rows::MessaggioPrezzoUnitario, r.PrezzoUnitario},
+                {"1000", "1000000000000", booking::rows::MessaggioPrezzoUnitario, r.PrezzoUnitario},
+                {"1e300", "5", booking::rows::MessaggioQta, r.Qta}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.prezzo);
+        r.TipoAttrezzatura->SetText(S("Attrezzatura"));
+        r.DalAttrezzatura->SetText(S("01/07/2026"));
+        r.AlAttrezzatura->SetText(S("10/07/2026"));
+        r.Descrizione->SetText(S("Lettino"));
+        r.Qta->SetText(S(c.qta));
+        scrivi(r.PrezzoUnitario, S(c.prezzo));
+        dialoghi->Answer(ui::vbOK, c.messaggio);
+        test::key(r.PrezzoUnitario->widget(), Qt::Key_Return, S("\r"));  // Enter puts the line in
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(r.RigheArt->Rows(), 1);
+        EXPECT_EQ(QApplication::focusWidget(), c.focus->widget());
+    }
+    scrivi(r.PrezzoUnitario, S("922337203685477"));  // "." would be typed as ","
+    r.Qta->SetText(S("1"));
+    test::key(r.PrezzoUnitario->widget(), Qt::Key_Return, S("\r"));
+    ASSERT_EQ(r.RigheArt->Rows(), 2);
+    EXPECT_EQ(r.RigheArt->TextMatrix(1, colonna::PrezzoUnitario), S("922.337.203.685.477,00"));
 }
 
 TEST_F(FinestraRighe, RigaTornaAlSuoPostoOInFondo)

@@ -50,8 +50,14 @@ TEST(ControlloRiga, NoveControlliNelLoroOrdine)
         {"qta vuota", [](auto& d) { d.qta.clear(); d.tipo.clear(); }, false, S("Valorizzare campo Qtà"), CampoEditor::Qta},
         {"qta zero", [](auto& d) { d.qta = S("0"); }, false, S("Valorizzare campo Qtà"), CampoEditor::Qta},
         {"qta senza cifre", [](auto& d) { d.qta = S("abc"); }, false, S("Valorizzare campo Qtà"), CampoEditor::Qta},
-        {"tipo", [](auto& d) { d.tipo.clear(); }, false, S("Selezionare il tipo di attrezzatura"),
-         CampoEditor::TipoAttrezzatura},
+        {"qta oltre gli importi", [](auto& d) { d.qta = S("1e300"); d.tipo.clear(); }, false, MessaggioQta,
+         CampoEditor::Qta},
+        {"tipo", [](auto& d) { d.tipo.clear(); d.prezzoUnitario = S("1e300"); }, false,
+         S("Selezionare il tipo di attrezzatura"), CampoEditor::TipoAttrezzatura},
+        {"prezzo oltre gli importi", [](auto& d) { d.prezzoUnitario = S("99999999999999999"); }, false,
+         MessaggioPrezzoUnitario, CampoEditor::PrezzoUnitario},
+        {"importo oltre", [](auto& d) { d.qta = S("1000"); d.prezzoUnitario = S("1000000000000,00"); }, false,
+         MessaggioPrezzoUnitario, CampoEditor::PrezzoUnitario},
     };
     for (const Caso& c : casi) {
         DatiControlloRiga d = Valida();
@@ -71,6 +77,12 @@ TEST(ControlloRiga, CasiChePassano)
         DatiControlloRiga d = Valida();
         d.qta = S(qta);
         EXPECT_TRUE(ControllaRiga(d).ok) << qta;
+    }
+    // The largest amount the archive holds, and an empty price (0,00).
+    for (const char* prezzo : {"922.337.203.685.477", "-922337203685477", ""}) {
+        DatiControlloRiga d = Valida();
+        d.prezzoUnitario = S(prezzo);
+        EXPECT_TRUE(ControllaRiga(d).ok) << prezzo;
     }
     // The quick daily booking puts rows in although the booking is settled.
     DatiControlloRiga d = Valida();

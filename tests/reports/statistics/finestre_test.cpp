@@ -14,6 +14,7 @@
 #include "reports/statistics/F_Statistiche.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
+#include "support/ui_input.h"
 #include "support/ui_lettura.h"
 
 #include <QFile>
@@ -521,6 +522,39 @@ TEST_F(FinestraDocumenti, PeriodCustomerAndOpeningADocument)
     dialoghi->Answer(ui::vbYes, S("Carico il Documento a cui fa riferimento il movimento?"));
     f.TestateFatt_DblClick();
     EXPECT_EQ(aperto, QStringList({S("Fattura"), S("01/07/2025"), S("1")}));
+}
+
+// A year typed into the quick choice that is no year is refused when a month
+// is chosen: the period stays, never built from another year.
+TEST_F(FinestraDocumenti, AYearTypedForTheMonthIsAYearOrRefused)
+{
+    StatisticheVendita& f = Apri<StatisticheVendita>();
+    f.TuttiDoc->fireClick();
+    f.daDataDoc->SetText(S("01/07/2025"));
+    f.aDataDoc->SetText(S("31/07/2025"));
+    ASSERT_TRUE(f.AnnoRiferimento->lineEdit());  // an editable combo
+    QWidget* campo = f.AnnoRiferimento->lineEdit();
+    int mese = 2;
+    for (const char* anno : {"2017x", "20170", "17", "99999999999", "-5", "20 17"}) {
+        SCOPED_TRACE(anno);
+        mese = mese == 2 ? 3 : 2;  // a choice of another month each time
+        f.AnnoRiferimento->SetText({});
+        f.AnnoRiferimento->SetFocus();
+        test::type(campo, S(anno));
+        ASSERT_EQ(f.AnnoRiferimento->Text(), S(anno));
+        dialoghi->Answer(ui::vbOK, MessaggioAnnoNonValido);
+        f.Mese->SetListIndex(mese);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+        EXPECT_EQ(f.daDataDoc->Text(), S("01/07/2025"));
+        EXPECT_EQ(f.aDataDoc->Text(), S("31/07/2025"));
+        EXPECT_EQ(f.AnnoRiferimento->Text(), S(anno));
+    }
+    f.AnnoRiferimento->SetText({});
+    test::type(campo, S("2016"));
+    f.Mese->SetListIndex(1);  // Febbraio
+    EXPECT_EQ(f.daDataDoc->Text(), S("01/2/2016"));
+    EXPECT_EQ(f.aDataDoc->Text(), S("29/02/2016"));
 }
 
 TEST_F(FinestraDocumenti, AmountsHiddenWithoutFullAccessAndPrintToPdf)
