@@ -45,9 +45,10 @@ EsitoAggiunta AggiungiRiga(VoceScontrino& v, const std::vector<RigaGriglia>& rig
     RigaGriglia& r = e.riga;
     r.Descrizione = FiltraStringa(v.Descrizione);
     const auto reparto = [&]() -> std::optional<QString> {
+        // The register takes whole department numbers only: a table entry
+        // such as "12.7" is refused, not sent as another department.
         const QString rep = AssociaReparto(v.Iva, v.Reparto, imp);
-        const double n = core::NumeroDaTesto(rep);
-        if (rep.isEmpty() || n < 1 || n > 1199)
+        if (!core::InteroAmmesso(rep, 1, 1199))
             return std::nullopt;
         return rep;
     };

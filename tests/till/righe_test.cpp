@@ -17,6 +17,8 @@ ImpostazioniMF Iniziali()
     imp.Rep[1] = S("2");
     imp.IvaRep[2] = S("5");
     imp.Rep[2] = S("1200");  // out of range
+    imp.IvaRep[3] = S("4");
+    imp.Rep[3] = S("12.7");  // no whole department
     return imp;
 }
 
@@ -49,6 +51,7 @@ TEST(Righe, ClassificazioneERifiuti)
         {{S("No"), {}, S("5"), S("10"), {}}, {}, "", "", "DATI NON COMPATIBILI PER L'INSERIMENTO"},
         {{S("Iva 22"), S("1"), S("5"), S("22"), {}}, {}, "", "", "ASSOCIAZIONE DEL REPARTO NON SUPPORTATA"},
         {{S("Rep 1200"), S("1"), S("5"), S("5"), {}}, {}, "", "", "ASSOCIAZIONE DEL REPARTO NON SUPPORTATA"},
+        {{S("Rep 12.7"), S("1"), S("5"), S("4"), {}}, {}, "", "", "ASSOCIAZIONE DEL REPARTO NON SUPPORTATA"},
         {{S("Ricaricata"), S("1"), S("5"), {}, S("7")}, {}, "ARTICOLO", "AGGIUNGI", ""},
         {{{}, {}, {}, {}, {}}, {}, "", "", "VALORIZZARE I CAMPI DELLA NUOVA RIGA DA IMMETTERE"},
     };
