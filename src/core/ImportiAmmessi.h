@@ -15,5 +15,7 @@ inline constexpr double ImportoMassimo = 922337203685477.5807;
 // Whether the text, read as NumeroDaTesto reads it, is an amount the archive
 // can hold: no further from 0 than ImportoMassimo ("1e308", "1e400" are not).
 bool ImportoAmmesso(const QString& testo);
+// The same for a value already read (a product of two figures, say).
+bool ImportoAmmesso(double valore);
 
 }  // namespace core

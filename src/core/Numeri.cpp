@@ -210,8 +210,10 @@ bool ImportoAmmesso(const QString& testo)
     double v = 0;
     if (!TestoNumerico(testo, &v))
         v = NumeroDaTesto(testo);
-    return std::isfinite(v) && std::fabs(v) <= ImportoMassimo;
+    return ImportoAmmesso(v);
 }
+
+bool ImportoAmmesso(double valore) { return std::isfinite(valore) && std::fabs(valore) <= ImportoMassimo; }
 
 double NumeroDaTesto(const QVariant& valore)
 {

@@ -32,6 +32,26 @@ std::optional<int> PrimoIndice(const QString& sql, const db::Params& parametri)
     return indice;
 }
 
+// The card's fields as the archive names them; without `web` the web
+// address is left out, which a card written again from a holder or an entry
+// does not have.
+std::vector<std::pair<const char*, const QString*>> CampiScheda(const DatiScheda& d, bool web)
+{
+    std::vector<std::pair<const char*, const QString*>> campi = {
+        {"CodiceAnagrafica", &d.codiceAnagrafica}, {"RagSociale", &d.ragSociale},
+        {"Nome", &d.nome},                         {"Cognome", &d.cognome},
+        {"Indirizzo", &d.indirizzo},               {"Cap", &d.cap},
+        {"Comune", &d.comune},                     {"Provincia", &d.provincia},
+        {"Piva", &d.piva},                         {"CodiceFiscale", &d.codiceFiscale},
+        {"Cellulare", &d.cellulare},               {"Telefono", &d.telefono},
+        {"Fax", &d.fax},                           {"Email", &d.email},
+        {"Note", &d.note},
+    };
+    if (web)
+        campi.push_back({"Web", &d.web});
+    return campi;
+}
+
 std::vector<core::LetturaImpronta> LettureImpronta(int indice)
 {
     return {{QStringLiteral("SELECT CodiceAnagrafica, RagSociale, Nome, Cognome, Indirizzo, Cap, Comune, Provincia, "
@@ -150,17 +170,7 @@ std::optional<int> Scrivi(int indice, const DatiScheda& d, core::Impronta* impro
         else
             op.Scrivi([&] { rs.Edit(); });
         op.Scrivi([&] { scritto = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
-        const std::pair<const char*, const QString*> colonne[] = {
-            {"CodiceAnagrafica", &d.codiceAnagrafica}, {"RagSociale", &d.ragSociale},
-            {"Nome", &d.nome},                         {"Cognome", &d.cognome},
-            {"Indirizzo", &d.indirizzo},               {"Cap", &d.cap},
-            {"Comune", &d.comune},                     {"Provincia", &d.provincia},
-            {"Piva", &d.piva},                         {"CodiceFiscale", &d.codiceFiscale},
-            {"Cellulare", &d.cellulare},               {"Telefono", &d.telefono},
-            {"Fax", &d.fax},                           {"Email", &d.email},
-            {"Web", &d.web},                           {"Note", &d.note},
-        };
-        for (const auto& [nome, valore] : colonne)
+        for (const auto& [nome, valore] : CampiScheda(d, true))
             op.Scrivi([&] { rs.SetField(QString::fromLatin1(nome), *valore); });
         op.Scrivi([&] { rs.Update(); });
         op.Scrivi([&] { rs.Close(); });
@@ -210,17 +220,7 @@ int SchedaConCodice(core::Operazione& op, const DatiScheda& d, bool* scritta)
     op.Scrivi([&] { rs = op.Db().OpenRecordset(QStringLiteral("SELECT * FROM TabellaAnagrafiche WHERE 1 = 0")); });
     op.Scrivi([&] { rs.AddNew(); });
     op.Scrivi([&] {
-        const std::pair<const char*, const QString*> colonne[] = {
-            {"CodiceAnagrafica", &d.codiceAnagrafica}, {"RagSociale", &d.ragSociale},
-            {"Nome", &d.nome},                         {"Cognome", &d.cognome},
-            {"Indirizzo", &d.indirizzo},               {"Cap", &d.cap},
-            {"Comune", &d.comune},                     {"Provincia", &d.provincia},
-            {"Piva", &d.piva},                         {"CodiceFiscale", &d.codiceFiscale},
-            {"Cellulare", &d.cellulare},               {"Telefono", &d.telefono},
-            {"Fax", &d.fax},                           {"Email", &d.email},
-            {"Note", &d.note},
-        };
-        for (const auto& [nome, valore] : colonne)
+        for (const auto& [nome, valore] : CampiScheda(d, false))
             rs.SetField(QString::fromLatin1(nome), *valore);
     });
     op.Scrivi([&] { indice = db::toLong(rs.Fields(QStringLiteral("Indice"))); });

@@ -111,28 +111,33 @@ bool MemorizzaImpostazioniMF(const ImpostazioniMF& imp)
     });
 }
 
-bool IvaRepValida(const QString& testo)
+namespace {
+
+// The rate a VAT-table box holds: a number from 0 up to (not including) 100.
+std::optional<double> Aliquota(const QString& testo)
 {
-    if (testo.isEmpty())
-        return true;
     double v = 0;
-    return core::TestoNumerico(testo, &v) && v >= 0 && v < 100;
+    if (!core::TestoNumerico(testo, &v) || v < 0 || v >= 100)
+        return std::nullopt;
+    return v;
 }
 
-bool RepValido(const QString& testo) { return testo.isEmpty() || core::InteroAmmesso(testo, 1, 1199); }
+}  // namespace
+
+bool IvaRepValida(const QString& testo) { return testo.isEmpty() || Aliquota(testo); }
+
+bool RepValido(const QString& testo) { return testo.isEmpty() || core::InteroAmmesso(testo, 1, RepartoMassimo); }
 
 QString NormalizzaIvaRep(const QString& testo)
 {
-    double v = 0;
-    if (testo.isEmpty() || !IvaRepValida(testo) || !core::TestoNumerico(testo, &v))
-        return testo;
-    return core::TestoNumero(v);
+    const std::optional<double> v = Aliquota(testo);
+    return v ? core::TestoNumero(*v) : testo;
 }
 
 QString NormalizzaRep(const QString& testo)
 {
     qint64 v = 0;
-    if (testo.isEmpty() || !core::InteroAmmesso(testo, 1, 1199, &v))
+    if (!core::InteroAmmesso(testo, 1, RepartoMassimo, &v))
         return testo;
     return QString::number(v);
 }

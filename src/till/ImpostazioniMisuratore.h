@@ -42,6 +42,7 @@ bool MemorizzaImpostazioniMF(const ImpostazioniMF& imp);
 
 // The VAT table's boxes hold a rate from 0 up to (not including) 100, and a
 // department or PLU number, a whole number from 1 to 1199; either may be empty.
+inline constexpr int RepartoMassimo = 1199;
 bool IvaRepValida(const QString& testo);
 bool RepValido(const QString& testo);
 // The normalisation of a VAT-table box when it loses the focus: a value the

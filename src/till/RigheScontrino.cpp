@@ -48,7 +48,7 @@ EsitoAggiunta AggiungiRiga(VoceScontrino& v, const std::vector<RigaGriglia>& rig
         // The register takes whole department numbers only: a table entry
         // such as "12.7" is refused, not sent as another department.
         const QString rep = AssociaReparto(v.Iva, v.Reparto, imp);
-        if (!core::InteroAmmesso(rep, 1, 1199))
+        if (!core::InteroAmmesso(rep, 1, RepartoMassimo))
             return std::nullopt;
         return rep;
     };

@@ -11,6 +11,7 @@
 #include "entries/F_Ingressi.h"
 #include "prices/F_ListinoIngresso.h"
 #include "support/ui_input.h"
+#include "support/utente_banco.h"
 
 using entries::F_Ingressi;
 using prova::S;
@@ -25,17 +26,6 @@ protected:
     {
         documents::window::ApriStatisticheVendita = nullptr;
         prova::FinestraIngressi::TearDown();
-    }
-    // A user of the desk: the bookings right, and the others when asked.
-    static void Accedi(bool tutti)
-    {
-        core::UtenteCorrente = S("Bagnino");
-        core::UtenteAmministratore = false;
-        core::AccessoCompleto = true;
-        core::PermessoPrenotazioni = true;
-        core::PermessoAnagrafiche = tutti;
-        core::PermessoListini = tutti;
-        core::PermessoDocumenti = tutti;
     }
     F_Ingressi& Apri()
     {
@@ -79,7 +69,7 @@ TEST_F(Diritti, EveryButtonThatOpensAWindowHonoursTheRightOfItsMenu)
     int documenti = 0;
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.pulsante) + (c.tutti ? " (every right)" : " (bookings right only)"));
-        Accedi(c.tutti);
+        test::AccediComeBagnino(c.tutti);
         F_Ingressi& f = Apri();
         const QString pulsante = S(c.pulsante);
         if (pulsante == QLatin1String("Command21")) {

@@ -5,6 +5,7 @@
 
 #include "entries/F_Ingressi.h"
 #include "entries/ElencoIngressi.h"
+#include "support/contenuto_archivio.h"
 #include "support/ui_input.h"
 
 using namespace entries;
@@ -46,12 +47,7 @@ protected:
         db::Database d = prova::ArchivioIngressi::Apri();
         for (const char* sql : {"SELECT * FROM TabellaIngressi ORDER BY Indice",
                                 "SELECT * FROM TabellaMovimentiSoldi ORDER BY Indice"})
-            d.ForEachRow(S(sql), {}, [&](const db::Row& r) {
-                QStringList celle;
-                for (int c = 0; c < r.FieldCount(); ++c)
-                    celle << (r.IsNull(c) ? S("<null>") : r.Text(c));
-                out << celle.join(S("|"));
-            });
+            out << test::RigheQuery(d, S(sql));
         return out;
     }
 };

@@ -30,4 +30,18 @@ inline QStringList ContenutoArchivio(const QString& percorso)
     return righe;
 }
 
+// The rows of one query, each as its fields' texts joined by "|" (a Null as
+// "<null>"), in the query's order.
+inline QStringList RigheQuery(db::Database& d, const QString& sql)
+{
+    QStringList righe;
+    d.ForEachRow(sql, {}, [&](const db::Row& r) {
+        QStringList celle;
+        for (int c = 0; c < r.FieldCount(); ++c)
+            celle << (r.IsNull(c) ? QStringLiteral("<null>") : r.Text(c));
+        righe << celle.join(QLatin1Char('|'));
+    });
+    return righe;
+}
+
 }  // namespace test

@@ -6,8 +6,6 @@
 
 #include <QDate>
 
-#include <cmath>
-
 namespace booking::rows {
 
 QString MessaggioIntervallo(const QString& da, const QString& a)
@@ -17,8 +15,6 @@ QString MessaggioIntervallo(const QString& da, const QString& a)
 }
 
 namespace {
-
-bool Ammesso(double v) { return std::isfinite(v) && std::fabs(v) <= core::ImportoMassimo; }
 
 // Outside the place's period; a bound that is no date bounds nothing.
 bool FuoriPeriodo(const QDate& giorno, const QDate& da, const QDate& a)
@@ -64,12 +60,12 @@ EsitoControlloRiga ControllaRiga(const DatiControlloRiga& d)
     // A quantity or a price the archive cannot hold as an amount is no figure
     // of its field: refused, never stored as another number.
     const double qta = beach::config::ValoreQuantita(d.qta);
-    if (qta == 0 || !Ammesso(qta))
+    if (qta == 0 || !core::ImportoAmmesso(qta))
         return rifiuta(MessaggioQta, CampoEditor::Qta);
     if (d.tipo.isEmpty())
         return rifiuta(QStringLiteral("Selezionare il tipo di attrezzatura"), CampoEditor::TipoAttrezzatura);
     const double prezzo = core::NumeroDaTesto(d.prezzoUnitario);
-    if (!Ammesso(prezzo) || !Ammesso(qta * prezzo))
+    if (!core::ImportoAmmesso(prezzo) || !core::ImportoAmmesso(qta * prezzo))
         return rifiuta(MessaggioPrezzoUnitario, CampoEditor::PrezzoUnitario);
     e.ok = true;
     return e;

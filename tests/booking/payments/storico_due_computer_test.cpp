@@ -3,6 +3,7 @@
 // the history listed, not with what the archive holds at the click.
 #include "booking/record/Prenotazioni.h"
 
+#include "support/contenuto_archivio.h"
 #include "support/ui_input.h"
 
 namespace prova {
@@ -43,15 +44,8 @@ protected:
     }
     QStringList Scontrini() const
     {
-        QStringList out;
         db::Database d = Apri();
-        d.ForEachRow(S("SELECT * FROM TabellaScontriniEmessi ORDER BY Indice"), {}, [&](const db::Row& r) {
-            QStringList celle;
-            for (int c = 0; c < r.FieldCount(); ++c)
-                celle << (r.IsNull(c) ? S("<null>") : r.Text(c));
-            out << celle.join(S("|"));
-        });
-        return out;
+        return test::RigheQuery(d, S("SELECT * FROM TabellaScontriniEmessi ORDER BY Indice"));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "prices/F_ListinoSpiaggia.h"
 #include "platform/report/Report.h"
 #include "support/ui_input.h"
+#include "support/utente_banco.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,16 +35,6 @@ protected:
     {
         report::setTemplateFolder(QString());
         Prenotazioni::TearDown();
-    }
-    static void Accedi(bool tutti)
-    {
-        core::UtenteCorrente = S("Bagnino");
-        core::UtenteAmministratore = false;
-        core::AccessoCompleto = true;
-        core::PermessoPrenotazioni = true;
-        core::PermessoAnagrafiche = tutti;
-        core::PermessoListini = tutti;
-        core::PermessoDocumenti = tutti;
     }
     // The booking with its holder's card, shown.
     F_PrenotazioneSpiaggia& Mostra(int indice, int scheda)
@@ -116,7 +107,7 @@ TEST_F(Diritti, EveryButtonThatOpensAWindowHonoursTheRightOfItsMenu)
     int documenti = 0;
     for (const Caso& c : casi) {
         SCOPED_TRACE(std::string(c.pulsante) + (c.tutti ? " (every right)" : " (bookings right only)"));
-        Accedi(c.tutti);
+        test::AccediComeBagnino(c.tutti);
         F_PrenotazioneSpiaggia& f = Mostra(indice, scheda);
         const QString pulsante = S(c.pulsante);
         if (pulsante == QLatin1String("Command21")) {
