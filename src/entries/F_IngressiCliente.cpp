@@ -5,6 +5,7 @@
 #include "entries/F_Ingressi.h"
 
 #include "core/Anagrafiche.h"
+#include "core/Diritti.h"
 #include "core/Globali.h"
 #include "core/Variabili.h"
 #include "customers/F_SchedaAnagrafica.h"
@@ -43,7 +44,8 @@ void F_Ingressi::CollegaCliente()
     blocco_->CaricaCliente = [this] { CaricaDatiCliente(); };
     blocco_->RicercaEseguita = [this] { ProproniCreaSchedaCliente(); };
     IndiceCliente->Change = [this] {
-        Command21->SetEnabled(InteroIniziale(IndiceCliente->Text()) != 0);
+        // As the price-list button: the card only for a user with the customers right.
+        Command21->SetEnabled(InteroIniziale(IndiceCliente->Text()) != 0 && core::HaDiritto(core::Diritto::Anagrafiche));
         ProproniCreaSchedaCliente();
     };
     ClsCliente->Click = [this] { PulisciCampiCliente(); };

@@ -97,15 +97,27 @@ void F_Ingressi::AggiornaGriglia_Click()
         {"Cliente", RagSociale->Width() + 1600, flexAlignLeftCenter},
         {"", 300, flexAlignCenterBottom},
     };
+    // Without full access the list shows, and prints, no amounts: the price
+    // and total columns are hidden, as is the takings' summary. The entry
+    // loaded from a row still shows its own price.
+    const auto larghezza = [](int c, double l) {
+        return !core::AccessoCompleto && (c == colonna::Prezzo || c == colonna::Totale) ? 0.0 : l;
+    };
     QStringList titoli;
     for (const auto& c : colonne)
         titoli << QString::fromLatin1(c.titolo);
-    Griglia->Bind(titoli, elenco.righe);
+    std::vector<QVariantList> righe = elenco.righe;
+    if (!core::AccessoCompleto)
+        for (QVariantList& r : righe)
+            for (int c : {colonna::Prezzo, colonna::Totale})
+                if (c < r.size())
+                    r[c] = QString();
+    Griglia->Bind(titoli, righe);
     improntaRighe_.clear();
     for (size_t r = 0; r < elenco.righe.size(); ++r)
         improntaRighe_[InteroIniziale(elenco.righe[r].value(colonna::Indice).toString())] = elenco.impronte[r];
     for (int c = 0; c < colonna::Numero_; ++c) {
-        Griglia->SetColWidth(c, colonne[c].larghezza);
+        Griglia->SetColWidth(c, larghezza(c, colonne[c].larghezza));
         if (colonne[c].allineamento >= 0)
             Griglia->SetColAlignment(c, colonne[c].allineamento);
     }
@@ -120,7 +132,10 @@ void F_Ingressi::CalcolaTotaleGriglia(const QString& numero, const QString& quan
 {
     NumeroIngressi->SetText(numero);
     TotQuantita->SetText(quantita);
-    TotTotale->SetText(totale);
+    TotTotale->SetText(core::AccessoCompleto ? totale : QString());
+    TotTotale->SetVisible(core::AccessoCompleto);
+    if (auto* etichetta = Ctl<Label>(QStringLiteral("LabelTotTotale")))
+        etichetta->SetVisible(core::AccessoCompleto);
 }
 
 void F_Ingressi::ColoraRiga(int riga, int colore)

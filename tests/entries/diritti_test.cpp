@@ -74,7 +74,8 @@ TEST_F(Diritti, EveryButtonThatOpensAWindowHonoursTheRightOfItsMenu)
         const QString pulsante = S(c.pulsante);
         if (pulsante == QLatin1String("Command21")) {
             f.IndiceCliente->SetText(QString::number(scheda));
-            ASSERT_TRUE(f.Command21->Enabled());
+            // Disabled, as the price-list button, for a user without the right.
+            EXPECT_EQ(f.Command21->Enabled(), c.atteso == Atteso::Aperta);
             ASSERT_TRUE(f.Command21->isVisible());
             test::userClick(f.Command21);
             Eventi();

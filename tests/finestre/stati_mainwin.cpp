@@ -12,6 +12,7 @@
 #include "beach/main/F_Spiaggia.h"
 #include "beach/map/MappaSpiaggia.h"
 #include "core/Configurazioni.h"
+#include "core/Globali.h"
 #include "customers/F_ElencoAnagrafiche.h"
 #include "customers/BloccoCliente.h"
 #include "customers/F_SchedaAnagrafica.h"
@@ -110,6 +111,19 @@ const bool registrati = RegistraStati({
      [](Galleria& g) -> ui::Form& {
          PrenotazioneDelCliente(g, AggiungiCliente(g), 1, S("3"), D(1, 7), D(20, 7), 0, 50, 240);
          return Clicca(g, S("1"), S("3"));
+     },
+     StrisciaGiorni, {}, Settembre},
+    // The same for a login without full access: no total and no payment state.
+    {"F_Spiaggia", "prenotazione-senza-accesso-completo",
+     [](Galleria& g) -> ui::Form& {
+         const bool completo = core::AccessoCompleto;
+         core::AccessoCompleto = false;
+         PrenotazioneDelCliente(g, AggiungiCliente(g), 1, S("3"), D(1, 7), D(20, 7), 0, 50, 240);
+         auto& f = Clicca(g, S("1"), S("3"));
+         core::AccessoCompleto = completo;
+         EXPECT_FALSE(f.TotalePrenotazione->Visible());
+         EXPECT_FALSE(f.SaldatoNonSaldato->Visible());
+         return f;
      },
      StrisciaGiorni, {}, Settembre},
     // "Giorn. Veloce" on a free place: the quick daily booking's panel.

@@ -6,6 +6,7 @@
 
 #include "core/Globali.h"
 #include "entries/F_Ingressi.h"
+#include "platform/ui/Clock.h"
 #include "till/F_GestioneChiaviElettroniche.h"
 #include "till/F_Incassi.h"
 #include "till/MF_MisuratoreFiscale.h"
@@ -132,6 +133,24 @@ const bool registrati = RegistraStati({
          f.Griglia->SetCol(1);
          f.Griglia_Click();
          EXPECT_EQ(f.Indice->Text(), QString::number(indice));
+         return f;
+     },
+     {"FrameDatiGeneraliCliente"}},
+    // A login without full access: the list without prices and totals, the
+    // summary without the takings.
+    {"F_Ingressi", "senza-accesso-completo",
+     [](Galleria& g) -> ui::Form& {
+         const bool completo = core::AccessoCompleto;
+         core::AccessoCompleto = false;
+         entries::F_Ingressi& f = Ingressi();
+         g.Aggiungi(QStringLiteral("TabellaIngressi"),
+                    {{QStringLiteral("NumeroIngresso"), 1}, {QStringLiteral("Data"), ui::Clock::Today()},
+                     {QStringLiteral("Descrizione"), QStringLiteral("Adulto")}, {QStringLiteral("Prezzo"), 8},
+                     {QStringLiteral("Quantita"), 1}, {QStringLiteral("Totale"), 8}});
+         f.AggiornaGriglia_Click();
+         core::AccessoCompleto = completo;
+         EXPECT_EQ(f.Griglia->Rows(), 2);
+         EXPECT_FALSE(f.TotTotale->Visible());
          return f;
      },
      {"FrameDatiGeneraliCliente"}},

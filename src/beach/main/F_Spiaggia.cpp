@@ -707,6 +707,8 @@ void F_Spiaggia::Form_Load()
         mVisualizzaPagamenti->SetVisible(false);
         mVisualizzaPagamenti->SetEnabled(false);
         mVisualizzaPagamenti->SetChecked(false);
+        for (Control* c : std::initializer_list<Control*>{SaldatoNonSaldato, LabelTotale, TotalePrenotazione})
+            c->SetVisible(false);
     }
 
     // 6-7.

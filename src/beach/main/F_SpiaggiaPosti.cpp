@@ -198,6 +198,12 @@ void F_Spiaggia::CaricaInfoPrenotazione_Click()
 
 void F_Spiaggia::CaricaDatiPrenotazioneSelezionata()
 {
+    // Without full access the frame shows no amount and no payment state.
+    if (!core::AccessoCompleto) {
+        TotalePrenotazione->SetText(QString());
+        SaldatoNonSaldato->SetCaption(QString());
+        return;
+    }
     const auto d = LeggiDatiPrenotazione(static_cast<int>(core::Val(IndiceInfoPrenotazione->Text())));
     if (!d)
         return;

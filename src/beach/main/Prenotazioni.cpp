@@ -3,6 +3,7 @@
 #include "booking/record/ScritturaPrenotazione.h"
 #include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
+#include "core/Globali.h"
 #include "core/Numeri.h"
 
 #include "platform/db/Database.h"
@@ -275,11 +276,14 @@ void PreparaStampaOmbrelloniInscadenza(db::Database& d, const map::Periodo& p)
                 stampa.SetField(QStringLiteral("Des5"), db::isNull(t.Fields(0)) ? QString() : db::toText(t.Fields(0)));
                 stampa.SetField(QStringLiteral("Des6"),
                                 db::isNull(t.Fields(1)) ? QString() : core::TestoData(t.Fields(1).toDateTime().date()));
-                stampa.SetField(QStringLiteral("Des7"), core::FormattaImporto(num(t.Fields(2))));
-                stampa.SetField(QStringLiteral("Des8"), core::FormattaImporto(num(t.Fields(3))));
-                const db::Value s = t.Fields(4);
-                stampa.SetField(QStringLiteral("Des9"),
-                                !db::isNull(s) && s.toInt() == 0 ? QStringLiteral("No") : QStringLiteral("Si"));
+                // Deposit, total and settled mark only for a login with full access.
+                if (core::AccessoCompleto) {
+                    stampa.SetField(QStringLiteral("Des7"), core::FormattaImporto(num(t.Fields(2))));
+                    stampa.SetField(QStringLiteral("Des8"), core::FormattaImporto(num(t.Fields(3))));
+                    const db::Value s = t.Fields(4);
+                    stampa.SetField(QStringLiteral("Des9"),
+                                    !db::isNull(s) && s.toInt() == 0 ? QStringLiteral("No") : QStringLiteral("Si"));
+                }
             } else {
                 stampa.SetField(QStringLiteral("Des5"), QStringLiteral("''"));
                 stampa.SetField(QStringLiteral("Des6"), QStringLiteral("''"));

@@ -88,7 +88,8 @@ QString MessaggioChiusureFallite(const QList<int>& fallite);
 // ---- the expiring-bookings print ---------------------------------------------
 
 // Empties Stampa2 and writes one line per open place row ending in the
-// period, by end date, on the given connection.
+// period, by end date, on the given connection. Without full access
+// (AccessoCompleto) the deposit, total and settled columns stay empty.
 void PreparaStampaOmbrelloniInscadenza(db::Database& d, const map::Periodo& p);
 
 }  // namespace beach::main

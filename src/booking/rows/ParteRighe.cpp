@@ -851,7 +851,11 @@ void ParteRighe::CaricaDatiCliente()
     Blocco->ImpostaIndice(indice);  // the card chosen stays as it was written
 }
 
-void ParteRighe::IndiceCliente_Change() { Command21->SetEnabled(Blocco->IndiceCliente() != 0); }
+// As "Listino ...": the card only for a user with the customers right.
+void ParteRighe::IndiceCliente_Change()
+{
+    Command21->SetEnabled(Blocco->IndiceCliente() != 0 && core::HaDiritto(core::Diritto::Anagrafiche));
+}
 
 void ParteRighe::Command21_Click()
 {

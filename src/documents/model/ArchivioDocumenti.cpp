@@ -155,6 +155,26 @@ void CancellaTestataERighe(db::Database& d, const ChiaveDocumento& k)
     d.Execute(QStringLiteral("DELETE FROM Righe") + PerChiave, Chiave(k));
 }
 
+// On the operation's connection: the note's invoiced mark, and the newest
+// invoice whose reference is that note (as the conversion writes it).
+bool BollaSegnata(db::Database& d, const ChiaveDocumento& k)
+{
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT BoFatturata FROM Testate") + PerChiave + QStringLiteral(" ORDER BY Indice"),
+                                       Chiave(k));
+    return !rs.Eof() && db::nz(rs.Fields(0), QString()).toString() == QLatin1String("si");
+}
+
+std::optional<ChiaveDocumento> FatturaDellaBolla(db::Database& d, const ChiaveDocumento& k)
+{
+    db::Recordset rs = d.OpenRecordset(
+        QStringLiteral("SELECT DataDoc, NroDoc FROM Testate WHERE RifNroDoc = ? AND RifDataDoc = ? AND RifTipoDoc = 'D.D.T.' "
+                       "AND TipoDoc = 'Fattura' ORDER BY Indice DESC LIMIT 1"),
+        {QString::number(k.numero), core::TestoData(k.data)});
+    if (rs.Eof())
+        return std::nullopt;
+    return ChiaveDocumento{QStringLiteral("Fattura"), db::toDate(rs.Fields(0)).date(), db::toLong(rs.Fields(1))};
+}
+
 const QString MessaggioChiaveCambiata = QStringLiteral(
     "Attenzione, il documento è stato modificato da un altro computer mentre lo si registrava: nessun dato è stato "
     "registrato. Ripetere la registrazione.");
@@ -172,6 +192,7 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
         e.motivo.clear();
         e.cambiato = core::StatoRecord::Invariato;
         e.origineCambiata = false;
+        e.bollaFatturataAltrove = false;
         // Before anything is written: the document converted from is still
         // the one the window showed, and so is the document itself.
         if (s.origine) {
@@ -179,6 +200,22 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
             if (e.cambiato != core::StatoRecord::Invariato) {
                 e.motivo = core::MessaggioConversioneRifiutata(e.cambiato, QStringLiteral("il documento"), false);
                 e.origineCambiata = true;
+                op.Annulla();
+            }
+        }
+        // A delivery note invoiced by another computer since the window
+        // asked about it is not invoiced again unseen.
+        if (s.bollaFatturata && !s.bollaFatturataVista) {
+            bool segnata = false;
+            std::optional<ChiaveDocumento> fattura;
+            op.Scrivi([&] {
+                segnata = BollaSegnata(d, *s.bollaFatturata);
+                fattura = segnata ? FatturaDellaBolla(d, *s.bollaFatturata) : std::nullopt;
+            });
+            if (segnata) {
+                e.motivo = MessaggioBollaFatturataAltrove(fattura);
+                e.origineCambiata = true;
+                e.bollaFatturataAltrove = true;
                 op.Annulla();
             }
         }
@@ -412,6 +449,15 @@ bool SegnaDocumentoFatturato(const ChiaveDocumento& chiave)
     return core::Operazione::Esegui([&](core::Operazione& op) {
         op.Scrivi([&] { op.Db().Execute(QStringLiteral("UPDATE Testate SET BoFatturata = 'si'") + PerChiave, Chiave(chiave)); });
     });
+}
+
+QString MessaggioBollaFatturataAltrove(const std::optional<ChiaveDocumento>& fattura)
+{
+    QString m = QStringLiteral("Attenzione, questa Bolla risulta già fatturata da un altro computer");
+    if (fattura)
+        m += QStringLiteral(" con la Fattura N° ") + QString::number(fattura->numero) + QStringLiteral(" del ") +
+             core::TestoData(fattura->data);
+    return m + QStringLiteral(": nessun dato è stato registrato.");
 }
 
 QStringList TipiDocumentoArchivio()

@@ -69,6 +69,10 @@ struct Salvataggio {
     // transaction, so that the invoice and the mark are stored together or
     // not at all.
     std::optional<ChiaveDocumento> bollaFatturata;
+    // The operator was told that note was already invoiced and went on: its
+    // mark found set is no refusal. Otherwise a note invoiced by another
+    // computer meanwhile refuses the save (nothing written).
+    bool bollaFatturataVista = false;
     // The document this one is converted from, with its fingerprint as the
     // window loaded it (ImprontaDocumento): changed or deleted by another
     // computer since, nothing is written. No fingerprint taken: no check.
@@ -81,6 +85,7 @@ struct EsitoSalvataggio {
     QString motivo;          // a refusal to show (empty when the operation's own message was shown)
     core::StatoRecord cambiato = core::StatoRecord::Invariato;  // refused: changed or deleted elsewhere
     bool origineCambiata = false;  // the change refused is the converted document's (origine)
+    bool bollaFatturataAltrove = false;  // refused: the note to invoice was invoiced meanwhile
 };
 // Inside one transaction: the document compared with `caricata` and the
 // document converted from with `origineCaricata` (changed or deleted by
@@ -90,7 +95,8 @@ struct EsitoSalvataggio {
 // its rows and payment rows, the header written (edited in place or added),
 // the rows deleted and written again, the payment rows of kind
 // "DocumentoNew" deleted, the commission states recomputed for the
-// invoice-like types, and the delivery note it invoices marked. Paid
+// invoice-like types, and the delivery note it invoices marked (found marked
+// already, unless bollaFatturataVista, nothing is written). Paid
 // instalments stay paid. DocumentiModificati is set after a completed save.
 EsitoSalvataggio ScriviDocumento(const Salvataggio& salvataggio);
 
@@ -130,6 +136,9 @@ bool HaOperazioniCollegate(const ChiaveDocumento& chiave);
 // The invoiced mark of a delivery note ("si" in BoFatturata).
 bool DocumentoGiaFatturato(const ChiaveDocumento& chiave);
 bool SegnaDocumentoFatturato(const ChiaveDocumento& chiave);
+// The refusal of a conversion of a delivery note that another computer
+// invoiced meanwhile, naming the invoice when one refers to the note.
+QString MessaggioBollaFatturataAltrove(const std::optional<ChiaveDocumento>& fattura);
 
 // The distinct types of Testate, exactly as stored, in the archive's order.
 QStringList TipiDocumentoArchivio();

@@ -366,6 +366,9 @@ private:
     // refuses when another computer changed or deleted it since.
     core::Impronta impronta_;
     ChiaveDocumento chiaveImpronta_;
+    // The invoiced mark of chiaveImpronta_ as loaded (or as a refused
+    // conversion found it): the conversion's question is asked about it.
+    bool bollaFatturataCaricata_ = false;
     bool rifiutoMostrato_ = false;       // the last refusal was shown to the user
     // The save under way is the hand-over's own (the caller made the document):
     // it completes what the caller stored, whatever the viewer may change.
@@ -373,6 +376,7 @@ private:
     // The delivery note the conversion under way invoices: the save marks it
     // inside its own transaction.
     std::optional<ChiaveDocumento> bollaDaFatturare_;
+    bool bollaFatturataVista_ = false;   // the operator went on knowing it was invoiced
     // The document the conversion under way is made from, with its
     // fingerprint as loaded: the save checks it inside its own transaction.
     std::optional<ChiaveDocumento> origineConversione_;

@@ -109,6 +109,8 @@ void DocumentoNew_E::Aggiorna_Click()
 
     impronta_ = std::move(impronta);
     chiaveImpronta_ = k;
+    bollaFatturataCaricata_ =
+        letto.trovato && letto.testata.value(QStringLiteral("BoFatturata")).toString() == QLatin1String("si");
     RigheFatt->SetRedraw(false);
     pulisci_campi();
     if (letto.trovato) {

@@ -110,7 +110,12 @@ void DocumentoNew_E::Command2_Click()
     }
     const ChiaveDocumento sorgente = ChiaveMostrata();
     const bool daFatturare = NewDocumento->Text() == QLatin1String("Fattura") && sorgente.tipo == QLatin1String("Bolla");
-    if (daFatturare && DocumentoGiaFatturato(sorgente) &&
+    // Asked about the note as the window loaded it; one invoiced by another
+    // computer since is refused inside the save's transaction, and asked
+    // about at the next press.
+    const bool giaFatturata =
+        daFatturare && (sorgente == chiaveImpronta_ ? bollaFatturataCaricata_ : DocumentoGiaFatturato(sorgente));
+    if (giaFatturata &&
         ui::MsgBox(QStringLiteral("Attenzione questa Bolla risulta già fatturata. Continuare?"), ui::vbYesNo) != ui::vbYes)
         return;
     // What the window shows of the source, put back when the source changed
@@ -131,8 +136,10 @@ void DocumentoNew_E::Command2_Click()
     // The delivery note counts as invoiced once its invoice is stored: the
     // mark is written in the invoice's own transaction, so a kill leaves
     // both or neither.
-    if (daFatturare)
+    if (daFatturare) {
         bollaDaFatturare_ = sorgente;
+        bollaFatturataVista_ = giaFatturata;
+    }
     // The source is checked in the same transaction against the document
     // the window loaded (after a save asked for above, the one stored then):
     // changed or deleted by another computer, nothing is written.
@@ -140,6 +147,7 @@ void DocumentoNew_E::Command2_Click()
     improntaOrigine_ = sorgente == chiaveImpronta_ ? impronta_ : core::Impronta{};
     const bool salvato = EseguiRegistrazione();
     bollaDaFatturare_.reset();
+    bollaFatturataVista_ = false;
     origineConversione_.reset();
     improntaOrigine_ = {};
     if (salvato)

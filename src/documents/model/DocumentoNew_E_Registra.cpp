@@ -166,6 +166,7 @@ bool DocumentoNew_E::EseguiRegistrazione()
     s.testata = TestataDaSalvare(*this);
     s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
     s.bollaFatturata = bollaDaFatturare_;
+    s.bollaFatturataVista = bollaFatturataVista_;
     s.origine = origineConversione_;
     s.origineCaricata = improntaOrigine_;
     RigheGriglia righe = RigheDellaGriglia();
@@ -173,6 +174,8 @@ bool DocumentoNew_E::EseguiRegistrazione()
     ScriviRigheNellaGriglia(righe, {col::ChiMovimenta});
     const EsitoSalvataggio e = ScriviDocumento(s);
     origineCambiata_ = e.origineCambiata;
+    if (e.bollaFatturataAltrove && s.bollaFatturata == chiaveImpronta_)
+        bollaFatturataCaricata_ = true;
     if (!e.registrato) {
         UltimoRifiuto = e.motivo;
         if (!e.motivo.isEmpty())

@@ -111,9 +111,12 @@ TEST_F(Diritti, EveryButtonThatOpensAWindowHonoursTheRightOfItsMenu)
         F_PrenotazioneSpiaggia& f = Mostra(indice, scheda);
         const QString pulsante = S(c.pulsante);
         if (pulsante == QLatin1String("Command21")) {
-            ASSERT_TRUE(f.Righe->Command21->Enabled());
+            // Disabled, as "Listino ...", for a user without the right.
+            EXPECT_EQ(f.Righe->Command21->Enabled(), c.atteso == Atteso::Aperta);
             test::userClick(f.Righe->Command21);
             Attendi(10);
+            if (c.atteso == Atteso::NonAperta)
+                f.Righe->Command21_Click();  // the handler refuses too
             auto* s = ui::Forms::find<customers::F_SchedaAnagrafica>();
             EXPECT_EQ(s != nullptr && s->isVisible(), c.atteso == Atteso::Aperta);
         } else if (pulsante == QLatin1String("Command11")) {

@@ -216,3 +216,66 @@ TEST_F(ConversioneDueComputer, AfterSavingFirstTheNoteIsCheckedAsSaved)
     EXPECT_EQ(Conta(S("Testate"), S("TipoDoc = 'Bolla'")), 0);
     ControllaBollaMostrata(w);
 }
+
+// Two desks show the same note with the panel open. The other computer
+// invoices it first (its Fattura 1 referring to the note, the note marked);
+// this one, typed to number 2, is refused with nothing written and told which
+// invoice was made. Pressed again, the question about an invoiced note
+// applies: No writes nothing, Yes stores the second invoice.
+TEST_F(ConversioneDueComputer, ANoteInvoicedElsewhereMeanwhileIsRefusedThenAskedAbout)
+{
+    Bolla();
+    DocumentoNew_E& w = Carica();
+    ApriConversione(w);
+    EXPECT_EQ(w.NewNroDoc->Text(), S("1"));
+    w.NewNroDoc->SetText(S("2"));
+    {
+        db::Database b = Apri();
+        b.Execute(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, RifTipoDoc, RifDataDoc, RifNroDoc) "
+                    "VALUES ('Fattura', ?, 1, 'Neri', 'D.D.T.', '03/03/2018', '1')"),
+                  {QDate(2018, 6, 15)});
+        b.Execute(S("UPDATE Testate SET BoFatturata = 'si' WHERE TipoDoc = 'Bolla'"));
+    }
+    const QStringList prima = Archivio();
+    const QString altrove = S("Attenzione, questa Bolla risulta già fatturata da un altro computer con la Fattura N° 1 "
+                              "del 15/06/2018: nessun dato è stato registrato.");
+    dialoghi->Answer(ui::vbOK, altrove);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+    EXPECT_EQ(Archivio(), prima);
+    ControllaBollaMostrata(w);
+    EXPECT_FALSE(w.DocumentoModificato);
+
+    dialoghi->Answer(ui::vbNo, GiaFatturata);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Archivio(), prima);
+    ControllaBollaMostrata(w);
+
+    dialoghi->Answer(ui::vbYes, GiaFatturata);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Fatture(), 2);
+    EXPECT_EQ(Valore(S("SELECT RifNroDoc FROM Testate WHERE TipoDoc = 'Fattura' AND NroDoc = 2")).toString(), S("1"));
+    EXPECT_EQ(w.TipoDoc->Text(), S("Fattura"));
+    EXPECT_EQ(w.NroDoc->Text(), S("2"));
+
+    // Without an invoice that refers to it (marked some other way), the
+    // refusal names none.
+    Sql(S("DELETE FROM Testate"));
+    Sql(S("DELETE FROM Righe"));
+    Bolla();
+    Carica();
+    ApriConversione(w);
+    Sql(S("UPDATE Testate SET BoFatturata = 'si' WHERE TipoDoc = 'Bolla'"));
+    dialoghi->Answer(ui::vbOK, S("Attenzione, questa Bolla risulta già fatturata da un altro computer: nessun dato è "
+                                 "stato registrato."));
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Fatture(), 0);
+}
