@@ -2,11 +2,16 @@
 // after another computer (a second connection to the same file) changed or
 // deleted it since this one's window loaded it writes nothing: no new
 // document referring to it, no invoiced mark, and the operator is told.
+#include "core/Errori.h"
 #include "documents/model/ArchivioDocumenti.h"
 #include "documents/model/DocumentoNew_E.h"
 
 #include "documents/ProvaDocumenti.h"
 #include "support/ui_input.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <functional>
 
@@ -278,4 +283,58 @@ TEST_F(ConversioneDueComputer, ANoteInvoicedElsewhereMeanwhileIsRefusedThenAsked
     Eventi();
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_EQ(Fatture(), 0);
+}
+
+// Both desks press "Trasforma in ..." at the same moment: the other computer
+// is inside its conversion (Fattura 2 written, the note marked, not yet
+// committed) when this one, typed to 3, checks the note; its save waits for
+// the lock, and the other's commit lands meanwhile. The conversion is
+// refused inside its own transaction: no Fattura 3, and the operator is told.
+TEST_F(ConversioneDueComputer, TwoDesksPressingTogetherMakeOneInvoice)
+{
+    Documento(S("Fattura"), QDate(2018, 1, 10), 1, {{S("RagSociale"), S("Bianchi")}});
+    Bolla();
+    DocumentoNew_E& w = Carica();
+    ApriConversione(w);
+    EXPECT_EQ(w.NewNroDoc->Text(), S("2"));
+    w.NewNroDoc->SetText(S("3"));
+
+    db::Database b = Apri();
+    b.BeginTrans();
+    b.Execute(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, RifTipoDoc, RifDataDoc, RifNroDoc) "
+                "VALUES ('Fattura', ?, 2, 'Neri', 'D.D.T.', '03/03/2018', '1')"),
+              {QDate(2018, 6, 15)});
+    b.Execute(S("UPDATE Testate SET BoFatturata = 'si' WHERE TipoDoc = 'Bolla'"));
+    // The wait for the lock lets the other computer go on, as the program's does.
+    core::AmbienteErrori ambiente = core::AmbienteErroriCorrente();
+    ambiente.attendi = [](double secondi) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < secondi * 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    core::ImpostaAmbienteErrori(ambiente);
+    bool commesso = false;
+    QTimer::singleShot(100, [&] {
+        b.CommitTrans();
+        commesso = true;
+    });
+    dialoghi->Answer(ui::vbOK, S("Attenzione, questa Bolla risulta già fatturata da un altro computer con la "
+                                 "Fattura N° 2 del 15/06/2018: nessun dato è stato registrato."));
+    test::userClick(w.Command2);
+    Eventi();
+    ASSERT_TRUE(commesso);
+    b.Close();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Fatture(), 2);
+    EXPECT_EQ(Conta(S("Testate"), S("TipoDoc = 'Fattura' AND NroDoc = 3")), 0);
+    ControllaBollaMostrata(w);
+
+    // Pressed again: the question about an invoiced note.
+    const QStringList prima = Archivio();
+    dialoghi->Answer(ui::vbNo, GiaFatturata);
+    test::userClick(w.Command2);
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Archivio(), prima);
 }
