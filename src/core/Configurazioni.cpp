@@ -24,10 +24,17 @@ void CaricaConfigurazioni()
         Esegui([&] { rs = a->OpenRecordset(QStringLiteral("select * from configurazioni ORDER BY indice")); });
         bool righe = true;
         Esegui([&] { righe = !rs.Eof(); });
-        if (righe) {
-            Esegui([&] { rs.MoveFirst(); });
-            auto campo = [&](const char* nome, auto&& assegna) {
-                Esegui([&] { assegna(rs.Fields(QString::fromLatin1(nome))); });
+        // A table without a row (a new archive, before the settings are first
+        // saved) loads as a new row does, its fields Null (a Yes/No field
+        // holds False): every value takes its default.
+        {
+            if (righe)
+                Esegui([&] { rs.MoveFirst(); });
+            auto campo = [&](const char* nome, auto&& assegna, const db::Value& senzaRiga = db::Value()) {
+                if (righe)
+                    Esegui([&] { assegna(rs.Fields(QString::fromLatin1(nome))); });
+                else
+                    assegna(senzaRiga);
             };
             auto intero = [](const db::Value& v, int seNullo) { return nullo(v) ? seNullo : v.toInt(); };
             auto testo = [](const db::Value& v, const QString& seNullo) { return nullo(v) ? seNullo : v.toString(); };
@@ -66,7 +73,8 @@ void CaricaConfigurazioni()
             campo("PercorsoImmagineSfondo", [&](const db::Value& v) { PercorsoImmagineSfondo = testo(v, QString()); });
             campo("StampaPosSenzaAnteprima", [&](const db::Value& v) { StampaPosSenzaAnteprima = uno(v); });
             campo("PrenotazioneVeloce", [&](const db::Value& v) { PrenotazioneVeloce = uno(v); });
-            campo("MisuratoreFiscaleCollegato", [&](const db::Value& v) { MisuratoreFiscaleCollegato = db::toBool(v); });
+            campo("MisuratoreFiscaleCollegato", [&](const db::Value& v) { MisuratoreFiscaleCollegato = db::toBool(v); },
+                  db::Value(false));
         }
         Esegui([&] { rs.Close(); });
         a.Chiudi();
@@ -84,9 +92,15 @@ void CaricaNomiStampanti()
     Esegui([&] { rs = a->OpenRecordset(QStringLiteral(" SELECT * FROM configurazioni where indice > 0 ORDER BY indice")); });
     bool righe = true;
     Esegui([&] { righe = !rs.Eof(); });
-    if (righe) {
-        Esegui([&] { rs.MoveFirst(); });
+    // Without a settings row the names are those of a row of Nulls: empty.
+    {
+        if (righe)
+            Esegui([&] { rs.MoveFirst(); });
         auto nome = [&](const char* campo, QString& destinazione) {
+            if (!righe) {
+                destinazione.clear();
+                return;
+            }
             Esegui([&] {
                 const db::Value v = rs.Fields(QString::fromLatin1(campo));
                 destinazione = db::isNull(v) ? QString() : v.toString();
@@ -104,12 +118,13 @@ void LeggiAliquoteIva()
 {
     db::Database database = db::Database::Open(FileArchivio(PercorsoDatabase));
     db::Recordset rs = database.OpenRecordset(QStringLiteral("select * from configurazioni ORDER BY indice"));
-    if (rs.Eof())
-        return;
-    rs.MoveFirst();
+    // Without a settings row every slot is read as a Null field: the defaults.
     std::array<QVariant, 8> campi;
-    for (int i = 1; i <= 8; ++i)
-        campi[i - 1] = rs.Fields(QStringLiteral("ValIva%1").arg(i));
+    if (!rs.Eof()) {
+        rs.MoveFirst();
+        for (int i = 1; i <= 8; ++i)
+            campi[i - 1] = rs.Fields(QStringLiteral("ValIva%1").arg(i));
+    }
     ApplicaAliquoteIva(AliquoteIva, campi);
 }
 

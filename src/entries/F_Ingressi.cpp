@@ -8,6 +8,7 @@
 #include "documents/window/LatoEditing.h"
 #include "entries/CampiIngresso.h"
 #include "entries/ElencoIngressi.h"
+#include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
 #include "platform/ui/Geometry.h"
@@ -254,6 +255,11 @@ void F_Ingressi::CostruisciIngresso()
     Look annulla = pulsante;
     annulla.enabled = false;
     Nuovo = AddButton(QStringLiteral("Nuovo"), {14310, 150, 885, 1005}, QStringLiteral(" Annulla"), annulla);
+    // Picture buttons: the picture above the caption; without it in the theme, the caption alone.
+    SetThemePictureAbove(*EmettiDocumento, QStringLiteral("x-office-document"), 32);
+    SetThemePictureAbove(*EmettiScontrino, QStringLiteral("printer"), 32);
+    SetThemePictureAbove(*Registra, QStringLiteral("document-save"), 32);
+    SetThemePictureAbove(*Nuovo, QStringLiteral("edit-undo"), 32);
 
     Look indice = Nascosto();
     indice.style = vbComboDropdown;

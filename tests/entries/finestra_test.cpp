@@ -727,3 +727,42 @@ TEST_F(Finestra, TheDocumentLinkShowsTheEntriesOfItsDay)
     }
     doc.DocumentoModificato = false;
 }
+
+// The action buttons are picture buttons: the picture shows on the face in
+// both modes, above the caption the mode gives, and stays when the caption
+// changes; "Nuovo" pressed by the mouse goes back to a new entry.
+TEST_F(Finestra, TheActionButtonsShowTheirPictures)
+{
+    AggiungiIngresso(1, QDate(2025, 7, 3), S("Adulto"), 8, 1, QTime(9, 5));
+    F_Ingressi& f = Apri();
+    // The pixels of the face, its caption taken away for the look, that are not of the face's colour.
+    auto figura = [](ui::CommandButton* b) {
+        const QString didascalia = b->Caption();
+        b->SetCaption(QString());
+        const QImage img = b->widget()->grab().toImage();
+        b->SetCaption(didascalia);
+        int pixel = 0;
+        for (int y = 4; y < img.height() - 4; ++y) {
+            const QColor fondo = img.pixelColor(4, y);
+            for (int x = 4; x < img.width() - 4; ++x) {
+                const QColor c = img.pixelColor(x, y);
+                pixel += std::abs(c.red() - fondo.red()) + std::abs(c.green() - fondo.green()) +
+                             std::abs(c.blue() - fondo.blue()) > 60;
+            }
+        }
+        return pixel;
+    };
+    Clicca(f, 1, 4);
+    ASSERT_EQ(f.Registra->Caption(), S("Modifica Ingresso"));
+    ASSERT_TRUE(f.Nuovo->Enabled());
+    for (ui::CommandButton* b : {f.EmettiDocumento, f.EmettiScontrino, f.Registra, f.Nuovo}) {
+        SCOPED_TRACE(b->Name().toStdString());
+        EXPECT_GT(figura(b), 60);
+        EXPECT_FALSE(b->Caption().isEmpty());
+    }
+    test::click(f.Nuovo->widget());
+    Eventi();
+    EXPECT_EQ(f.Registra->Caption(), S("Registra Ingresso"));
+    EXPECT_EQ(f.EmettiScontrino->Caption(), S("Emetti Scontrino ...\ne Registra Ingresso"));
+    EXPECT_GT(figura(f.EmettiScontrino), 60);
+}

@@ -3,6 +3,7 @@
 // whole lists and the print.
 #include "ProvaListino.h"
 
+#include "core/Configurazioni.h"
 #include "core/MessaggioBox.h"
 #include "prices/F_ListinoSpiaggia.h"
 #include "prices/Finestre.h"
@@ -199,6 +200,26 @@ TEST_F(Finestra, SaveStoresTheRowOfTheYearThenClearsHighlightsAndReloads)
     Scrivi(f, "8", "Ombrellone", "", "", "Prima fila", "800", "Stag.");  // another list
     f.Ins->fireClick();
     EXPECT_EQ(Righe(S("Giorni = 'Stag.'")).size(), 2u);
+}
+
+// A new archive has no settings row until the settings window is saved once:
+// the settings load as a row of Nulls does, so a season price takes the
+// default season 01/06 - 15/09 that the settings window shows.
+TEST_F(Finestra, ANewArchiveTakesTheDefaultSeasonOfItsSettings)
+{
+    ASSERT_EQ(ProvaListino::Apri().OpenRecordset(S("SELECT count(*) FROM Configurazioni")).Fields(0).toInt(), 0);
+    core::StagionaleDal.clear();
+    core::StagionaleAl.clear();
+    core::CaricaConfigurazioni();  // as the main window does when it loads
+    F_ListinoSpiaggia& f = Apri();
+    Scrivi(f, "1", "Ombrellone", "01/07", "31/07", "Prima fila", "900", "Stag.");
+    test::click(f.Ins->widget());
+    DoEvents();
+    EXPECT_FALSE(dialoghi->Texts().contains(DateGGMM));
+    const auto righe = Righe(S("Giorni = 'Stag.'"));
+    ASSERT_EQ(righe.size(), 1u);
+    EXPECT_EQ(righe[0].dal, G(2026, 6, 1));
+    EXPECT_EQ(righe[0].al, G(2026, 9, 15));
 }
 
 TEST_F(Finestra, APeriodInUseIsRefusedAndAStoredRowIsChangedAfterTheQuestion)

@@ -178,6 +178,7 @@ EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi)
             e.cambiate << p.indice;
             break;
         case ChiusuraPrenotazione::GiaChiusa:
+            e.giaChiuse << p.indice;
             break;
         case ChiusuraPrenotazione::Fallita:
             e.fallite << p.indice;
@@ -194,12 +195,15 @@ QString DomandaChiusura(const QDate& oggi)
            + core::TestoData(oggi) + QStringLiteral(", come 'CHIUSE' ?");
 }
 
-QString MessaggioChiuse(int numero, int cambiate)
+QString MessaggioChiuse(int numero, int cambiate, int giaChiuse)
 {
     QString m = QStringLiteral("Numero prenotazioni chiuse: ") + QString::number(numero) + QStringLiteral("   ");
     if (cambiate > 0)
         m += QChar(13) + QStringLiteral("Numero prenotazioni lasciate aperte perché modificate da un altro computer: ") +
              QString::number(cambiate) + QStringLiteral("   ");
+    if (giaChiuse > 0)
+        m += QChar(13) + QStringLiteral("Numero prenotazioni già chiuse o cancellate da un altro computer: ") +
+             QString::number(giaChiuse) + QStringLiteral("   ");
     return m;
 }
 

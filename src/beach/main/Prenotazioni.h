@@ -69,6 +69,7 @@ ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& prenotazione,
 struct EsitoChiusura {
     int chiuse = 0;        // closed by this computer
     QList<int> cambiate;   // left open: another computer changed them after the list was read
+    QList<int> giaChiuse;  // closed or deleted by another computer after the list was read
     QList<int> fallite;    // the bookings that could not be closed
 };
 EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi);
@@ -80,8 +81,9 @@ inline std::function<void()> DopoElencoPrenotazioniScadute;
 
 QString DomandaChiusura(const QDate& oggi);
 // The closing's report: the bookings closed and, when some were left open
-// because another computer changed them, how many.
-QString MessaggioChiuse(int numero, int cambiate = 0);
+// because another computer changed them, or another computer closed them
+// first, how many.
+QString MessaggioChiuse(int numero, int cambiate = 0, int giaChiuse = 0);
 QString MessaggioNessunaDaChiudere();
 QString MessaggioChiusureFallite(const QList<int>& fallite);
 

@@ -240,6 +240,8 @@ void F_PrenotazioneSpiaggia::CostruisciPagamentiEComandi()
     Command4 = AddButton(S("Command4"), {11400, 9570, 1065, 375}, S("Riconf."),
                          {.font = kArial, .size = 7, .bold = true, .tip = S("RICONFERMA PRENOTAZIONE ANNO SUCCESSIVO"),
                           .visible = false});
+    // A picture button, its picture beside the word; without the picture in the theme, the word alone.
+    SetThemePicture(*Command4, S("media-playlist-repeat"), 16);
     Indietro = AddButton(S("Indietro"), {10500, 10080, 495, 435}, S("<<"), {.visible = false});
     Avanti = AddButton(S("Avanti"), {11040, 10080, 495, 435}, S(">>"), {.visible = false});
     AggiornaPrenotazione = AddButton(S("AggiornaPrenotazione"), {11580, 10080, 495, 435}, S("Aggiorna Prenotazione"),

@@ -38,4 +38,10 @@ void SetGridColorFixed(FlexGrid& g, int color);
 // its caption when it has none, and false is returned.
 bool SetThemePicture(CommandButton& b, const QString& name, int pixels = 16, const QString& otherwise = QString());
 
+// A picture of the icon theme centred above the caption, as a picture
+// button of the program folder shows it (CommandButton::SetPicture), at
+// most `pixels` square. Without the picture in the theme the button keeps
+// its caption alone, and false is returned.
+bool SetThemePictureAbove(CommandButton& b, const QString& name, int pixels = 32);
+
 }  // namespace ui

@@ -688,6 +688,11 @@ bool CommandButton::SetPicture(const QString& file)
         NoteMissingPicture(file);
         return false;
     }
+    return SetPicture(p);
+}
+
+bool CommandButton::SetPicture(const QPixmap& p)
+{
     auto* face = findChild<PictureFace*>(QStringLiteral("PictureFace"), Qt::FindDirectChildrenOnly);
     if (p.isNull()) {
         delete face;
@@ -712,6 +717,14 @@ bool SetThemePicture(CommandButton& b, const QString& name, int pixels, const QS
     b.setIconSize(QSize(pixels, pixels));
     b.SetCaption(b.Caption());  // broken again into lines beside the picture
     return true;
+}
+
+bool SetThemePictureAbove(CommandButton& b, const QString& name, int pixels)
+{
+    const QIcon i = ThemeIcon(name);
+    if (i.isNull() || i.availableSizes().isEmpty())
+        return false;
+    return b.SetPicture(i.pixmap(pixels, pixels));
 }
 
 void CommandButton::keyPressEvent(QKeyEvent* e)

@@ -277,6 +277,7 @@ public:
     void SetCaption(const QString& c);
     // A picture button: the picture, made smaller to fit, centred above the caption.
     bool SetPicture(const QString& file);
+    bool SetPicture(const QPixmap& picture);  // a null picture takes it away
     bool Default() const { return default_; }
     void SetDefault(bool v);  // Enter anywhere in the window presses it
     bool Cancel() const { return cancel_; }

@@ -6,6 +6,8 @@
 
 #include "beach/main/Prenotazioni.h"
 
+#include "support/ui_input.h"
+
 namespace prova {
 namespace {
 
@@ -65,15 +67,17 @@ protected:
 }  // namespace
 
 // While the closing runs, the other computer extends one listed booking to
-// 31/08 and changes the note of another (still expired): both are left open
-// as the other computer left them, the message says so, and the closing run
-// again closes the one that is still expired.
+// 31/08, changes the note of another (still expired) and closes a third: the
+// first two are left open as the other computer left them, the message counts
+// them and the one closed elsewhere, and the closing run again closes the one
+// that is still expired.
 TEST_F(ChiusuraDueComputer, ABookingChangedAfterTheListIsLeftOpen)
 {
     const int chiusa = Scaduta(1, S("1"));
     const int prorogata = Scaduta(2, S("2"));
     const int annotata = Scaduta(3, S("3"));
-    ASSERT_EQ(beach::main::PrenotazioniScadute(D(10, 7)), (QList<int>{chiusa, prorogata, annotata}));
+    const int chiusaAltrove = Scaduta(4, S("4"));
+    ASSERT_EQ(beach::main::PrenotazioniScadute(D(10, 7)), (QList<int>{chiusa, prorogata, annotata, chiusaAltrove}));
 
     QStringList dopoB, annotataDopoB;
     beach::main::DopoElencoPrenotazioniScadute = [&] {
@@ -84,6 +88,9 @@ TEST_F(ChiusuraDueComputer, ABookingChangedAfterTheListIsLeftOpen)
         b.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Totale = 300 WHERE Indice = ?"), {prorogata});
         b.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET NotePrenotazione = 'pagherà domani' WHERE Indice = ?"),
                   {annotata});
+        b.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Stato = 'Chiuso' WHERE Indice = ?"), {chiusaAltrove});
+        b.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Stato = 'Chiuso' WHERE IndicePrenotazioneAssociata = ?"),
+                  {chiusaAltrove});
         b.CommitTrans();
         dopoB = Contenuto(prorogata);
         annotataDopoB = Contenuto(annotata);
@@ -92,7 +99,8 @@ TEST_F(ChiusuraDueComputer, ABookingChangedAfterTheListIsLeftOpen)
     F_Spiaggia& f = ApriFinestra();
     dialoghi->Answer(ui::vbOK, Domanda)
         .Answer(ui::vbOK, S("Numero prenotazioni chiuse: 1   \rNumero prenotazioni lasciate aperte perché modificate "
-                            "da un altro computer: 2   "));
+                            "da un altro computer: 2   \rNumero prenotazioni già chiuse o cancellate da un altro "
+                            "computer: 1   "));
     f.ChiudiPrenotazioniScadute->fireClick();
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_EQ(dialoghi->Last().icon, ui::vbExclamation);
@@ -103,6 +111,7 @@ TEST_F(ChiusuraDueComputer, ABookingChangedAfterTheListIsLeftOpen)
     EXPECT_EQ(RigheAperte(prorogata), 2);
     EXPECT_EQ(Contenuto(prorogata), dopoB);
     EXPECT_EQ(Contenuto(annotata), annotataDopoB);
+    EXPECT_EQ(Stato(chiusaAltrove), S("Chiuso"));
 
     // Run again: the extended booking is no longer expired, the other one is closed now.
     beach::main::DopoElencoPrenotazioniScadute = nullptr;
@@ -116,8 +125,9 @@ TEST_F(ChiusuraDueComputer, ABookingChangedAfterTheListIsLeftOpen)
 }
 
 // Two computers closing the same 200 bookings: the one that closes them
-// reports 200, the other, which listed them too, reports none (and no
-// booking "left open"), whichever closes first.
+// reports 200, the other, which listed them too, reports that it closed none
+// because the other computer had closed the 200 (and no booking "left
+// open"), whichever closes first.
 TEST_F(ChiusuraDueComputer, EachComputerCountsTheBookingsItClosed)
 {
     constexpr int kPrenotazioni = 200;
@@ -144,9 +154,12 @@ TEST_F(ChiusuraDueComputer, EachComputerCountsTheBookingsItClosed)
         altro = beach::main::ChiudiPrenotazioniScadute(D(10, 7));
     };
     F_Spiaggia& f = ApriFinestra();
-    dialoghi->Answer(ui::vbOK, Domanda).Answer(ui::vbOK, S("Non è stata trovata nessuna prenotazione da chiudere"));
+    dialoghi->Answer(ui::vbOK, Domanda)
+        .Answer(ui::vbOK, S("Numero prenotazioni chiuse: 0   \rNumero prenotazioni già chiuse o cancellate da un altro "
+                            "computer: 200   "));
     f.ChiudiPrenotazioniScadute->fireClick();
     EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbInformation);
     ASSERT_TRUE(altroEseguito);
     EXPECT_EQ(altro.chiuse, kPrenotazioni);
     EXPECT_TRUE(altro.cambiate.isEmpty());

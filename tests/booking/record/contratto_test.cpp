@@ -6,6 +6,8 @@
 #include "core/Globali.h"
 #include "platform/report/Report.h"
 
+#include "support/ui_input.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -45,16 +47,21 @@ protected:
     bool a5 = false;
 };
 
+// Ombrellone N° 1 and Cabina N° 1, each with a deck chair, and the price row
+// of the umbrella: each equipment row names its place's type and number, an
+// item row the number of its place.
 TEST_F(Contratto, OgniRigaNominaIlSuoPosto)
 {
-    auto& f = Nuova({{S("1"), S("1"), S("01/07/2025"), S("15/07/2025")}, {S("2"), S("20"), S("01/07/2025"), S("15/07/2025")}});
+    Tipologia(S("3"), S("Cabina"));
+    Posto(S("3"), S("1"), 5, 3);
+    auto& f = Nuova({{S("1"), S("1"), S("01/07/2025"), S("15/07/2025")}, {S("3"), S("1"), S("01/07/2025"), S("15/07/2025")}});
     auto riga = [&](int tab, const char* codice, const char* descrizione, const char* tipo) {
         booking::RigaArticolo r = Riga(tab, S("01/07/2025"), S("15/07/2025"), S(codice), S("1"), S("10,00"), S(tipo));
         r[booking::colonna::Descrizione] = S(descrizione);
         return r;
     };
-    f.Righe->ImpostaRigheGriglia({riga(1, "1", "Ombrellone", "Articolo"), riga(1, "L", "Sdraio", "Attrezzatura"),
-                                  riga(2, "2", "Lettino", "Articolo")});
+    f.Righe->ImpostaRigheGriglia({riga(1, "1", "Ombrellone", "Articolo"), riga(1, "L", "Lettino", "Attrezzatura"),
+                                  riga(2, "L", "Lettino", "Attrezzatura"), riga(2, "F", "Famiglia", "Pacchetto")});
     f.Righe->ImpostaIntestatario({.Nome = S("Mario"), .Cognome = S("Rossi"), .Cellulare = S("333")});
     f.Registra_Click();
     ASSERT_TRUE(f.PrenotazioneRegistrata);
@@ -66,11 +73,16 @@ TEST_F(Contratto, OgniRigaNominaIlSuoPosto)
         core::UtilizzaContrattoA5 = !moduloA4;
         QFile::remove(pdf);
         f.Pagamenti->TipoStampa->SetText(S("Contratto"));
-        f.Pagamenti->Command19_Click();
+        test::click(f.Pagamenti->Command19->widget());
+        Attendi(5);
         ASSERT_TRUE(QFile::exists(pdf));
-        const QString t = TestoPdf(pdf);
-        for (const char* atteso : {"CONTRATTO DI AFFITTO", "Ombrellone N° 1", "Sdraio N° 1", "Lettino N° 20"})
+        // The lines of the text, a description the narrow A5 column breaks put together again.
+        const QString t = TestoPdf(pdf).simplified();
+        for (const char* atteso : {"CONTRATTO DI AFFITTO", "Ombrellone N° 1", "Lettino – Ombrellone N° 1",
+                                   "Lettino – Cabina N° 1", "Famiglia – Cabina N° 1"})
             EXPECT_TRUE(t.contains(S(atteso))) << atteso << "\n" << t.toStdString();
+        EXPECT_FALSE(t.contains(S("Lettino N° 1"))) << t.toStdString();
+        EXPECT_FALSE(t.contains(S("Ombrellone – "))) << t.toStdString();  // an item row: its place's number alone
     }
 }
 

@@ -95,3 +95,26 @@ TEST_F(Prenotazioni, IPulsantiDelPannelloEDeiPostiPortanoLeLoroFigure)
         EXPECT_LE(b->iconSize().height(), b->height() - 4);
     }
 }
+
+// "Riconf." of a stored booking is a picture button: its picture beside its
+// word, both whole on the button; pressed by the mouse it asks its question.
+TEST_F(Prenotazioni, IlPulsanteDiRiconfermaPortaLaSuaFigura)
+{
+    const int a = Memorizza({Pp(S("1"), S("1"), S("01/07/2025"), S("05/07/2025"))});
+    ASSERT_TRUE(booking::ApriPrenotazione(a));
+    Attendi(5);
+    auto& f = ui::Forms::get<F_PrenotazioneSpiaggia>();
+    ui::CommandButton* b = f.Command4;
+    ASSERT_TRUE(b->Visible());
+    EXPECT_FALSE(b->icon().isNull());
+    EXPECT_EQ(b->Caption(), S("Riconf."));
+    EXPECT_EQ(b->text(), S("Riconf."));  // on one line beside the picture
+    EXPECT_FALSE(b->toolTip().isEmpty());
+    EXPECT_LE(b->iconSize().height(), b->height() - 4);
+    EXPECT_LE(b->iconSize().width() + 4 + QFontMetrics(b->font()).horizontalAdvance(S("Riconf.")), b->width() - 4);
+    dialoghi->Answer(vbNo, S("Riconfermare la prenotazione per l'anno 2026?"));
+    test::click(b->widget());
+    Attendi(5);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(f.IndiceNumerico(), a);
+}

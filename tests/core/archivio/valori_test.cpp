@@ -88,28 +88,52 @@ TEST_F(Variabili, TextValuesAndKindsAndRefusedKeys)
 
 using Impostazioni = prova::Archivio;
 
-TEST_F(Impostazioni, ANullRowLoadsTheDefaults)
+// A row of Nulls and a table without a row (a new archive before its
+// settings are first saved) load the same defaults, over any value the
+// program held before.
+TEST_F(Impostazioni, ANullRowAndNoRowLoadTheDefaults)
 {
-    sql(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup) VALUES (NULL)"));
-    CaricaConfigurazioni();
-    EXPECT_EQ(RigheSpiaggia, 0);
-    EXPECT_EQ(ColonneSpiaggia, 0);
-    EXPECT_EQ(NumeroBackupDaMantenere, 0);
-    EXPECT_EQ(IvaSpiaggia, 0);
-    EXPECT_EQ(GiorniPreavviso, 1);
-    EXPECT_EQ(StagionaleDal, QStringLiteral("01/06"));
-    EXPECT_EQ(StagionaleAl, QStringLiteral("15/09"));
-    EXPECT_EQ(DimensionePos, QStringLiteral("60 mm"));
-    EXPECT_EQ(PercorsoBackup, QStringLiteral("c:\\BackupOndaris\\"));
-    EXPECT_EQ(PercorsoBackupAutomatico, QStringLiteral("c:\\BackupOndaris\\"));
-    EXPECT_TRUE(NomePersonalizzazione.isEmpty() && ListinoProposto.isEmpty() && PercorsoImmagineSfondo.isEmpty());
-    EXPECT_FALSE(AbilitaDiagnosticaErrori || ProponiPagatoInFatturaRicevuta || PrenotazioneVeloce ||
-                 AbilitaGestioneLettoreChiaviElettroniche || StampaPosSenzaAnteprima);
-    EXPECT_TRUE(UtilizzaContrattoA4);
-    EXPECT_FALSE(UtilizzaContrattoA5);
+    for (const bool riga : {true, false}) {
+        SCOPED_TRACE(riga ? "a row of Nulls" : "no row");
+        sql(QStringLiteral("DELETE FROM Configurazioni"));
+        if (riga)
+            sql(QStringLiteral("INSERT INTO Configurazioni (PercorsoBackup) VALUES (NULL)"));
+        StagionaleDal = StagionaleAl = DimensionePos = PercorsoBackup = ListinoProposto = QStringLiteral("x");
+        GiorniPreavviso = RigheSpiaggia = 7;
+        IvaSpiaggia = 22;
+        UtilizzaContrattoA4 = false;
+        UtilizzaContrattoA5 = PrenotazioneVeloce = AbilitaGestioneLettoreChiaviElettroniche = true;
+        MisuratoreFiscaleCollegato = true;
+        NomeStampanteDocumenti = QStringLiteral("Prima");
+        AliquoteIva = {};
+        ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("F_ArticoliProposti_AbilitaInserimentoAutomaticoGV"), 1));
 
-    LeggiAliquoteIva();
-    EXPECT_EQ(AliquoteIva, (std::array<double, 9>{0, 20, 10, 4, 21, 23, 0, 0, 0}));
+        CaricaConfigurazioni();
+        EXPECT_EQ(RigheSpiaggia, 0);
+        EXPECT_EQ(ColonneSpiaggia, 0);
+        EXPECT_EQ(NumeroBackupDaMantenere, 0);
+        EXPECT_EQ(IvaSpiaggia, 0);
+        EXPECT_EQ(GiorniPreavviso, 1);
+        EXPECT_EQ(StagionaleDal, QStringLiteral("01/06"));
+        EXPECT_EQ(StagionaleAl, QStringLiteral("15/09"));
+        EXPECT_EQ(DimensionePos, QStringLiteral("60 mm"));
+        EXPECT_EQ(PercorsoBackup, QStringLiteral("c:\\BackupOndaris\\"));
+        EXPECT_EQ(PercorsoBackupAutomatico, QStringLiteral("c:\\BackupOndaris\\"));
+        EXPECT_TRUE(NomePersonalizzazione.isEmpty() && ListinoProposto.isEmpty() && PercorsoImmagineSfondo.isEmpty());
+        EXPECT_FALSE(AbilitaDiagnosticaErrori || ProponiPagatoInFatturaRicevuta || PrenotazioneVeloce ||
+                     AbilitaGestioneLettoreChiaviElettroniche || StampaPosSenzaAnteprima);
+        EXPECT_TRUE(UtilizzaContrattoA4);
+        EXPECT_FALSE(UtilizzaContrattoA5);
+        EXPECT_FALSE(MisuratoreFiscaleCollegato);  // a Yes/No field of a new row holds False
+        EXPECT_TRUE(InserimentoAutomaticoPropostiGV);  // the named values are read either way
+
+        CaricaNomiStampanti();
+        EXPECT_EQ(NomeStampanteDocumenti, QString());
+
+        LeggiAliquoteIva();
+        EXPECT_EQ(AliquoteIva, (std::array<double, 9>{0, 20, 10, 4, 21, 23, 0, 0, 0}));
+        EXPECT_EQ(registro.domande, 0);  // no field failed on the way
+    }
 }
 
 TEST_F(Impostazioni, StoredValuesAndTheirRules)
@@ -138,20 +162,6 @@ TEST_F(Impostazioni, StoredValuesAndTheirRules)
     EXPECT_EQ(AliquoteIva[2], 0);
     EXPECT_EQ(AliquoteIva[6], 5.5);
     EXPECT_EQ(AliquoteIva[1], 20);
-}
-
-TEST_F(Impostazioni, WithoutARowTheValuesKeepWhatTheyHeld)
-{
-    ASSERT_TRUE(ScriviVariabileNumerica(QStringLiteral("F_ArticoliProposti_AbilitaInserimentoAutomaticoGV"), 1));
-    NomeStampanteDocumenti = QStringLiteral("Prima");
-    CaricaConfigurazioni();
-    CaricaNomiStampanti();
-    LeggiAliquoteIva();
-    EXPECT_EQ(StagionaleDal, QString());
-    EXPECT_EQ(GiorniPreavviso, 0);
-    EXPECT_TRUE(InserimentoAutomaticoPropostiGV);
-    EXPECT_EQ(NomeStampanteDocumenti, QStringLiteral("Prima"));
-    EXPECT_EQ(AliquoteIva, (std::array<double, 9>{}));
 }
 
 TEST_F(Variabili, AnArchivePathWrittenWithBackslashes)
