@@ -52,15 +52,42 @@ QString RigaStampa(const QStringList& celle, const std::vector<ColonnaStampa>& c
     return riga;
 }
 
+std::vector<ColonnaStampa> ColonneAllargate(const std::vector<QStringList>& righe, std::vector<ColonnaStampa> colonne)
+{
+    for (size_t c = 0; c < colonne.size(); ++c) {
+        ColonnaStampa& col = colonne[c];
+        if (col.caratteri <= 0 || !col.destra)
+            continue;
+        for (const QStringList& celle : righe) {
+            const QString t = c < static_cast<size_t>(celle.size()) ? celle[static_cast<qsizetype>(c)].left(LunghezzaCellaStampa)
+                                                                     : QString();
+            if (t.size() > col.caratteri && Cifra(t))
+                col.caratteri = static_cast<int>(t.size());
+        }
+    }
+    return colonne;
+}
+
+int LarghezzaRigaStampa(const std::vector<ColonnaStampa>& colonne)
+{
+    int n = 0;
+    for (const ColonnaStampa& c : colonne)
+        if (c.caratteri > 0)
+            n += c.caratteri + 1;
+    return n;
+}
+
 QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std::vector<ColonnaStampa>& colonne)
 {
+    const std::vector<ColonnaStampa> larghe = ColonneAllargate(righe, colonne);
+    const QString separatore(std::max(LunghezzaSeparatoreStampa, LarghezzaRigaStampa(larghe)), QLatin1Char('-'));
     QStringList linee;
     for (size_t r = 0; r < righe.size(); ++r) {
-        linee << RigaStampa(righe[r], colonne, r == 0);
+        linee << RigaStampa(righe[r], larghe, r == 0);
         if (r == 0)
-            linee << SeparatoreStampa();
+            linee << separatore;
     }
-    linee << SeparatoreStampa();
+    linee << separatore;
     return linee;
 }
 
