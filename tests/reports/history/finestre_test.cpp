@@ -9,7 +9,9 @@
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "core/Variabili.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "platform/report/Printers.h"
 #include "platform/report/Report.h"
+#include "platform/system/Folders.h"
 #include "platform/ui/Clock.h"
 #include "reports/history/Aperture.h"
 #include "reports/history/F_Planning.h"
@@ -21,6 +23,8 @@
 
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 using namespace reports::history;
 using prova::S;
@@ -277,6 +281,51 @@ TEST_F(Finestre, HistoryPrintsTheGridAsShown)
     EXPECT_TRUE(f.StampaGen().lastResult().ok) << f.StampaGen().lastErrorText().toStdString();
     EXPECT_EQ(f.StampaGen().request().reportFileName, S("StampaGenericaPiccola.rpt"));
     EXPECT_EQ(f.StampaGen().lastResult().pages, 1);
+}
+
+// On a computer with no printer but the PDF one and no documents printer
+// chosen, the preview's print proposes <the program's documents folder>/<title>.pdf,
+// the folder made when it is missing.
+TEST_F(Finestre, HistoryPreviewWithNoPrinterChosenProposesThePdfInTheDocumentsFolder)
+{
+    struct NessunaStampante : report::PrinterProvider {
+        QList<report::PrinterInfo> installed() override { return {}; }
+        std::unique_ptr<QPagedPaintDevice> open(const report::PrinterInfo&, const QString&, int, QString*) override
+        {
+            return nullptr;
+        }
+    };
+    QTemporaryDir radice;
+    ASSERT_TRUE(radice.isValid());
+    const QString documenti = radice.filePath(S("Nuovo utente/Documenti Ondaris"));
+    qputenv("ONDARIS_DOCUMENTS_DIR", documenti.toUtf8());
+    report::printers::setProvider(std::make_shared<NessunaStampante>());
+    struct Ripristina {
+        ~Ripristina()
+        {
+            qunsetenv("ONDARIS_DOCUMENTS_DIR");
+            report::printers::setProvider(nullptr);
+        }
+    } ripristina;
+    ASSERT_FALSE(core::StampanteDocumentiPresente);
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ASSERT_EQ(f.AbilitaStampaPdf->Value(), ui::vbUnchecked);
+    QString proposto, titolo;
+    bool pdf = false;
+    report::hooks().previewShown = [&](QPrintPreviewDialog& d) {
+        proposto = d.printer()->outputFileName();
+        titolo = d.printer()->docName();
+        pdf = d.printer()->outputFormat() == QPrinter::PdfFormat;
+        d.close();
+    };
+    test::click(f.Command5->widget(), f.Command5->widget()->rect().center());
+    Eventi();
+    ASSERT_TRUE(f.StampaGen().lastResult().ok) << f.StampaGen().lastErrorText().toStdString();
+    EXPECT_TRUE(pdf);
+    EXPECT_FALSE(titolo.isEmpty());
+    EXPECT_EQ(proposto, QDir(documenti).filePath(titolo + S(".pdf")));
+    EXPECT_TRUE(QFileInfo(documenti).isDir());
 }
 
 TEST_F(Finestre, HistoryPrintAfterSwitchingViewsAlignsAsTheViewSays)

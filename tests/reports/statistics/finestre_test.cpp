@@ -457,7 +457,8 @@ TEST_F(FinestraDocumenti, FirstOpeningMarksTypesAndGroups)
     const QStringList righe = f.RigheStampa();
     EXPECT_TRUE(righe.contains(S("ARTICOLI PRESENTI: Tutti gli Articoli")));
     EXPECT_TRUE(righe.contains(S("Solo totali")));
-    EXPECT_EQ(righe.last(), S("----------------------- -- -- --"));
+    // The separator below the grid is as long as its lines.
+    EXPECT_EQ(righe.last(), QString(righe[righe.size() - 2].size(), QLatin1Char('-')));
 
     f.RaggruppaPerIva->SetValue(true);
     f.RaggruppaPerIva->MouseUp(ui::vbLeftButton, 0, 0, 0);
