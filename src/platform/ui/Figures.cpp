@@ -23,7 +23,9 @@ public:
         if (e->type() != QEvent::Paint)
             return false;
         auto* box = qobject_cast<QLineEdit*>(o);
-        if (!box || box->hasFocus() || box->echoMode() != QLineEdit::Normal || !(box->alignment() & Qt::AlignRight))
+        // A box being edited shows its text as typed (a locked box is never edited).
+        if (!box || (box->hasFocus() && !box->isReadOnly()) || box->echoMode() != QLineEdit::Normal
+            || !(box->alignment() & Qt::AlignRight))
             return false;
         const QString t = box->displayText();
         if (!IsFigure(t))

@@ -16,8 +16,9 @@ bool IsFigure(const QString& text);
 // fits, else the same font made as much smaller as the text needs.
 QFont FontThatFits(const QFont& font, const QString& text, double width);
 
-// From now on, while `box` is not being edited, a right-aligned figure wider
-// than it is drawn in a smaller font that fits.
+// From now on, while `box` is not being edited (it has not the focus, or it
+// is locked), a right-aligned figure wider than it is drawn in a smaller font
+// that fits.
 void DrawFiguresWhole(QLineEdit* box);
 
 }  // namespace ui
