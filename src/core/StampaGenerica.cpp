@@ -68,26 +68,16 @@ std::vector<ColonnaStampa> ColonneAllargate(const std::vector<QStringList>& righ
     return colonne;
 }
 
-int LarghezzaRigaStampa(const std::vector<ColonnaStampa>& colonne)
-{
-    int n = 0;
-    for (const ColonnaStampa& c : colonne)
-        if (c.caratteri > 0)
-            n += c.caratteri + 1;
-    return n;
-}
-
 QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std::vector<ColonnaStampa>& colonne)
 {
     const std::vector<ColonnaStampa> larghe = ColonneAllargate(righe, colonne);
-    const QString separatore(std::max(LunghezzaSeparatoreStampa, LarghezzaRigaStampa(larghe)), QLatin1Char('-'));
     QStringList linee;
     for (size_t r = 0; r < righe.size(); ++r) {
         linee << RigaStampa(righe[r], larghe, r == 0);
         if (r == 0)
-            linee << separatore;
+            linee << SeparatoreStampa();
     }
-    linee << separatore;
+    linee << SeparatoreStampa();
     return linee;
 }
 

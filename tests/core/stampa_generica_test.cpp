@@ -59,7 +59,7 @@ TEST(StampaGenerica, TitleRowUsesFixedPiecesAndGridGetsSeparators)
     EXPECT_EQ(RigheGrigliaStampa({}, colonne), QStringList{SeparatoreStampa()});
 }
 
-TEST(StampaGenerica, AColumnWidensToItsWidestFigureOnEveryLineAndTheSeparatorsSpanThem)
+TEST(StampaGenerica, AColumnWidensToItsWidestFigureOnEveryLine)
 {
     // A right-aligned column of 8 with a 10-character amount: the column is 10
     // on every line, the title's included; a word is still cut to the width.
@@ -72,8 +72,9 @@ TEST(StampaGenerica, AColumnWidensToItsWidestFigureOnEveryLineAndTheSeparatorsSp
     EXPECT_EQ(linee[0].left(24), "N°  |   Acconto| Stato|N");
     EXPECT_EQ(linee[2].left(24), "1   |9999229,99|Aperto|x");
     EXPECT_EQ(linee[3].left(24), "2   |      5,00|Chiuso|y");
-    // 4 + 10 + 6 + 120 characters and four bars: longer than 141, so are the separators.
-    EXPECT_EQ(linee[0].size(), 144);
-    EXPECT_EQ(linee[1], QString(144, QLatin1Char('-')));
-    EXPECT_EQ(linee[4], linee[1]);
+    // 4 + 10 + 6 + 120 characters and four bars on every line; the separators stay as they are.
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(linee[i].size(), 144) << i;
+    EXPECT_EQ(linee[1], SeparatoreStampa());
+    EXPECT_EQ(linee[4], SeparatoreStampa());
 }
