@@ -68,8 +68,7 @@ QStringList RigheStampaGrafico(const QDate& oggi, const QString& tipoStatistiche
         righe << QStringLiteral("Tipo Statistiche: ") + titoloGriglia;
     const auto sinistra = [](int c) { return c == 0; };
     const std::vector<int> caratteri = Caratteri(griglia, TwipsPerCarattereGrafico, sinistra);
-    // The separators span the lines when these are longer than they are.
-    const QString separatore(std::max(core::LunghezzaSeparatoreStampa, Larghezza(caratteri)), QLatin1Char('-'));
+    const QString separatore = core::SeparatoreStampa();
     righe << QString() << separatore;
     for (size_t r = 0; r < griglia.righe.size(); ++r) {
         righe << Linea(griglia.righe[r], caratteri, sinistra);
