@@ -52,11 +52,28 @@ QString RigaStampa(const QStringList& celle, const std::vector<ColonnaStampa>& c
     return riga;
 }
 
+std::vector<ColonnaStampa> ColonneAllargate(const std::vector<QStringList>& righe, std::vector<ColonnaStampa> colonne)
+{
+    for (size_t c = 0; c < colonne.size(); ++c) {
+        ColonnaStampa& col = colonne[c];
+        if (col.caratteri <= 0 || !col.destra)
+            continue;
+        for (const QStringList& celle : righe) {
+            const QString t = c < static_cast<size_t>(celle.size()) ? celle[static_cast<qsizetype>(c)].left(LunghezzaCellaStampa)
+                                                                     : QString();
+            if (t.size() > col.caratteri && Cifra(t))
+                col.caratteri = static_cast<int>(t.size());
+        }
+    }
+    return colonne;
+}
+
 QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std::vector<ColonnaStampa>& colonne)
 {
+    const std::vector<ColonnaStampa> larghe = ColonneAllargate(righe, colonne);
     QStringList linee;
     for (size_t r = 0; r < righe.size(); ++r) {
-        linee << RigaStampa(righe[r], colonne, r == 0);
+        linee << RigaStampa(righe[r], larghe, r == 0);
         if (r == 0)
             linee << SeparatoreStampa();
     }

@@ -40,12 +40,17 @@ QString SeparatoreStampa();
 // is printed whole (the line grows, and the print narrows its font to fit it).
 QString CellaStampa(const QString& testo, int caratteri, bool destra);
 
+// The columns widened, each right-aligned one to the widest figure it prints
+// in any of the rows, so that every line of the print keeps its columns.
+std::vector<ColonnaStampa> ColonneAllargate(const std::vector<QStringList>& righe, std::vector<ColonnaStampa> colonne);
+
 // One grid row as a line; the title row uses the fixed pieces.
 QString RigaStampa(const QStringList& celle, const std::vector<ColonnaStampa>& colonne, bool titolo);
 
 // The lines of a whole grid (row 0 the titles): every row, the separator
 // under the title row, and the separator after the last row (alone when the
-// grid has no row at all).
+// grid has no row at all). The columns are widened to their widest figure
+// first, so that every line keeps its columns.
 QStringList RigheGrigliaStampa(const std::vector<QStringList>& righe, const std::vector<ColonnaStampa>& colonne);
 
 // Empties Stampa and writes the lines into Descrizione, in order, on the

@@ -58,3 +58,23 @@ TEST(StampaGenerica, TitleRowUsesFixedPiecesAndGridGetsSeparators)
     // No row at all: the closing separator alone.
     EXPECT_EQ(RigheGrigliaStampa({}, colonne), QStringList{SeparatoreStampa()});
 }
+
+TEST(StampaGenerica, AColumnWidensToItsWidestFigureOnEveryLine)
+{
+    // A right-aligned column of 8 with a 10-character amount: the column is 10
+    // on every line, the title's included; a word is still cut to the width.
+    std::vector<ColonnaStampa> colonne = {{4, false, {}}, {8, true, {}}, {6, true, {}}, {120, false, {}}};
+    const std::vector<QStringList> righe = {{"N°", "Acconto", "Stato", "Note"},
+                                            {"1", "9999229,99", "Aperto", "x"},
+                                            {"2", "5,00", "Chiuso", "y"}};
+    const QStringList linee = RigheGrigliaStampa(righe, colonne);
+    ASSERT_EQ(linee.size(), 5);
+    EXPECT_EQ(linee[0].left(24), "N°  |   Acconto| Stato|N");
+    EXPECT_EQ(linee[2].left(24), "1   |9999229,99|Aperto|x");
+    EXPECT_EQ(linee[3].left(24), "2   |      5,00|Chiuso|y");
+    // 4 + 10 + 6 + 120 characters and four bars on every line; the separators stay as they are.
+    for (int i : {0, 2, 3})
+        EXPECT_EQ(linee[i].size(), 144) << i;
+    EXPECT_EQ(linee[1], SeparatoreStampa());
+    EXPECT_EQ(linee[4], SeparatoreStampa());
+}

@@ -35,13 +35,18 @@ ChiaveDocumento DocumentoNew_E::ChiaveMostrata() const
 
 RigheGriglia DocumentoNew_E::RigheDellaGriglia() const
 {
+    // The caret mark is shown only: no cell's value holds it.
+    const QString marca = CursoreCella.isEmpty() ? MarcaCursoreCella : CursoreCella;
     RigheGriglia righe;
     righe.reserve(static_cast<size_t>(std::max(0, RigheFatt->Rows() - 1)));
     const int colonne = std::min(RigheFatt->Cols(), ColonneRighe);
     for (int r = 1; r < RigheFatt->Rows(); ++r) {
         RigaGriglia riga;
-        for (int c = 0; c < colonne; ++c)
+        for (int c = 0; c < colonne; ++c) {
             riga[c] = RigheFatt->TextMatrix(r, c);
+            if (riga[c].endsWith(marca))
+                riga[c].chop(marca.size());
+        }
         righe.push_back(riga);
     }
     return righe;
@@ -55,16 +60,23 @@ void DocumentoNew_E::ScriviRigheNellaGriglia(const RigheGriglia& righe, const st
         RigheFatt->SetCols(ColonneRighe);
     if (RigheFatt->Rows() != static_cast<int>(righe.size()) + 1)
         RigheFatt->SetRows(static_cast<int>(righe.size()) + 1);
+    // The current cell, when it shows the caret mark, keeps showing it after its value.
+    const QString marca = CursoreCella.isEmpty() ? MarcaCursoreCella : CursoreCella;
+    const auto scrivi = [&](int r, int c, const QString& valore) {
+        const QString shown = RigheFatt->TextMatrix(r, c);
+        const bool marcata = r == RigheFatt->Row() && c == RigheFatt->Col() && shown.endsWith(marca);
+        const QString t = marcata ? valore + marca : valore;
+        if (shown != t)
+            RigheFatt->SetTextMatrix(r, c, t);
+    };
     for (size_t i = 0; i < righe.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
         if (colonne.empty()) {
             for (int c = 0; c < ColonneRighe; ++c)
-                if (RigheFatt->TextMatrix(r, c) != righe[i][c])
-                    RigheFatt->SetTextMatrix(r, c, righe[i][c]);
+                scrivi(r, c, righe[i][c]);
         } else {
             for (int c : colonne)
-                if (RigheFatt->TextMatrix(r, c) != righe[i][c])
-                    RigheFatt->SetTextMatrix(r, c, righe[i][c]);
+                scrivi(r, c, righe[i][c]);
         }
     }
     RigheFatt->SetRedraw(ridisegna);

@@ -348,18 +348,20 @@ ReportResult toPreview(const Document& doc, const ReportRequest& request)
     printer->setFullPage(true);
     printer->setDocName(doc.title);
     const QString name = request.printerName.trimmed();
-    if (!name.isEmpty()) {
-        const auto p = printers::find(name);
-        if (p && p->isPdf) {
-            // The preview's print asks for the file starting from this name.
-            printer->setOutputFormat(QPrinter::PdfFormat);
-            printer->setOutputFileName(suggestedPdfPath(doc.title));
-        } else if (p) {
-            const QPrinterInfo info = QPrinterInfo::printerInfo(name);
-            if (!info.isNull())
-                printer->setPrinterName(name);
-        }
+    // No printer chosen: the default one, which is the PDF printer when no other is installed.
+    const auto p = printers::find(name.isEmpty() ? printers::defaultName() : name);
+    if (p && p->isPdf) {
+        // The preview's print asks for the file starting from this name.
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(suggestedPdfPath(doc.title));
+    } else if (p && !name.isEmpty()) {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(name);
+        if (!info.isNull())
+            printer->setPrinterName(name);
     }
+    // A preview that can only print into a file proposes it where the program keeps its documents.
+    if (printer->outputFormat() == QPrinter::PdfFormat && printer->outputFileName().isEmpty())
+        printer->setOutputFileName(suggestedPdfPath(doc.title));
     printer->setCopyCount(std::max(1, request.copies));
     if (!doc.pages.empty())
         preparePage(*printer, doc.pages.front());

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Figures.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractItemView>
@@ -896,6 +897,8 @@ TextBox::TextBox(QWidget* parent)
 {
     setMaxLength(32767);
     QObject::connect(this, &QLineEdit::textChanged, this, [this] { fireChange(); });
+    // A right-aligned figure wider than the box is drawn smaller, whole, never cut.
+    DrawFiguresWhole(this);
 }
 
 void TextBox::SetText(const QString& t) { setText(t); }

@@ -1,6 +1,7 @@
 #include "platform/ui/FlexGrid.h"
 
 #include "platform/ui/Appearance.h"
+#include "platform/ui/Figures.h"
 #include "platform/ui/Form.h"
 
 #include <QAbstractButton>
@@ -76,7 +77,8 @@ private:
     FlexGrid* g_;
 };
 
-// Paints a cell: its colour, its text in one line cut at the cell's edges, and
+// Paints a cell: its colour, its text in one line cut at the cell's edges (a
+// right-aligned figure drawn smaller to fit instead), and
 // the focus rectangle on the grid's own current cell. Plainer and much
 // quicker than the styled item painting.
 class FlexGridDelegate : public QStyledItemDelegate {
@@ -92,13 +94,15 @@ public:
         const FlexGrid::Cell& x = g_->cell(r, c);
         if (!x.text.isEmpty()) {
             p->save();
-            if (x.bold || x.size > 0)
-                p->setFont(g_->data(r, c, Qt::FontRole).value<QFont>());
-            else
-                p->setFont(option.font);
+            QFont f = x.bold || x.size > 0 ? g_->data(r, c, Qt::FontRole).value<QFont>() : option.font;
             p->setPen(g_->data(r, c, Qt::ForegroundRole).value<QBrush>().color());
             const Qt::Alignment a = g_->data(r, c, Qt::TextAlignmentRole).value<Qt::Alignment>();
-            p->drawText(rect.adjusted(2, 0, -2, 0), int(a) | Qt::TextSingleLine, x.text);
+            const QRect room = rect.adjusted(2, 0, -2, 0);
+            // A right-aligned figure wider than its cell is drawn smaller, whole, never cut.
+            if ((a & Qt::AlignRight) && IsFigure(x.text))
+                f = FontThatFits(f, x.text, room.width());
+            p->setFont(f);
+            p->drawText(room, int(a) | Qt::TextSingleLine, x.text);
             p->restore();
         }
         if (g_->focusRect_ && g_->hasFocus() && r == g_->row_ && c == g_->col_) {

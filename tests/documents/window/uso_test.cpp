@@ -11,6 +11,7 @@
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/window/LatoEditing.h"
 #include "platform/ui/Clock.h"
+#include "support/testi_disegnati.h"
 #include "support/ui_audit.h"
 #include "support/ui_input.h"
 
@@ -401,6 +402,83 @@ TEST_F(Uso, ANewDocumentStartedAndSavedByMouse)
     EXPECT_EQ(core::LeggiVariabileStringa(S("DocumentoNew_TipoDocumento")), S("Fattura"));
     EXPECT_TRUE(f.ConvertiInFattura->Visible());
     EXPECT_EQ(f.ConvertiInFattura->Caption(), S("Trasforma Fattura in ..."));
+}
+
+// The caret mark is shown only: the empty row Enter opens, left through the
+// article list to "Registra", is stored without it, as every other cell.
+TEST_F(Uso, TheCaretMarkOfTheRowEnterOpensIsNeverStored)
+{
+    AggiungiListino(S("Articolo"), S("Lettino"), 12.2, 22, QDate(2024, 1, 1), QDate(2024, 12, 31));
+    DocumentoNew_E& f = Apri();
+    Clic(f.Nuovo);
+    Digita(S("Bianchi"));
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicIn(g->viewport(), g->viewport()->rect().center());
+    ASSERT_EQ(g->Rows(), 2);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("Sdraio"));
+    ClicCella(g, 1, col::Qta);
+    Digita(S("1"));
+    ClicCella(g, 1, col::PrezzoIvaInclusa);
+    Digita(S("6,1"));
+    ClicCella(g, 1, col::Iva);
+    Digita(S("22"));
+    // Enter on "Iva", then on "%Sc." of the last row, opens an empty row marked on its description.
+    Tasto(Qt::Key_Return, S("\r"));
+    Tasto(Qt::Key_Return, S("\r"));
+    ASSERT_EQ(g->Rows(), 3);
+    EXPECT_EQ(g->TextMatrix(2, col::Descrizione), documents::MarcaCursoreCella);
+    Tasto(Qt::Key_F4);
+    ASSERT_TRUE(f.helpArt->Visible());
+    Clic(f.esciList);
+    EXPECT_FALSE(f.helpArt->Visible());
+    Clic(f.Registra);
+
+    const int numero = f.NroDoc->Text().toInt();
+    EXPECT_EQ(Campo("Count(*)", S("Righe WHERE NroDoc = ? AND Descrizione = 'Sdraio' AND Qta = 1"), {numero}).toInt(), 1);
+    EXPECT_EQ(Campo("Count(*)", S("Righe WHERE NroDoc = ? AND (instr(Descrizione, ?) > 0 OR instr(CodArt, ?) > 0"
+                                  " OR instr(Matricola, ?) > 0)"),
+                    {numero, documents::MarcaCursoreCella, documents::MarcaCursoreCella, documents::MarcaCursoreCella})
+                  .toInt(),
+              0);
+    EXPECT_DOUBLE_EQ(Campo("Totale", S("Testate WHERE NroDoc = ?"), {numero}).toDouble(), 6.1);
+}
+
+// Figures wider than their places: the row's price and "Totale", the taxable
+// amount, the total and the VAT summary are drawn whole, in a smaller font.
+TEST_F(Uso, LargeFiguresOfADocumentAreShownWhole)
+{
+    const prova::Testata t{.tipo = S("Fattura"), .data = QDate(2024, 6, 1), .numero = 1, .ragSociale = S("Verdi Anna"),
+                           .imponibile = 8129535071.31, .totale = 9918032787};
+    AggiungiTestata(t);
+    AggiungiRighe(t, {{S("Cabine"), 1, 8129535071.31, 22, 9918032787}});
+    DocumentoNew_E& f = Apri();
+    f.DataDoc->SetText(S("01/06/2024"));
+    f.NroDoc->SetText(S("1"));
+    f.Aggiorna_Click();
+    Eventi();
+    // Ten cabins: the quantity typed, the totals made again.
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 1, col::Qta);
+    Tasto(Qt::Key_Backspace, S("\b"));
+    Digita(S("10"));
+    Clic(f.RagSociale);
+    ASSERT_EQ(f.txtTotale->Text(), S("99.180.327.870,00"));
+    ASSERT_EQ(g->TextMatrix(1, col::TotaleIvato), S("99.180.327.870,00"));
+    for (const int c : {int(col::PrezzoIvaInclusa), int(col::TotaleIvato)})
+        EXPECT_EQ(test::DisegnatoDentro(g, g->TextMatrix(1, c), g->cellRect(1, c)), QString());
+    for (ui::TextBox* box : {f.txtImponibile, f.txtTotale})
+        EXPECT_EQ(test::DisegnatoDentro(box, box->Text(), box->rect()), QString()) << box->Name().toStdString();
+    ui::FlexGrid* a = f.Aliquote;
+    ASSERT_TRUE(a->Visible());
+    int figure = 0;
+    for (int r = 1; r < a->Rows(); ++r)
+        for (int c = 0; c < a->Cols(); ++c)
+            if (a->ColWidth(c) > 0 && a->RowHeight(r) > 0 && a->TextMatrix(r, c).size() > 10) {
+                ++figure;
+                EXPECT_EQ(test::DisegnatoDentro(a, a->TextMatrix(r, c), a->cellRect(r, c)), QString());
+            }
+    EXPECT_GE(figure, 1);
 }
 
 // Each document type's layout, in the advanced view and without it, with the

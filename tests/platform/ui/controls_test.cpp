@@ -5,6 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/Appearance.h"
 #include "support/ui_dialogs.h"
+#include "support/testi_disegnati.h"
 
 #include <QCalendarWidget>
 #include <QDir>
@@ -769,4 +770,38 @@ TEST_F(ControlsTest, AButtonBreaksACaptionTooWideForItsFaceAtBlanks)
     alto->SetCaption("Crea Documento ...\ne Registra Ingresso");
     EXPECT_EQ(alto->text(), "Crea Documento ...\ne Registra Ingresso");
     EXPECT_EQ(alto->Caption(), "Crea Documento ...\ne Registra Ingresso");
+}
+
+TEST_F(ControlsTest, ARightAlignedFigureWiderThanItsBoxIsDrawnWholeUntilTheBoxIsEdited)
+{
+    TextBox* t = f->Text1;
+    t->SetWidth(700);
+    const QString cifra = QStringLiteral("9.918.032.787,00");
+    const auto disegnato = [&]() -> test::TestoDisegnato {
+        DoEvents();
+        const auto testi = test::TestiDisegnati(t);
+        const test::TestoDisegnato* d = test::Disegnato(testi, t->Text());
+        return d ? *d : test::TestoDisegnato{};
+    };
+    // Left-aligned, the box scrolls its text as ever, in its own font.
+    t->SetText(cifra);
+    f->Command1->SetFocus();
+    DoEvents();
+    EXPECT_EQ(disegnato().font.pointSizeF(), t->font().pointSizeF());
+
+    t->SetAlignment(vbRightJustify);
+    test::TestoDisegnato d = disegnato();
+    ASSERT_EQ(d.testo, cifra);
+    EXPECT_LT(d.font.pointSizeF(), t->font().pointSizeF());
+    EXPECT_GE(d.area.left(), 0);
+    EXPECT_LE(d.area.right(), t->width());
+    // A text is no figure: the box's own drawing.
+    t->SetText(QStringLiteral("Ombrelloni e lettini"));
+    EXPECT_EQ(disegnato().font.pointSizeF(), t->font().pointSizeF());
+    // While the box is edited, the figure is shown as typed, in the box's font.
+    t->SetText(cifra);
+    t->SetFocus();
+    DoEvents();
+    EXPECT_EQ(disegnato().font.pointSizeF(), t->font().pointSizeF());
+    EXPECT_EQ(t->Text(), cifra);
 }

@@ -5,6 +5,7 @@
 #include "platform/ui/Ui.h"
 #include "platform/ui/Appearance.h"
 #include "support/ui_dialogs.h"
+#include "support/testi_disegnati.h"
 
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -364,5 +365,43 @@ TEST_F(GridTest, LinesBetweenCellsInTheGridsColour)
         EXPECT_EQ(sotto, vbColor(colore)) << std::hex << colore;
         // The cells keep their own colour up to the line.
         EXPECT_EQ(drawn(2, 2), vbColor(g->BackColor()));
+    }
+}
+
+TEST_F(GridTest, ARightAlignedFigureWiderThanItsCellIsDrawnWholeInASmallerFont)
+{
+    // Column 1 is narrow: a right-aligned figure wider than it is drawn
+    // smaller, inside the cell; a text, or a figure aligned otherwise, is
+    // drawn in the grid's font and cut at the cell's edge as before.
+    g->SetColWidth(1, 700);
+    struct Caso {
+        const char* testo;
+        int allineamento;
+        bool intera;  // drawn whole, smaller
+    };
+    const Caso casi[] = {
+        {"9.999.229,99", flexAlignRightBottom, true},
+        {"9999229,99", flexAlignGeneral, true},  // a number aligns right by itself
+        {"-12.345,00 €", flexAlignRightCenter, true},
+        {"Ombrellone grande", flexAlignRightCenter, false},
+        {"9.999.229,99", flexAlignLeftCenter, false},
+        {"12,50", flexAlignRightCenter, false},  // it fits: the grid's own font
+    };
+    for (const Caso& k : casi) {
+        SCOPED_TRACE(k.testo);
+        g->SetTextMatrix(2, 1, QString::fromUtf8(k.testo));
+        g->SetCellAlignmentAt(2, 1, k.allineamento);
+        DoEvents();
+        const auto testi = test::TestiDisegnati(g);
+        const test::TestoDisegnato* t = test::Disegnato(testi, QString::fromUtf8(k.testo));
+        ASSERT_NE(t, nullptr);
+        const QRect cella = g->cellRect(2, 1);
+        const bool dentro = t->area.left() >= cella.left() && t->area.right() <= cella.right() + 1;
+        if (k.intera) {
+            EXPECT_TRUE(dentro) << t->area.left() << ".." << t->area.right() << " in " << cella.left() << ".." << cella.right();
+            EXPECT_LT(t->font.pointSizeF(), g->font().pointSizeF());
+        } else {
+            EXPECT_EQ(t->font.pointSizeF(), g->font().pointSizeF());
+        }
     }
 }

@@ -9,17 +9,22 @@
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "core/Variabili.h"
 #include "customers/F_SchedaAnagrafica.h"
+#include "platform/report/Printers.h"
 #include "platform/report/Report.h"
+#include "platform/system/Folders.h"
 #include "platform/ui/Clock.h"
 #include "reports/history/Aperture.h"
 #include "reports/history/F_Planning.h"
 #include "reports/history/F_StoricoPrenotazioni.h"
 #include "reports/history/Planning.h"
 #include "support/ui_audit.h"
+#include "support/testi_disegnati.h"
 #include "support/ui_input.h"
 
 #include <QImage>
 #include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QTemporaryDir>
 
 using namespace reports::history;
 using prova::S;
@@ -278,6 +283,51 @@ TEST_F(Finestre, HistoryPrintsTheGridAsShown)
     EXPECT_EQ(f.StampaGen().lastResult().pages, 1);
 }
 
+// On a computer with no printer but the PDF one and no documents printer
+// chosen, the preview's print proposes <the program's documents folder>/<title>.pdf,
+// the folder made when it is missing.
+TEST_F(Finestre, HistoryPreviewWithNoPrinterChosenProposesThePdfInTheDocumentsFolder)
+{
+    struct NessunaStampante : report::PrinterProvider {
+        QList<report::PrinterInfo> installed() override { return {}; }
+        std::unique_ptr<QPagedPaintDevice> open(const report::PrinterInfo&, const QString&, int, QString*) override
+        {
+            return nullptr;
+        }
+    };
+    QTemporaryDir radice;
+    ASSERT_TRUE(radice.isValid());
+    const QString documenti = radice.filePath(S("Nuovo utente/Documenti Ondaris"));
+    qputenv("ONDARIS_DOCUMENTS_DIR", documenti.toUtf8());
+    report::printers::setProvider(std::make_shared<NessunaStampante>());
+    struct Ripristina {
+        ~Ripristina()
+        {
+            qunsetenv("ONDARIS_DOCUMENTS_DIR");
+            report::printers::setProvider(nullptr);
+        }
+    } ripristina;
+    ASSERT_FALSE(core::StampanteDocumentiPresente);
+    Storico();
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ASSERT_EQ(f.AbilitaStampaPdf->Value(), ui::vbUnchecked);
+    QString proposto, titolo;
+    bool pdf = false;
+    report::hooks().previewShown = [&](QPrintPreviewDialog& d) {
+        proposto = d.printer()->outputFileName();
+        titolo = d.printer()->docName();
+        pdf = d.printer()->outputFormat() == QPrinter::PdfFormat;
+        d.close();
+    };
+    test::click(f.Command5->widget(), f.Command5->widget()->rect().center());
+    Eventi();
+    ASSERT_TRUE(f.StampaGen().lastResult().ok) << f.StampaGen().lastErrorText().toStdString();
+    EXPECT_TRUE(pdf);
+    EXPECT_FALSE(titolo.isEmpty());
+    EXPECT_EQ(proposto, QDir(documenti).filePath(titolo + S(".pdf")));
+    EXPECT_TRUE(QFileInfo(documenti).isDir());
+}
+
 TEST_F(Finestre, HistoryPrintAfterSwitchingViewsAlignsAsTheViewSays)
 {
     // Only the booking number prints left-justified, whichever view the window
@@ -296,6 +346,61 @@ TEST_F(Finestre, HistoryPrintAfterSwitchingViewsAlignsAsTheViewSays)
     const QStringList prenotazioni = f.RigheStampa();
     EXPECT_TRUE(prenotazioni[intestazione].startsWith(S("N°   |Data Pren.|"))) << prenotazioni[intestazione].toStdString();
     EXPECT_EQ(f.GrigliaSpiaggia->ColAlignment(2), ui::flexAlignGeneral);
+}
+
+// A deposit and a total of nine and ten digits: shown whole in their cells
+// (drawn smaller), and printed whole with every line keeping its columns, in
+// both views.
+TEST_F(Finestre, HistoryShowsAndPrintsLargeAmountsWholeInTheirColumns)
+{
+    const int grande = Aggiungi({.numero = 7, .data = QDate(2025, 6, 1), .totale = 9999999.99, .acconto = 9999229.99,
+                                 .intestatario = S("Rossi")});
+    Posto(grande, S("OMB"), S("Ombrellone"), S("1"), QDate(2025, 7, 1), QDate(2025, 7, 10));
+    const int piccola = Aggiungi({.numero = 8, .data = QDate(2025, 6, 2), .totale = 10, .acconto = 5, .intestatario = S("Bianchi")});
+    Posto(piccola, S("OMB"), S("Ombrellone"), S("2"), QDate(2025, 7, 1), QDate(2025, 7, 10));
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ui::FlexGrid* g = f.GrigliaSpiaggia;
+    // The places of the bars of a line.
+    const auto barre = [](const QString& linea) {
+        QList<qsizetype> b;
+        for (qsizetype i = 0; i < linea.size(); ++i)
+            if (linea[i] == QLatin1Char('|'))
+                b << i;
+        return b;
+    };
+    for (ui::OptionButton* vista : {f.VisualizzaPrenotazioni, f.VisualizzaArticoli}) {
+        SCOPED_TRACE(vista->Caption().toStdString());
+        Scegli(vista);
+        Eventi();
+        ASSERT_GE(g->Rows(), 3);
+        int acconto = -1, totale = -1, riga = -1;
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (g->TextMatrix(0, c) == S("Acconto"))
+                acconto = c;
+            if (g->TextMatrix(0, c) == S("Totale"))
+                totale = c;
+        }
+        ASSERT_GE(acconto, 0);
+        ASSERT_GE(totale, 0);
+        for (int r = 1; r < g->Rows(); ++r)
+            if (g->TextMatrix(r, acconto) == S("9999229,99"))
+                riga = r;
+        ASSERT_GE(riga, 1);
+        EXPECT_EQ(g->TextMatrix(riga, totale), S("9999999,99"));
+        for (const int c : {acconto, totale})
+            EXPECT_EQ(test::DisegnatoDentro(g, g->TextMatrix(riga, c), g->cellRect(riga, c)), QString());
+
+        const QStringList righe = f.RigheStampa();
+        const qsizetype titolo = righe.indexOf(QString(141, QLatin1Char('-'))) + 1;
+        ASSERT_GT(titolo, 0);
+        EXPECT_TRUE(righe.join(QLatin1Char('\n')).contains(S("9999229,99|9999999,99|"))) << righe.join(QLatin1Char('\n')).toStdString();
+        const QList<qsizetype> colonne = barre(righe[titolo]);
+        ASSERT_FALSE(colonne.isEmpty());
+        for (qsizetype i = titolo; i < righe.size(); ++i)
+            if (!righe[i].startsWith(QLatin1Char('-')))
+                EXPECT_EQ(barre(righe[i]), colonne) << righe[i].toStdString();
+        EXPECT_EQ(righe.last(), righe[titolo + 1]);
+    }
 }
 
 TEST_F(Finestre, HistoryShowsEveryControlWholeInBothViews)

@@ -237,10 +237,10 @@ TEST(StampaStorico, CellsArePaddedAndCutByAlignment)
     s.allineamenti = {ui::flexAlignGeneral, ui::flexAlignLeftCenter, ui::flexAlignRightBottom, ui::flexAlignGeneral};
     const QStringList l = RigheStampaStorico(s);
     ASSERT_EQ(l.size(), 7);
-    EXPECT_EQ(l[3], S("N°   |    Totale|     Ragione Sociale|"));
+    EXPECT_EQ(l[3], S("N°   |       Totale|     Ragione Sociale|"));
     EXPECT_EQ(l[4], QString(141, QLatin1Char('-')));
     // Left-centred keeps the start, the others keep the end; a figure wider than
-    // its column is printed whole.
+    // its column is printed whole, the column widened on every line for it.
     EXPECT_EQ(l[5], S("12345|1234567890,50|ù di venti caratteri|"));
     EXPECT_EQ(l[6], QString(141, QLatin1Char('-')));
 }

@@ -14,6 +14,7 @@
 #include "reports/statistics/F_Statistiche.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
+#include "support/testi_disegnati.h"
 #include "support/ui_input.h"
 #include "support/ui_lettura.h"
 
@@ -456,7 +457,8 @@ TEST_F(FinestraDocumenti, FirstOpeningMarksTypesAndGroups)
     const QStringList righe = f.RigheStampa();
     EXPECT_TRUE(righe.contains(S("ARTICOLI PRESENTI: Tutti gli Articoli")));
     EXPECT_TRUE(righe.contains(S("Solo totali")));
-    EXPECT_EQ(righe.last(), S("----------------------- -- -- --"));
+    // The separator below the grid is as long as its lines.
+    EXPECT_EQ(righe.last(), QString(righe[righe.size() - 2].size(), QLatin1Char('-')));
 
     f.RaggruppaPerIva->SetValue(true);
     f.RaggruppaPerIva->MouseUp(ui::vbLeftButton, 0, 0, 0);
@@ -576,4 +578,55 @@ TEST_F(FinestraDocumenti, AmountsHiddenWithoutFullAccessAndPrintToPdf)
     EXPECT_EQ(f.repFattura().request().destination, report::Destination::Preview);
     EXPECT_EQ(f.repFattura().request().reportFileName, S("Statistiche.rpt"));
     EXPECT_EQ(Conta(S("Stampa")), 0);  // the work table is left as it was
+}
+
+// A document of ten-digit amounts: its figures are shown whole in the list
+// and in the totals boxes (drawn smaller), and the print keeps every line's
+// columns, its separators as long as the lines.
+TEST_F(Finestre, DocumentStatisticsShowAndPrintLargeAmountsWhole)
+{
+    Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("Rossi"), 81295350713.11, 99180327870, 0,
+              {{S("Ombrellone"), 1, 81295350713.11, 22, 81295350713.11}});
+    Documento(S("Fattura"), QDate(2025, 7, 2), 2, S("Bianchi"), 10, 12.2, 0, {{S("Lettino"), 1, 10, 22, 10}});
+    StatisticheVendita& v = Apri<StatisticheVendita>();
+    v.TuttiDoc->fireClick();
+    v.Aggiorna->fireClick();
+    Eventi();
+    ui::FlexGrid* g = v.TestateFatt;
+    int riga = -1;
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 3) == S("Rossi"))
+            riga = r;
+    ASSERT_GT(riga, 0);
+    int grandi = 0;
+    for (int c = 0; c < g->Cols(); ++c) {
+        const QString t = g->TextMatrix(riga, c);
+        if (!t.startsWith(S("81.295.350.71")) && !t.startsWith(S("99.180.327.87")))
+            continue;
+        ++grandi;
+        EXPECT_EQ(test::DisegnatoDentro(g, t, g->cellRect(riga, c)), QString());
+    }
+    EXPECT_GE(grandi, 2);
+    for (ui::TextBox* box : {v.ImponibileTotNetto, v.TotaleTotNetto}) {
+        ASSERT_TRUE(box->Text().startsWith(S("81.295.350.7")) || box->Text().startsWith(S("99.180.3")))
+            << box->Name().toStdString() << " " << box->Text().toStdString();
+        EXPECT_EQ(test::DisegnatoDentro(box, box->Text(), box->rect()), QString());
+    }
+
+    const QStringList righe = v.RigheStampa();
+    const auto barre = [](const QString& linea) {
+        QList<qsizetype> b;
+        for (qsizetype i = 0; i < linea.size(); ++i)
+            if (linea[i] == QLatin1Char('|'))
+                b << i;
+        return b;
+    };
+    const qsizetype sopra = righe.size() - g->Rows() - 2;
+    ASSERT_GE(sopra, 0);
+    const QString& titolo = righe[sopra + 1];
+    EXPECT_EQ(righe[sopra], QString(titolo.size(), QLatin1Char('-')));
+    EXPECT_EQ(righe.last(), righe[sopra]);
+    for (qsizetype i = sopra + 1; i < righe.size() - 1; ++i)
+        EXPECT_EQ(barre(righe[i]), barre(titolo)) << righe[i].toStdString();
+    EXPECT_TRUE(righe.join(QLatin1Char('\n')).contains(S("99.180.327.870,00|"))) << righe.join(QLatin1Char('\n')).toStdString();
 }

@@ -338,13 +338,31 @@ TEST(StampeStatistiche, GridAndDocumentLines)
     EXPECT_EQ(s, QStringList({S("Data di stampa: 04/03/2025"), S("ARTICOLI PRESENTI: Tutti gli Articoli"),
                               S("Da Data Documento:  A Data Documento 31/12/2025"), S("Solo totali"),
                               S("Imponibile: 1,00        Totale:       "), S("Totale Sconti %: 0,00"),
-                              S("----------------------- -- -- --"),
+                              QString(103, QLatin1Char('-')),
                               S("Descrizione Articolo") + QString(33, QLatin1Char(' ')) + S("|      Q.ta| Prezzo M.(Imp.)"
                                                                                             "|Iva|Tot.(Imponibile)|"),
                               S("Ombrellone") + QString(43, QLatin1Char(' ')) + S("|         3|    1.234.567,89| 22|"
                                                                                   "           30,00|"),
-                              S("----------------------- -- -- --")}));
+                              QString(103, QLatin1Char('-'))}));
     EXPECT_EQ(s[7].size(), 103);
+    // Without a grid row the separator is the short one alone.
+    v.righe.clear();
+    EXPECT_EQ(RigheStampaVendita(QDate(2025, 3, 4), h, v).last(), S("----------------------- -- -- --"));
+
+    // A figure wider than its column widens the column on every line, the
+    // separators with them: each line keeps its columns.
+    GrigliaStampa l;
+    l.righe = {{S("Tipo Doc"), S("Data Doc"), S("N.ro"), S("Ragione Sociale"), S("Imponibile"), S("Totale")},
+               {S("Fattura"), S("01/07/2025"), S("1"), S("Rossi"), S("81.295.350.713,11"), S("99.180.327.870,00")},
+               {S("Fattura"), S("02/07/2025"), S("2"), S("Bianchi"), S("10,00"), S("12,20")}};
+    l.larghezze = {1400, 1100, 600, 2000, 1400, 1400};
+    const QStringList e = RigheStampaVendita(QDate(2025, 3, 4), IntestazioneVendita{}, l);
+    ASSERT_EQ(e.size(), 6);
+    EXPECT_EQ(e[2], S("Tipo Doc    |  Data Doc| N.ro|Ragione Sociale   |       Imponibile|           Totale|"));
+    EXPECT_EQ(e[3], S("Fattura     |01/07/2025|    1|Rossi             |81.295.350.713,11|99.180.327.870,00|"));
+    EXPECT_EQ(e[4], S("Fattura     |02/07/2025|    2|Bianchi           |            10,00|            12,20|"));
+    EXPECT_EQ(e[1], QString(e[3].size(), QLatin1Char('-')));
+    EXPECT_EQ(e[5], e[1]);
 }
 
 TEST(StampeStatistiche, KeysOfTypesLongerThanTheStoreAllows)
