@@ -14,6 +14,8 @@
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/PeerSeriale.h"
 
+#include <QPointer>
+
 namespace prova {
 namespace {
 
@@ -168,6 +170,7 @@ TEST_F(ScontrinoPrenotazioneConteso, NothingIsPrintedWhileTheReceiptCannotBeStor
     bool aperta = false;
     dialoghi->Drive([&](QWidget* w) {
         till::MF_MisuratoreFiscale* m = Registratore(w, registratore);
+        const QPointer<QWidget> vivo(w);
         {
             db::Database b = Apri();
             b.BeginTrans();
@@ -175,10 +178,13 @@ TEST_F(ScontrinoPrenotazioneConteso, NothingIsPrintedWhileTheReceiptCannotBeStor
             test::click(m->EmettiScontrinoFiscale->widget());
             Attendi(5);
             bloccato = registratore.Ricevuti();
-            messaggio = m->Messaggio->Text();
-            aperta = m->isVisible();
+            aperta = vivo && m->isVisible();
+            if (aperta)
+                messaggio = m->Messaggio->Text();
             b.Rollback();
         }
+        if (!aperta)
+            return;
         test::click(m->EmettiScontrinoFiscale->widget());
         Attendi(5);
     });
