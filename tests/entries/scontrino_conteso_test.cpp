@@ -30,6 +30,7 @@ namespace {
 const QDate kOggi(2025, 7, 3);
 const char* const kArchivioFiglio = "ONDARIS_SCONTRINO_CONTESO_ARCHIVIO";
 const char* const kViaFiglio = "ONDARIS_SCONTRINO_CONTESO_VIA";
+const char* const kIndiceFiglio = "ONDARIS_SCONTRINO_CONTESO_INDICE";
 
 class ScontrinoConteso : public prova::FinestraIngressi {
 protected:
@@ -273,7 +274,7 @@ TEST_F(ScontrinoConteso, Figlio)
     {
         ui::ScriptedDialogs d([&](const QString& m) { fallimenti << m; });
         F_Ingressi& f = ApriFinestra();
-        Carica(f, Valore(S("SELECT Indice FROM TabellaIngressi")).toInt());
+        Carica(f, qEnvironmentVariableIntValue(kIndiceFiglio));
         f.Quantita->SetText(S("3"));
         f.CalcolaTotale();
         d.Drive([&](QWidget* w) {
@@ -319,6 +320,7 @@ TEST_F(ScontrinoConteso, TwoDesksPressingAtOnceIssueOneReceipt)
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(S(kArchivioFiglio), file);
             env.insert(S(kViaFiglio), via);
+            env.insert(S(kIndiceFiglio), QString::number(indice));
             p->setProcessEnvironment(env);
             p->start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=ScontrinoConteso.Figlio")});
             ASSERT_TRUE(p->waitForStarted(20000));
