@@ -434,6 +434,7 @@ bool F_Ingressi::DocumentiInSolaLettura() const
 
 void F_Ingressi::PulisciCampi()
 {
+    sospeso_.reset();
     {
         customers::BloccoCliente::Sospensione s(*blocco_);
         for (TextBox* t : {CodiceAnagrafica, Cellulare, Telefono, Fax, Email, Indirizzo, Cap, Citta, Provincia, Piva,

@@ -288,6 +288,7 @@ void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
 {
     // Taken before the fields are read (on one connection): a change made in
     // between is seen by the save.
+    sospeso_.reset();
     std::optional<DatiIngresso> e;
     {
         core::ConnessioneTenuta connessione;

@@ -71,6 +71,12 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice)
         {QStringLiteral("SELECT Tipo, Data, Descrizione, Ingressi, Uscite FROM TabellaMovimentiSoldi "
                         "WHERE IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = ? ORDER BY Indice"),
          {indice, TipoIngresso}},
+        // The receipts issued under its number: one issued by another
+        // computer since the entry was loaded refuses its save and its receipt.
+        {QStringLiteral("SELECT s.Indice, s.ImportoScontrino FROM TabellaScontriniEmessi s "
+                        "WHERE s.Tipo = 'TOTALE SCONTRINO' AND s.TipoScontrino = ? AND s.IndicePrenotazioneAssociata = "
+                        "(SELECT i.NumeroIngresso FROM TabellaIngressi i WHERE i.Indice = ?) ORDER BY s.Indice"),
+         {TipoIngresso, indice}},
     };
 }
 
@@ -217,6 +223,16 @@ std::optional<DatiIngresso> LeggiIngresso(int indice)
 core::Impronta ImprontaIngresso(int indice)
 {
     return indice == 0 ? core::Impronta{} : core::Impronta::PrendiDallArchivio(LettureImpronta(indice));
+}
+
+core::Impronta ImprontaIngresso(db::Database& d, int indice)
+{
+    return indice == 0 ? core::Impronta{} : core::Impronta::Prendi(d, LettureImpronta(indice));
+}
+
+core::StatoRecord ConfrontaIngresso(core::Operazione& op, int indice, const core::Impronta& caricata)
+{
+    return indice == 0 ? core::StatoRecord::Invariato : core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
 }
 
 QString MessaggioIngressoCambiato(core::StatoRecord stato)
@@ -386,9 +402,10 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
             || !core::RegistraMovimentoSoldi(e.indice, TipoIngresso, TipoIngresso, e.data,
                                              DescrizioneMovimento(e.descrizione, testoData), 0, e.totale))
             op.Annulla();
-        op.Scrivi([&] { dopo = core::Impronta::Prendi(d, LettureImpronta(e.indice)); });
         if (ancora)
             ancora(op, e);
+        // After what goes with it: a receipt linked to the number stored counts.
+        op.Scrivi([&] { dopo = core::Impronta::Prendi(d, LettureImpronta(e.indice)); });
     });
     if (ok) {
         r.esito = EsitoRegistrazione::Registrato;

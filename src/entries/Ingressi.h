@@ -73,9 +73,15 @@ bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int in
 // The entry with that key; nothing when there is none.
 std::optional<DatiIngresso> LeggiIngresso(int indice);
 
-// The fingerprint of a stored entry: the columns its save writes and its
-// cash-book movements. Not taken for index 0 or when the archive cannot be read.
+// The fingerprint of a stored entry: the columns its save writes, its
+// cash-book movements and the receipts stored under its number. Not taken for
+// index 0 or when the archive cannot be read.
 core::Impronta ImprontaIngresso(int indice);
+// The same on the connection given (failures raise as its readings do).
+core::Impronta ImprontaIngresso(db::Database& d, int indice);
+// Inside the operation under way: the stored entry compared with the
+// fingerprint it was loaded with (Invariato for index 0 or none taken).
+core::StatoRecord ConfrontaIngresso(core::Operazione& op, int indice, const core::Impronta& caricata);
 
 // The message of a save refused because the entry changed elsewhere.
 QString MessaggioIngressoCambiato(core::StatoRecord stato);

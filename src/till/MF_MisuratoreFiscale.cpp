@@ -1,5 +1,6 @@
 #include "till/MF_MisuratoreFiscale.h"
 
+#include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "platform/ui/Appearance.h"
@@ -300,6 +301,7 @@ void MF_MisuratoreFiscale::Form_QueryUnload(int&, int)
     // Leaving a receipt by any other way than its buttons cancels it.
     if (modo_ == ModoScontrino && !esitoImpostato_)
         core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
+    rilascia();
 }
 
 void MF_MisuratoreFiscale::chiudi()
@@ -446,8 +448,16 @@ void MF_MisuratoreFiscale::StampaScontrino_Click()
     EsitoStampa = ControllaScontrino(RigheDellaGriglia(), TotaleScontrino->Text());
     if (EsitoStampa.isEmpty()) {
         if (ModelloMisuratoreFiscale->Text() == ProtocolloXonXoff) {
-            trasmesso_ = true;
-            StampaScontrinoXonXoff();
+            // An issued receipt is stored, its record checked, before the
+            // first byte goes to the register: refused, nothing is sent.
+            if (memorizzaPrimaDellInvio_ && !MemorizzaScontrinoEmesso()) {
+                EsitoStampa = rifiutato_ ? QStringLiteral("SCONTRINO NON STAMPATO")
+                                         : QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO STAMPATO: L'ARCHIVIO "
+                                                          "NON HA POTUTO MEMORIZZARLO");
+            } else {
+                trasmesso_ = true;
+                StampaScontrinoXonXoff();
+            }
         } else {
             EsitoStampa = QStringLiteral("SELEZIONARE IL PROTOCOLLO DI COMUNICAZIONE");
         }
@@ -458,8 +468,13 @@ void MF_MisuratoreFiscale::StampaScontrino_Click()
 
 bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
 {
-    if (core::Val(IndiceAssociato->Text()) <= 0)
+    rifiutato_ = false;
+    const bool collegato = core::Val(IndiceAssociato->Text()) > 0;
+    if (!collegato && !ControlloScontrino)
         return true;
+    // A receipt left stored by a print that was not issued goes first.
+    if (!rilascia())
+        return false;
     ScontrinoEmesso s;
     s.IndiceAssociato = IndiceAssociato->Text();
     s.TipoScontrino = TipoScontrino->Text();
@@ -467,28 +482,76 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     s.DataRegistrazioneScontrino = DataRegistrazioneScontrino->Text();
     s.TotaleScontrino = TotaleScontrino->Text();
     s.righe = RigheDellaGriglia();
-    if (MemorizzaScontrino(s, &ScontrinoMemorizzato))
+    int indice = 0;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        rifiutato_ = false;
+        indice = 0;
+        if (ControlloScontrino && !ControlloScontrino(op)) {
+            rifiutato_ = true;
+            op.Annulla();
+        }
+        if (collegato && !MemorizzaScontrino(s, &indice))
+            op.Annulla();
+        if (ScontrinoMemorizzatoIn)
+            ScontrinoMemorizzatoIn(op, indice);
+    });
+    if (ok) {
+        ScontrinoMemorizzato = indice;
+        memorizzato_ = indice;
         return true;
-    Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO NELL'ARCHIVIO"));
+    }
+    if (!rifiutato_)
+        Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO NELL'ARCHIVIO"));
     return false;
+}
+
+bool MF_MisuratoreFiscale::rilascia()
+{
+    if (memorizzato_ == 0)
+        return true;
+    const int indice = memorizzato_;
+    const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
+        if (!CancellaScontrino(indice))
+            op.Annulla();
+        if (ScontrinoMemorizzatoIn)
+            ScontrinoMemorizzatoIn(op, 0);
+    });
+    if (!ok) {
+        Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON EMESSO E' RIMASTO NELL'ARCHIVIO"));
+        return false;
+    }
+    memorizzato_ = 0;
+    ScontrinoMemorizzato = 0;
+    return true;
 }
 
 void MF_MisuratoreFiscale::EmettiScontrinoFiscale_Click()
 {
     QPointer<MF_MisuratoreFiscale> io(this);
     EmettiScontrinoFiscale->SetCaption(QStringLiteral("STAMPA IN CORSO ..."));
+    rifiutato_ = false;
+    memorizzaPrimaDellInvio_ = true;
     StampaScontrino_Click();
-    if (!EsitoStampa.isEmpty()) {
+    memorizzaPrimaDellInvio_ = false;
+    if (rifiutato_) {
+        // The caller's record is not the one the receipt was composed for:
+        // nothing was stored or sent; the caller tells why.
+        core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
+        chiudi();
+    } else if (!EsitoStampa.isEmpty()) {
         // A refusal before anything was sent only shows its message: nothing
         // was printed, so there is nothing to confirm.
         if (trasmesso_ &&
             ui::MsgBox(QStringLiteral("Lo scontrino è stato emesso correttamente?"), vbQuestion + vbYesNo) == vbYes) {
-            MemorizzaScontrinoEmesso();
+            memorizzato_ = 0;  // issued: stored for good
             core::EsitoMisuratoreFiscale = QStringLiteral("STAMPA OK");
             chiudi();
+        } else if (trasmesso_ && io) {
+            // Not issued: its stored rows go.
+            rilascia();
         }
     } else {
-        MemorizzaScontrinoEmesso();
+        memorizzato_ = 0;
         chiudi();
     }
     if (io)
@@ -501,14 +564,21 @@ void MF_MisuratoreFiscale::RegistraScontrino_Click()
         ui::MsgBox(QStringLiteral("Il totale dello scontrino deve essere positivo"), vbInformation);
         return;
     }
-    if (!MemorizzaScontrinoEmesso())
+    if (!MemorizzaScontrinoEmesso()) {
+        if (rifiutato_) {
+            core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
+            chiudi();
+        }
         return;
+    }
+    memorizzato_ = 0;
     core::EsitoMisuratoreFiscale = QStringLiteral("REGISTRA SOLO");
     chiudi();
 }
 
 void MF_MisuratoreFiscale::esci_Click()
 {
+    rilascia();
     core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
     chiudi();
 }
@@ -700,6 +770,8 @@ MF_MisuratoreFiscale& PreparaScontrino(const DatiScontrino& dati, int* rifiutate
     mf.RigaCFPIva->SetText(dati.RigaCFPIva);
     if (!dati.DataRegistrazioneScontrino.isEmpty())
         mf.DataRegistrazioneScontrino->SetText(dati.DataRegistrazioneScontrino);
+    mf.ControlloScontrino = dati.Controllo;
+    mf.ScontrinoMemorizzatoIn = dati.Memorizzato;
     int n = 0;
     QString primoRifiuto;
     for (const RigaScontrino& r : dati.Righe) {

@@ -17,6 +17,11 @@
 #include "till/ProtocolloMisuratore.h"
 
 #include <array>
+#include <functional>
+
+namespace core {
+class Operazione;
+}
 
 namespace till {
 
@@ -135,9 +140,15 @@ public:
     void MostraImpostazioni(const ImpostazioniMF& imp);
     // Sends the receipt held in the grid (the register protocol); leaves EsitoStampa.
     void StampaScontrinoXonXoff();
-    // Stores the receipt in TabellaScontriniEmessi; false (and the reason in
-    // Messaggio) when the archive refused it.
+    // Stores the receipt in TabellaScontriniEmessi, in one transaction with
+    // the caller's ControlloScontrino (and, once written, its
+    // ScontrinoMemorizzatoIn); false when the check or the archive refused it
+    // (the archive's refusal told, its reason in Messaggio).
     bool MemorizzaScontrinoEmesso();
+    // The caller's check and hook of the stored receipt (DatiScontrino's
+    // Controllo and Memorizzato).
+    std::function<bool(core::Operazione&)> ControlloScontrino;
+    std::function<void(core::Operazione&, int)> ScontrinoMemorizzatoIn;
     // Options of the transmission (tests shorten the echo pause).
     OpzioniTrasmissione Trasmissione;
 
@@ -149,7 +160,15 @@ private:
     void dimensionaA(ui::Frame* frame);
     void aggiungiRiga(const RigaGriglia& r);
     void chiudi();
+    // Removes the receipt stored for a print the operator says was not issued.
+    bool rilascia();
     QString modo_;
+    // The receipt is stored right before it is sent (the issue, not the
+    // service view's print); the Indice of the one stored and not yet printed
+    // or confirmed, and whether the caller's check refused it.
+    bool memorizzaPrimaDellInvio_ = false;
+    int memorizzato_ = 0;
+    bool rifiutato_ = false;
     bool esitoImpostato_ = false;
     bool trasmesso_ = false;
 };

@@ -49,6 +49,18 @@ bool MemorizzaScontrino(const ScontrinoEmesso& s, int* indiceScontrino)
     return ok;
 }
 
+bool CancellaScontrino(int indiceScontrino)
+{
+    if (indiceScontrino == 0)
+        return true;
+    return core::Operazione::Esegui([&](core::Operazione& op) {
+        op.Scrivi([&] {
+            op.Db().Execute(QStringLiteral("DELETE FROM TabellaScontriniEmessi WHERE IndiceScontrinoAssociato = ?"),
+                            {indiceScontrino});
+        });
+    });
+}
+
 void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato)
 {
     if (indiceScontrino == 0)

@@ -27,6 +27,10 @@ struct ScontrinoEmesso {
 // *indiceScontrino receives the total row's Indice.
 bool MemorizzaScontrino(const ScontrinoEmesso& s, int* indiceScontrino = nullptr);
 
+// Removes the stored receipt whose total row has Indice `indiceScontrino`
+// (all its rows), in one transaction or inside the operation under way.
+bool CancellaScontrino(int indiceScontrino);
+
 // Inside the caller's operation: every row of the stored receipt whose total
 // row has Indice `indiceScontrino` names `associato` (the booking or entry it
 // paid). Nothing for index 0.

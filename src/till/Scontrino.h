@@ -17,12 +17,21 @@
 // shows the window modal and returns core::EsitoMisuratoreFiscale once it closes
 // ("STAMPA OK", "REGISTRA SOLO", "ANNULLA SCONTRINO", or a failure text).
 // The window stores the receipt in TabellaScontriniEmessi when IndiceAssociato
-// reads above 0. A caller that wants to drive the window itself uses
-// PreparaScontrino (the same without showing it) and then Show(vbModal).
+// reads above 0, before the first byte goes to the register, in one
+// transaction with the caller's check (Controllo): a receipt refused there is
+// neither stored nor printed. A print that failed and that the operator says
+// was not issued removes it again. A caller that wants to drive the window
+// itself uses PreparaScontrino (the same without showing it) and then
+// Show(vbModal).
 
 #include <QString>
 
+#include <functional>
 #include <vector>
+
+namespace core {
+class Operazione;
+}
 
 namespace till {
 
@@ -60,6 +69,16 @@ struct DatiScontrino {
     QString RigaCFPIva;                  // VAT number or tax code (16 characters)
     QString DataRegistrazioneScontrino;  // empty: today's date (the window's default)
     std::vector<RigaScontrino> Righe;
+    // Run inside the transaction that stores the receipt, before its rows are
+    // written, right before the first byte goes to the register (and before a
+    // receipt registered without printing): the caller compares its record
+    // with what the operator saw. False refuses the receipt: nothing is stored
+    // or printed, and the window closes with "ANNULLA SCONTRINO" (the caller
+    // tells why once it has closed).
+    std::function<bool(core::Operazione&)> Controllo;
+    // Run in the same transaction once the rows are written (the total row's
+    // Indice), and in the one that removes them again (0).
+    std::function<void(core::Operazione&, int indiceScontrino)> Memorizzato;
 };
 
 // Loads a fresh window in mode "SCONTRINO" and fills it; returns the window

@@ -82,10 +82,11 @@ protected:
 
 }  // namespace
 
-// Desk B stores an entry under the number A's window shows, or deletes the
-// entry A loaded, while A is at the register window; A prints the 8,00
-// receipt by mouse. A's entry is stored, under a free number without a
-// question, its receipt goes with it, and A is told the number.
+// Desk B stores an entry under the number A's window shows while A is at the
+// register window; A prints the 8,00 receipt by mouse. A's entry is stored,
+// under a free number without a question, its receipt goes with it, and A is
+// told the number. (An entry B deletes meanwhile gets no receipt: see
+// scontrino_conteso_test.cpp.)
 TEST_F(ScontrinoDueComputer, TheReceiptGoesWithTheEntryItPaid)
 {
     const struct {
@@ -102,9 +103,6 @@ TEST_F(ScontrinoDueComputer, TheReceiptGoesWithTheEntryItPaid)
         {"typed number taken", "7", false, 7, 8,
          "Attenzione, il numero progressivo 7 è stato associato ad un altro ingresso da un altro computer: "
          "l'ingresso e il suo scontrino sono stati registrati con il numero 8."},
-        {"loaded entry deleted", "", true, 0, 1,
-         "Attenzione, l'ingresso è stato cancellato da un altro computer dopo che è stato aperto: "
-         "l'ingresso e il suo scontrino sono stati registrati di nuovo con il numero 1."},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.nome);

@@ -9,6 +9,7 @@
 #include "core/Calendario.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "core/Impronta.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
 #include "core/SelezioneStampante.h"
@@ -744,6 +745,47 @@ void PagamentiPrenotazione::IndiceRigaAcconto_Change()
     imp->SetText(v == 0 ? QString() : Importo(v));
 }
 
+struct PagamentiPrenotazione::RifiutoScontrino {
+    core::StatoRecord cambiato = core::StatoRecord::Invariato;
+    bool altroScontrino = false;  // stored meanwhile by another computer
+};
+
+std::shared_ptr<PagamentiPrenotazione::RifiutoScontrino> PagamentiPrenotazione::controllaPrimaDellaStampa(
+    ServizioMisuratore& m)
+{
+    auto rifiuto = std::make_shared<RifiutoScontrino>();
+    if (!m.controllo)
+        return rifiuto;
+    const int prenotazione = indice();
+    const std::vector<ScontrinoStorico> elencati = storico_;
+    const auto confronta = o_.confrontaCaricata;
+    // The booking as loaded, and no receipt of it stored that the history
+    // shown does not list: else nothing is stored or printed.
+    m.controllo([rifiuto, prenotazione, elencati, confronta](core::Operazione& op) {
+        rifiuto->cambiato = confronta ? confronta(op) : core::StatoRecord::Invariato;
+        rifiuto->altroScontrino = false;
+        if (rifiuto->cambiato == core::StatoRecord::Invariato)
+            op.Scrivi([&] { rifiuto->altroScontrino = ScontrinoNonElencato(op.Db(), prenotazione, elencati); });
+        return rifiuto->cambiato == core::StatoRecord::Invariato && !rifiuto->altroScontrino;
+    });
+    return rifiuto;
+}
+
+void PagamentiPrenotazione::avvisaRifiuto(const RifiutoScontrino& r)
+{
+    if (r.cambiato != core::StatoRecord::Invariato) {
+        QString t = core::MessaggioRecordCambiato(r.cambiato, QStringLiteral("la prenotazione"), true);
+        t.replace(QStringLiteral("nessun dato è stato registrato."),
+                  QStringLiteral("lo scontrino non è stato stampato e nessun dato è stato registrato."));
+        ui::MsgBox(t, vbCritical);
+    } else if (r.altroScontrino) {
+        ui::MsgBox(QStringLiteral("Attenzione, un altro computer ha emesso uno scontrino per la prenotazione dopo che "
+                                  "è stata aperta: lo scontrino non è stato stampato e nessun dato è stato registrato. "
+                                  "Lo storico scontrini ora lo mostra: controllarlo prima di emetterne un altro."),
+                   vbCritical);
+    }
+}
+
 void PagamentiPrenotazione::EmettiScontrino_Click()
 {
     if (!core::MisuratoreFiscaleCollegato) {
@@ -793,7 +835,9 @@ void PagamentiPrenotazione::EmettiScontrino_Click()
         o_.mostraRighe(true);
     if (m.intestazione)
         m.intestazione(CodiceFiscaleScontrino(dati.intestatario), QStringLiteral("Scontrino"));
+    const auto rifiuto = controllaPrimaDellaStampa(m);
     m.mostraModale();
+    avvisaRifiuto(*rifiuto);
     AggiornaScontrino_Click();
 }
 
@@ -901,7 +945,9 @@ void PagamentiPrenotazione::GrigliaScontrino_DblClick()
         m.associa(testo(QStringLiteral("Indice")), TipoScontrinoPrenotazione);
     for (const RigaScontrinoSalvata& riga : salvato->righe)
         m.inserisci(riga.descrizione, riga.quantita, riga.prezzoUnitario, QString(), riga.reparto);
+    const auto rifiuto = controllaPrimaDellaStampa(m);
     m.mostraModale();
+    avvisaRifiuto(*rifiuto);
     AggiornaScontrino_Click();
 }
 

@@ -38,6 +38,9 @@ struct OspitePagamenti {
     // The deposit description proposed next, kept by the window across bookings.
     std::function<QString()> descrizioneProposta;
     std::function<void(const QString&)> ricordaDescrizione;
+    // Inside the operation under way: the stored booking compared with the
+    // fingerprint the window loaded it with (Invariato when none was taken).
+    std::function<core::StatoRecord(core::Operazione&)> confrontaCaricata;
 };
 
 // The register window, as the receipt uses it.
@@ -51,6 +54,9 @@ struct ServizioMisuratore {
     std::function<void(const QString& cfPiva, const QString& descrizione)> intestazione;  // RigaCFPIva, DescrizionePerScontrino
     std::function<void(const QString& data)> dataRegistrazione;  // DataRegistrazioneScontrino
     std::function<void()> mostraModale;
+    // The check run where the receipt is stored, right before it is printed
+    // (DatiScontrino::Controllo).
+    std::function<void(std::function<bool(core::Operazione&)>)> controllo;
 };
 
 // The document window and the numbering, as the conversion uses them.
@@ -139,6 +145,11 @@ private:
     void registraSaldoComeAcconto(double resto, const QString& data, const QString& descrizione, const QString& tipo);
     void dopoSaldo(double resto);
     void preparaPannello(bool saldo);
+    // Gives the register window the check of the booking before the receipt
+    // is printed; the refusal, once the window closed, is told by avvisaRifiuto.
+    struct RifiutoScontrino;
+    std::shared_ptr<RifiutoScontrino> controllaPrimaDellaStampa(ServizioMisuratore& m);
+    void avvisaRifiuto(const RifiutoScontrino& r);
     bool stampa(const report::ReportRequest& richiesta, const std::vector<RigaStampa2>* righe, int indice);
     int indice() const;
 

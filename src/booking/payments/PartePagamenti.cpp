@@ -4,6 +4,8 @@
 #include "booking/payments/PartePagamenti.h"
 
 #include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "booking/record/ScritturaPrenotazione.h"
+#include "core/Errori.h"
 #include "booking/rows/ParteRighe.h"
 #include "core/Numeri.h"
 #include "core/Variabili.h"
@@ -52,6 +54,7 @@ void CollegaServizi()
         };
         m.dataRegistrazione = [](const QString& data) { scontrino->DataRegistrazioneScontrino = data; };
         m.mostraModale = [] { till::EmettiScontrino(*scontrino); };
+        m.controllo = [](std::function<bool(core::Operazione&)> c) { scontrino->Controllo = std::move(c); };
     }
     ServizioDocumenti& d = Documenti();
     if (!d.consegna) {
@@ -99,6 +102,16 @@ PartePagamenti::PartePagamenti(F_PrenotazioneSpiaggia& finestra) : w(finestra)
     o.mostraRighe = [this](bool v) { w.Frame9->SetVisible(v); };
     o.descrizioneProposta = [this] { return w.TipoPagamentoProposto; };
     o.ricordaDescrizione = [this](const QString& t) { w.TipoPagamentoProposto = t; };
+    o.confrontaCaricata = [this](core::Operazione& op) {
+        const int indice = w.IndiceNumerico();
+        if (indice == 0 || indice != w.IndiceImpronta || !w.ImprontaCaricata.Presa())
+            return core::StatoRecord::Invariato;
+        core::Impronta ora;
+        op.Scrivi([&] { ora = booking::ImprontaPrenotazione(op.Db(), indice); });
+        if (ora == w.ImprontaCaricata)
+            return core::StatoRecord::Invariato;
+        return ora.RecordPresente() ? core::StatoRecord::Modificato : core::StatoRecord::Cancellato;
+    };
     p_ = std::make_unique<PagamentiPrenotazione>(w, o);
 
     LabelAcconti = w.Ctl<Label>(S("LabelSommeRicevute"));

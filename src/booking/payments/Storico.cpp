@@ -1,5 +1,7 @@
 #include "booking/payments/Storico.h"
 
+#include <algorithm>
+
 #include "booking/payments/DatiPrenotazione.h"
 #include "core/Errori.h"
 #include "core/Numeri.h"
@@ -66,6 +68,20 @@ std::vector<core::LetturaImpronta> LettureScontrino(int indicePrenotazione, int 
 }
 
 }  // namespace
+
+bool ScontrinoNonElencato(db::Database& d, int indicePrenotazione, const std::vector<ScontrinoStorico>& elencati)
+{
+    bool nuovo = false;
+    d.ForEachRow(QStringLiteral("SELECT Indice FROM TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = ? "
+                                "AND TipoScontrino = ? AND Tipo = 'TOTALE SCONTRINO'"),
+                 {indicePrenotazione, TipoScontrinoPrenotazione}, [&](const db::Row& r) {
+                     const int indice = db::toLong(db::nz(r.Fields(0), 0));
+                     if (std::none_of(elencati.begin(), elencati.end(),
+                                      [&](const ScontrinoStorico& s) { return s.indice == indice; }))
+                         nuovo = true;
+                 });
+    return nuovo;
+}
 
 std::vector<ScontrinoStorico> LeggiStoricoScontrini(int indicePrenotazione)
 {

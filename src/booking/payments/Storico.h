@@ -27,6 +27,10 @@ struct ScontrinoStorico {
 };
 std::vector<ScontrinoStorico> LeggiStoricoScontrini(int indicePrenotazione);
 
+// Whether a receipt of the booking is stored that the history `elencati` did
+// not list (issued by another computer since it was read). On the connection given.
+bool ScontrinoNonElencato(db::Database& d, int indicePrenotazione, const std::vector<ScontrinoStorico>& elencati);
+
 // Deletes the total row and every line of one receipt of the booking, in one
 // transaction. The receipt is first compared with `elencato`, the
 // fingerprint the history was read with: changed or deleted by another
