@@ -11,6 +11,7 @@
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
 
+#include "archive/VersioneArchivio.h"
 #include "beach/main/F_Spiaggia.h"
 #include "beach/map/DatiMappa.h"
 #include "booking/record/Apertura.h"
@@ -502,6 +503,12 @@ void Prepara()
     grande::Apri(archivioLavoro);
     core::PercorsoDatabaseLog = cartellaLavoro + S("/ArchivioLogUtenti.mdb");
     SilenziaErroriBench();
+    // The start of the program: the version check, which completes what an
+    // archive of this version lacks (the indexes declared since it was made).
+    QElapsedTimer avvio;
+    avvio.start();
+    archive::ControllaVersioneDatabase(core::VersioneProgramma);
+    std::fprintf(stderr, "Version check at start: %.1f s\n", avvio.elapsed() / 1000.0);
     db::Database d = db::Database::Open(archivioLavoro);
     db::Recordset rs = d.OpenRecordset(
         S("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE AnnoDiRiferimento = ? AND EseguitaFatturaRicevuta = 1 "

@@ -155,6 +155,9 @@ constexpr DefinizioneCampo kTabellaNominativiAggiuntiviCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    // A booking's names; the map's search of a name.
+    {"IndicePrenotazioneAssociata_ind", "IndicePrenotazioneAssociata", false, false},
+    {"Nominativo_ind", "Nominativo", false, false},
 };
 
 // Stampa2
@@ -334,6 +337,8 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"TipoDocDataDoc_ind", "TipoDoc;DataDoc;NroDoc", false, false},
     // The document statistics' list and totals read these columns only.
     {"ListaDocumenti_ind", "TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
+    // The documents made for a booking.
+    {"PrenotazioneRiferimento_ind", "NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento", false, false},
 };
 
 // Righe
@@ -563,6 +568,8 @@ constexpr DefinizioneCampo kTabellaPrenotazioniSpiaggiaCampi[] = {
 constexpr DefinizioneIndice kTabellaPrenotazioniSpiaggiaIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"IndicePrenotazione", "NumeroPrenotazione;DataPrenotazione", false, true},
+    // The next booking number of a year.
+    {"DataPrenotazione_ind", "DataPrenotazione;NumeroPrenotazione", false, false},
 };
 
 // TabellaMovimentiSpiaggia
@@ -605,6 +612,10 @@ constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     {"SecondaryKey", "IndicePrenotazioneAssociata", false, false},
     // The occupancy look-ups of a place.
     {"CodiceArticoloNumero", "CodiceArticolo;Numero", false, false},
+    // The rows over a period (the map, the planning, the prints): see
+    // beach::map::CondizioneSovrapposizione.
+    {"Al_ind", "Al", false, false},
+    {"Dal_ind", "Dal", false, false},
 };
 
 // TabellaAnagraficheAssociatePrenotazioniSpiaggia
@@ -710,6 +721,8 @@ constexpr DefinizioneCampo kTabellaScontriniEmessiCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaScontriniEmessiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    // A booking's receipts.
+    {"IndicePrenotazioneAssociata_ind", "IndicePrenotazioneAssociata", false, false},
 };
 
 // TabellaIngressi

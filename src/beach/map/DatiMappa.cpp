@@ -4,6 +4,7 @@
 #include "core/Globali.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 namespace beach::map {
 
@@ -222,20 +223,22 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
               return t;
           });
 
+    // The headers of those rows: the only ones the marks look up.
     Leggi(d,
           QStringLiteral("SELECT Indice, Saldato, TotaleAcconto FROM TabellaPrenotazioniSpiaggia "
-                         "WHERE Indice > 0 ORDER BY Indice"),
-          {}, dati.Prenotazioni, [](const db::Recordset& rs) {
+                         "WHERE Indice > 0 AND Indice IN (SELECT IndicePrenotazioneAssociata FROM TabellaMovimentiSpiaggia "
+                         "WHERE Tipo = 'PrenotazioneArticolo' AND Stato = 'Aperto' AND %1) ORDER BY Indice")
+              .arg(CondizioneSovrapposizione()),
+          ParametriSovrapposizione(p), dati.Prenotazioni, [](const db::Recordset& rs) {
               return TestataPrenotazione{intero(rs.Fields(0)), intero(rs.Fields(1)), numero(rs.Fields(2))};
           });
 
     // E, the open rows whose last day lies within the period.
     Leggi(d,
           QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                         "AND datevalue(Al) <= datevalue(?) AND datevalue(Al) >= datevalue(?) "
-                         "AND Stato = 'Aperto' ORDER BY Indice")
+                         "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice")
               .arg(kColonnePosto),
-          {p.al, p.dal}, dati.MovimentiInScadenza, rigaPosto);
+          {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}, dati.MovimentiInScadenza, rigaPosto);
 
     // N, the searched name's places in the period, whatever their state.
     Leggi(d,

@@ -4,6 +4,7 @@
 #include "core/Numeri.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 #include <cmath>
 
@@ -70,8 +71,8 @@ int CalcolaQuantitaAttrezzatureOccupate(db::Database& d, const QString& codiceAt
             db::Recordset rs = d.OpenRecordset(
                 QStringLiteral("SELECT sum(Qta) AS NumeroOccupate FROM TabellaMovimentiSpiaggia "
                                "WHERE CodiceArticolo = ? AND Tipo = 'Attrezzature' AND TipoAttrezzatura = 'Attrezzatura' "
-                               "AND Stato = 'Aperto' AND datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?)"),
-                {codiceAttrezzatura, g, g});
+                               "AND Stato = 'Aperto' AND Dal < ? AND Al >= ?"),
+                {codiceAttrezzatura, db::dayBound(g.addDays(1)), db::dayBound(g)});
             if (!rs.Eof()) {
                 const db::Value v = rs.Fields(0);
                 if (!db::isNull(v) && v.toDouble() > picco)
