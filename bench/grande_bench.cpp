@@ -7,7 +7,8 @@
 //
 //   bench_grande_bench [--stagioni=N] [--benchmark_filter=...]
 //
-// The first run makes the archive (a few minutes); later runs copy it.
+// The first run makes the archive (about a minute for ten seasons); later runs
+// copy it (ONDARIS_GRANDE_RIUSA=1 keeps the working copy for the next run).
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
 
@@ -493,10 +494,14 @@ void Prepara()
 {
     const QString kept = grande::Archivio(stagioni);
     cartellaLavoro = QFileInfo(kept).absolutePath() + S("/lavoro-%1").arg(stagioni);
-    QDir(cartellaLavoro).removeRecursively();
-    QDir().mkpath(cartellaLavoro);
     archivioLavoro = cartellaLavoro + S("/Archivio.mdb");
-    if (!QFile::copy(kept, archivioLavoro)) {
+    // ONDARIS_GRANDE_RIUSA=1: the working copy of the last run is used again.
+    const bool riusa = qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA") && QFileInfo::exists(archivioLavoro);
+    if (!riusa) {
+        QDir(cartellaLavoro).removeRecursively();
+        QDir().mkpath(cartellaLavoro);
+    }
+    if (!riusa && !QFile::copy(kept, archivioLavoro)) {
         std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
         std::exit(1);
     }
@@ -542,6 +547,7 @@ int main(int argc, char** argv)
     beach::main::UscitaConsentita = true;
     ui::Forms::UnloadAll();
     benchmark::Shutdown();
-    QDir(cartellaLavoro).removeRecursively();
+    if (!qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA"))
+        QDir(cartellaLavoro).removeRecursively();
     return 0;
 }

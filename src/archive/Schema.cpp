@@ -142,6 +142,8 @@ constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"RagSocialeInd", "RagSociale", false, false},
     {"CognomeInd", "Cognome", false, false},
     {"NomeInd", "Nome", false, false},
+    // The next customer code reads every code from this index alone.
+    {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
 };
 
 // TabellaNominativiAggiuntivi

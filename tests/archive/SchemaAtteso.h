@@ -40,7 +40,7 @@ TabellaAnagrafiche
   f CodiceFiscale:Text250z Cellulare:Text250z Telefono:Text250z Fax:Text250z Email:Text250z Web:Text250z
   f Note:Memoz TipoDocumento:Text250z NumeroDocumento:Text250z DataDocumento:Date
   i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U RagSocialeInd(RagSociale) CognomeInd(Cognome)
-  i NomeInd(Nome)
+  i NomeInd(Nome) IndiceCodiceAnagrafica_ind(Indice;CodiceAnagrafica)
 TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
   f RecapitoTel:Text250z Tipo:Text250z

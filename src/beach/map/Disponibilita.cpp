@@ -50,7 +50,8 @@ int CalcolaQuantitaArticoliOccupati(const QString& codiceArticolo, const Periodo
         return 0;
     core::Esegui([&] {
         db::Recordset rs = a->OpenRecordset(
-            QStringLiteral("SELECT Numero FROM TabellaMovimentiSpiaggia WHERE CodiceArticolo = ? "
+            // "+": the rows are searched by date, not among the type's rows of every season.
+            QStringLiteral("SELECT Numero FROM TabellaMovimentiSpiaggia WHERE +CodiceArticolo = ? "
                            "AND Tipo = 'PrenotazioneArticolo' AND Stato = 'Aperto' AND %1 GROUP BY Numero")
                 .arg(CondizioneSovrapposizione()),
             db::Params{codiceArticolo} + ParametriSovrapposizione(p));
@@ -70,8 +71,8 @@ int CalcolaQuantitaAttrezzatureOccupate(db::Database& d, const QString& codiceAt
         core::Esegui([&] {
             db::Recordset rs = d.OpenRecordset(
                 QStringLiteral("SELECT sum(Qta) AS NumeroOccupate FROM TabellaMovimentiSpiaggia "
-                               "WHERE CodiceArticolo = ? AND Tipo = 'Attrezzature' AND TipoAttrezzatura = 'Attrezzatura' "
-                               "AND Stato = 'Aperto' AND Dal < ? AND Al >= ?"),
+                               "WHERE +CodiceArticolo = ? AND Tipo = 'Attrezzature' AND TipoAttrezzatura = 'Attrezzatura' "
+                               "AND Stato = 'Aperto' AND Dal < ? AND likelihood(Al >= ?, 0.01)"),
                 {codiceAttrezzatura, db::dayBound(g.addDays(1)), db::dayBound(g)});
             if (!rs.Eof()) {
                 const db::Value v = rs.Fields(0);
