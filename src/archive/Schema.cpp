@@ -616,8 +616,10 @@ constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     {"CodiceArticoloNumero", "CodiceArticolo;Numero", false, false},
     // The rows over a period (the map, the planning, the prints): see
     // beach::map::CondizioneSovrapposizione.
-    {"Al_ind", "Al", false, false},
-    {"Dal_ind", "Dal", false, false},
+    // The type follows the date: the engine skips other kinds of rows in the
+    // index without reading them.
+    {"AlTipo_ind", "Al;Tipo", false, false},
+    {"DalTipo_ind", "Dal;Tipo", false, false},
 };
 
 // TabellaAnagraficheAssociatePrenotazioniSpiaggia

@@ -153,7 +153,7 @@ TabellaMovimentiSpiaggia
   f ComponentePacchetto:Long EseguitaFatturaRicevuta:Long Stato:Text250z PrenotazioneDaConfermare:Long
   f EseguitoScontrino:Long TipoPagamento:Text250z
   i PrimaryKey(Indice)PU SecondaryKey(IndicePrenotazioneAssociata) CodiceArticoloNumero(CodiceArticolo;Numero)
-  i Al_ind(Al) Dal_ind(Dal)
+  i AlTipo_ind(Al;Tipo) DalTipo_ind(Dal;Tipo)
 TabellaAnagraficheAssociatePrenotazioniSpiaggia
   f Indice:AutoLong IndicePrenotazioneAssociata:Long CodiceAnagrafica:Text250z RagSociale:Text250z
   f Nome:Text250z Cognome:Text250z Indirizzo:Text250z Cap:Text250z Comune:Text250z Provincia:Text250z

@@ -161,7 +161,7 @@ TEST_F(Versione, AnArchiveOfThisVersionGainsTheIndexesItLacksOnce)
                 m << S(t.nome) + QLatin1Char('.') + S(i->nome);
         return m;
     };
-    EXPECT_TRUE(mancanti().contains(S("TabellaMovimentiSpiaggia.Al_ind")));
+    EXPECT_TRUE(mancanti().contains(S("TabellaMovimentiSpiaggia.AlTipo_ind")));
     const QStringList righe = test::ContenutoArchivio(Percorso());
 
     ContaAvvisi avvisi;
@@ -175,9 +175,9 @@ TEST_F(Versione, AnArchiveOfThisVersionGainsTheIndexesItLacksOnce)
         // The indexes are the engine's own, and the layer reads them back.
         db::Database d = Apri();
         const db::TableDef t = d.GetTableDef(S("TabellaMovimentiSpiaggia"));
-        ASSERT_NE(t.index(S("Al_ind")), nullptr);
-        EXPECT_EQ(t.index(S("Al_ind"))->fields, QStringList{S("Al")});
-        EXPECT_FALSE(t.index(S("Al_ind"))->unique);
+        ASSERT_NE(t.index(S("AlTipo_ind")), nullptr);
+        EXPECT_EQ(t.index(S("AlTipo_ind"))->fields, (QStringList{S("Al"), S("Tipo")}));
+        EXPECT_FALSE(t.index(S("AlTipo_ind"))->unique);
     }
 
     const QByteArray dopo = Impronta(Percorso());
