@@ -493,10 +493,13 @@ BENCHMARK(BM_Memoria)->Unit(benchmark::kMillisecond)->Iterations(1);
 void Prepara()
 {
     const QString kept = grande::Archivio(stagioni);
-    cartellaLavoro = QFileInfo(kept).absolutePath() + S("/lavoro-%1").arg(stagioni);
+    // ONDARIS_GRANDE_RIUSA=1: the working copy of the last such run is used
+    // again; otherwise each run has a copy of its own.
+    const bool tenuta = qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA");
+    cartellaLavoro = QFileInfo(kept).absolutePath() +
+                     (tenuta ? S("/lavoro-%1").arg(stagioni) : S("/lavoro-%1-%2").arg(stagioni).arg(QCoreApplication::applicationPid()));
     archivioLavoro = cartellaLavoro + S("/Archivio.mdb");
-    // ONDARIS_GRANDE_RIUSA=1: the working copy of the last run is used again.
-    const bool riusa = qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA") && QFileInfo::exists(archivioLavoro);
+    const bool riusa = tenuta && QFileInfo::exists(archivioLavoro);
     if (!riusa) {
         QDir(cartellaLavoro).removeRecursively();
         QDir().mkpath(cartellaLavoro);
