@@ -6,6 +6,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/Days.h"
 
+#include <QSet>
+
 #include <map>
 #include <optional>
 
@@ -204,6 +206,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     struct RigaConTestata {
         RigaPosto riga;
         std::optional<TestataPrenotazione> testata;
+        qint64 rowid = 0;
     };
     std::vector<RigaConTestata> righe;
     if (Leggi(d,
@@ -211,7 +214,8 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                              "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
                              "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
                              "TabellaMovimentiSpiaggia.PrenotazioneDaConfermare, TabellaPrenotazioniSpiaggia.Indice, "
-                             "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto "
+                             "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto, "
+                             "TabellaMovimentiSpiaggia.rowid "
                              "FROM TabellaMovimentiSpiaggia LEFT JOIN TabellaPrenotazioniSpiaggia "
                              "ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
                              "AND TabellaPrenotazioniSpiaggia.Indice > 0 "
@@ -219,7 +223,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                              "AND TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %1 ORDER BY TabellaMovimentiSpiaggia.Indice")
                   .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
               ParametriSovrapposizione(p), righe, [](const db::Row& rs) {
-                  RigaConTestata r{rigaPosto(rs), std::nullopt};
+                  RigaConTestata r{rigaPosto(rs), std::nullopt, static_cast<qint64>(rs.Number(10))};
                   if (!rs.IsNull(7))
                       r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
                   return r;
@@ -227,7 +231,13 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         dati.MovimentiPeriodo.clear();
         dati.MovimentiPeriodo.reserve(righe.size());
         std::map<int, TestataPrenotazione> testate;
+        // A row is listed once, should an archive without its primary index
+        // hold two headers with one Indice.
+        QSet<qint64> lette;
         for (const RigaConTestata& r : righe) {
+            if (lette.contains(r.rowid))
+                continue;
+            lette.insert(r.rowid);
             dati.MovimentiPeriodo.push_back(r.riga);
             if (r.testata)
                 testate.emplace(r.testata->Indice, *r.testata);
