@@ -614,10 +614,9 @@ constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     {"SecondaryKey", "IndicePrenotazioneAssociata", false, false},
     // The occupancy look-ups of a place.
     {"CodiceArticoloNumero", "CodiceArticolo;Numero", false, false},
-    // The rows over a period (the map, the planning, the prints): see
-    // beach::map::CondizioneSovrapposizione.
-    // The type follows the date: the engine skips other kinds of rows in the
-    // index without reading them.
+    // The rows over a period (the map, the planning, the place checks; see
+    // beach::map::CondizioneSovrapposizione). The kind follows the date: the
+    // engine skips the other kinds of rows in the index without reading them.
     {"AlTipo_ind", "Al;Tipo", false, false},
     {"DalTipo_ind", "Dal;Tipo", false, false},
 };
