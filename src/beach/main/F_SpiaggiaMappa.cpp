@@ -30,6 +30,8 @@ void F_Spiaggia::Aggiorna_Click()
     if (aggiornamentoInCorso_)
         return;
     aggiornamentoInCorso_ = true;
+    // A map that cannot be read is told once the refresh ends.
+    core::AvvisoArchivio avviso;
     QElapsedTimer t0;
     t0.start();
     // 3-5.
