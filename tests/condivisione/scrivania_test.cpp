@@ -20,6 +20,7 @@
 namespace {
 
 using prova::S;
+using beach::main::F_Spiaggia;
 
 const char* const kSotto = "ONDARIS_CARTELLA_SOTTO";
 const char* const kMontaggio = "ONDARIS_CARTELLA_MONTAGGIO";

@@ -160,6 +160,8 @@ void configureSqlite()
 {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused once SQLite runs: harmless
+        // A read the system refuses is an I/O error, never a damaged archive.
+        installDiskErrorVfs();
         // Every date read becomes a local date and time, made by the C
         // library, which looks at the zone file again on each conversion
         // unless TZ names it (about ten times the cost): name the default
