@@ -4,13 +4,15 @@
 // request through to the folder `sotto`, or answers every request with an
 // I/O error, or holds every request until it is released.
 //
-// The mode is set by the test (Modo()) or by whoever writes one of these
+// The mode is set by the test (ImpostaModo()) or by whoever writes one of these
 // words into the file ".modo" at the root of the mount (that file always
 // answers): "passa", "eio", or "blocca:<ms>", which holds every request for
 // that many milliseconds and then answers them, and all the later ones,
 // with an I/O error. The kernel asks again for every name (no attribute
-// cache) and reads ahead no more than one page, so that an error is met by
-// the first read of a page nobody read before.
+// cache) and reads ahead no more than one page; a file held open keeps
+// telling its size, as a client of a share knows it from its own cache.
+// Each change to a failing mode drops what the kernel holds of the files, so
+// that the next read of every page meets the failure.
 //
 // Needs libfuse3 and /dev/fuse; Montata() tells whether the mount worked and
 // Motivo() why it did not.
@@ -88,6 +90,8 @@ public:
 
     void ImpostaModo(Modo m, int rilascioMs = 0)
     {
+        if (m != Modo::Passa)
+            Dimentica();
         {
             std::lock_guard<std::mutex> l(mutex_);
             modo_ = m;
@@ -128,6 +132,21 @@ public:
 private:
     static constexpr const char* kControllo = "/.modo";
 
+    // The kernel drops what it holds of every file: from now on each page
+    // is asked for again.
+    void Dimentica()
+    {
+        if (!fuse_)
+            return;
+        DIR* d = ::opendir(sotto_.c_str());
+        if (!d)
+            return;
+        while (dirent* v = ::readdir(d))
+            if (v->d_name[0] != '.')
+                fuse_invalidate_path(fuse_, ("/" + std::string(v->d_name)).c_str());
+        ::closedir(d);
+    }
+
     static CartellaFuse& io() { return *static_cast<CartellaFuse*>(fuse_get_context()->private_data); }
     static bool controllo(const char* p) { return std::strcmp(p, kControllo) == 0; }
     std::string vero(const char* p) const { return sotto_ + p; }
@@ -161,16 +180,21 @@ private:
             cfg->attr_timeout = 0;
             cfg->entry_timeout = 0;
             cfg->negative_timeout = 0;
+            cfg->kernel_cache = 1;
             conn->max_readahead = 4096;
             return fuse_get_context()->private_data;
         };
-        o.getattr = [](const char* p, struct stat* st, fuse_file_info*) -> int {
+        o.getattr = [](const char* p, struct stat* st, fuse_file_info* fi) -> int {
             if (controllo(p)) {
                 std::memset(st, 0, sizeof *st);
                 st->st_mode = S_IFREG | 0666;
                 st->st_nlink = 1;
                 return 0;
             }
+            // What a client of a share still knows of a file it holds open
+            // (its size, from its own cache) while the server is gone.
+            if (fi)
+                return esito(::fstat(int(fi->fh), st));
             if (const int e = io().ammetti(p))
                 return e;
             return esito(::lstat(io().vero(p).c_str(), st));

@@ -5,6 +5,7 @@
 
 #ifdef ONDARIS_FUSE3
 #include "support/cartella_fuse.h"
+#include "support/figlio.h"
 #endif
 
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@ protected:
     QTemporaryDir montaggio;
     std::unique_ptr<test::CartellaFuse> cartella;
     QString condiviso;  // the archive as the program reaches it, through the mount
+    QString montaggio_;
 
     void SetUp() override
     {
@@ -38,6 +40,7 @@ protected:
         if (!cartella->Montata())
             GTEST_SKIP() << "FUSE folder not available here: " << cartella->Motivo();
         condiviso = montaggio.filePath(QStringLiteral("Archivio.mdb"));
+        montaggio_ = montaggio.path();
     }
     void TearDown() override { cartella.reset(); }
 
@@ -59,39 +62,50 @@ protected:
     }
 };
 
+// The reads run in a forked child, which drives the folder through its
+// control file: a read that ended the program shows as a child without an
+// answer.
 TEST_F(CartellaGuasta, ReadsRefusedByTheShareAreDiskErrorsAndTheSameConnectionWorksWhenItAnswersAgain)
 {
-    db::Database d = db::Database::Open(condiviso);
-    {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT Testo FROM Righe WHERE Indice = 1"));
-        ASSERT_FALSE(rs.Eof());
-    }
-
-    cartella->ImpostaModo(test::CartellaFuse::Modo::ErroreIO);
-    // The pages never read before: an error to report, not a signal.
-    const auto [numero, testo] = Errore([&] { Lunghezza(d); });
-    EXPECT_EQ(numero, db::err::DiskError);
-    EXPECT_TRUE(testo.startsWith(QStringLiteral("Errore del disco o della rete"))) << testo.toStdString();
-    // A new connection: the folder does not answer, which is not a missing file.
-    const auto [apertura, testoApertura] = Errore([&] { db::Database::Open(condiviso); });
-    EXPECT_EQ(apertura, db::err::DiskError) << testoApertura.toStdString();
-    EXPECT_EQ(Errore([&] { d.Execute(QStringLiteral("INSERT INTO Righe (Indice) VALUES (0)")); }).first,
-              db::err::DiskError);
-
-    // Held requests end with the error once released.
-    cartella->ImpostaModo(test::CartellaFuse::Modo::Blocca, 300);
-    QElapsedTimer t;
-    t.start();
-    EXPECT_EQ(Errore([&] { db::Database::Open(condiviso); }).first, db::err::DiskError);
-    EXPECT_GE(t.elapsed(), 250);
-    EXPECT_LT(t.elapsed(), 10000);
-
-    cartella->ImpostaModo(test::CartellaFuse::Modo::Passa);
-    EXPECT_EQ(Lunghezza(d), qint64(Righe) * 200);
-    d.Execute(QStringLiteral("INSERT INTO Righe (Indice, Testo) VALUES (?, ?)"), {Righe + 1, QStringLiteral("x")});
-    db::Database altra = db::Database::Open(condiviso);
-    db::Recordset rs = altra.OpenRecordset(QStringLiteral("SELECT count(*) FROM Righe"));
-    EXPECT_EQ(rs.Fields(0).toInt(), Righe + 1);
+    const QString montaggio = montaggio_;
+    const std::optional<QByteArray> risposta = test::InFiglioConLimite(RLIM_INFINITY, [&] {
+        QStringList righe;
+        auto nota = [&](const char* passo, const std::pair<int, QString>& e) {
+            righe << QStringLiteral("%1 %2 %3").arg(QLatin1String(passo)).arg(e.first).arg(e.second);
+        };
+        // Opened while the share answers: the rows' pages are not read yet.
+        db::Database d = db::Database::Open(condiviso);
+        test::CartellaFuse::Comanda(montaggio, "eio");
+        nota("lettura", Errore([&] { Lunghezza(d); }));
+        nota("apertura", Errore([&] { db::Database::Open(condiviso); }));
+        nota("scrittura", Errore([&] { d.Execute(QStringLiteral("INSERT INTO Righe (Indice) VALUES (0)")); }));
+        // Held requests end with the error once released.
+        test::CartellaFuse::Comanda(montaggio, "blocca:300");
+        QElapsedTimer t;
+        t.start();
+        nota("attesa", Errore([&] { db::Database::Open(condiviso); }));
+        righe << QStringLiteral("durata %1").arg(t.elapsed() >= 250 && t.elapsed() < 10000 ? "giusta" : "sbagliata");
+        test::CartellaFuse::Comanda(montaggio, "passa");
+        nota("di nuovo", Errore([&] {
+                 if (Lunghezza(d) != qint64(Righe) * 200)
+                     throw db::DbError(-1, QStringLiteral("somma sbagliata"));
+                 d.Execute(QStringLiteral("INSERT INTO Righe (Indice, Testo) VALUES (?, ?)"),
+                           {Righe + 1, QStringLiteral("x")});
+                 db::Database altra = db::Database::Open(condiviso);
+                 db::Recordset rs = altra.OpenRecordset(QStringLiteral("SELECT count(*) FROM Righe"));
+                 if (rs.Fields(0).toInt() != Righe + 1)
+                     throw db::DbError(-1, QStringLiteral("righe sbagliate"));
+             }));
+        return righe.join(QLatin1Char('\n')).toUtf8();
+    });
+    ASSERT_TRUE(risposta.has_value()) << "the reads ended the program";
+    const QStringList righe = QString::fromUtf8(*risposta).split(QLatin1Char('\n'));
+    ASSERT_EQ(righe.size(), 6) << risposta->toStdString();
+    const QString disco = QStringLiteral(" 3043 Errore del disco o della rete");
+    for (int i : {0, 1, 2, 3})
+        EXPECT_TRUE(righe[i].contains(disco)) << righe[i].toStdString();
+    EXPECT_EQ(righe[4], QStringLiteral("durata giusta"));
+    EXPECT_EQ(righe[5], QStringLiteral("di nuovo 0 "));
 }
 
 #endif
