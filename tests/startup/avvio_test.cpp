@@ -6,6 +6,15 @@
 #include "platform/system/Ini.h"
 #include "support/ui_input.h"
 
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace prova;
 using startup::F_AvvioSelezioneUtente;
 
