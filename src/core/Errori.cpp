@@ -274,6 +274,11 @@ bool Esegui(const std::function<void()>& istruzione)
             }
             if (!GestioneErrore(e.number(), e.description())) {
                 ultimoErrore = {e.number(), e.description()};
+                // A read the disk or the share refused, outside an operation
+                // (which tells its own refusal): the handler that asked for
+                // it says so, rather than showing an empty map or list.
+                if (e.number() == db::err::DiskError && !operazioneCorrente)
+                    ArchivioNonAperto(e.description());
                 return false;
             }
         }

@@ -1,5 +1,6 @@
 #include "core/StampaGenerica.h"
 
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
@@ -103,7 +104,7 @@ bool ImpostaStampante(report::ReportControl& rep, bool pdf)
 
 bool StampaGenerica(report::ReportControl& rep, const QString& modello, const QStringList& righe, bool pdf)
 {
-    rep.setDataFiles(0, PercorsoDatabase);
+    rep.setDataFiles(0, FileArchivio(PercorsoDatabase));
     ImpostaStampante(rep, pdf);
     rep.setReportFileName(modello);
     return rep.run([&](db::Database& d) { ScriviRigheStampa(d, righe); });

@@ -1,6 +1,7 @@
 #include "customers/F_ElencoAnagrafiche.h"
 #include "platform/ui/Application.h"
 
+#include "core/Archivio.h"
 #include "core/CartelleDialoghi.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -170,7 +171,7 @@ void F_ElencoAnagrafiche::Form_Load()
 {
     CenterOnScreen(-200);
     try {
-        archivio_ = db::Database::Open(core::PercorsoDatabase);
+        archivio_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
     } catch (const db::DbError&) {
     }
     Crescente->SetValue(core::LeggiVariabileBoolean(QString::fromLatin1(kCrescente)));

@@ -1,5 +1,6 @@
 #include "customers/StampeClienti.h"
 
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
@@ -31,14 +32,14 @@ bool StampaSchedaCliente(report::ReportControl& rep, int indiceCliente, const st
     rep.reset();
     core::ImpostaStampante(rep, pdf);
     for (int i = 0; i < 4; ++i)
-        rep.setDataFiles(i, core::PercorsoDatabase);
+        rep.setDataFiles(i, core::FileArchivio(core::PercorsoDatabase));
     rep.setSelectionFormula(FormulaSchedaCliente(indiceCliente));
     rep.setReportFileName(QStringLiteral("SchedaCliente.rpt"));
     rep.setSubreportToChange(0);
-    rep.setDataFiles(0, core::PercorsoDatabase);
+    rep.setDataFiles(0, core::FileArchivio(core::PercorsoDatabase));
     rep.setSelectionFormula(FormulaMovimentiScheda(prenotazioni));
     rep.setSubreportToChange(1);
-    rep.setDataFiles(0, core::PercorsoDatabase);
+    rep.setDataFiles(0, core::FileArchivio(core::PercorsoDatabase));
     rep.setSelectionFormula(QString());
     rep.setSubreportToChange(-1);
     return rep.run();

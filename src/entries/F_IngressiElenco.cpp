@@ -4,6 +4,7 @@
 #include "entries/F_Ingressi.h"
 
 #include "core/Calendario.h"
+#include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/Numeri.h"
@@ -75,6 +76,8 @@ void F_Ingressi::CollegaElenco()
 
 void F_Ingressi::AggiornaGriglia_Click()
 {
+    // A list that cannot be read is told once it is shown.
+    core::AvvisoArchivio avviso;
     Griglia->SetVisible(false);
     const ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()),
                                                       core::DataDaTesto(AData->Text()));

@@ -1,6 +1,7 @@
 #include "prices/F_ListinoSpiaggia.h"
 #include "platform/ui/Application.h"
 
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/MessaggioBox.h"
@@ -326,7 +327,7 @@ void F_ListinoSpiaggia::Form_Load()
     CenterOnScreen(-200);
     StampaPdf->SetVisible(core::TrovaStampantePdf());
     try {
-        connessione_ = db::Database::Open(core::PercorsoDatabase);
+        connessione_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
     } catch (const db::DbError&) {
     }
     RiproponiInseriti->SetValue(core::LeggiVariabileNumerica(ChiaveRiproponi) != 0 ? vbChecked : vbUnchecked);

@@ -68,20 +68,46 @@ QString FileUtente()
     return sys::JoinPath(sys::ProgramFolder(), QStringLiteral("Utente.txt"));
 }
 
+namespace {
+
+// The text of a field that opens with a double quote, up to the quote that
+// closes it; two quotes in a row stand for one quote of the text.
+QString CampoTraVirgolette(const QString& riga)
+{
+    QString testo;
+    for (qsizetype i = 1; i < riga.size(); ++i) {
+        if (riga[i] != QLatin1Char('"')) {
+            testo += riga[i];
+            continue;
+        }
+        if (i + 1 < riga.size() && riga[i + 1] == QLatin1Char('"')) {
+            testo += QLatin1Char('"');
+            ++i;
+            continue;
+        }
+        break;
+    }
+    return testo;
+}
+
+}  // namespace
+
 QString PercorsoDaRiga(const QString& riga)
 {
     const QString campo = sys::FirstField(riga).trimmed();
     const QString intera = riga.trimmed();
-    if (intera.startsWith(QLatin1Char('"')) || campo == intera)
+    if (intera.startsWith(QLatin1Char('"')))
+        return CampoTraVirgolette(intera).trimmed();
+    if (campo == intera)
         return campo;
     if (!sys::FileExists(campo) && sys::FileExists(intera))
         return intera;
     return campo;
 }
 
-std::optional<QString> LeggiPercorsoArchivio()
+std::optional<QString> LeggiPercorsoArchivio(QString* rifiuto)
 {
-    const std::optional<QString> riga = sys::ReadFirstLine(FilePercorso());
+    const std::optional<QString> riga = sys::ReadFirstLine(FilePercorso(), rifiuto);
     if (!riga)
         return std::nullopt;
     const QString percorso = PercorsoDaRiga(*riga);
@@ -92,7 +118,9 @@ std::optional<QString> LeggiPercorsoArchivio()
 
 bool ScriviPercorsoArchivio(const QString& percorso)
 {
-    return sys::WriteTextLine(FilePercorso(), QLatin1Char('"') + percorso + QLatin1Char('"'));
+    QString campo = percorso;
+    campo.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return sys::WriteTextLine(FilePercorso(), QLatin1Char('"') + campo + QLatin1Char('"'));
 }
 
 QString LeggiUltimoUtente()

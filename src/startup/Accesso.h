@@ -21,14 +21,19 @@ bool NomeRiservato(const QString& nome);
 QString FilePercorso();
 QString FileUtente();
 // The archive path of Percorso.txt: its first field when not blank once trimmed.
-std::optional<QString> LeggiPercorsoArchivio();
+// Only a regular file of a few kilobytes is read: anything else (a FIFO, a
+// link to a device, a huge file) gives no path, and `rifiuto`, when given,
+// receives why it was refused.
+std::optional<QString> LeggiPercorsoArchivio(QString* rifiuto = nullptr);
 // The path a line of Percorso.txt names: its first field, read as Input #
-// reads it (quoted, commas and all). A line written unquoted by an older
-// version, whose path held a comma, is taken whole when only the whole
-// line names an existing file.
+// reads it (quoted, commas and all; two double quotes in a row inside the
+// quotes stand for one). A line written unquoted by an older version, whose
+// path held a comma, is taken whole when only the whole line names an
+// existing file.
 QString PercorsoDaRiga(const QString& riga);
 // Writes the path as one quoted field, as Write # does, so that a comma in
-// it reads back whole.
+// it reads back whole; a double quote of the path is written twice, so
+// that it reads back too.
 bool ScriviPercorsoArchivio(const QString& percorso);
 // The last user chosen: "" when there is none; errors ignored.
 QString LeggiUltimoUtente();

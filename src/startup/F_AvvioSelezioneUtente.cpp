@@ -204,7 +204,14 @@ void F_AvvioSelezioneUtente::LetturaPath_Click()
     };
 
     // The default archive named in Percorso.txt is the default archive: created when missing.
-    const std::optional<QString> daFile = LeggiPercorsoArchivio();
+    // A Percorso.txt that is not a small text file (a FIFO, a link to a
+    // device) is never waited on: it is a path that cannot be read.
+    QString rifiuto;
+    const std::optional<QString> daFile = LeggiPercorsoArchivio(&rifiuto);
+    if (!rifiuto.isEmpty()) {
+        problemaArchivio(QStringLiteral("Percorso/Archivio non raggiungibile/trovato\r\n(") + rifiuto + QLatin1Char(')'));
+        return;
+    }
     if (daFile && core::FileArchivio(*daFile) != core::FileArchivio(core::PercorsoDatabase)) {
         core::PercorsoDatabase = *daFile;
         const QString motivo = core::VerificaAperturaArchivio(core::PercorsoDatabase);

@@ -159,7 +159,7 @@ void F_Incassi::Form_Load()
     CenterOnScreen(-200);
     StampaPdf->SetVisible(core::TrovaStampantePdf());
     try {
-        tenuto_ = db::Database::Open(core::PercorsoDatabase);
+        tenuto_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
     } catch (const db::DbError&) {
         // Every operation opens the archive by itself and reports its errors.
     }

@@ -488,3 +488,18 @@ TEST_F(Finestra, TheEditorShowsTheSectorOfTheChosenRowWhole)
         EXPECT_DOUBLE_EQ(f.RigheArt->ColWidth(6), f.Settore->Width() + 20);
     }
 }
+
+// The archive path as the settings window writes it, with a Windows
+// separator before the file's name: the window and its print open it.
+TEST_F(Finestra, ThePrintOpensAnArchiveNamedWithWindowsSeparators)
+{
+    Riga(S("1"), S("OMB"), S("Ombrellone"), G(2026, 1, 1), G(2026, 7, 14), 12.5, S("07"), S("Prima fila"));
+    const QString cartella = QFileInfo(core::PercorsoDatabase).absolutePath();
+    core::PercorsoDatabase = cartella + S("\\Archivio.mdb");
+    F_ListinoSpiaggia& f = Apri();
+    f.Picture1->fireClick();
+    const QString pdf = cartella + S("/listino.pdf");
+    dialoghi->ChooseFile(pdf);
+    f.Command1->fireClick();
+    EXPECT_TRUE(QFile::exists(pdf)) << f.StampaGen().lastErrorText().toStdString();
+}

@@ -6,6 +6,15 @@
 #include "platform/system/Ini.h"
 #include "support/ui_input.h"
 
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
 using namespace prova;
 using startup::F_AvvioSelezioneUtente;
 
@@ -28,7 +37,140 @@ protected:
     }
 };
 
+// Opens a FIFO for writing once `ms` have passed, so that a reader waiting
+// on it is let go: a test of a program that waits on it ends all the same.
+class Sblocco {
+public:
+    Sblocco(const QString& fifo, int ms)
+        : filo_([this, nome = QFile::encodeName(fifo), ms] {
+              const auto scadenza = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+              while (!fine_) {
+                  if (std::chrono::steady_clock::now() >= scadenza) {
+                      const int fd = ::open(nome.constData(), O_WRONLY | O_NONBLOCK);
+                      if (fd >= 0)
+                          ::close(fd);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~Sblocco()
+    {
+        fine_ = true;
+        filo_.join();
+    }
+
+private:
+    std::atomic<bool> fine_{false};
+    std::thread filo_;
+};
+
 }  // namespace
+
+// Percorso.txt and Utente.txt are read only when they are small regular
+// files: a FIFO (which would hold the start-up until somebody wrote into it)
+// or a link to an endless device is refused at once.
+TEST_F(Accesso, PercorsoTxtOrUtenteTxtThatAreNotSmallTextFilesAreRefusedAtOnce)
+{
+    ArchivioNuovo(Predefinito());
+    const QString inizio = S("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI \r\n"
+                             "(Controllare il percorso dell'archivio e verificare che sia raggiungibile) \r\n\r\nERRORE: "
+                             "Percorso/Archivio non raggiungibile/trovato\r\n(Impossibile leggere il file ");
+    const QString percorso = Programma("Percorso.txt");
+    const QByteArray nome = QFile::encodeName(percorso);
+    ASSERT_EQ(::mkfifo(nome.constData(), 0600), 0);
+    {
+        Sblocco sblocco(percorso, 5000);
+        QElapsedTimer t;
+        t.start();
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_LT(t.elapsed(), 4000);
+        EXPECT_TRUE(f.ErroreAvvio->Visible());
+        EXPECT_EQ(f.ErroreAvvio->Text(), inizio + percorso + S(": non è un file di testo.)"));
+        EXPECT_FALSE(f.Accedi->Enabled());
+        EXPECT_EQ(f.Height(), 6300);
+        ui::Forms::UnloadAll();
+    }
+    ASSERT_EQ(::unlink(nome.constData()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", nome.constData()), 0);
+    {
+        QElapsedTimer t;
+        t.start();
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_LT(t.elapsed(), 4000);
+        EXPECT_EQ(f.ErroreAvvio->Text(), inizio + percorso + S(": non è un file di testo.)"));
+        EXPECT_FALSE(f.Accedi->Enabled());
+        ui::Forms::UnloadAll();
+    }
+    ASSERT_EQ(::unlink(nome.constData()), 0);
+    ASSERT_TRUE(sys::WriteTextLine(percorso, QString(70 * 1024, QLatin1Char('a'))));
+    {
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_EQ(f.ErroreAvvio->Text(), inizio + percorso + S(": è più grande di 64 KB.)"));
+        ui::Forms::UnloadAll();
+    }
+    // "Imposta Archivio di Default ..." puts a text file in its place.
+    ASSERT_EQ(::unlink(nome.constData()), 0);
+    ASSERT_EQ(::mkfifo(nome.constData(), 0600), 0);
+    {
+        Sblocco sblocco(percorso, 5000);
+        Avvia().Command3->fireClick();
+        F_AvvioSelezioneUtente& f = ui::Forms::get<F_AvvioSelezioneUtente>();
+        EXPECT_FALSE(f.ErroreAvvio->Visible());
+        EXPECT_TRUE(f.Accedi->Enabled());
+        EXPECT_EQ(startup::LeggiPercorsoArchivio(), Predefinito());
+        ui::Forms::UnloadAll();
+    }
+
+    // Utente.txt that is a FIFO: no last user, the login is offered.
+    const QString utente = Programma("Utente.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(utente).constData(), 0600), 0);
+    {
+        Sblocco sblocco(utente, 5000);
+        QElapsedTimer t;
+        t.start();
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_LT(t.elapsed(), 4000);
+        EXPECT_FALSE(f.ErroreAvvio->Visible());
+        EXPECT_TRUE(f.Accedi->Enabled());
+        EXPECT_EQ(f.Utente->Text(), startup::NomeAmministratore);
+        ui::Forms::UnloadAll();
+    }
+}
+
+// A path the program writes into Percorso.txt reads back the same, a double
+// quote included; a folder named there is a path that cannot be opened, and
+// no archive is made anywhere in its place.
+TEST_F(Accesso, PercorsoTxtGivesBackWhatWasWrittenAndRefusesAFolder)
+{
+    const QString virgolette = tmp.filePath(S("Bagni \"Sole\", Rimini/Archivio.mdb"));
+    ArchivioNuovo(virgolette);
+    ASSERT_TRUE(startup::ScriviPercorsoArchivio(virgolette));
+    EXPECT_EQ(startup::LeggiPercorsoArchivio(), virgolette);
+    {
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_FALSE(f.ErroreAvvio->Visible()) << f.ErroreAvvio->Text().toStdString();
+        EXPECT_EQ(f.PercorsoDataBase->Text(), virgolette);
+        EXPECT_TRUE(f.Accedi->Enabled());
+        ui::Forms::UnloadAll();
+    }
+
+    const QString cartella = tmp.filePath(S("rete"));
+    QDir().mkpath(cartella);
+    for (const QString& scritta : {cartella, cartella + S("/")}) {
+        SCOPED_TRACE(scritta.toStdString());
+        ASSERT_TRUE(startup::ScriviPercorsoArchivio(scritta));
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_TRUE(f.ErroreAvvio->Visible());
+        EXPECT_TRUE(f.ErroreAvvio->Text().contains(S("ERRORE: Errore apertura Archivio")))
+            << f.ErroreAvvio->Text().toStdString();
+        EXPECT_FALSE(f.Accedi->Enabled());
+        EXPECT_FALSE(QFile::exists(Predefinito()));
+        EXPECT_EQ(QDir(cartella).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+        ui::Forms::UnloadAll();
+    }
+}
 
 TEST_F(Accesso, WithoutPercorsoTxtTheDefaultArchiveIsCreatedAndTheAdministratorLogsIn)
 {

@@ -223,3 +223,25 @@ TEST_F(Incassi, StampaVisualizzatiConITotaliComeImporti)
     report::resetHooks();
     report::setTemplateFolder(QString());
 }
+
+// The archive path as the settings window writes it, with a Windows
+// separator before the file's name: the cash book and its print open it.
+TEST_F(Incassi, TheCashBookAndItsPrintOpenAnArchiveNamedWithWindowsSeparators)
+{
+    core::RegistraMovimentoSoldi(0, S("Manuale"), S("Contanti"), QDate(2026, 7, 2), S("Incasso"), 0, 1180);
+    core::PercorsoDatabase = dir.path() + S("\\Archivio.mdb");
+    report::setTemplateFolder(QDir(qEnvironmentVariable("ONDARIS_SOURCE_DIR")).filePath(S("templates")));
+    const QString pdf = dir.filePath(S("incassi.pdf"));
+    report::hooks().choosePdfFile = [&](const QString&) { return pdf; };
+    ui::FixedClock oggi(QDate(2026, 7, 2));
+    auto& f = ui::Forms::get<F_Incassi>();
+    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
+    f.Dal->SetText(S("02/07/2026"));
+    f.Al->SetText(S("02/07/2026"));
+    f.Aggiorna_Click();
+    EXPECT_EQ(f.TotaleIngressi->Text(), S("1.192,00"));  // with the movements of the fixture
+    f.Command5_Click();
+    EXPECT_TRUE(QFile::exists(pdf));
+    report::resetHooks();
+    report::setTemplateFolder(QString());
+}

@@ -2,6 +2,7 @@
 
 #include "beach/config/ArchivioConfigurazione.h"
 #include "beach/config/StrutturaSpiaggia.h"
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
 #include "core/Numeri.h"
@@ -21,7 +22,7 @@ void CentraFinestra(ui::Form& finestra)
 std::unique_ptr<db::Database> ApriConnessioneFinestra()
 {
     try {
-        return std::make_unique<db::Database>(db::Database::Open(core::PercorsoDatabase));
+        return std::make_unique<db::Database>(db::Database::Open(core::FileArchivio(core::PercorsoDatabase)));
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -78,6 +78,14 @@ void F_Spiaggia::AggiornaGriglia_Click()
 {
     const Periodo p = PeriodoMostrato();
     map::CaricaDatiMappa(dati_, p, CercaCliente->Text());
+    // A layout the disk or the share refused to give is told, rather than
+    // drawing an empty beach (the diagnostic question has told it already).
+    const core::UltimoErrore& errore = core::UltimoErroreSaltato();
+    if (!dati_.StrutturaLetta && errore.numero == db::err::DiskError && !core::AbilitaDiagnosticaErrori) {
+        const core::AmbienteErrori& a = core::AmbienteErroriCorrente();
+        if (a.avvisaArchivio)
+            a.avvisaArchivio(core::MessaggioArchivioNonAccessibile(errore.descrizione));
+    }
     map::OpzioniDisegno o;
     o.Numeri = mVisualizzaNumeri->Checked();
     o.CercaCliente = mVisualizzaCercaCliente->Checked();

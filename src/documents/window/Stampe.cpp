@@ -1,5 +1,6 @@
 #include "documents/window/Stampe.h"
 
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 
@@ -113,7 +114,7 @@ namespace {
 void Comune(report::ReportControl& rep, const ChiaveStampa& doc)
 {
     rep.setSubreportToChange(-1);
-    rep.setDataFiles(0, core::PercorsoDatabase);
+    rep.setDataFiles(0, core::FileArchivio(core::PercorsoDatabase));
     rep.setSelectionFormula(SelezioneDocumento());
     ImpostaChiaveStampa(rep, doc.tipo, doc.data, doc.nro);
 }

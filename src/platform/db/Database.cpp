@@ -8,7 +8,9 @@
 
 #include <sodium.h>
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -88,19 +90,48 @@ bool verifyPassword(const QString& hash, const QString& password)
 
 namespace {
 
-// 3044 when the folder is missing, 3024 when the file is.
+// The disk or the share refused to tell about the archive's folder or file.
+[[noreturn]] void raiseUnreachable(const QString& folder)
+{
+    throw DbError(err::DiskError, QStringLiteral("Errore del disco o della rete durante l'accesso all'archivio")
+                                      + QStringLiteral(" nella cartella ") + folder + QLatin1Char('.'));
+}
+
+// 0 when the entry exists (its kind in *mode), else errno.
+int statEntry(const QString& path, mode_t* mode)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return errno;
+    *mode = st.st_mode;
+    return 0;
+}
+
+bool missing(int e) { return e == ENOENT || e == ENOTDIR; }
+
+// 3044 when the folder is missing, 3024 when the file is; 3043 when the
+// disk or the share does not answer.
 void checkPath(const QString& path, bool mustExist)
 {
     if (path.trimmed().isEmpty())
         raise(err::InvalidPath);
     const QFileInfo fi(path);
-    const QFileInfo dir(fi.absolutePath());
-    if (!dir.exists() || !dir.isDir())
+    const QString folder = fi.absolutePath();
+    mode_t mode = 0;
+    if (const int e = statEntry(folder, &mode)) {
+        if (!missing(e) && e != EACCES && e != ENAMETOOLONG)
+            raiseUnreachable(folder);
+        raise(err::InvalidPath, path);
+    }
+    if (!S_ISDIR(mode))
         raise(err::InvalidPath, path);
     if (mustExist) {
-        if (!fi.exists())
+        if (const int e = statEntry(path, &mode)) {
+            if (!missing(e) && e != EACCES && e != ENAMETOOLONG)
+                raiseUnreachable(folder);
             raise(err::FileNotFound, path);
-        if (fi.isDir())
+        }
+        if (!S_ISREG(mode))
             raise(err::CannotOpen, path);
     }
 }
@@ -114,7 +145,11 @@ void setup(Connection& c)
     // A page cache that holds a season's archive: the statistics and the long
     // lists read every page of their tables, several of them more than once.
     c.exec(QStringLiteral("PRAGMA cache_size=-32768"));
-    c.exec(QStringLiteral("PRAGMA mmap_size=268435456"));
+    // Every page is read with a system call, never through a mapping: a read
+    // that the disk or the share refuses (an archive on a folder that stops
+    // answering) is then an error to report, where a mapped page would end
+    // the program with a bus error.
+    c.exec(QStringLiteral("PRAGMA mmap_size=0"));
     if (c.mode == OpenMode::Exclusive)
         c.exec(QStringLiteral("PRAGMA locking_mode=EXCLUSIVE"));
 }
@@ -125,6 +160,8 @@ void configureSqlite()
 {
     static const bool done = [] {
         sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused once SQLite runs: harmless
+        // A read the system refuses is an I/O error, never a damaged archive.
+        installDiskErrorVfs();
         // Every date read becomes a local date and time, made by the C
         // library, which looks at the zone file again on each conversion
         // unless TZ names it (about ten times the cost): name the default

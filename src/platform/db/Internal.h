@@ -279,6 +279,9 @@ QString lockPath(const QString& archive);
 
 // ---- SQL functions ------------------------------------------------------
 void registerFunctions(sqlite3* db);
+// Makes the default file layer of SQLite one that keeps a read refused by
+// the system an I/O error (ErroriDisco.cpp); once, before the first open.
+void installDiskErrorVfs();
 
 // ---- passwords ----------------------------------------------------------
 QString hashPassword(const QString& password);

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -386,20 +387,80 @@ bool WriteTextLine(const QString& path, const QString& line)
     return file.commit();
 }
 
-std::optional<QString> ReadFirstLine(const QString& path)
+SmallFile ReadSmallFile(const QString& path, qint64 maxBytes)
 {
+    SmallFile r;
     const QString local = MapWindowsPath(path);
     if (local.isEmpty())
+        return r;
+    const QByteArray name = encoded(local);
+    auto refused = [&](const QString& why) {
+        r.status = SmallFile::Refused;
+        r.description = QStringLiteral("Impossibile leggere il file ") + local + QStringLiteral(": ") + why;
+        return r;
+    };
+    auto notAFile = [&] { return refused(QStringLiteral("non è un file di testo.")); };
+    auto tooLarge = [&] {
+        return refused(QStringLiteral("è più grande di %1 KB.").arg(maxBytes / 1024));
+    };
+    struct stat st;
+    if (::stat(name.constData(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? r : refused(describeErrno(errno));
+    if (!S_ISREG(st.st_mode))
+        return notAFile();
+    if (st.st_size > maxBytes)
+        return tooLarge();
+    // Not blocking: the name may have become a FIFO since.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? r : refused(describeErrno(errno));
+    struct stat opened;
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return notAFile();
+    }
+    QByteArray bytes;
+    char buf[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int e = errno;
+            ::close(fd);
+            return refused(describeErrno(e));
+        }
+        if (n == 0)
+            break;
+        bytes.append(buf, n);
+        if (bytes.size() > maxBytes) {
+            ::close(fd);
+            return tooLarge();
+        }
+    }
+    ::close(fd);
+    r.status = SmallFile::Read;
+    r.bytes = bytes;
+    return r;
+}
+
+std::optional<QString> ReadFirstLine(const QString& path, QString* refused)
+{
+    const SmallFile file = ReadSmallFile(path, MaxLineFileBytes);
+    if (file.status == SmallFile::Refused && refused)
+        *refused = file.description;
+    if (file.status != SmallFile::Read)
         return std::nullopt;
-    QFile file(local);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readLine(1 << 20);
+    QByteArray bytes = file.bytes;
+    const qsizetype end = bytes.indexOf('\n');
+    const bool onlyLine = end < 0 || end == bytes.size() - 1;
+    if (end >= 0)
+        bytes.truncate(end + 1);
     if (bytes.isEmpty())
         return std::nullopt;
     if (bytes.startsWith("\xEF\xBB\xBF")) {
         bytes.remove(0, 3);
-        if (bytes.isEmpty() && file.atEnd())
+        if (bytes.isEmpty() && onlyLine)
             return std::nullopt;
     }
     if (bytes.endsWith('\n'))

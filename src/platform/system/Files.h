@@ -77,12 +77,28 @@ QDateTime FileDate(const QString& path);
 // Windows-1252 when the bytes are not valid UTF-8.
 QString DecodeText(const QByteArray& bytes);
 
+// A small text file read whole, without ever waiting on what is not a file:
+// only a regular file (a link to one is followed) of at most `maxBytes`
+// bytes is read. A FIFO, a device, a socket or a folder is Refused without
+// being opened for reading, and so is a larger file.
+struct SmallFile {
+    enum Status { Read, Missing, Refused };
+    Status status = Missing;
+    QByteArray bytes;     // Read only
+    QString description;  // Refused only: why, in the words the program shows
+};
+SmallFile ReadSmallFile(const QString& path, qint64 maxBytes);
+// The largest one-line file (Percorso.txt, Utente.txt) and INI file read.
+constexpr qint64 MaxLineFileBytes = 64 * 1024;
+constexpr qint64 MaxIniFileBytes = 1024 * 1024;
+
 // Replaces the file with one line of text and a line break, CR LF (UTF-8), through a
 // temporary file renamed over it, so a failure leaves the old file intact.
 bool WriteTextLine(const QString& path, const QString& line);
 // The first line of the file without its line break; nothing when the file
-// is missing, unreadable or holds no line.
-std::optional<QString> ReadFirstLine(const QString& path);
+// is missing, unreadable, holds no line or is refused by ReadSmallFile
+// (MaxLineFileBytes); `refused`, when given, then tells why.
+std::optional<QString> ReadFirstLine(const QString& path, QString* refused = nullptr);
 // The first comma-separated field of the first line, read as Input # reads
 // a text: leading blanks skipped, then the text up to the first comma; a field
 // that opens with a double quote runs to the closing quote (commas included).

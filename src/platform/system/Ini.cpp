@@ -18,12 +18,14 @@ struct IniLines {
     // functions write them, with CR LF.
     QString eol = QStringLiteral("\r\n");
 
+    // Only a regular file of a bounded size is read: a FIFO or a link to a
+    // device counts as a file that cannot be read, never as one to wait on.
     bool load(const QString& local)
     {
-        QFile file(local);
-        if (!file.open(QIODevice::ReadOnly))
+        const SmallFile file = ReadSmallFile(local, MaxIniFileBytes);
+        if (file.status != SmallFile::Read)
             return false;
-        const QString text = DecodeText(file.readAll());
+        const QString text = DecodeText(file.bytes);
         if (text.contains(QLatin1Char('\n')) && !text.contains(QLatin1String("\r\n")))
             eol = QStringLiteral("\n");
         lines = text.split(QLatin1Char('\n'));

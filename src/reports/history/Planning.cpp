@@ -1,5 +1,6 @@
 #include "reports/history/Planning.h"
 
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "platform/db/Days.h"
 #include "platform/ui/Dialogs.h"
@@ -15,7 +16,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 db::Database ConnessioneFinestra()
 {
     try {
-        return db::Database::Open(core::PercorsoDatabase);
+        return db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
     } catch (const db::DbError& e) {
         ui::MsgBox(S("Attenzione, impossibile aprire l'archivio: ") + e.description(), ui::vbExclamation);
     }

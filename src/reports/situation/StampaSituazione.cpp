@@ -1,6 +1,7 @@
 #include "reports/situation/StampaSituazione.h"
 
 #include "beach/main/FinestreMenu.h"
+#include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/SelezioneStampante.h"
 #include "core/StampaGenerica.h"
@@ -29,7 +30,7 @@ QString ParametroData(const QString& nome, const QDate& giorno)
 bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStringList& parametri, bool pdf,
                   const std::function<Righe(db::Database&)>& componi)
 {
-    rep.setDataFiles(0, core::PercorsoDatabase);
+    rep.setDataFiles(0, core::FileArchivio(core::PercorsoDatabase));
     for (int i = 0; i < parametri.size(); ++i)
         rep.setParameterField(i, parametri[i]);
     core::ImpostaStampante(rep, pdf);

@@ -1,5 +1,6 @@
 #include "reports/statistics/F_Statistiche.h"
 
+#include "core/Archivio.h"
 #include "core/Catalogo.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -251,7 +252,7 @@ void F_Statistiche::Form_Load()
         StampaPdf->SetVisible(true);
     AbilitaStampaPdf->SetValue(ui::vbUnchecked);
     try {
-        archivio_ = db::Database::Open(core::PercorsoDatabase);
+        archivio_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("Attenzione, impossibile aprire l'archivio: ") + e.description(), ui::vbExclamation);
     }

@@ -256,7 +256,7 @@ void StatisticheVendita::Form_Load()
     if (core::TrovaStampantePdf())
         StampaPdf->SetVisible(true);
     try {
-        archivio_ = db::Database::Open(core::PercorsoDatabase);
+        archivio_ = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
     } catch (const db::DbError& e) {
         ui::MsgBox(QStringLiteral("Attenzione, impossibile aprire l'archivio: ") + e.description(), ui::vbExclamation);
     }
@@ -707,7 +707,7 @@ void StatisticheVendita::Stampa_Click()
 {
     const bool pdf = StampaPdf->Visible() && AbilitaStampaPdf->Value() == ui::vbChecked;
     const QStringList righe = RigheStampa();
-    repFattura_.setDataFiles(0, core::PercorsoDatabase);
+    repFattura_.setDataFiles(0, core::FileArchivio(core::PercorsoDatabase));
     core::ImpostaStampante(repFattura_, pdf);
     repFattura_.setDestination(report::Destination::Preview);  // always shown first
     repFattura_.setReportFileName(QStringLiteral("Statistiche.rpt"));

@@ -72,6 +72,16 @@ TEST_F(Stampa, InvoiceOnThePresetFormHoldsCustomerRowsSummariesAndTotals)
     EXPECT_EQ(rep.lastResult().pages, 1);
 }
 
+// The archive path as the settings window writes it, with a Windows
+// separator before the file's name: the document's print opens it.
+TEST_F(Stampa, TheInvoiceOpensAnArchiveNamedWithWindowsSeparators)
+{
+    core::PercorsoDatabase = dir.path() + S("\\Archivio.mdb");
+    report::ReportControl rep;
+    PreparaModuloPreimpostato(rep, {S("Fattura"), S("05/06/2024"), S("12")}, riepilogo, ModelloPreimpostato({}, true));
+    EXPECT_TRUE(Pdf(rep, S("fattura.pdf")).contains(S("Rossi Mario")));
+}
+
 TEST_F(Stampa, TheKeySelectsOnlyThatDocumentWhateverItsTypeHolds)
 {
     // Another document of the same number and date, and a type holding a quote.

@@ -4,6 +4,13 @@
 #include "platform/system/Ini.h"
 
 #include <QFileInfo>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using sys::GetPrivateProfileString;
@@ -142,4 +149,38 @@ TEST(Ini, WindowsLiteralLandsInItsPlace)
     EXPECT_EQ(readBytes(home.path(".local/share/Ondaris/CVShared/Programma.inf")), "[Programma]\r\nVersione=6.3.6\r\n");
     EXPECT_EQ(GetPrivateProfileString("programma", "versione", "", "c:/CVShared/programma.inf"), "");
     EXPECT_EQ(GetPrivateProfileString("programma", "versione", "", "c:/CVShared/Programma.inf"), "6.3.6");
+}
+
+// A settings file that is a FIFO or a link to an endless device is a file
+// that cannot be read: the default at once, and a write leaves it as it is.
+TEST(Ini, AFileThatIsNotARegularFileGivesTheDefaultAtOnceAndIsNotWritten)
+{
+    TempHome home;
+    const QString fifo = home.path("fifo.ini");
+    const QString zero = home.path("zero.ini");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    ASSERT_EQ(::symlink("/dev/zero", QFile::encodeName(zero).constData()), 0);
+    // A reader left waiting on the FIFO is let go after a while.
+    std::atomic<bool> fine{false};
+    std::thread sblocco([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        while (!fine) {
+            const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    QElapsedTimer t;
+    t.start();
+    for (const QString& file : {fifo, zero}) {
+        SCOPED_TRACE(file.toStdString());
+        EXPECT_EQ(GetPrivateProfileString("S", "K", "predefinito", file), QString("predefinito"));
+        EXPECT_FALSE(WritePrivateProfileString("S", "K", "v", file));
+    }
+    EXPECT_LT(t.elapsed(), 2000);
+    fine = true;
+    sblocco.join();
+    EXPECT_FALSE(QFileInfo(fifo).isFile());
+    EXPECT_TRUE(QFileInfo(zero).isSymLink());
 }

@@ -773,3 +773,19 @@ TEST_F(Finestre, MainWindowEntriesOpenBothWindows)
     EXPECT_TRUE(ui::Forms::IsLoaded<F_Planning>());
     beach::main::RipristinaAperture();
 }
+
+// The archive path as the settings window writes it, with a Windows
+// separator before the file's name: the history, its print and the planning
+// open the same archive as every other road.
+TEST_F(Planning, HistoryItsPrintAndThePlanningOpenAnArchiveNamedWithWindowsSeparators)
+{
+    core::PercorsoDatabase = dir.path() + S("\\Archivio.mdb");
+    F_StoricoPrenotazioni& s = Apri<F_StoricoPrenotazioni>();
+    EXPECT_GT(s.GrigliaSpiaggia->Rows(), 1);
+    report::hooks().previewShown = [](QPrintPreviewDialog& d) { d.close(); };
+    s.Command5->fireClick();
+    EXPECT_TRUE(s.StampaGen().lastResult().ok) << s.StampaGen().lastErrorText().toStdString();
+    F_Planning& p = ApriPlanning();
+    EXPECT_EQ(p.Articolo->ListCount(), 2);
+    EXPECT_EQ(dialoghi->Texts(), QStringList());
+}

@@ -580,6 +580,32 @@ TEST_F(FinestraDocumenti, AmountsHiddenWithoutFullAccessAndPrintToPdf)
     EXPECT_EQ(Conta(S("Stampa")), 0);  // the work table is left as it was
 }
 
+// The archive path as the settings window writes it, with a Windows
+// separator before the file's name: both windows and the table's print open
+// the same archive as every other road.
+TEST_F(Finestre, BothWindowsAndTheTablePrintOpenAnArchiveNamedWithWindowsSeparators)
+{
+    Prenotazione(QDateTime(QDate(2025, 7, 3), QTime(0, 0)), 1234.5);
+    Documento(S("Fattura"), QDate(2025, 7, 1), 1, S("Rossi"), 100, 122, 5, {{S("Ombrellone"), 1, 100, 22, 122}});
+    core::PercorsoDatabase = dir.path() + S("\\Archivio.mdb");
+    F_Statistiche& f = Apri<F_Statistiche>();
+    Spunta(f.AbilitaAnno[0], ui::vbChecked);
+    f.SSTab1->SetTab(1);
+    bool anteprima = false;
+    report::hooks().previewShown = [&](QPrintPreviewDialog& d) {
+        anteprima = true;
+        d.close();
+    };
+    f.Stampa->fireClick();
+    EXPECT_TRUE(anteprima);
+    StatisticheVendita& v = Apri<StatisticheVendita>();
+    v.TuttiDoc->fireClick();
+    v.Aggiorna->fireClick();
+    Eventi();
+    EXPECT_GT(v.TestateFatt->Rows(), 1);
+    EXPECT_EQ(dialoghi->Texts(), QStringList());
+}
+
 // A document of ten-digit amounts: its figures are shown whole in the list
 // and in the totals boxes (drawn smaller), and the print keeps every line's
 // columns, its separators as long as the lines.
