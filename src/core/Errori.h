@@ -151,7 +151,8 @@ private:
 
 // Around a handler of the operator's (a click on a place, the load of a
 // booking): when a look-up inside could not open the archive (missing, moved,
-// in a folder that cannot be read), the operator is told once, in Italian,
+// in a folder that cannot be read) or a read was refused by the disk or the
+// share outside an operation, the operator is told once, in Italian,
 // as the handler ends, instead of the handler showing nothing. Nothing when
 // the diagnostic question has already shown the error; an inner one leaves
 // the telling to the outermost.
