@@ -563,6 +563,9 @@ constexpr DefinizioneCampo kTabellaPrenotazioniSpiaggiaCampi[] = {
 constexpr DefinizioneIndice kTabellaPrenotazioniSpiaggiaIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"IndicePrenotazione", "NumeroPrenotazione;DataPrenotazione", false, true},
+    // The history and the statistics: a season, a period of booking dates.
+    {"AnnoDiRiferimento_ind", "AnnoDiRiferimento", false, false},
+    {"DataPrenotazione_ind", "DataPrenotazione", false, false},
 };
 
 // TabellaMovimentiSpiaggia
@@ -605,6 +608,9 @@ constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     {"SecondaryKey", "IndicePrenotazioneAssociata", false, false},
     // The occupancy look-ups of a place.
     {"CodiceArticoloNumero", "CodiceArticolo;Numero", false, false},
+    // The rows of a period: the situation prints and the statistics.
+    {"Dal_ind", "Dal", false, false},
+    {"Al_ind", "Al", false, false},
 };
 
 // TabellaAnagraficheAssociatePrenotazioniSpiaggia
@@ -676,6 +682,8 @@ constexpr DefinizioneIndice kTabellaMovimentiSoldiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"Data_ind", "Data;Indice", false, false},
     {"IndiceMovimentoAssociato_ind", "IndiceMovimentoAssociato", false, false},
+    // The categories the cash book offers.
+    {"Tipo_ind", "Tipo", false, false},
 };
 
 // TabellaArticoliProposti

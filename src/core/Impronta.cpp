@@ -2,7 +2,6 @@
 
 #include "core/Errori.h"
 
-#include <QCryptographicHash>
 
 namespace core {
 
@@ -10,42 +9,58 @@ namespace {
 
 // Each value goes in with its length, so that no two different lists of
 // values give the same stream; Null is told apart from the empty text.
-void Aggiungi(QByteArray& flusso, char segno, const QString& testo = {})
+void Aggiungi(QCryptographicHash& h, char segno, QByteArrayView testo = {})
 {
     const qint32 n = static_cast<qint32>(testo.size());
-    flusso.append(segno);
-    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
-    flusso.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * qsizetype(sizeof(char16_t)));
+    h.addData(QByteArrayView(&segno, 1));
+    h.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+    h.addData(testo);
 }
 
 }  // namespace
 
-Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
+ImprontaRighe::ImprontaRighe() : hash_(QCryptographicHash::Sha1) {}
+
+void ImprontaRighe::Lettura()
+{
+    Aggiungi(hash_, 'L');
+    ++letture_;
+}
+
+void ImprontaRighe::Riga(const db::Row& r)
+{
+    if (letture_ == 1)
+        presente_ = true;
+    Aggiungi(hash_, 'R');
+    const int colonne = r.FieldCount();
+    for (int c = 0; c < colonne; ++c) {
+        if (r.IsNull(c))
+            Aggiungi(hash_, 'N');
+        else
+            Aggiungi(hash_, 'V', r.TextBytes(c));
+    }
+}
+
+Impronta ImprontaRighe::Chiudi()
 {
     Impronta i;
-    QByteArray flusso;
-    bool prima = true;
-    for (const LetturaImpronta& l : letture) {
-        Aggiungi(flusso, 'L');
-        int righe = 0;
-        d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) {
-            ++righe;
-            Aggiungi(flusso, 'R');
-            const int colonne = r.FieldCount();
-            for (int c = 0; c < colonne; ++c) {
-                if (r.IsNull(c))
-                    Aggiungi(flusso, 'N');
-                else
-                    Aggiungi(flusso, 'V', r.Text(c));
-            }
-        });
-        if (prima)
-            i.presente_ = righe > 0;
-        prima = false;
-    }
-    i.valore_ = QCryptographicHash::hash(flusso, QCryptographicHash::Sha1);
+    i.valore_ = hash_.result();
+    i.presente_ = presente_;
     i.presa_ = true;
+    hash_.reset();
+    letture_ = 0;
+    presente_ = false;
     return i;
+}
+
+Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
+{
+    ImprontaRighe righe;
+    for (const LetturaImpronta& l : letture) {
+        righe.Lettura();
+        d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) { righe.Riga(r); });
+    }
+    return righe.Chiudi();
 }
 
 Impronta Impronta::PrendiDallArchivio(const std::vector<LetturaImpronta>& letture)

@@ -269,6 +269,8 @@ public:
     Value Fields(int i) const;   // as Recordset::Fields (3265 beyond the columns)
     double Number(int i) const;  // a number as stored; 0 for Null or text
     QString Text(int i) const;   // the value as SQLite's text ("" for Null)
+    // The same as its UTF-8 bytes, valid until the row moves on (no copy made).
+    QByteArrayView TextBytes(int i) const;
 
 private:
     Row(sqlite3_stmt* s, const void* meta) : s_(s), meta_(meta) {}

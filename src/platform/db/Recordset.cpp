@@ -1116,6 +1116,13 @@ QString Row::Text(int i) const
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s_, i)) : QString();
 }
 
+QByteArrayView Row::TextBytes(int i) const
+{
+    checkColumn(*this, i);
+    const unsigned char* t = sqlite3_column_text(s_, i);
+    return t ? QByteArrayView(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s_, i)) : QByteArrayView();
+}
+
 void Database::ForEachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& each)
 {
     if (!conn_ || !conn_->db)
