@@ -231,6 +231,22 @@ void BM_IncassiElenco(benchmark::State& state)
     f.Unload();
 }
 
+// The same readings without the window: a season's list and its totals, or a day's.
+void BM_IncassiLettura(benchmark::State& state)
+{
+    Usa(static_cast<int>(state.range(0)));
+    till::SelezioneIncassi sel;
+    sel.Dal = state.range(1) == 1 ? QStringLiteral("01/01/%1").arg(UltimoAnno) : core::TestoData(GiornoScelto);
+    sel.Al = state.range(1) == 1 ? QStringLiteral("31/12/%1").arg(UltimoAnno) : core::TestoData(GiornoScelto);
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    size_t n = 0;
+    for (auto _ : state) {
+        n = till::LeggiMovimenti(d, sel).size();
+        benchmark::DoNotOptimize(till::CalcolaTotaliIncassi(d, sel).TotaleIngressi);
+    }
+    state.SetLabel(std::to_string(n) + " righe");
+}
+
 // ---- the history, the situation, the statistics, the documents -----------------
 
 // The history window's refresh of the season in each view.
@@ -385,6 +401,7 @@ void StagioniEVista(benchmark::internal::Benchmark* b)
 
 BENCHMARK(BM_IncassiApertura)->Apply(Stagioni);
 BENCHMARK(BM_IncassiElenco)->Apply(StagioniEVista);
+BENCHMARK(BM_IncassiLettura)->Apply(StagioniEVista);
 BENCHMARK(BM_StoricoStagione)->Apply(StagioniEVista);
 BENCHMARK(BM_StampaSituazione)->Apply(Stagioni);
 BENCHMARK(BM_ComposizioneSituazione)->Apply(Stagioni);

@@ -2,6 +2,7 @@
 
 #include "core/Errori.h"
 
+#include <QCryptographicHash>
 
 namespace core {
 
@@ -9,21 +10,19 @@ namespace {
 
 // Each value goes in with its length, so that no two different lists of
 // values give the same stream; Null is told apart from the empty text.
-void Aggiungi(QCryptographicHash& h, char segno, QByteArrayView testo = {})
+void Aggiungi(QByteArray& flusso, char segno, QByteArrayView testo = {})
 {
     const qint32 n = static_cast<qint32>(testo.size());
-    h.addData(QByteArrayView(&segno, 1));
-    h.addData(QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
-    h.addData(testo);
+    flusso.append(segno);
+    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
+    flusso.append(testo.data(), testo.size());
 }
 
 }  // namespace
 
-ImprontaRighe::ImprontaRighe() : hash_(QCryptographicHash::Sha1) {}
-
 void ImprontaRighe::Lettura()
 {
-    Aggiungi(hash_, 'L');
+    Aggiungi(flusso_, 'L');
     ++letture_;
 }
 
@@ -31,23 +30,41 @@ void ImprontaRighe::Riga(const db::Row& r)
 {
     if (letture_ == 1)
         presente_ = true;
-    Aggiungi(hash_, 'R');
+    Aggiungi(flusso_, 'R');
+    // Each value as stored: a number as its bytes, no text made of it.
     const int colonne = r.FieldCount();
     for (int c = 0; c < colonne; ++c) {
-        if (r.IsNull(c))
-            Aggiungi(hash_, 'N');
-        else
-            Aggiungi(hash_, 'V', r.TextBytes(c));
+        switch (r.StorageOf(c)) {
+        case db::Row::Storage::Null:
+            Aggiungi(flusso_, 'N');
+            break;
+        case db::Row::Storage::Integer: {
+            const qint64 n = r.Integer(c);
+            Aggiungi(flusso_, 'I', QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+            break;
+        }
+        case db::Row::Storage::Real: {
+            const double x = r.Real(c);
+            Aggiungi(flusso_, 'F', QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x));
+            break;
+        }
+        case db::Row::Storage::Text:
+            Aggiungi(flusso_, 'V', r.Bytes(c));
+            break;
+        case db::Row::Storage::Binary:
+            Aggiungi(flusso_, 'B', r.Bytes(c));
+            break;
+        }
     }
 }
 
 Impronta ImprontaRighe::Chiudi()
 {
     Impronta i;
-    i.valore_ = hash_.result();
+    i.valore_ = QCryptographicHash::hash(flusso_, QCryptographicHash::Sha1);
     i.presente_ = presente_;
     i.presa_ = true;
-    hash_.reset();
+    flusso_.resize(0);  // its room kept for the next record
     letture_ = 0;
     presente_ = false;
     return i;

@@ -27,7 +27,6 @@
 #include "platform/db/Database.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QString>
 
 #include <vector>
@@ -72,7 +71,6 @@ private:
 // after a Lettura each), with no second reading and no digest of its own.
 class ImprontaRighe {
 public:
-    ImprontaRighe();
     // A reading of the record begins (the first one tells whether it is stored).
     void Lettura();
     void Riga(const db::Row& r);
@@ -80,7 +78,7 @@ public:
     Impronta Chiudi();
 
 private:
-    QCryptographicHash hash_;
+    QByteArray flusso_;
     int letture_ = 0;
     bool presente_ = false;
 };

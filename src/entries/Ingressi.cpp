@@ -75,8 +75,10 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice)
 
 // The entries as a list reads them: each entry's row (the list's columns
 // first, then the rest its save writes) once per cash-book movement of it,
-// with that movement's columns, in the list's order; one statement, so that
-// an entry and its movements are read as they stood together.
+// with that movement's columns, in the list's order (an entry's movements in
+// the order of their link's index, which gives them as stored, with no sort
+// of the whole list); one statement, so that an entry and its movements are
+// read as they stood together.
 QString SqlIngressiElencati(const QString& condizione)
 {
     QString colonne = QStringLiteral(
@@ -89,7 +91,7 @@ QString SqlIngressiElencati(const QString& condizione)
            QStringLiteral(", m.Tipo, m.Data, m.Descrizione, m.Ingressi, m.Uscite FROM TabellaIngressi e "
                           "LEFT JOIN TabellaMovimentiSoldi m ON m.IndiceMovimentoAssociato = e.Indice AND "
                           "m.TipoMovimentoAssociato = ? WHERE ") +
-           condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC, m.Indice");
+           condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC");
 }
 
 const QString SqlUltimoNumero = QStringLiteral(

@@ -186,9 +186,11 @@ SelezioneIncassi F_Incassi::Selezione() const
 
 void F_Incassi::Aggiorna_Click()
 {
+    // The totals first: their count gives the list its room at once.
+    const int righe = CalcolaTotali();
     std::vector<MovimentoElenco> movimenti;
     core::ArchivioLettura a;
-    const bool letto = core::Esegui([&] { movimenti = LeggiMovimenti(*a, Selezione()); });
+    const bool letto = core::Esegui([&] { movimenti = LeggiMovimenti(*a, Selezione(), righe); });
     a.Chiudi();
     if (!letto)
         return;
@@ -222,18 +224,18 @@ void F_Incassi::Aggiorna_Click()
                 g.SetCellFontBoldAt(r, c, true);
     }
     g.SetVisible(true);
-    CalcolaTotali();
     DimensionaGriglia_Click();
 }
 
-void F_Incassi::CalcolaTotali()
+int F_Incassi::CalcolaTotali()
 {
     TotaliIncassi t;
     core::ArchivioLettura a;
-    if (core::Esegui([&] { t = CalcolaTotaliIncassi(*a, Selezione()); })) {
-        TotaleIngressi->SetText(t.TotaleIngressi);
-        TotaleUscite->SetText(t.TotaleUscite);
-    }
+    if (!core::Esegui([&] { t = CalcolaTotaliIncassi(*a, Selezione()); }))
+        return 0;
+    TotaleIngressi->SetText(t.TotaleIngressi);
+    TotaleUscite->SetText(t.TotaleUscite);
+    return t.Movimenti;
 }
 
 void F_Incassi::DimensionaGriglia_Click()

@@ -145,14 +145,32 @@ public:
         for (const QString& u : ultimi_)
             if (u == t && u.isNull() == t.isNull())
                 return u;
-        ultimi_[prossimo_] = std::move(t);
-        const QString& u = ultimi_[prossimo_];
-        prossimo_ = (prossimo_ + 1) % ultimi_.size();
-        return u;
+        return Tieni(std::move(t), {});
+    }
+    // A text column of the row: compared as read, made a text only when new.
+    QString operator()(const db::Row& r, int colonna)
+    {
+        if (r.IsNull(colonna))
+            return (*this)(db::toText(db::nz(r.Fields(colonna), QString())));
+        const QByteArrayView letto = r.Bytes(colonna);
+        for (size_t i = 0; i < ultimi_.size(); ++i)
+            if (!letti_[i].isNull() && letti_[i] == letto)
+                return ultimi_[i];
+        return Tieni(db::toText(r.Fields(colonna)), letto.toByteArray());
     }
 
 private:
+    QString Tieni(QString t, QByteArray letto)
+    {
+        const size_t i = prossimo_;
+        prossimo_ = (prossimo_ + 1) % ultimi_.size();
+        ultimi_[i] = std::move(t);
+        letti_[i] = std::move(letto);
+        return ultimi_[i];
+    }
+
     std::array<QString, 8> ultimi_;
+    std::array<QByteArray, 8> letti_;  // as read, for the texts given by column
     size_t prossimo_ = 0;
 };
 
@@ -183,30 +201,38 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
     return q;
 }
 
-std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel)
+std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste)
 {
     db::Params p;
     const QString sql =
         QStringLiteral(" SELECT Indice, IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione, "
                        "Uscite, Ingressi from TabellaMovimentiSoldi where indice > 0 ") +
         QueryGenerale(sel, p) + QStringLiteral(" Order by Data, Indice ");
-    // Room for as many rows as the last list had: the list is read again and
-    // again with the same size, and a long one is not moved while it grows.
+    // Room for as many rows as the totals counted, or as the last list had:
+    // a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
     std::vector<MovimentoElenco> r;
-    r.reserve(righeUltimoElenco);
+    r.reserve(righePreviste > 0 ? static_cast<size_t>(righePreviste) : righeUltimoElenco);
     // Read once from start to end: forward only, without a copy of every row.
     // The texts that repeat (kinds, categories, days, amounts) are held once
     // and shared by the rows, and by the grid that shows them.
     TestiCondivisi tipi, date, importi;
+    QByteArray dataLetta;
+    QString dataElenco;
     db.ForEachRow(sql, p, [&](const db::Row& rs) {
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
         MovimentoElenco m;
         m.Indice = db::toLong(rs.Fields(0));
         m.IndiceMovimentoAssociato = testo(1);
-        m.TipoMovimentoAssociato = tipi(testo(2));
-        m.Tipo = tipi(testo(3));
-        m.Data = date(DataElenco(rs.Fields(4)));
+        m.TipoMovimentoAssociato = tipi(rs, 2);
+        m.Tipo = tipi(rs, 3);
+        // The rows of one day follow each other: its text is made once.
+        const QByteArrayView data = rs.Bytes(4);
+        if (data.isNull() || data != QByteArrayView(dataLetta) || dataLetta.isNull()) {
+            dataElenco = date(DataElenco(rs.Fields(4)));
+            dataLetta = data.isNull() ? QByteArray() : data.toByteArray();
+        }
+        m.Data = dataElenco;
         m.Descrizione = testo(5);
         m.Uscite = importi(ImportoElenco(db, rs.Fields(6)));
         m.Ingressi = importi(ImportoElenco(db, rs.Fields(7)));
@@ -220,8 +246,8 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
 {
     TotaliIncassi t;
     db::Params p;
-    const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.ingressi), SUM(TabellaMovimentiSoldi.uscite) "
-                                       "FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
+    const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.ingressi), SUM(TabellaMovimentiSoldi.uscite), "
+                                       "count(*) FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
                         QueryGenerale(sel, p);
     db.ForEachRow(sql, p, [&](const db::Row& rs) {
         const auto somma = [&](int i) {
@@ -230,6 +256,7 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
         };
         t.TotaleIngressi = somma(0);
         t.TotaleUscite = somma(1);
+        t.Movimenti = static_cast<int>(rs.Number(2));
     });
     return t;
 }
