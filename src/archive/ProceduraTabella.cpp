@@ -114,6 +114,62 @@ EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
     return esito;
 }
 
+std::vector<const DefinizioneIndice*> IndiciMancanti(const db::Database& d, const DefinizioneTabella& t)
+{
+    std::vector<const DefinizioneIndice*> mancanti;
+    try {
+        const QString nome = QString::fromLatin1(t.nome);
+        if (!d.TableExists(nome))
+            return mancanti;
+        const db::TableDef def = d.GetTableDef(nome);
+        for (const DefinizioneIndice& i : t.indici) {
+            if (i.primario || i.univoco || def.index(QString::fromLatin1(i.nome)))
+                continue;
+            bool campi = true;
+            for (const QString& c : db::splitFieldList(QString::fromLatin1(i.campi)))
+                campi = campi && def.field(c);
+            if (campi)
+                mancanti.push_back(&i);
+        }
+    } catch (const std::exception& e) {
+        qCWarning(lcTabelle).noquote() << t.nome << "indexes not read:" << e.what();
+        mancanti.clear();
+    }
+    return mancanti;
+}
+
+EsitoTabella AggiungiIndiciMancanti(db::Database& d, const DefinizioneTabella& t)
+{
+    EsitoTabella esito;
+    const std::vector<const DefinizioneIndice*> mancanti = IndiciMancanti(d, t);
+    if (mancanti.empty())
+        return esito;
+    Passi passo(t, esito);
+    const QString nome = QString::fromLatin1(t.nome);
+    bool inTransazione = false;
+    passo("(inizio)", false, [&] {
+        d.BeginTrans();
+        inTransazione = true;
+    });
+    if (!inTransazione)
+        return esito;
+    for (const DefinizioneIndice* i : mancanti)
+        passo(i->nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(*i)); });
+    bool confermata = false;
+    if (esito.ok())
+        passo("(conferma)", false, [&] {
+            d.CommitTrans();
+            confermata = true;
+        });
+    if (!confermata) {
+        try {
+            d.Rollback();
+        } catch (const std::exception&) {
+        }
+    }
+    return esito;
+}
+
 EsitoTabella EseguiProceduraTabella(const DefinizioneTabella& t, const QString& percorso,
                                     db::OpenMode modo, const QString& password)
 {

@@ -8,6 +8,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 namespace archive {
 
 struct EsitoTabella {
@@ -19,6 +21,14 @@ struct EsitoTabella {
 
 // On an open database. Never throws.
 EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t);
+
+// The indexes of the definition that the table lacks (by name) and that its
+// rows cannot refuse: neither primary nor unique, over fields the table has.
+// Empty when the table is missing. Never throws.
+std::vector<const DefinizioneIndice*> IndiciMancanti(const db::Database& d, const DefinizioneTabella& t);
+
+// Adds those indexes, in one transaction, and nothing else. Never throws.
+EsitoTabella AggiungiIndiciMancanti(db::Database& d, const DefinizioneTabella& t);
 
 // The whole procedure: opens the archive at percorso, creates or completes the
 // table and closes the archive. A failure to open throws the engine's error

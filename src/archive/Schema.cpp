@@ -142,6 +142,8 @@ constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"RagSocialeInd", "RagSociale", false, false},
     {"CognomeInd", "Cognome", false, false},
     {"NomeInd", "Nome", false, false},
+    // The next customer code reads every code from this index alone.
+    {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
 };
 
 // TabellaNominativiAggiuntivi
@@ -155,6 +157,9 @@ constexpr DefinizioneCampo kTabellaNominativiAggiuntiviCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    // A booking's names; the map's search of a name.
+    {"IndicePrenotazioneAssociata_ind", "IndicePrenotazioneAssociata", false, false},
+    {"Nominativo_ind", "Nominativo", false, false},
 };
 
 // Stampa2
@@ -334,6 +339,8 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"TipoDocDataDoc_ind", "TipoDoc;DataDoc;NroDoc", false, false},
     // The document statistics' list and totals read these columns only.
     {"ListaDocumenti_ind", "TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
+    // The documents made for a booking.
+    {"PrenotazioneRiferimento_ind", "NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento", false, false},
 };
 
 // Righe
@@ -563,9 +570,10 @@ constexpr DefinizioneCampo kTabellaPrenotazioniSpiaggiaCampi[] = {
 constexpr DefinizioneIndice kTabellaPrenotazioniSpiaggiaIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"IndicePrenotazione", "NumeroPrenotazione;DataPrenotazione", false, true},
-    // The history and the statistics: a season, a period of booking dates.
+    // The history: a season.
     {"AnnoDiRiferimento_ind", "AnnoDiRiferimento", false, false},
-    {"DataPrenotazione_ind", "DataPrenotazione", false, false},
+    // The next booking number of a year.
+    {"DataPrenotazione_ind", "DataPrenotazione;NumeroPrenotazione", false, false},
 };
 
 // TabellaMovimentiSpiaggia
@@ -608,9 +616,12 @@ constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     {"SecondaryKey", "IndicePrenotazioneAssociata", false, false},
     // The occupancy look-ups of a place.
     {"CodiceArticoloNumero", "CodiceArticolo;Numero", false, false},
-    // The rows of a period: the situation prints and the statistics.
-    {"Dal_ind", "Dal", false, false},
-    {"Al_ind", "Al", false, false},
+    // The rows over a period (the map, the planning, the prints): see
+    // beach::map::CondizioneSovrapposizione.
+    // The type follows the date: the engine skips other kinds of rows in the
+    // index without reading them.
+    {"AlTipo_ind", "Al;Tipo", false, false},
+    {"DalTipo_ind", "Dal;Tipo", false, false},
 };
 
 // TabellaAnagraficheAssociatePrenotazioniSpiaggia
@@ -718,6 +729,8 @@ constexpr DefinizioneCampo kTabellaScontriniEmessiCampi[] = {
 };
 constexpr DefinizioneIndice kTabellaScontriniEmessiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
+    // A booking's receipts.
+    {"IndicePrenotazioneAssociata_ind", "IndicePrenotazioneAssociata", false, false},
 };
 
 // TabellaIngressi

@@ -10,41 +10,28 @@ namespace core {
 
 QString ProssimoCodiceAnagrafica()
 {
-    QString risultato;
-    Archivio a = Archivio::Apri();
-    db::Recordset rs;
-    Esegui([&] {
-        rs = a->OpenRecordset(
-            QStringLiteral("SELECT CodiceAnagrafica FROM TabellaAnagrafiche WHERE Indice > 0 ORDER BY Indice"));
-    });
-    // The highest number at the start of a code: the last row in the order
-    // of val(CodiceAnagrafica), a Null code sorting first.
+    // The highest number at the start of a code, a Null code left out; the
+    // codes are read one after the other, none kept.
     int righe = 0;
     std::optional<double> massimo;
-    bool fine = true;
-    Esegui([&] { fine = rs.Eof(); });
-    while (!fine) {
-        Esegui([&] {
-            const db::Value v = rs.Fields(0);
-            ++righe;
-            if (!db::isNull(v)) {
-                const double n = Val(v.toString());
-                if (!massimo || n >= *massimo)
-                    massimo = n;
-            }
-        });
-        if (!Esegui([&] { rs.MoveNext(); }))
-            break;
-        if (!Esegui([&] { fine = rs.Eof(); }))
-            break;
-    }
-    Esegui([&] { rs.Close(); });
+    Archivio a = Archivio::Apri();
+    Esegui([&] {
+        righe = 0;
+        massimo.reset();
+        a->ForEachRow(QStringLiteral("SELECT CodiceAnagrafica FROM TabellaAnagrafiche WHERE Indice > 0"), {},
+                      [&](const db::Row& r) {
+                          ++righe;
+                          if (r.IsNull(0))
+                              return;
+                          const double n = Val(r.Text(0));
+                          if (!massimo || n > *massimo)
+                              massimo = n;
+                      });
+    });
     a.Chiudi();
     if (righe == 0)
         return QStringLiteral("1");
-    if (massimo)
-        risultato = TestoNumero(*massimo + 1);
-    return risultato;
+    return massimo ? TestoNumero(*massimo + 1) : QString();
 }
 
 bool CodiceAnagraficaGiaUsato(const QString& codiceAnagrafica, int indiceScheda)

@@ -1,6 +1,7 @@
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "core/Sovrapposizioni.h"
+#include "platform/db/Days.h"
 
 namespace core {
 
@@ -19,15 +20,16 @@ DisponibilitaPosto DisponibilitaPostoNelPeriodo(int indicePrenotazioneEsclusa, c
         p << indicePrenotazioneEsclusa;
     }
     // Days, not instants: the stored period contains the asked first day, or
-    // the asked last day, or lies inside the asked period.
+    // the asked last day, or lies inside the asked period. The dates compare
+    // as stored against day bounds; the first condition, met by every such
+    // row, lets the engine search by date (see beach::map::CondizioneSovrapposizione).
     sql += QStringLiteral(
-        " AND ((datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?))"
-        " OR (datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?))"
-        " OR (datevalue(Dal) >= datevalue(?) AND datevalue(Al) <= datevalue(?)))"
+        " AND (likelihood(Al >= ?, 0.01) OR likelihood(Dal >= ?, 0.01))"
+        " AND ((Dal < ? AND Al >= ?) OR (Dal < ? AND Al >= ?) OR (Dal >= ? AND Al < ?))"
         " AND Stato = 'Aperto'");
-    const QString dal = TestoData(dataDal);
-    const QString al = TestoData(dataAl);
-    p << dal << dal << al << al << dal << al;
+    const QVariant dal = db::dayBound(dataDal), dopoDal = db::dayBound(dataDal.addDays(1));
+    const QVariant al = db::dayBound(dataAl), dopoAl = db::dayBound(dataAl.addDays(1));
+    p << dal << dal << dopoDal << dal << dopoAl << al << dal << dopoAl;
     int trovati = 0;
     const bool letto = Esegui([&] {
         db::Recordset rs = a->OpenRecordset(sql, p);

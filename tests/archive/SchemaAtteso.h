@@ -40,11 +40,11 @@ TabellaAnagrafiche
   f CodiceFiscale:Text250z Cellulare:Text250z Telefono:Text250z Fax:Text250z Email:Text250z Web:Text250z
   f Note:Memoz TipoDocumento:Text250z NumeroDocumento:Text250z DataDocumento:Date
   i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U RagSocialeInd(RagSociale) CognomeInd(Cognome)
-  i NomeInd(Nome)
+  i NomeInd(Nome) IndiceCodiceAnagrafica_ind(Indice;CodiceAnagrafica)
 TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
   f RecapitoTel:Text250z Tipo:Text250z
-  i PrimaryKey(Indice)PU
+  i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata) Nominativo_ind(Nominativo)
 Stampa2
   f Indice:AutoLong Des1:Text250z Des2:Text250z Des3:Text250z Des4:Text250z Des5:Text250z Des6:Text250z
   f IndiceRif:Long Grassetto:Long Des7:Text250z Des8:Text250z Des9:Text250z
@@ -84,6 +84,7 @@ Testate
   i RifNroDoc_ind(RifNroDoc) IndiceDocumentoCollegato_ind(IndiceDocumentoCollegato)
   i TipoDocDataDoc_ind(TipoDoc;DataDoc;NroDoc)
   i ListaDocumenti_ind(TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
+  i PrenotazioneRiferimento_ind(NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento)
 Righe
   f NroDoc:Long DataDoc:Date TipoDoc:Text50z RigaDoc:Long Qta:Double Descrizione:Text200z Prezzo:Double
   f Iva:Double Totale:Double um:Text50z CodProdotto:Text50z Matricola:Text50z ChiMovimenta:Text50z
@@ -142,7 +143,7 @@ TabellaPrenotazioniSpiaggia
   f TelefonoClienteIntestatario:Text250z PrenotazioneDaConfermare:Long EseguitoScontrino:Long
   f DescrizioneSaldo:Text250z TipoPagamentoSaldo:Text250z AnnoDiRiferimento:Long
   i PrimaryKey(Indice)PU IndicePrenotazione(NumeroPrenotazione;DataPrenotazione)U
-  i AnnoDiRiferimento_ind(AnnoDiRiferimento) DataPrenotazione_ind(DataPrenotazione)
+  i AnnoDiRiferimento_ind(AnnoDiRiferimento) DataPrenotazione_ind(DataPrenotazione;NumeroPrenotazione)
 TabellaMovimentiSpiaggia
   f Indice:AutoLong IndicePrenotazioneAssociata:Long Tipo:Text250z Descrizione:Text250z Numero:Text50z
   f Dal:Date Al:Date Qta:Double Iva:Double Dare:Double Avere:Double Data:Date CodiceArticolo:Text50z
@@ -152,7 +153,7 @@ TabellaMovimentiSpiaggia
   f ComponentePacchetto:Long EseguitaFatturaRicevuta:Long Stato:Text250z PrenotazioneDaConfermare:Long
   f EseguitoScontrino:Long TipoPagamento:Text250z
   i PrimaryKey(Indice)PU SecondaryKey(IndicePrenotazioneAssociata) CodiceArticoloNumero(CodiceArticolo;Numero)
-  i Dal_ind(Dal) Al_ind(Al)
+  i AlTipo_ind(Al;Tipo) DalTipo_ind(Dal;Tipo)
 TabellaAnagraficheAssociatePrenotazioniSpiaggia
   f Indice:AutoLong IndicePrenotazioneAssociata:Long CodiceAnagrafica:Text250z RagSociale:Text250z
   f Nome:Text250z Cognome:Text250z Indirizzo:Text250z Cap:Text250z Comune:Text250z Provincia:Text250z
@@ -179,7 +180,7 @@ TabellaScontriniEmessi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long IndiceScontrinoAssociato:Long DataScontrino:Date
   f Tipo:Textz NumeroRiga:Long Descrizione:Text250z Quantita:Double PrezzoUnitario:Double Reparto:Textz
   f ImportoScontrino:Double TipoScontrino:Textz
-  i PrimaryKey(Indice)PU
+  i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata)
 TabellaIngressi
   f Indice:AutoLong NumeroIngresso:Long IndiceCliente:Long CodiceAnagrafica:Text250z RagSociale:Text250z
   f Cognome:Text250z Nome:Text250z Cellulare:Text250z Telefono:Text250z Fax:Text250z Email:Text250z

@@ -155,7 +155,7 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
     ASSERT_NE(testate.field(S("TipoDoc")), nullptr);
     EXPECT_EQ(testate.field(S("TipoDoc"))->size, 20);
     EXPECT_EQ(testate.fields.size(), size_t(142));
-    EXPECT_EQ(testate.indexes.size(), size_t(10));
+    EXPECT_EQ(testate.indexes.size(), archive::TrovaTabella(S("Testate"))->indici.size());
 }
 
 TEST_F(Schema, IndexesTheRowsRefuseAreLeftOutQuietly)
@@ -192,7 +192,7 @@ TEST_F(Schema, IndexesTheRowsRefuseAreLeftOutQuietly)
 
     const db::TableDef testate = d.GetTableDef(S("Testate"));
     EXPECT_EQ(testate.index(S("Primario")), nullptr);
-    EXPECT_EQ(testate.indexes.size(), size_t(9));
+    EXPECT_EQ(testate.indexes.size(), archive::TrovaTabella(S("Testate"))->indici.size() - 1);
 }
 
 TEST_F(Schema, ProcedureLeavesAnOpeningFailureToItsCaller)

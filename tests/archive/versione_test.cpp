@@ -1,7 +1,12 @@
 // The version check against the program's version.
 #include "Ambiente.h"
 
+#include "archive/ProceduraTabella.h"
 #include "archive/VersioneArchivio.h"
+#include "support/contenuto_archivio.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
 
 namespace prova {
 namespace {
@@ -100,6 +105,85 @@ TEST_F(Versione, ArchiveWithoutAnyTableIsCompleted)
     EXPECT_TRUE(core::MessaggioErroreDatabase.isEmpty()) << core::MessaggioErroreDatabase.toStdString();
     EXPECT_EQ(Registrata(), S("6.3.6"));
     EXPECT_TRUE(Apri().TableNames().contains(S("TabellaPrenotazioniSpiaggia")));
+}
+
+// The migrations' notice, counted each time it is shown.
+class ContaAvvisi : public QObject {
+public:
+    ContaAvvisi() { qApp->installEventFilter(this); }
+    ~ContaAvvisi() override { qApp->removeEventFilter(this); }
+    int mostrati = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_AllineamentoInCorso"))
+            ++mostrati;
+        return false;
+    }
+};
+
+QByteArray Impronta(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+}
+
+// An archive of the program's version made before some of the indexes its
+// queries use were declared (here: without any index that is neither primary
+// nor unique): the first start adds them behind the notice and changes no
+// row; the next start finds nothing to do and writes nothing.
+TEST_F(Versione, AnArchiveOfThisVersionGainsTheIndexesItLacksOnce)
+{
+    ArchivioAllaVersione("6.3.6");
+    {
+        db::Database d = Apri();
+        AggiungiRiga(d, S("TabellaPrenotazioniSpiaggia"),
+                     {{S("NumeroPrenotazione"), 7}, {S("DataPrenotazione"), QDate(2025, 6, 1)}});
+        AggiungiRiga(d, S("TabellaMovimentiSpiaggia"),
+                     {{S("IndicePrenotazioneAssociata"), 1}, {S("Tipo"), S("PrenotazioneArticolo")},
+                      {S("Dal"), QDate(2025, 7, 1)}, {S("Al"), QDate(2025, 7, 3)}});
+        AggiungiRiga(d, S("TabellaNominativiAggiuntivi"),
+                     {{S("IndicePrenotazioneAssociata"), 1}, {S("Nominativo"), S("Rossi")}});
+        QStringList vecchi;
+        d.ForEachRow(S("SELECT sqlname FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"), {},
+                     [&](const db::Row& r) { vecchi << r.Text(0); });
+        ASSERT_FALSE(vecchi.isEmpty());
+        for (const QString& i : vecchi)
+            d.Execute(S("DROP INDEX \"%1\"").arg(i));
+        d.Execute(S("DELETE FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"));
+    }
+    auto mancanti = [&] {
+        QStringList m;
+        db::Database d = Apri();
+        for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
+            for (const archive::DefinizioneIndice* i : archive::IndiciMancanti(d, t))
+                m << S(t.nome) + QLatin1Char('.') + S(i->nome);
+        return m;
+    };
+    EXPECT_TRUE(mancanti().contains(S("TabellaMovimentiSpiaggia.AlTipo_ind")));
+    const QStringList righe = test::ContenutoArchivio(Percorso());
+
+    ContaAvvisi avvisi;
+    ControllaVersioneDatabase(S("6.3.6"));
+    EXPECT_EQ(mancanti(), QStringList());
+    EXPECT_EQ(avvisi.mostrati, 1);
+    EXPECT_EQ(test::ContenutoArchivio(Percorso()), righe);
+    EXPECT_FALSE(core::AggiornamentoEseguito);
+    EXPECT_FALSE(MigrazioniEseguite());
+    {
+        // The indexes are the engine's own, and the layer reads them back.
+        db::Database d = Apri();
+        const db::TableDef t = d.GetTableDef(S("TabellaMovimentiSpiaggia"));
+        ASSERT_NE(t.index(S("AlTipo_ind")), nullptr);
+        EXPECT_EQ(t.index(S("AlTipo_ind"))->fields, (QStringList{S("Al"), S("Tipo")}));
+        EXPECT_FALSE(t.index(S("AlTipo_ind"))->unique);
+    }
+
+    const QByteArray dopo = Impronta(Percorso());
+    ControllaVersioneDatabase(S("6.3.6"));
+    EXPECT_EQ(avvisi.mostrati, 1);
+    EXPECT_EQ(Impronta(Percorso()), dopo);
 }
 
 }  // namespace

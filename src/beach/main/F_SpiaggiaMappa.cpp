@@ -285,9 +285,11 @@ void F_Spiaggia::CaricaClienti_Click()
             nomi << db::toText(rs.Fields(0));
     });
     a.Chiudi();
-    // Each name goes to the top: the list reads in ascending order.
-    for (const QString& n : nomi)
-        CercaCliente->AddItem(n, 0);
+    // The list reads in ascending order: the names, read in descending
+    // order, are appended from the last one (one insertion at the top per
+    // name would move every name already listed).
+    for (auto n = nomi.crbegin(); n != nomi.crend(); ++n)
+        CercaCliente->AddItem(*n, CercaCliente->ListCount());
     if (CercaCliente->Text() != testo)
         CercaCliente->SetText(testo);
 }

@@ -4,6 +4,10 @@
 #include "core/Globali.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
+
+#include <map>
+#include <optional>
 
 namespace beach::map {
 
@@ -139,24 +143,22 @@ QDate data(const db::Value& v)
 }
 
 // Reads every row of a query into `out`, under the error routine; false when
-// it was skipped (out is then left as it was).
+// it was skipped (out is then left as it was). The rows are read forward
+// once, none kept by the layer.
 template <class T, class F>
 bool Leggi(db::Database& d, const QString& sql, const db::Params& params, std::vector<T>& out, F&& riga)
 {
     std::vector<T> letti;
     const bool ok = core::Esegui([&] {
         letti.clear();
-        db::Recordset rs = d.OpenRecordset(sql, params);
-        letti.reserve(static_cast<size_t>(rs.RecordCount()));
-        for (; !rs.Eof(); rs.MoveNext())
-            letti.push_back(riga(rs));
+        d.ForEachRow(sql, params, [&](const db::Row& r) { letti.push_back(riga(r)); });
     });
     if (ok)
         out = std::move(letti);
     return ok;
 }
 
-RigaPosto rigaPosto(const db::Recordset& rs)
+RigaPosto rigaPosto(const db::Row& rs)
 {
     RigaPosto r;
     r.Indice = intero(rs.Fields(0));
@@ -189,26 +191,59 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         d,
         QStringLiteral("SELECT CodiceArticolo, Numero, X, Y FROM TabellaStrutturaSpiaggia "
                        "WHERE CodiceArticolo <> '' ORDER BY CodiceArticolo, Y DESC, X DESC"),
-        {}, dati.Struttura, [](const db::Recordset& rs) {
+        {}, dati.Struttura, [](const db::Row& rs) {
             return CellaStruttura{testo(rs.Fields(0)), testo(rs.Fields(1)), intero(rs.Fields(2)),
                                   intero(rs.Fields(3))};
         });
     if (!dati.StrutturaLetta)
         dati.Struttura.clear();
 
-    // P, the open booked-place rows overlapping the period (the walk and the marks).
-    Leggi(d,
-          QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                         "AND Stato = 'Aperto' AND %2 ORDER BY Indice")
-              .arg(kColonnePosto, CondizioneSovrapposizione()),
-          ParametriSovrapposizione(p), dati.MovimentiPeriodo, rigaPosto);
+    // P, the open booked-place rows overlapping the period (the walk and the
+    // marks), each with its header (Indice > 0): the headers the marks look
+    // up are those of these rows, read in the same pass.
+    struct RigaConTestata {
+        RigaPosto riga;
+        std::optional<TestataPrenotazione> testata;
+    };
+    std::vector<RigaConTestata> righe;
+    if (Leggi(d,
+              QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
+                             "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
+                             "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
+                             "TabellaMovimentiSpiaggia.PrenotazioneDaConfermare, TabellaPrenotazioniSpiaggia.Indice, "
+                             "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto "
+                             "FROM TabellaMovimentiSpiaggia LEFT JOIN TabellaPrenotazioniSpiaggia "
+                             "ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                             "AND TabellaPrenotazioniSpiaggia.Indice > 0 "
+                             "WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
+                             "AND TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %1 ORDER BY TabellaMovimentiSpiaggia.Indice")
+                  .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
+              ParametriSovrapposizione(p), righe, [](const db::Row& rs) {
+                  RigaConTestata r{rigaPosto(rs), std::nullopt};
+                  if (!rs.IsNull(7))
+                      r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
+                  return r;
+              })) {
+        dati.MovimentiPeriodo.clear();
+        dati.MovimentiPeriodo.reserve(righe.size());
+        std::map<int, TestataPrenotazione> testate;
+        for (const RigaConTestata& r : righe) {
+            dati.MovimentiPeriodo.push_back(r.riga);
+            if (r.testata)
+                testate.emplace(r.testata->Indice, *r.testata);
+        }
+        dati.Prenotazioni.clear();
+        dati.Prenotazioni.reserve(testate.size());
+        for (const auto& [indice, t] : testate)
+            dati.Prenotazioni.push_back(t);
+    }
 
     Leggi(d,
           QStringLiteral("SELECT CodiceArticolo, Articolo, PercorsoImmagineArticoloLibero, "
                          "PercorsoImmagineArticoloOccupato, LarghezzaArticoloLibero, AltezzaArticoloLibero, "
                          "LarghezzaArticoloOccupato, AltezzaArticoloOccupato, Tipo "
                          "FROM TabellaTipologieArticoliSpiaggia ORDER BY PercorsoImmagineArticoloLibero, Indice"),
-          {}, dati.Tipologie, [](const db::Recordset& rs) {
+          {}, dati.Tipologie, [](const db::Row& rs) {
               TipologiaArticolo t;
               t.CodiceArticolo = testo(rs.Fields(0));
               t.Articolo = testo(rs.Fields(1));
@@ -222,20 +257,12 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
               return t;
           });
 
-    Leggi(d,
-          QStringLiteral("SELECT Indice, Saldato, TotaleAcconto FROM TabellaPrenotazioniSpiaggia "
-                         "WHERE Indice > 0 ORDER BY Indice"),
-          {}, dati.Prenotazioni, [](const db::Recordset& rs) {
-              return TestataPrenotazione{intero(rs.Fields(0)), intero(rs.Fields(1)), numero(rs.Fields(2))};
-          });
-
     // E, the open rows whose last day lies within the period.
     Leggi(d,
           QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                         "AND datevalue(Al) <= datevalue(?) AND datevalue(Al) >= datevalue(?) "
-                         "AND Stato = 'Aperto' ORDER BY Indice")
+                         "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice")
               .arg(kColonnePosto),
-          {p.al, p.dal}, dati.MovimentiInScadenza, rigaPosto);
+          {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}, dati.MovimentiInScadenza, rigaPosto);
 
     // N, the searched name's places in the period, whatever their state.
     Leggi(d,
@@ -248,7 +275,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                          "ORDER BY TabellaMovimentiSpiaggia.Indice, TabellaNominativiAggiuntivi.Indice")
               .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
           db::Params{cercaCliente} + ParametriSovrapposizione(p), dati.NominativiCercati,
-          [](const db::Recordset& rs) {
+          [](const db::Row& rs) {
               return NominativoCercato{testo(rs.Fields(0)), testo(rs.Fields(1)), testo(rs.Fields(2))};
           });
 

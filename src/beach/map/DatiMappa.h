@@ -75,7 +75,7 @@ public:
     // ---- the kept sets -----------------------------------------------------
     std::vector<TipologiaArticolo> Tipologie;        // ordered by free picture
     std::vector<RigaPosto> MovimentiPeriodo;         // open place rows overlapping the period
-    std::vector<TestataPrenotazione> Prenotazioni;   // every header with Indice > 0
+    std::vector<TestataPrenotazione> Prenotazioni;   // the headers of those rows (Indice > 0)
     std::vector<RigaPosto> MovimentiInScadenza;      // open place rows ending in the period
     std::vector<NominativoCercato> NominativiCercati;
 

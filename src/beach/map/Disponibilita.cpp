@@ -4,6 +4,7 @@
 #include "core/Numeri.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 #include <cmath>
 
@@ -49,7 +50,8 @@ int CalcolaQuantitaArticoliOccupati(const QString& codiceArticolo, const Periodo
         return 0;
     core::Esegui([&] {
         db::Recordset rs = a->OpenRecordset(
-            QStringLiteral("SELECT Numero FROM TabellaMovimentiSpiaggia WHERE CodiceArticolo = ? "
+            // "+": the rows are searched by date, not among the type's rows of every season.
+            QStringLiteral("SELECT Numero FROM TabellaMovimentiSpiaggia WHERE +CodiceArticolo = ? "
                            "AND Tipo = 'PrenotazioneArticolo' AND Stato = 'Aperto' AND %1 GROUP BY Numero")
                 .arg(CondizioneSovrapposizione()),
             db::Params{codiceArticolo} + ParametriSovrapposizione(p));
@@ -69,9 +71,9 @@ int CalcolaQuantitaAttrezzatureOccupate(db::Database& d, const QString& codiceAt
         core::Esegui([&] {
             db::Recordset rs = d.OpenRecordset(
                 QStringLiteral("SELECT sum(Qta) AS NumeroOccupate FROM TabellaMovimentiSpiaggia "
-                               "WHERE CodiceArticolo = ? AND Tipo = 'Attrezzature' AND TipoAttrezzatura = 'Attrezzatura' "
-                               "AND Stato = 'Aperto' AND datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?)"),
-                {codiceAttrezzatura, g, g});
+                               "WHERE +CodiceArticolo = ? AND Tipo = 'Attrezzature' AND TipoAttrezzatura = 'Attrezzatura' "
+                               "AND Stato = 'Aperto' AND Dal < ? AND likelihood(Al >= ?, 0.01)"),
+                {codiceAttrezzatura, db::dayBound(g.addDays(1)), db::dayBound(g)});
             if (!rs.Eof()) {
                 const db::Value v = rs.Fields(0);
                 if (!db::isNull(v) && v.toDouble() > picco)

@@ -1,5 +1,7 @@
 #include "beach/map/Periodo.h"
 
+#include "platform/db/Days.h"
+
 #include "core/Numeri.h"
 
 #include <QVariantList>
@@ -74,15 +76,18 @@ bool SiSovrappone(const QDate& rigaDal, const QDate& rigaAl, const Periodo& p)
 QString CondizioneSovrapposizione(const QString& tabella)
 {
     const QString t = tabella.isEmpty() ? QString() : tabella + QLatin1Char('.');
-    return QStringLiteral("((datevalue(%1Dal) <= datevalue(?) AND datevalue(%1Al) >= datevalue(?)) OR "
-                          "(datevalue(%1Dal) <= datevalue(?) AND datevalue(%1Al) >= datevalue(?)) OR "
-                          "(datevalue(%1Dal) >= datevalue(?) AND datevalue(%1Al) <= datevalue(?)))")
+    // The first condition tells the engine, which keeps no statistics, that
+    // few rows meet it, so that it searches the indexes on Al and Dal.
+    return QStringLiteral("((likelihood(%1Al >= ?, 0.01) OR likelihood(%1Dal >= ?, 0.01)) AND "
+                          "((%1Dal < ? AND %1Al >= ?) OR (%1Dal < ? AND %1Al >= ?) OR (%1Dal >= ? AND %1Al < ?)))")
         .arg(t);
 }
 
 QVariantList ParametriSovrapposizione(const Periodo& p)
 {
-    return {p.dal, p.dal, p.al, p.al, p.dal, p.al};
+    const QVariant dal = db::dayBound(p.dal), dopoDal = db::dayBound(p.dal.addDays(1));
+    const QVariant al = db::dayBound(p.al), dopoAl = db::dayBound(p.al.addDays(1));
+    return {dal, dal, dopoDal, dal, dopoAl, al, dal, dopoAl};
 }
 
 ModoVista ModoDelPeriodo(const Periodo& p, const std::optional<Periodo>& stagione)

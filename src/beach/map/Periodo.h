@@ -41,7 +41,11 @@ Periodo Ordinato(const QDate& primo, const QDate& secondo);
 bool SiSovrappone(const QDate& rigaDal, const QDate& rigaAl, const Periodo& p);
 
 // The SQL text of that test on the columns Dal and Al of `tabella` (may be
-// empty), with six placeholders bound by ParametriSovrapposizione().
+// empty), by day, with the placeholders bound by ParametriSovrapposizione().
+// The dates are compared as stored, against day bounds (db::dayBound), so an
+// index on Dal or Al serves it: a first condition that every overlapping row
+// meets (it ends or starts on or after the first day) keeps the search to the
+// rows from the period on, whatever the seasons the archive holds.
 QString CondizioneSovrapposizione(const QString& tabella = QString());
 QVariantList ParametriSovrapposizione(const Periodo& p);
 

@@ -3,6 +3,7 @@
 #include "booking/payments/DatiPrenotazione.h"
 #include "core/Errori.h"
 #include "core/Numeri.h"
+#include "platform/db/Days.h"
 
 namespace booking::payments {
 
@@ -169,10 +170,10 @@ std::optional<std::vector<DocumentoCollegato>> LeggiDocumentiCollegati(const QSt
         return std::nullopt;
     std::vector<DocumentoCollegato> out;
     PerOgniRiga(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, Totale FROM Testate "
-                               "WHERE datevalue(DataPrenotazioneRiferimento) = datevalue(?) AND "
-                               "NumeroPrenotazioneRiferimento = ? AND TipoPrenotazioneRiferimento = 'Prenotazione Spiaggia' "
+                               "WHERE NumeroPrenotazioneRiferimento = ? AND DataPrenotazioneRiferimento >= ? AND "
+                               "DataPrenotazioneRiferimento < ? AND TipoPrenotazioneRiferimento = 'Prenotazione Spiaggia' "
                                "ORDER BY DataDoc DESC, NroDoc DESC"),
-                {data, numero}, [&](db::Recordset& rs) {
+                {numero, db::dayBound(data), db::dayBound(data.addDays(1))}, [&](db::Recordset& rs) {
                     DocumentoCollegato d;
                     d.tipo = Testo(rs.Fields(0));
                     d.data = Data(rs.Fields(1));

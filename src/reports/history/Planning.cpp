@@ -1,6 +1,7 @@
 #include "reports/history/Planning.h"
 
 #include "core/Globali.h"
+#include "platform/db/Days.h"
 #include "platform/ui/Dialogs.h"
 
 #include <QHash>
@@ -90,11 +91,16 @@ std::vector<PostoPrenotato> PostiPrenotati(db::Database& d, const QString& codic
     std::vector<PostoPrenotato> out;
     db::Recordset rs = d.OpenRecordset(
         S("SELECT IndicePrenotazioneAssociata, Numero, Dal, Al FROM TabellaMovimentiSpiaggia"
-          " WHERE Tipo = 'PrenotazioneArticolo' AND CodiceArticolo = ? AND Stato = 'Aperto'"
-          " AND NOT (datevalue(Dal) < datevalue(?) AND datevalue(Al) < datevalue(?))"
-          " AND NOT (datevalue(Dal) > datevalue(?) AND datevalue(Al) > datevalue(?))"
+          // Every row kept ends or starts on or after the first day: the
+          // engine is told that few do, and searches by date rather than by
+          // the type's rows of every season ("+": no index on the type).
+          " WHERE Tipo = 'PrenotazioneArticolo' AND +CodiceArticolo = ? AND Stato = 'Aperto'"
+          " AND (likelihood(Al >= ?, 0.01) OR likelihood(Dal >= ?, 0.01))"
+          " AND NOT (Dal < ? AND Al < ?)"
+          " AND NOT (Dal >= ? AND Al >= ?)"
           " ORDER BY Dal, Indice"),
-        {codiceArticolo, dal, dal, al, al});
+        {codiceArticolo, db::dayBound(dal), db::dayBound(dal), db::dayBound(dal), db::dayBound(dal),
+         db::dayBound(al.addDays(1)), db::dayBound(al.addDays(1))});
     for (; !rs.Eof(); rs.MoveNext()) {
         PostoPrenotato p;
         p.indicePrenotazione = rs.Fields(0).toInt();
@@ -142,9 +148,9 @@ int TrovaIndicePrenotazione(db::Database& d, const QString& codiceArticolo, cons
     db::Recordset rs = d.OpenRecordset(
         S("SELECT IndicePrenotazioneAssociata FROM TabellaMovimentiSpiaggia"
           " WHERE Tipo = 'PrenotazioneArticolo' AND Numero = ? AND CodiceArticolo = ?"
-          " AND datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?) AND Stato = 'Aperto'"
+          " AND Dal < ? AND Al >= ? AND Stato = 'Aperto'"
           " ORDER BY Dal DESC, Indice DESC LIMIT 1"),
-        {numero, codiceArticolo, giorno, giorno});
+        {numero, codiceArticolo, db::dayBound(giorno.addDays(1)), db::dayBound(giorno)});
     return rs.Eof() ? 0 : rs.Fields(0).toInt();
 }
 

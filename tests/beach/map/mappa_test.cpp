@@ -325,3 +325,44 @@ TEST_F(Mappa, AvailabilityFigures)
     EXPECT_EQ(elenco[1].TotaleArticoli, 8);
     EXPECT_EQ(Disponibili(S("2,5"), S("4")), -2);
 }
+
+// The rows of a period are found through the indexes on their dates, never by
+// reading every row the archive keeps, and whatever the form of the stored
+// date (with its time, or the bare day another program may have written):
+// the same rows as the test of the days.
+TEST_F(Mappa, TheRowsOfAPeriodAreSearchedByTheirDates)
+{
+    const Periodo p{D(10, 7), D(15, 7)};
+    db::Database d = Apri();
+    QStringList piano;
+    d.ForEachRow(S("EXPLAIN QUERY PLAN SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                   "AND Stato = 'Aperto' AND ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
+                 ParametriSovrapposizione(p), [&](const db::Row& r) { piano << r.Text(3); });
+    const QString testo = piano.join(QLatin1Char('\n'));
+    EXPECT_FALSE(testo.contains(S("SCAN TabellaMovimentiSpiaggia"))) << testo.toStdString();
+    EXPECT_TRUE(testo.contains(S("AlTipo_ind")) && testo.contains(S("DalTipo_ind"))) << testo.toStdString();
+
+    struct Caso {
+        const char* dal;
+        const char* al;
+    } casi[] = {
+        {"2025-07-01 00:00:00", "2025-07-09 00:00:00"}, {"2025-07-01 00:00:00", "2025-07-10 00:00:00"},
+        {"2025-07-15 00:00:00", "2025-07-20 00:00:00"}, {"2025-07-16 00:00:00", "2025-07-20 00:00:00"},
+        {"2025-07-11 00:00:00", "2025-07-12 00:00:00"}, {"2025-06-01 00:00:00", "2025-09-15 00:00:00"},
+        {"2025-07-10", "2025-07-10"},                   {"2025-07-16", "2025-07-16"},
+        {"2025-07-09", "2025-07-09 23:59:59"},          {"2025-07-15 18:30:00", "2025-07-15 18:30:00"},
+        {"2025-07-15", "2025-08-01"},                   {"2025-07-09 23:59:59", "2025-07-10"},
+    };
+    d.Execute(S("DELETE FROM TabellaMovimentiSpiaggia"));
+    for (const Caso& c : casi)
+        d.Execute(S("INSERT INTO TabellaMovimentiSpiaggia (Tipo, Stato, Dal, Al) VALUES ('PrenotazioneArticolo', 'Aperto', ?, ?)"),
+                  {S(c.dal), S(c.al)});
+    QStringList attese, trovate;
+    for (const Caso& c : casi)
+        if (SiSovrappone(QDate::fromString(S(c.dal).left(10), Qt::ISODate), QDate::fromString(S(c.al).left(10), Qt::ISODate), p))
+            attese << S(c.dal) + S(" - ") + S(c.al);
+    d.ForEachRow(S("SELECT Dal, Al FROM TabellaMovimentiSpiaggia WHERE ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
+                 ParametriSovrapposizione(p), [&](const db::Row& r) { trovate << r.Text(0) + S(" - ") + r.Text(1); });
+    EXPECT_EQ(trovate, attese);
+    EXPECT_EQ(attese.size(), 8);
+}

@@ -1,0 +1,583 @@
+// The desk's main actions on the archive of a large establishment (see
+// ArchivioGrande.h): 1,500 places, 15,000 bookings, 80,000 entries and
+// 300,000 cash-book movements a season, 40,000 cards, 10,000 documents a year,
+// ten seasons (or as many as --stagioni=N asks for). Each action runs through
+// the function or the window the desk uses, on a working copy of the kept
+// archive, and is reported as the median of five runs.
+//
+//   bench_grande_bench [--stagioni=N] [--benchmark_filter=...]
+//
+// The first run makes the archive (about a minute for ten seasons); later runs
+// copy it (ONDARIS_GRANDE_RIUSA=1 keeps the working copy for the next run).
+#include "ArchivioBench.h"
+#include "ArchivioGrande.h"
+
+#include "archive/VersioneArchivio.h"
+#include "beach/main/F_Spiaggia.h"
+#include "beach/map/DatiMappa.h"
+#include "booking/record/Apertura.h"
+#include "booking/record/F_PrenotazioneSpiaggia.h"
+#include "booking/record/ScritturaPrenotazione.h"
+#include "core/Archivio.h"
+#include "core/Errori.h"
+#include "core/Globali.h"
+#include "customers/BloccoCliente.h"
+#include "documents/model/Numerazione.h"
+#include "documents/window/RicercaDocumenti.h"
+#include "entries/ElencoIngressi.h"
+#include "entries/F_Ingressi.h"
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Form.h"
+#include "platform/ui/Ui.h"
+#include "reports/history/F_Planning.h"
+#include "reports/history/F_StoricoPrenotazioni.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/statistics/StatisticheDocumenti.h"
+#include "reports/statistics/StatistichePrenotazioni.h"
+#include "settings/Backup.h"
+#include "till/F_Incassi.h"
+#include "till/Incassi.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+int stagioni = 10;
+QString archivioLavoro;
+QString cartellaLavoro;
+int prenotazioneAperta = 0;  // a booking of the last season, with its receipt
+
+const int Anno = grande::UltimoAnno;
+const QDate Oggi(Anno, 7, 10);
+
+// Resident memory of the process, in MB: now (VmRSS) or at its peak (VmHWM).
+double MemoriaResidente(const char* voce = "VmRSS:")
+{
+    QFile f(S("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& riga : f.readAll().split('\n'))
+        if (riga.startsWith(voce))
+            return riga.mid(qsizetype(std::strlen(voce))).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+#define AZIONE(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true)
+
+// ---- the map -----------------------------------------------------------------------
+
+beach::main::F_Spiaggia& Mappa(const QDate& dal, const QDate& al)
+{
+    static bool aperta = false;
+    auto& f = ui::Forms::get<beach::main::F_Spiaggia>();
+    if (!aperta) {
+        f.Show();
+        f.mVisualizzaPagamenti->SetChecked(true);
+        f.mVisualizzaGiornalieri->SetChecked(true);
+        QCoreApplication::processEvents();
+        aperta = true;
+    }
+    f.Dal->SetValue(dal);
+    f.Al->SetValue(al);
+    return f;
+}
+
+void BM_MappaGiorno(benchmark::State& st)
+{
+    auto& f = Mappa(Oggi, Oggi);
+    for (auto _ : st) {
+        f.Aggiorna_Click();
+        f.Mappa->viewport()->repaint();
+    }
+    st.counters["posti"] = f.Mappa->NumeroArticoliDisegnati();
+}
+AZIONE(BM_MappaGiorno);
+
+void BM_MappaStagione(benchmark::State& st)
+{
+    auto& f = Mappa(grande::InizioStagione(Anno), grande::FineStagione(Anno));
+    for (auto _ : st) {
+        f.Aggiorna_Click();
+        f.Mappa->viewport()->repaint();
+    }
+}
+AZIONE(BM_MappaStagione);
+
+// The map's queries alone, one day.
+void BM_MappaQuery(benchmark::State& st)
+{
+    beach::map::DatiMappa d;
+    for (auto _ : st)
+        beach::map::CaricaDatiMappa(d, {Oggi, Oggi}, S("Rossi Marco 12"));
+    st.counters["righe"] = static_cast<double>(d.MovimentiPeriodo.size());
+}
+AZIONE(BM_MappaQuery);
+
+// ---- one booking -------------------------------------------------------------------
+
+void BM_AperturaPrenotazione(benchmark::State& st)
+{
+    for (auto _ : st) {
+        booking::ApriPrenotazione(prenotazioneAperta);
+        st.PauseTiming();
+        ui::Forms::Unload<booking::F_PrenotazioneSpiaggia>();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+AZIONE(BM_AperturaPrenotazione);
+
+booking::RigaArticolo Riga(int tab, int giorno)
+{
+    booking::RigaArticolo r;
+    using namespace booking::colonna;
+    r[Dal] = QDate(Anno, 7, giorno).toString(S("dd/MM/yyyy"));
+    r[Al] = r[Dal];
+    r[TipoAttrezzatura] = S("Attrezzatura");
+    r[Listino] = S("1");
+    r[CodiceArticolo] = S("L");
+    r[Descrizione] = S("Lettino");
+    r[Qta] = S("1");
+    r[PrezzoUnitario] = S("5,00");
+    r[Avere] = S("5,00");
+    r[IndiceTab] = QString::number(tab);
+    return r;
+}
+
+// Places above the last booked one are free in every season.
+booking::Prenotazione NuovaPrenotazione(int primo, int posti, int righe, const QDate& dal, const QDate& al)
+{
+    booking::Prenotazione p;
+    p.Testata.DataPrenotazione = Oggi;
+    p.Testata.AnnoDiRiferimento = Anno;
+    for (int i = 0; i < posti; ++i)
+        p.Posti.push_back({grande::CodicePosto(primo + i), grande::DescrizionePosto(primo + i), QString::number(primo + i),
+                           dal.toString(S("dd/MM/yyyy")), al.toString(S("dd/MM/yyyy"))});
+    for (int r = 0; r < righe; ++r)
+        p.Righe.push_back(Riga(r % posti + 1, r % 28 + 1));
+    p.Nominativi = {{S("Ospite"), S("333")}};
+    p.Acconti = {{Oggi.toString(S("dd/MM/yyyy")), S("Caparra"), S("50,00"), S("Contanti")}};
+    return p;
+}
+
+void BM_SalvataggioPrenotazione(benchmark::State& st)
+{
+    booking::OpzioniScrittura o;
+    o.oggi = Oggi;
+    static booking::Prenotazione p = [&] {
+        booking::Prenotazione x =
+            NuovaPrenotazione(grande::UltimoPostoPrenotato + 1, 10, 30, QDate(Anno, 7, 1), QDate(Anno, 7, 31));
+        x.Intestatario.RagSociale = grande::RagSocialeCliente(12);
+        x.Intestatario.CodiceAnagrafica = S("12");
+        x.Intestatario.IndiceCliente = 12;
+        booking::ScriviPrenotazione(x, o);
+        x.Impronta = booking::ImprontaPrenotazione(x.Testata.Indice);
+        return x;
+    }();
+    for (auto _ : st) {
+        const auto e = booking::ScriviPrenotazione(p, o);
+        if (e != booking::EsitoScrittura::Registrata) {
+            st.SkipWithError("save refused");
+            break;
+        }
+        st.PauseTiming();
+        p.Impronta = booking::ImprontaPrenotazione(p.Testata.Indice);
+        st.ResumeTiming();
+    }
+}
+AZIONE(BM_SalvataggioPrenotazione);
+
+// A new booking of one place for one day, whose holder gets a new card.
+void BM_NuovaPrenotazioneNuovaScheda(benchmark::State& st)
+{
+    booking::OpzioniScrittura o;
+    o.oggi = Oggi;
+    o.creaSchedaIntestatario = true;
+    static int giorno = 0;
+    for (auto _ : st) {
+        st.PauseTiming();
+        const QDate g = QDate(Anno, 8, 1).addDays(giorno++ % 40);
+        booking::Prenotazione p = NuovaPrenotazione(grande::Posti, 1, 2, g, g);
+        p.Intestatario.RagSociale = S("Nuovo Cliente %1").arg(giorno);
+        p.Intestatario.Cognome = S("Nuovo");
+        p.Intestatario.Nome = S("Cliente");
+        st.ResumeTiming();
+        const auto e = booking::ScriviPrenotazione(p, o);
+        if (e != booking::EsitoScrittura::Registrata) {
+            st.SkipWithError("save refused");
+            break;
+        }
+    }
+}
+AZIONE(BM_NuovaPrenotazioneNuovaScheda);
+
+// ---- customer search ---------------------------------------------------------------
+
+class F_Banco : public ui::Form {
+public:
+    F_Banco() : Form(S("F_BancoGrande"))
+    {
+        SetSize(9000, 6000);
+        Indirizzo = AddTextBox(S("Indirizzo"), {120, 1560, 6000, 315});
+        Piva = AddTextBox(S("Piva"), {120, 2320, 2000, 315});
+        customers::DisposizioneBlocco d;
+        d.codiceAnagrafica = customers::PostoControllo{{120, 120, 1500, 315}, {}};
+        d.ragSociale = {{120, 500, 6000, 315}, {}};
+        d.cognome = customers::PostoControllo{{120, 880, 3000, 315}, {}};
+        d.nome = customers::PostoControllo{{3240, 880, 3000, 315}, {}};
+        d.cap = {{120, 1940, 900, 315}, {}};
+        d.citta = {{1140, 1940, 3000, 315}, {}};
+        d.provincia = {{4260, 1940, 600, 315}, {}};
+        d.capV = {{120, 1620, 900, 315}, {}};
+        d.cittaV = {{1140, 1620, 3000, 315}, {}};
+        d.provinciaV = {{4260, 1620, 600, 315}, {}};
+        d.cittaVL = {{1140, 500, 3000, 1100}, {}};
+        blocco = std::make_unique<customers::BloccoCliente>(
+            *this, customers::ProfiloBlocco::Di(customers::OspiteBlocco::SchedaCliente), d,
+            customers::CampiOspite{Indirizzo, Piva, Indirizzo});
+    }
+    ui::TextBox* Indirizzo;
+    ui::TextBox* Piva;
+    std::unique_ptr<customers::BloccoCliente> blocco;
+};
+
+void BM_TastoCognome(benchmark::State& st)
+{
+    static F_Banco f;
+    f.Show();
+    ui::ComboBox* cognome = f.blocco->Cognome();
+    const QString testi[] = {S("R"), S("Ro"), S("Ros"), S("Ross"), S("Rossi")};
+    static int i = 0;
+    for (auto _ : st) {
+        cognome->SetText(testi[i++ % 5]);
+        benchmark::DoNotOptimize(cognome->ListCount());
+    }
+}
+BENCHMARK(BM_TastoCognome)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// ---- entries -----------------------------------------------------------------------
+
+void BM_ElencoIngressiStagione(benchmark::State& st)
+{
+    size_t righe = 0;
+    for (auto _ : st)
+        righe = entries::LeggiElencoIngressi(grande::InizioStagione(Anno), grande::FineStagione(Anno)).righe.size();
+    st.counters["righe"] = static_cast<double>(righe);
+}
+AZIONE(BM_ElencoIngressiStagione);
+
+void BM_GrigliaIngressiStagione(benchmark::State& st)
+{
+    entries::F_Ingressi& f = ui::Forms::get<entries::F_Ingressi>();
+    f.DaData->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    f.AData->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    for (auto _ : st)
+        f.AggiornaGriglia_Click();
+    st.counters["righe"] = f.Griglia->Rows() - 1;
+}
+AZIONE(BM_GrigliaIngressiStagione);
+
+// ---- the cash book -----------------------------------------------------------------
+
+void BM_AperturaCassa(benchmark::State& st)
+{
+    for (auto _ : st) {
+        ui::Forms::get<till::F_Incassi>().Show();
+        st.PauseTiming();
+        ui::Forms::Unload<till::F_Incassi>();
+        QCoreApplication::processEvents();
+        st.ResumeTiming();
+    }
+}
+AZIONE(BM_AperturaCassa);
+
+till::SelezioneIncassi Selezione(const QDate& dal, const QDate& al)
+{
+    till::SelezioneIncassi sel;
+    sel.Dal = dal.toString(S("dd/MM/yyyy"));
+    sel.Al = al.toString(S("dd/MM/yyyy"));
+    return sel;
+}
+
+void BM_CassaStagioneElenco(benchmark::State& st)
+{
+    const auto sel = Selezione(grande::InizioStagione(Anno), grande::FineStagione(Anno));
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    size_t n = 0;
+    for (auto _ : st)
+        n = till::LeggiMovimenti(d, sel).size();
+    st.counters["righe"] = static_cast<double>(n);
+}
+AZIONE(BM_CassaStagioneElenco);
+
+void BM_CassaStagioneTotali(benchmark::State& st)
+{
+    const auto sel = Selezione(grande::InizioStagione(Anno), grande::FineStagione(Anno));
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    for (auto _ : st)
+        benchmark::DoNotOptimize(till::CalcolaTotaliIncassi(d, sel).TotaleIngressi);
+}
+AZIONE(BM_CassaStagioneTotali);
+
+// The window's refresh of the season: totals, list, grid, bold rows, columns.
+void BM_GrigliaCassaStagione(benchmark::State& st)
+{
+    auto& f = ui::Forms::get<till::F_Incassi>();
+    f.Show();
+    f.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    f.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    for (auto _ : st)
+        f.Aggiorna_Click();
+    st.counters["righe"] = f.RigheArt->Rows() - 1;
+    ui::Forms::Unload<till::F_Incassi>();
+}
+AZIONE(BM_GrigliaCassaStagione);
+
+void BM_CassaGiorno(benchmark::State& st)
+{
+    const auto sel = Selezione(Oggi, Oggi);
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    size_t n = 0;
+    for (auto _ : st) {
+        n = till::LeggiMovimenti(d, sel).size();
+        benchmark::DoNotOptimize(till::CalcolaTotaliIncassi(d, sel).TotaleIngressi);
+    }
+    st.counters["righe"] = static_cast<double>(n);
+}
+AZIONE(BM_CassaGiorno);
+
+// ---- history, planning, statistics, situation ---------------------------------------
+
+void BM_Storico(benchmark::State& st)
+{
+    using reports::history::F_StoricoPrenotazioni;
+    auto& f = ui::Forms::get<F_StoricoPrenotazioni>();
+    f.Show();
+    f.AnnoDiRiferimento->SetText(QString::number(Anno));
+    for (auto _ : st) {
+        f.VisualizzaPrenotazioni->SetValue(true);
+        f.AggiornaGriglia_Click();
+        f.VisualizzaArticoli->SetValue(true);
+        f.AggiornaGriglia_Click();
+    }
+    st.counters["righe"] = f.GrigliaSpiaggia->Rows() - 1;
+    ui::Forms::Unload<F_StoricoPrenotazioni>();
+}
+AZIONE(BM_Storico);
+
+void BM_Planning(benchmark::State& st)
+{
+    using reports::history::F_Planning;
+    auto& f = ui::Forms::get<F_Planning>();
+    f.Show();
+    f.Articolo->SetListIndex(1);
+    f.Dal->SetValue(QDate(Anno, 7, 1));
+    f.Al->SetValue(QDate(Anno, 7, 31));
+    for (auto _ : st) {
+        f.Aggiorna_Click();
+        f.Griglia->viewport()->repaint();
+    }
+    st.counters["righe"] = f.Griglia->Rows() - 3;
+    ui::Forms::Unload<F_Planning>();
+}
+AZIONE(BM_Planning);
+
+void BM_StatistichePrenotazioni(benchmark::State& st)
+{
+    using namespace reports::statistics;
+    CriteriStatistica c;
+    c.tipoStatistiche = StatisticaIncassi;
+    c.incassiInBaseA = InBaseADataPrenotazione;
+    c.articoli = true;
+    for (auto _ : st) {
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        const DatiStatistica dati = LeggiDatiStatistica(d, c, Anno - 1, Anno);
+        double somma = 0;
+        for (int mese = 1; mese <= 12; ++mese)
+            for (int a = Anno - 1; a <= Anno; ++a)
+                somma += ValoreMese(dati, mese, a);
+        benchmark::DoNotOptimize(somma);
+    }
+}
+AZIONE(BM_StatistichePrenotazioni);
+
+void BM_StatisticheDocumenti(benchmark::State& st)
+{
+    using namespace reports::statistics;
+    FiltroDocumenti f;
+    f.daData = QDate(Anno, 1, 1);
+    f.aData = QDate(Anno, 12, 31);
+    for (auto _ : st) {
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        benchmark::DoNotOptimize(LeggiTotaliDocumenti(d, f).totaleNetto);
+        benchmark::DoNotOptimize(LeggiListaDocumenti(d, f, false, false).size());
+    }
+}
+AZIONE(BM_StatisticheDocumenti);
+
+void BM_StampaSituazione(benchmark::State& st)
+{
+    using reports::situation::F_StampaSituazione;
+    const QString pdf = cartellaLavoro + S("/situazione.pdf");
+    report::hooks().choosePdfFile = [pdf](const QString&) { return pdf; };
+    auto& f = ui::Forms::get<F_StampaSituazione>();
+    f.Show();
+    for (ui::CheckBox* c : {f.InApertura, f.InCorso, f.InChiusura, f.Liberi, f.DisponibilitaArticoli, f.ConAttrezzature,
+                            f.ConAnagrafiche, f.VisualizzaRecapitiTelefonici})
+        c->SetValue(ui::vbChecked);
+    f.VisualizzaRecapitiTelefonici->SetEnabled(true);
+    f.StampaPdf->SetVisible(true);
+    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
+    f.Dal->SetValue(QDate(Anno, 7, 1));
+    f.Al->SetValue(QDate(Anno, 7, 30));
+    for (auto _ : st) {
+        QFile::remove(pdf);
+        f.Command1_Click();
+        if (!f.StampaGen().lastResult().ok || !QFile::exists(pdf))
+            st.SkipWithError(f.StampaGen().lastErrorText().toStdString().c_str());
+    }
+    st.counters["pagine"] = f.StampaGen().lastResult().pages;
+    f.Unload();
+}
+BENCHMARK(BM_StampaSituazione)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// ---- documents and backup ----------------------------------------------------------
+
+// The document search by the beginning of a customer's name, this year's documents.
+void BM_CercaDocumentiCliente(benchmark::State& st)
+{
+    documents::window::FiltroDocumenti f;
+    f.ragSociale = S("ros");
+    f.daData = QDate(Anno, 1, 1).toString(S("dd/MM/yyyy"));
+    f.aData = QDate(Anno, 12, 31).toString(S("dd/MM/yyyy"));
+    size_t n = 0;
+    for (auto _ : st)
+        n = documents::window::CercaTestate(f).size();
+    st.counters["righe"] = static_cast<double>(n);
+}
+AZIONE(BM_CercaDocumentiCliente);
+
+void BM_ProssimoNumeroDocumento(benchmark::State& st)
+{
+    for (auto _ : st)
+        benchmark::DoNotOptimize(documents::DammiUltimoNumeroDoc(S("Fattura"), Oggi) + 1);
+}
+BENCHMARK(BM_ProssimoNumeroDocumento)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_Backup(benchmark::State& st)
+{
+    const QString destinazione = cartellaLavoro + S("/backup.mdb");
+    for (auto _ : st) {
+        QFile::remove(destinazione);
+        benchmark::DoNotOptimize(settings::EseguiBackup(core::PercorsoDatabase, destinazione));
+    }
+    QFile::remove(destinazione);
+    st.counters["MB"] = QFileInfo(core::PercorsoDatabase).size() / 1e6;
+}
+BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// ---- memory ------------------------------------------------------------------------
+
+// The map, the season's entries, the cash book, the history and the statistics
+// shown one after the other: the resident memory afterwards, in MB.
+void BM_Memoria(benchmark::State& st)
+{
+    for (auto _ : st) {
+        Mappa(grande::InizioStagione(Anno), grande::FineStagione(Anno)).Aggiorna_Click();
+        auto& ing = ui::Forms::get<entries::F_Ingressi>();
+        ing.Show();
+        ing.DaData->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+        ing.AData->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+        ing.AggiornaGriglia_Click();
+        auto& cassa = ui::Forms::get<till::F_Incassi>();
+        cassa.Show();
+        cassa.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+        cassa.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+        cassa.Aggiorna_Click();
+        auto& storico = ui::Forms::get<reports::history::F_StoricoPrenotazioni>();
+        storico.Show();
+        storico.AggiornaGriglia_Click();
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        reports::statistics::CriteriStatistica c;
+        c.tipoStatistiche = reports::statistics::StatisticaIncassi;
+        c.incassiInBaseA = reports::statistics::InBaseADataPrenotazione;
+        benchmark::DoNotOptimize(reports::statistics::LeggiDatiStatistica(d, c, grande::PrimoAnno(stagioni), Anno).incassi.size());
+        QCoreApplication::processEvents();
+    }
+    st.counters["MB_residenti"] = MemoriaResidente();
+    st.counters["MB_picco"] = MemoriaResidente("VmHWM:");
+}
+BENCHMARK(BM_Memoria)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The working copy of the kept archive, and a booking of the last season to open.
+void Prepara()
+{
+    const QString kept = grande::Archivio(stagioni);
+    cartellaLavoro = QFileInfo(kept).absolutePath() + S("/lavoro-%1").arg(stagioni);
+    archivioLavoro = cartellaLavoro + S("/Archivio.mdb");
+    // ONDARIS_GRANDE_RIUSA=1: the working copy of the last run is used again.
+    const bool riusa = qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA") && QFileInfo::exists(archivioLavoro);
+    if (!riusa) {
+        QDir(cartellaLavoro).removeRecursively();
+        QDir().mkpath(cartellaLavoro);
+    }
+    if (!riusa && !QFile::copy(kept, archivioLavoro)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
+        std::exit(1);
+    }
+    grande::Apri(archivioLavoro);
+    core::PercorsoDatabaseLog = cartellaLavoro + S("/ArchivioLogUtenti.mdb");
+    SilenziaErroriBench();
+    // The start of the program: the version check, which completes what an
+    // archive of this version lacks (the indexes declared since it was made).
+    QElapsedTimer avvio;
+    avvio.start();
+    archive::ControllaVersioneDatabase(core::VersioneProgramma);
+    std::fprintf(stderr, "Version check at start: %.1f s\n", avvio.elapsed() / 1000.0);
+    db::Database d = db::Database::Open(archivioLavoro);
+    db::Recordset rs = d.OpenRecordset(
+        S("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE AnnoDiRiferimento = ? AND EseguitaFatturaRicevuta = 1 "
+          "ORDER BY Indice LIMIT 1 OFFSET 100"),
+        {Anno});
+    prenotazioneAperta = rs.Eof() ? 1 : db::toLong(rs.Fields(0));
+    std::fprintf(stderr, "Archive: %s, %d season(s), %.0f MB; booking opened: %d\n", qPrintable(kept), stagioni,
+                 QFileInfo(kept).size() / 1e6, prenotazioneAperta);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --stagioni=N is ours; the rest goes to the benchmark library.
+    std::vector<char*> argomenti;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
+            stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
+        else
+            argomenti.push_back(argv[i]);
+    }
+    int n = static_cast<int>(argomenti.size());
+    QApplication app(n, argomenti.data());
+    ui::ScriptedDialogs silenzio([](const QString&) {});
+    Prepara();
+    benchmark::Initialize(&n, argomenti.data());
+    benchmark::RunSpecifiedBenchmarks();
+    beach::main::UscitaConsentita = true;
+    ui::Forms::UnloadAll();
+    benchmark::Shutdown();
+    if (!qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA"))
+        QDir(cartellaLavoro).removeRecursively();
+    return 0;
+}
