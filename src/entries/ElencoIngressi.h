@@ -36,6 +36,8 @@ struct ElencoIngressi {
     // The fingerprint of each row's entry, taken with the list's reading
     // (none taken for a row whose reading failed).
     std::vector<core::Impronta> impronte;
+    // Each row's key as a number, as its text reads (InteroIniziale).
+    std::vector<int> indici;
     // The summary: the count, the sum of the quantities as a plain number,
     // the sum of the totals as an amount; all empty when nothing is listed.
     QString numeroIngressi;
