@@ -201,18 +201,13 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
     return q;
 }
 
-std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste)
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
 {
     db::Params p;
     const QString sql =
         QStringLiteral(" SELECT Indice, IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione, "
                        "Uscite, Ingressi from TabellaMovimentiSoldi where indice > 0 ") +
         QueryGenerale(sel, p) + QStringLiteral(" Order by Data, Indice ");
-    // Room for as many rows as the totals counted, or as the last list had:
-    // a long list is not moved while it grows.
-    static size_t righeUltimoElenco = 0;
-    std::vector<MovimentoElenco> r;
-    r.reserve(righePreviste > 0 ? static_cast<size_t>(righePreviste) : righeUltimoElenco);
     // Read once from start to end: forward only, without a copy of every row.
     // The texts that repeat (kinds, categories, days, amounts) are held once
     // and shared by the rows, and by the grid that shows them.
@@ -236,8 +231,18 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
         m.Descrizione = testo(5);
         m.Uscite = importi(ImportoElenco(db, rs.Fields(6)));
         m.Ingressi = importi(ImportoElenco(db, rs.Fields(7)));
-        r.push_back(std::move(m));
+        riga(std::move(m));
     });
+}
+
+std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste)
+{
+    // Room for as many rows as the totals counted, or as the last list had:
+    // a long list is not moved while it grows.
+    static size_t righeUltimoElenco = 0;
+    std::vector<MovimentoElenco> r;
+    r.reserve(righePreviste > 0 ? static_cast<size_t>(righePreviste) : righeUltimoElenco);
+    PerOgniMovimento(db, sel, [&](MovimentoElenco&& m) { r.push_back(std::move(m)); });
     righeUltimoElenco = r.size();
     return r;
 }

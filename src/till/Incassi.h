@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace till {
@@ -49,6 +50,8 @@ QString DataElenco(const db::Value& data);
 // is made at once for `righePreviste` rows (the count of the totals read
 // just before, when known).
 std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste = 0);
+// The same list given row by row as it is read, with nothing kept.
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga);
 
 struct TotaliIncassi {
     QString TotaleUscite = QStringLiteral("0,00");

@@ -59,17 +59,16 @@ DatiStatistica LeggiDatiStatistica(db::Database& d, const CriteriStatistica& c, 
     case Statistica::Incassi: {
         const QString campo = c.incassiInBaseA == InBaseADataSaldo ? QStringLiteral("SaldatoInData")
                                                                    : QStringLiteral("DataPrenotazione");
-        db::Recordset rs = d.OpenRecordset(
+        // Read forward only: nothing of the rows is kept but what the months need.
+        d.ForEachRow(
             QStringLiteral("SELECT %1, Totale FROM TabellaPrenotazioniSpiaggia WHERE Totale <> 0 AND %1 IS NOT NULL "
                            "AND %1 >= ? AND %1 < ? ORDER BY +Indice")
                 .arg(campo),
-            {dal, oltre});
-        while (!rs.Eof()) {
-            const QDate giorno = ParteData(rs.Fields(0));
-            if (giorno.isValid())
-                dati.incassi.push_back({giorno, db::toDouble(db::nz(rs.Fields(1), 0.0))});
-            rs.MoveNext();
-        }
+            {dal, oltre}, [&](const db::Row& rs) {
+                const QDate giorno = ParteData(rs.Fields(0));
+                if (giorno.isValid())
+                    dati.incassi.push_back({giorno, db::toDouble(db::nz(rs.Fields(1), 0.0))});
+            });
         break;
     }
     case Statistica::GiorniPosti:
@@ -86,14 +85,12 @@ DatiStatistica LeggiDatiStatistica(db::Database& d, const CriteriStatistica& c, 
         // The rows that overlap the years, found by their end.
         sql += QStringLiteral(" AND +Dal < ? AND Al >= ? ORDER BY +Indice");
         p << oltre << dal;
-        db::Recordset rs = d.OpenRecordset(sql, p);
-        while (!rs.Eof()) {
+        d.ForEachRow(sql, p, [&](const db::Row& rs) {
             DatiStatistica::Periodo r{ParteData(rs.Fields(0)), ParteData(rs.Fields(1)),
                                       db::toDouble(db::nz(rs.Fields(2), 0.0))};
             if (r.dal.isValid() && r.al.isValid())
                 dati.periodi.push_back(r);
-            rs.MoveNext();
-        }
+        });
         break;
     }
     }
