@@ -23,6 +23,7 @@
 #include "core/Globali.h"
 #include "customers/BloccoCliente.h"
 #include "documents/model/Numerazione.h"
+#include "documents/window/RicercaDocumenti.h"
 #include "entries/ElencoIngressi.h"
 #include "entries/F_Ingressi.h"
 #include "platform/db/Database.h"
@@ -59,15 +60,15 @@ int prenotazioneAperta = 0;  // a booking of the last season, with its receipt
 const int Anno = grande::UltimoAnno;
 const QDate Oggi(Anno, 7, 10);
 
-// Resident memory of the process, in MB.
-double MemoriaResidente()
+// Resident memory of the process, in MB: now (VmRSS) or at its peak (VmHWM).
+double MemoriaResidente(const char* voce = "VmRSS:")
 {
     QFile f(S("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& riga : f.readAll().split('\n'))
-        if (riga.startsWith("VmRSS:"))
-            return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (riga.startsWith(voce))
+            return riga.mid(qsizetype(std::strlen(voce))).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
@@ -328,6 +329,20 @@ void BM_CassaStagioneTotali(benchmark::State& st)
 }
 AZIONE(BM_CassaStagioneTotali);
 
+// The window's refresh of the season: totals, list, grid, bold rows, columns.
+void BM_GrigliaCassaStagione(benchmark::State& st)
+{
+    auto& f = ui::Forms::get<till::F_Incassi>();
+    f.Show();
+    f.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    f.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    for (auto _ : st)
+        f.Aggiorna_Click();
+    st.counters["righe"] = f.RigheArt->Rows() - 1;
+    ui::Forms::Unload<till::F_Incassi>();
+}
+AZIONE(BM_GrigliaCassaStagione);
+
 void BM_CassaGiorno(benchmark::State& st)
 {
     const auto sel = Selezione(Oggi, Oggi);
@@ -438,6 +453,20 @@ BENCHMARK(BM_StampaSituazione)->Unit(benchmark::kMillisecond)->Iterations(1)->Re
 
 // ---- documents and backup ----------------------------------------------------------
 
+// The document search by the beginning of a customer's name, this year's documents.
+void BM_CercaDocumentiCliente(benchmark::State& st)
+{
+    documents::window::FiltroDocumenti f;
+    f.ragSociale = S("ros");
+    f.daData = QDate(Anno, 1, 1).toString(S("dd/MM/yyyy"));
+    f.aData = QDate(Anno, 12, 31).toString(S("dd/MM/yyyy"));
+    size_t n = 0;
+    for (auto _ : st)
+        n = documents::window::CercaTestate(f).size();
+    st.counters["righe"] = static_cast<double>(n);
+}
+AZIONE(BM_CercaDocumentiCliente);
+
 void BM_ProssimoNumeroDocumento(benchmark::State& st)
 {
     for (auto _ : st)
@@ -486,6 +515,7 @@ void BM_Memoria(benchmark::State& st)
         QCoreApplication::processEvents();
     }
     st.counters["MB_residenti"] = MemoriaResidente();
+    st.counters["MB_picco"] = MemoriaResidente("VmHWM:");
 }
 BENCHMARK(BM_Memoria)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -570,6 +570,8 @@ constexpr DefinizioneCampo kTabellaPrenotazioniSpiaggiaCampi[] = {
 constexpr DefinizioneIndice kTabellaPrenotazioniSpiaggiaIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"IndicePrenotazione", "NumeroPrenotazione;DataPrenotazione", false, true},
+    // The history: a season.
+    {"AnnoDiRiferimento_ind", "AnnoDiRiferimento", false, false},
     // The next booking number of a year.
     {"DataPrenotazione_ind", "DataPrenotazione;NumeroPrenotazione", false, false},
 };
@@ -690,6 +692,8 @@ constexpr DefinizioneIndice kTabellaMovimentiSoldiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     {"Data_ind", "Data;Indice", false, false},
     {"IndiceMovimentoAssociato_ind", "IndiceMovimentoAssociato", false, false},
+    // The categories the cash book offers.
+    {"Tipo_ind", "Tipo", false, false},
 };
 
 // TabellaArticoliProposti

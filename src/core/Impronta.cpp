@@ -10,42 +10,74 @@ namespace {
 
 // Each value goes in with its length, so that no two different lists of
 // values give the same stream; Null is told apart from the empty text.
-void Aggiungi(QByteArray& flusso, char segno, const QString& testo = {})
+void Aggiungi(QByteArray& flusso, char segno, QByteArrayView testo = {})
 {
     const qint32 n = static_cast<qint32>(testo.size());
     flusso.append(segno);
     flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
-    flusso.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * qsizetype(sizeof(char16_t)));
+    flusso.append(testo.data(), testo.size());
 }
 
 }  // namespace
 
-Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
+void ImprontaRighe::Lettura()
+{
+    Aggiungi(flusso_, 'L');
+    ++letture_;
+}
+
+void ImprontaRighe::Riga(const db::Row& r)
+{
+    if (letture_ == 1)
+        presente_ = true;
+    Aggiungi(flusso_, 'R');
+    // Each value as stored: a number as its bytes, no text made of it.
+    const int colonne = r.FieldCount();
+    for (int c = 0; c < colonne; ++c) {
+        switch (r.StorageOf(c)) {
+        case db::Row::Storage::Null:
+            Aggiungi(flusso_, 'N');
+            break;
+        case db::Row::Storage::Integer: {
+            const qint64 n = r.Integer(c);
+            Aggiungi(flusso_, 'I', QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+            break;
+        }
+        case db::Row::Storage::Real: {
+            const double x = r.Real(c);
+            Aggiungi(flusso_, 'F', QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x));
+            break;
+        }
+        case db::Row::Storage::Text:
+            Aggiungi(flusso_, 'V', r.Bytes(c));
+            break;
+        case db::Row::Storage::Binary:
+            Aggiungi(flusso_, 'B', r.Bytes(c));
+            break;
+        }
+    }
+}
+
+Impronta ImprontaRighe::Chiudi()
 {
     Impronta i;
-    QByteArray flusso;
-    bool prima = true;
-    for (const LetturaImpronta& l : letture) {
-        Aggiungi(flusso, 'L');
-        int righe = 0;
-        d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) {
-            ++righe;
-            Aggiungi(flusso, 'R');
-            const int colonne = r.FieldCount();
-            for (int c = 0; c < colonne; ++c) {
-                if (r.IsNull(c))
-                    Aggiungi(flusso, 'N');
-                else
-                    Aggiungi(flusso, 'V', r.Text(c));
-            }
-        });
-        if (prima)
-            i.presente_ = righe > 0;
-        prima = false;
-    }
-    i.valore_ = QCryptographicHash::hash(flusso, QCryptographicHash::Sha1);
+    i.valore_ = QCryptographicHash::hash(flusso_, QCryptographicHash::Sha1);
+    i.presente_ = presente_;
     i.presa_ = true;
+    flusso_.resize(0);  // its room kept for the next record
+    letture_ = 0;
+    presente_ = false;
     return i;
+}
+
+Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
+{
+    ImprontaRighe righe;
+    for (const LetturaImpronta& l : letture) {
+        righe.Lettura();
+        d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) { righe.Riga(r); });
+    }
+    return righe.Chiudi();
 }
 
 Impronta Impronta::PrendiDallArchivio(const std::vector<LetturaImpronta>& letture)

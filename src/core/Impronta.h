@@ -40,6 +40,8 @@ struct LetturaImpronta {
     db::Params parametri;  // bound in order
 };
 
+class ImprontaRighe;
+
 class Impronta {
 public:
     Impronta() = default;  // none taken: a record not stored yet, nothing to compare
@@ -60,6 +62,25 @@ private:
     bool presa_ = false;
     bool presente_ = false;
     QByteArray valore_;
+    friend class ImprontaRighe;
+};
+
+// A fingerprint made from rows as a reading gives them, one at a time: the
+// digest Prendi makes. A list that reads many records in one statement takes
+// each record's fingerprint from that very reading (the rows of one record
+// after a Lettura each), with no second reading and no digest of its own.
+class ImprontaRighe {
+public:
+    // A reading of the record begins (the first one tells whether it is stored).
+    void Lettura();
+    void Riga(const db::Row& r);
+    // The record's fingerprint; the next record starts from nothing.
+    Impronta Chiudi();
+
+private:
+    QByteArray flusso_;
+    int letture_ = 0;
+    bool presente_ = false;
 };
 
 enum class StatoRecord {

@@ -9,6 +9,7 @@
 #include "platform/db/Days.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace entries {
 
@@ -44,6 +45,8 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
         e.righe.clear();
         e.righe.reserve(righeUltimoElenco);
         e.impronte.clear();
+        e.indici.clear();
+        e.indici.reserve(righeUltimoElenco);
         quantita = totale = 0;
         // Read once from start to end: forward only, without a copy of every
         // row; each row with the fingerprint of what it shows.
@@ -57,8 +60,12 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             const double t = db::toDouble(db::nz(tot, 0));
             quantita += q;
             totale += t;
+            QString indice = db::toText(db::nz(rs.Fields(0), QString()));
+            e.indici.push_back(rs.StorageOf(0) == db::Row::Storage::Integer && std::abs(rs.Integer(0)) <= 2147483647
+                                   ? static_cast<int>(rs.Integer(0))
+                                   : InteroIniziale(indice));
             e.righe.push_back({
-                db::toText(db::nz(rs.Fields(0), QString())),
+                std::move(indice),
                 db::toText(db::nz(rs.Fields(1), QString())),
                 db::isNull(data) ? QString() : core::TestoData(db::toDate(data).date()),
                 db::isNull(ora) ? QString() : TestoOra(db::toDate(ora).time()),
@@ -73,6 +80,7 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     });
     // A reading cut short leaves its last row without one.
     e.impronte.resize(e.righe.size());
+    e.indici.resize(e.righe.size());
     a.Chiudi();
     righeUltimoElenco = e.righe.size();
     if (!e.righe.empty()) {

@@ -2,6 +2,8 @@
 // The list of the daily entries of a period, newest first, with its summary,
 // and the lines of its print.
 
+#include "core/Impronta.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QString>
@@ -32,8 +34,10 @@ struct ElencoIngressi {
     // description, price "0.00", quantity, total "0.00", customer, "-".
     std::vector<QVariantList> righe;
     // The fingerprint of each row's entry, taken with the list's reading
-    // (ImprontaRiga; an empty one when the reading failed).
-    std::vector<QByteArray> impronte;
+    // (none taken for a row whose reading failed).
+    std::vector<core::Impronta> impronte;
+    // Each row's key as a number, as its text reads (InteroIniziale).
+    std::vector<int> indici;
     // The summary: the count, the sum of the quantities as a plain number,
     // the sum of the totals as an amount; all empty when nothing is listed.
     QString numeroIngressi;

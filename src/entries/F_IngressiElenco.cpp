@@ -118,7 +118,7 @@ void F_Ingressi::AggiornaGriglia_Click()
     Griglia->Bind(titoli, righe);
     improntaRighe_.clear();
     for (size_t r = 0; r < elenco.righe.size(); ++r)
-        improntaRighe_[InteroIniziale(elenco.righe[r].value(colonna::Indice).toString())] = elenco.impronte[r];
+        improntaRighe_[elenco.indici[r]] = elenco.impronte[r];
     for (int c = 0; c < colonna::Numero_; ++c) {
         Griglia->SetColWidth(c, larghezza(c, colonne[c].larghezza));
         if (colonne[c].allineamento >= 0)

@@ -7,7 +7,6 @@
 #include "customers/Schede.h"
 #include "platform/db/Days.h"
 
-#include <QCryptographicHash>
 
 namespace entries {
 
@@ -82,8 +81,10 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice)
 
 // The entries as a list reads them: each entry's row (the list's columns
 // first, then the rest its save writes) once per cash-book movement of it,
-// with that movement's columns, in the list's order; one statement, so that
-// an entry and its movements are read as they stood together.
+// with that movement's columns, in the list's order (an entry's movements in
+// the order of their link's index, which gives them as stored, with no sort
+// of the whole list); one statement, so that an entry and its movements are
+// read as they stood together.
 QString SqlIngressiElencati(const QString& condizione)
 {
     QString colonne = QStringLiteral(
@@ -96,16 +97,7 @@ QString SqlIngressiElencati(const QString& condizione)
            QStringLiteral(", m.Tipo, m.Data, m.Descrizione, m.Ingressi, m.Uscite FROM TabellaIngressi e "
                           "LEFT JOIN TabellaMovimentiSoldi m ON m.IndiceMovimentoAssociato = e.Indice AND "
                           "m.TipoMovimentoAssociato = ? WHERE ") +
-           condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC, m.Indice");
-}
-
-// Each value goes in with its length; Null is told apart from the empty text.
-void AggiungiValore(QByteArray& flusso, char segno, const QString& testo = {})
-{
-    const qint32 n = static_cast<qint32>(testo.size());
-    flusso.append(segno);
-    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
-    flusso.append(reinterpret_cast<const char*>(testo.utf16()), testo.size() * qsizetype(sizeof(char16_t)));
+           condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC");
 }
 
 const QString SqlUltimoNumero = QStringLiteral(
@@ -247,41 +239,37 @@ void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db:
     p << TipoIngresso;
     for (const QVariant& v : parametri)
         p << v;
-    QByteArray flusso;
-    QString ultimo;
+    // Each entry's fingerprint from its own rows of this reading.
+    core::ImprontaRighe impronta;
+    qint64 ultimo = 0;
     bool aperto = false;
-    const auto chiudi = [&] {
-        if (aperto)
-            impronte.push_back(QCryptographicHash::hash(flusso, QCryptographicHash::Sha1));
-        flusso.clear();
-        aperto = false;
-    };
     d.ForEachRow(SqlIngressiElencati(condizione), p, [&](const db::Row& r) {
-        const QString indice = r.Text(0);
+        const qint64 indice = static_cast<qint64>(r.Number(0));
         if (!aperto || indice != ultimo) {
-            chiudi();
+            if (aperto)
+                impronte.push_back(impronta.Chiudi());
             aperto = true;
             ultimo = indice;
             if (riga)
                 riga(r);
+            impronta.Lettura();
         }
-        AggiungiValore(flusso, 'R');
-        const int colonne = r.FieldCount();
-        for (int c = 0; c < colonne; ++c) {
-            if (r.IsNull(c))
-                AggiungiValore(flusso, 'N');
-            else
-                AggiungiValore(flusso, 'V', r.Text(c));
-        }
+        impronta.Riga(r);
     });
-    chiudi();
+    if (aperto)
+        impronte.push_back(impronta.Chiudi());
 }
 
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice)
 {
     std::vector<ImprontaRiga> i;
     LeggiIngressiElencati(d, QStringLiteral("e.Indice = ?"), {indice}, i);
-    return i.empty() ? ImprontaRiga() : i.front();
+    if (!i.empty())
+        return i.front();
+    // Not stored: a fingerprint of no rows.
+    core::ImprontaRighe nessuna;
+    nessuna.Lettura();
+    return nessuna.Chiudi();
 }
 
 QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome)
@@ -436,10 +424,10 @@ core::CancellazioneRecord CancellaIngresso(int indice, const core::Impronta& car
         // Before anything is deleted: the entry is still the one its list row
         // showed, and the one loaded.
         c.cambiato = core::StatoRecord::Invariato;
-        if (!elencata.isEmpty()) {
+        if (elencata.Presa()) {
             ImprontaRiga ora;
             op.Scrivi([&] { ora = ImprontaIngressoElencato(op.Db(), indice); });
-            if (ora.isEmpty())
+            if (!ora.RecordPresente())
                 c.cambiato = core::StatoRecord::Cancellato;
             else if (ora != elencata)
                 c.cambiato = core::StatoRecord::Modificato;

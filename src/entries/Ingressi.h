@@ -130,10 +130,10 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
                                const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {},
                                const core::Impronta& caricata = {}, bool numeroProposto = false);
 
-// The fingerprint of an entry as a list row showed it: a digest of its row
-// and its cash-book movements, taken by the very reading that gave the row's
-// values. Empty: none taken (or the entry is not stored).
-using ImprontaRiga = QByteArray;
+// The fingerprint of an entry as a list row showed it: of its row and its
+// cash-book movements, taken by the very reading that gave the row's values.
+// Not taken: nothing to compare; not RecordPresente: the entry is not stored.
+using ImprontaRiga = core::Impronta;
 
 // The entries as a list reads them, in one statement: for every entry the
 // condition `condizione` (on TabellaIngressi as "e", with `parametri`)
@@ -143,7 +143,7 @@ using ImprontaRiga = QByteArray;
 // same order, each once its entry was read whole.
 void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
                            std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga = {});
-// The fingerprint a list would take now of the entry (empty when it is not stored).
+// The fingerprint a list would take now of the entry (not RecordPresente when it is not stored).
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice);
 
 // Deletes the entry and its cash-book movements in one transaction (a key

@@ -186,12 +186,9 @@ SelezioneIncassi F_Incassi::Selezione() const
 
 void F_Incassi::Aggiorna_Click()
 {
-    std::vector<MovimentoElenco> movimenti;
-    core::ArchivioLettura a;
-    const bool letto = core::Esegui([&] { movimenti = LeggiMovimenti(*a, Selezione()); });
-    a.Chiudi();
-    if (!letto)
-        return;
+    // The totals first: their count sizes the grid, which the list then
+    // fills row by row as it is read (no copy of the list is held).
+    const int righe = CalcolaTotali();
     FlexGrid& g = *RigheArt;
     g.SetRedraw(false);
     g.SetVisible(false);
@@ -200,40 +197,56 @@ void F_Incassi::Aggiorna_Click()
     static const char* const campi[] = {"Indice", "IndiceMovimentoAssociato", "TipoMovimentoAssociato", "Tipo",
                                         "Data", "Descrizione", "Uscite", "Ingressi"};
     const int testata = g.FixedRows() > 0 ? 1 : 0;
-    g.SetRows(std::max(g.FixedRows(), static_cast<int>(movimenti.size()) + testata));
-    g.SetCols(8);
-    g.Clear();
-    if (testata)
-        for (int c = 0; c < 8; ++c)
-            g.SetTextMatrix(0, c, QString::fromLatin1(campi[c]));
-    for (size_t i = 0; i < movimenti.size(); ++i) {
-        const MovimentoElenco& m = movimenti[i];
-        const int r = static_cast<int>(i) + testata;
-        g.SetTextMatrix(r, 0, QString::number(m.Indice));
-        g.SetTextMatrix(r, 1, m.IndiceMovimentoAssociato);
-        g.SetTextMatrix(r, 2, m.TipoMovimentoAssociato);
-        g.SetTextMatrix(r, 3, m.Tipo);
-        g.SetTextMatrix(r, 4, m.Data);
-        g.SetTextMatrix(r, 5, m.Descrizione);
-        g.SetTextMatrix(r, 6, m.Uscite);
-        g.SetTextMatrix(r, 7, m.Ingressi);
-        if (m.Manuale())
+    const auto svuota = [&] {
+        g.Clear();
+        if (testata)
             for (int c = 0; c < 8; ++c)
-                g.SetCellFontBoldAt(r, c, true);
-    }
+                g.SetTextMatrix(0, c, QString::fromLatin1(campi[c]));
+    };
+    g.SetRows(std::max(g.FixedRows(), righe + testata));
+    g.SetCols(8);
+    int n = 0;
+    bool prima = true;
+    core::ArchivioLettura a;
+    core::Esegui([&] {
+        // A reading tried again starts again from the first row.
+        if (!prima || n > 0)
+            n = 0;
+        prima = false;
+        svuota();
+        PerOgniMovimento(*a, Selezione(), [&](MovimentoElenco&& m) {
+            const int r = n++ + testata;
+            if (r >= g.Rows())  // more movements than counted a moment ago
+                g.SetRows(r + 1 + r / 4);
+            g.SetTextMatrix(r, 0, QString::number(m.Indice));
+            g.SetTextMatrix(r, 1, m.IndiceMovimentoAssociato);
+            g.SetTextMatrix(r, 2, m.TipoMovimentoAssociato);
+            g.SetTextMatrix(r, 3, m.Tipo);
+            g.SetTextMatrix(r, 4, m.Data);
+            g.SetTextMatrix(r, 5, m.Descrizione);
+            g.SetTextMatrix(r, 6, m.Uscite);
+            g.SetTextMatrix(r, 7, m.Ingressi);
+            if (m.Manuale())
+                for (int c = 0; c < 8; ++c)
+                    g.SetCellFontBoldAt(r, c, true);
+        });
+    });
+    a.Chiudi();
+    if (n + testata != g.Rows())
+        g.SetRows(std::max(g.FixedRows(), n + testata));
     g.SetVisible(true);
-    CalcolaTotali();
     DimensionaGriglia_Click();
 }
 
-void F_Incassi::CalcolaTotali()
+int F_Incassi::CalcolaTotali()
 {
     TotaliIncassi t;
     core::ArchivioLettura a;
-    if (core::Esegui([&] { t = CalcolaTotaliIncassi(*a, Selezione()); })) {
-        TotaleIngressi->SetText(t.TotaleIngressi);
-        TotaleUscite->SetText(t.TotaleUscite);
-    }
+    if (!core::Esegui([&] { t = CalcolaTotaliIncassi(*a, Selezione()); }))
+        return 0;
+    TotaleIngressi->SetText(t.TotaleIngressi);
+    TotaleUscite->SetText(t.TotaleUscite);
+    return t.Movimenti;
 }
 
 void F_Incassi::DimensionaGriglia_Click()

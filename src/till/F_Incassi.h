@@ -52,7 +52,8 @@ public:
     ui::CommandButton* Fine;       // "Esci"
 
     void Aggiorna_Click();
-    void CalcolaTotali();
+    // Shows the selection's totals; how many movements it holds.
+    int CalcolaTotali();
     void CaricaTipo_Click();
     void DimensionaGriglia_Click();
     void ColoraRiga(int riga);

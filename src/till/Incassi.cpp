@@ -3,24 +3,16 @@
 #include "core/Errori.h"
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
+#include "platform/db/Days.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 namespace till {
-
-namespace {
-
-QString DataCanonica(const QString& testo)
-{
-    const QDate d = core::DataDaTesto(testo);
-    return d.isValid() ? core::TestoData(d) : QString();
-}
-
-}  // namespace
 
 QString ImportoElenco(db::Database& db, const db::Value& v)
 {
@@ -142,18 +134,61 @@ QString DataElenco(const db::Value& v)
     return db::toText(db::nz(v, QString()));
 }
 
+namespace {
+
+// The texts a long list repeats, each held once: a text equal to one of the
+// last ones seen is given as that one (sharing its storage).
+class TestiCondivisi {
+public:
+    QString operator()(QString t)
+    {
+        for (const QString& u : ultimi_)
+            if (u == t && u.isNull() == t.isNull())
+                return u;
+        return Tieni(std::move(t), {});
+    }
+    // A text column of the row: compared as read, made a text only when new.
+    QString operator()(const db::Row& r, int colonna)
+    {
+        if (r.IsNull(colonna))
+            return (*this)(db::toText(db::nz(r.Fields(colonna), QString())));
+        const QByteArrayView letto = r.Bytes(colonna);
+        for (size_t i = 0; i < ultimi_.size(); ++i)
+            if (!letti_[i].isNull() && letti_[i] == letto)
+                return ultimi_[i];
+        return Tieni(db::toText(r.Fields(colonna)), letto.toByteArray());
+    }
+
+private:
+    QString Tieni(QString t, QByteArray letto)
+    {
+        const size_t i = prossimo_;
+        prossimo_ = (prossimo_ + 1) % ultimi_.size();
+        ultimi_[i] = std::move(t);
+        letti_[i] = std::move(letto);
+        return ultimi_[i];
+    }
+
+    std::array<QString, 8> ultimi_;
+    std::array<QByteArray, 8> letti_;  // as read, for the texts given by column
+    size_t prossimo_ = 0;
+};
+
+}  // namespace
+
 QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
 {
     QString q;
-    const QString dal = DataCanonica(sel.Dal);
-    const QString al = DataCanonica(sel.Al);
-    if (!dal.isEmpty()) {
-        q += QStringLiteral(" and datevalue(TabellaMovimentiSoldi.data) >= datevalue( ? ) ");
-        parametri << dal;
+    // By day on the stored text, so that the date's index bounds the reading.
+    const QDate dal = core::DataDaTesto(sel.Dal);
+    const QDate al = core::DataDaTesto(sel.Al);
+    if (dal.isValid()) {
+        q += QStringLiteral(" and TabellaMovimentiSoldi.data >= ? ");
+        parametri << db::dayBound(dal);
     }
-    if (!al.isEmpty()) {
-        q += QStringLiteral(" and datevalue(TabellaMovimentiSoldi.data) <= datevalue( ? ) ");
-        parametri << al;
+    if (al.isValid()) {
+        q += QStringLiteral(" and TabellaMovimentiSoldi.data < ? ");
+        parametri << db::dayBound(al.addDays(1));
     }
     if (!sel.TipoRic.isEmpty()) {
         q += QStringLiteral(" and TabellaMovimentiSoldi.tipo = ? ");
@@ -166,32 +201,48 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
     return q;
 }
 
-std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel)
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
 {
     db::Params p;
     const QString sql =
         QStringLiteral(" SELECT Indice, IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione, "
                        "Uscite, Ingressi from TabellaMovimentiSoldi where indice > 0 ") +
         QueryGenerale(sel, p) + QStringLiteral(" Order by Data, Indice ");
-    // Room for as many rows as the last list had: the list is read again and
-    // again with the same size, and a long one is not moved while it grows.
-    static size_t righeUltimoElenco = 0;
-    std::vector<MovimentoElenco> r;
-    r.reserve(righeUltimoElenco);
     // Read once from start to end: forward only, without a copy of every row.
+    // The texts that repeat (kinds, categories, days, amounts) are held once
+    // and shared by the rows, and by the grid that shows them.
+    TestiCondivisi tipi, date, importi;
+    QByteArray dataLetta;
+    QString dataElenco;
     db.ForEachRow(sql, p, [&](const db::Row& rs) {
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
         MovimentoElenco m;
         m.Indice = db::toLong(rs.Fields(0));
         m.IndiceMovimentoAssociato = testo(1);
-        m.TipoMovimentoAssociato = testo(2);
-        m.Tipo = testo(3);
-        m.Data = DataElenco(rs.Fields(4));
+        m.TipoMovimentoAssociato = tipi(rs, 2);
+        m.Tipo = tipi(rs, 3);
+        // The rows of one day follow each other: its text is made once.
+        const QByteArrayView data = rs.Bytes(4);
+        if (data.isNull() || data != QByteArrayView(dataLetta) || dataLetta.isNull()) {
+            dataElenco = date(DataElenco(rs.Fields(4)));
+            dataLetta = data.isNull() ? QByteArray() : data.toByteArray();
+        }
+        m.Data = dataElenco;
         m.Descrizione = testo(5);
-        m.Uscite = ImportoElenco(db, rs.Fields(6));
-        m.Ingressi = ImportoElenco(db, rs.Fields(7));
-        r.push_back(std::move(m));
+        m.Uscite = importi(ImportoElenco(db, rs.Fields(6)));
+        m.Ingressi = importi(ImportoElenco(db, rs.Fields(7)));
+        riga(std::move(m));
     });
+}
+
+std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste)
+{
+    // Room for as many rows as the totals counted, or as the last list had:
+    // a long list is not moved while it grows.
+    static size_t righeUltimoElenco = 0;
+    std::vector<MovimentoElenco> r;
+    r.reserve(righePreviste > 0 ? static_cast<size_t>(righePreviste) : righeUltimoElenco);
+    PerOgniMovimento(db, sel, [&](MovimentoElenco&& m) { r.push_back(std::move(m)); });
     righeUltimoElenco = r.size();
     return r;
 }
@@ -200,8 +251,8 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
 {
     TotaliIncassi t;
     db::Params p;
-    const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.ingressi), SUM(TabellaMovimentiSoldi.uscite) "
-                                       "FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
+    const QString sql = QStringLiteral("SELECT SUM(TabellaMovimentiSoldi.ingressi), SUM(TabellaMovimentiSoldi.uscite), "
+                                       "count(*) FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
                         QueryGenerale(sel, p);
     db.ForEachRow(sql, p, [&](const db::Row& rs) {
         const auto somma = [&](int i) {
@@ -210,17 +261,35 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
         };
         t.TotaleIngressi = somma(0);
         t.TotaleUscite = somma(1);
+        t.Movimenti = static_cast<int>(rs.Number(2));
     });
     return t;
 }
 
 QStringList CategorieIncassi(db::Database& db)
 {
+    // The categories as grouping the movements by Tipo gives them, read
+    // through the category's index one look-up each, however many seasons
+    // the cash book holds: Null first (as an empty one), then every text in
+    // the archive's order, letter case not counted (spelled as in the first
+    // movement stored with it).
     QStringList r;
-    db::Recordset rs = db.OpenRecordset(QStringLiteral(" SELECT Tipo FROM TabellaMovimentiSoldi group by Tipo order by Tipo"));
-    while (!rs.Eof()) {
-        r << db::toText(db::nz(rs.Fields(0), QString()));
-        rs.MoveNext();
+    db.ForEachRow(QStringLiteral("SELECT 1 FROM TabellaMovimentiSoldi WHERE Tipo IS NULL LIMIT 1"), {},
+                  [&](const db::Row&) { r << QString(); });
+    const QString prima = QStringLiteral("SELECT Tipo FROM TabellaMovimentiSoldi WHERE Tipo IS NOT NULL ORDER BY Tipo LIMIT 1");
+    const QString dopo = QStringLiteral("SELECT Tipo FROM TabellaMovimentiSoldi WHERE Tipo > ? ORDER BY Tipo LIMIT 1");
+    QString ultima;
+    for (bool primo = true;; primo = false) {
+        bool trovata = false;
+        // An empty text is bound as text, never as Null.
+        const db::Params p = primo ? db::Params{} : db::Params{ultima.isNull() ? QStringLiteral("") : ultima};
+        db.ForEachRow(primo ? prima : dopo, p, [&](const db::Row& rs) {
+            ultima = db::toText(db::nz(rs.Fields(0), QString()));
+            trovata = true;
+        });
+        if (!trovata)
+            break;
+        r << ultima;
     }
     return r;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 namespace till {
@@ -45,12 +46,17 @@ QString ImportoElenco(db::Database& db, const db::Value& importo);
 // A movement's date as the list shows it: the text of the stored value.
 QString DataElenco(const db::Value& data);
 
-// The list ordered by date (then by Indice, so the order is stable).
-std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel);
+// The list ordered by date (then by Indice, so the order is stable); room
+// is made at once for `righePreviste` rows (the count of the totals read
+// just before, when known).
+std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste = 0);
+// The same list given row by row as it is read, with nothing kept.
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga);
 
 struct TotaliIncassi {
     QString TotaleUscite = QStringLiteral("0,00");
     QString TotaleIngressi = QStringLiteral("0,00");
+    int Movimenti = 0;  // how many the selection holds
 };
 TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel);
 

@@ -143,7 +143,7 @@ TabellaPrenotazioniSpiaggia
   f TelefonoClienteIntestatario:Text250z PrenotazioneDaConfermare:Long EseguitoScontrino:Long
   f DescrizioneSaldo:Text250z TipoPagamentoSaldo:Text250z AnnoDiRiferimento:Long
   i PrimaryKey(Indice)PU IndicePrenotazione(NumeroPrenotazione;DataPrenotazione)U
-  i DataPrenotazione_ind(DataPrenotazione;NumeroPrenotazione)
+  i AnnoDiRiferimento_ind(AnnoDiRiferimento) DataPrenotazione_ind(DataPrenotazione;NumeroPrenotazione)
 TabellaMovimentiSpiaggia
   f Indice:AutoLong IndicePrenotazioneAssociata:Long Tipo:Text250z Descrizione:Text250z Numero:Text50z
   f Dal:Date Al:Date Qta:Double Iva:Double Dare:Double Avere:Double Data:Date CodiceArticolo:Text50z
@@ -171,6 +171,7 @@ TabellaMovimentiSoldi
   f Indice:AutoLong IndiceMovimentoAssociato:Long TipoMovimentoAssociato:Text250z Tipo:Text250z
   f Data:Date Descrizione:Text250z Ingressi:Double Uscite:Double
   i PrimaryKey(Indice)PU Data_ind(Data;Indice) IndiceMovimentoAssociato_ind(IndiceMovimentoAssociato)
+  i Tipo_ind(Tipo)
 TabellaArticoliProposti
   f Indice:AutoLong CodiceArticolo:Text50z Articolo:Text250z Tipo:Text250z
   f CodiceArticoloProposto:Text50z ArticoloProposto:Text250z Qta:Double

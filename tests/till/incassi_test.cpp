@@ -1,5 +1,6 @@
 // The cash book: selection, list, totals, edit, deletions and print lines.
 #include "ArchivioCassa.h"
+#include "support/scansioni.h"
 
 #include "core/MovimentiSoldi.h"
 #include "core/Numeri.h"
@@ -105,6 +106,49 @@ TEST_F(Incassi, ImportiEDateDellElencoComeLArchivio)
                               QDateTime(QDate(999, 1, 2), QTime(0, 0)), S("non è una data"), db::Value()};
     for (const db::Value& v : date)
         EXPECT_EQ(DataElenco(v), db::toText(db::nz(v, QString()))) << v.toString().toStdString();
+}
+
+// A day and a season are read through the date's index, and the categories
+// through the category's: nothing of the other seasons is stepped through,
+// and the rows are those the stored dates give by day, whatever their time.
+TEST_F(Incassi, UnGiornoEUnaStagioneSenzaLeAltreStagioni)
+{
+    Sql(S("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+          "INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
+          " Ingressi, Uscite) SELECT 0, 'Manuale', CASE WHEN i % 2 THEN 'Contanti' ELSE 'contanti' END,"
+          " date('2024-05-01', '+' || (i % 300) || ' days') || ' 00:00:00', 'Vecchio', 1, 0 FROM n"));
+    // The edges of a day: without its time, at its last second, the next midnight.
+    Sql(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
+          " Ingressi, Uscite) VALUES (0, 'Manuale', 'Bancomat', '2026-07-02', 'Senza ora', 2, 0),"
+          " (0, 'Manuale', '', '2026-07-02 23:59:59', 'Ultimo secondo', 4, 0),"
+          " (0, 'Manuale', 'Bancomat', '2026-07-03 00:00:00', 'Giorno dopo', 8, 0)"));
+    db::Database d = Apri();
+    const struct {
+        SelezioneIncassi sel;
+        QStringList attese;
+        const char* ingressi;
+    } casi[] = {
+        {{S("02/07/2026"), S("02/07/2026"), {}, SelezioneIncassi::Tutti},
+         {S("Senza ora"), S("Cancelleria"), S("Ingresso 4"), S("Ultimo secondo")}, "18,00"},
+        {{S("02/07/2026"), S("03/07/2026"), S("Bancomat"), SelezioneIncassi::SoloIngressi},
+         {S("Senza ora"), S("Giorno dopo")}, "10,00"},
+        {{S("01/01/2026"), S("31/12/2026"), {}, SelezioneIncassi::Tutti},
+         {S("Acconto pren. 1"), S("Senza ora"), S("Cancelleria"), S("Ingresso 4"), S("Ultimo secondo"), S("Rettifica"),
+          S("Vuoto"), S("Giorno dopo")},
+         "133,00"},
+    };
+    for (const auto& c : casi) {
+        prova::PassiScansione passi;
+        EXPECT_EQ(Descrizioni(LeggiMovimenti(d, c.sel)), c.attese) << c.sel.Dal.toStdString();
+        EXPECT_EQ(CalcolaTotaliIncassi(d, c.sel).TotaleIngressi, S(c.ingressi));
+        EXPECT_EQ(passi.Di(S("TabellaMovimentiSoldi")), 0) << passi.Elenco().toStdString();
+    }
+    // Null and the empty text apart, a category in any letter case once (as first stored).
+    Sql(S("UPDATE TabellaMovimentiSoldi SET Tipo = NULL WHERE Descrizione = 'Vuoto'"));
+    prova::PassiScansione passi;
+    EXPECT_EQ(CategorieIncassi(d), (QStringList{QString(), QString(), S("Bancomat"), S("Contanti"), S("Ingresso"),
+                                                S("Spese d'ufficio")}));
+    EXPECT_EQ(passi.Di(S("TabellaMovimentiSoldi")), 0) << passi.Elenco().toStdString();
 }
 
 TEST_F(Incassi, FinestraModificaECancella)

@@ -28,6 +28,34 @@ QString ModelloOvunque(const QString& testo)
     return m;
 }
 
+IntervalloNomi NomiCheIniziano(const QString& testo)
+{
+    // The archive's text order folds the letters A to Z only, and compares
+    // the characters by their code: every name that begins with the text
+    // (folded so) lies from the folded text up to the text whose last
+    // character is the next one.
+    IntervalloNomi r;
+    r.da = testo;
+    for (QChar& c : r.da)
+        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    // The end: the text cut after its last character that has a next one,
+    // that character made the next one.
+    QList<uint> codici = r.da.toUcs4();
+    while (!codici.isEmpty() && codici.back() >= 0x10FFFF)
+        codici.removeLast();
+    if (codici.isEmpty())
+        return r;  // nothing comes after: the lower bound alone
+    uint& ultimo = codici.back();
+    ++ultimo;
+    if (ultimo >= 'A' && ultimo <= 'Z')
+        ultimo = '[';  // the capitals sort as the small letters
+    if (ultimo >= 0xD800 && ultimo <= 0xDFFF)
+        ultimo = 0xE000;
+    r.prima = QString::fromUcs4(reinterpret_cast<const char32_t*>(codici.constData()), codici.size());
+    return r;
+}
+
 QString ImportoGriglia(const QVariant& valore)
 {
     if (valore.isNull())
@@ -59,8 +87,15 @@ std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro)
             sql += QStringLiteral(" AND RagSociale LIKE ? ESCAPE '\\'");
             p << ModelloOvunque(filtro.ragSociale);
         } else {
-            sql += QStringLiteral(" AND substr(RagSociale, 1, ?) = ? COLLATE NOCASE");
-            p << int(filtro.ragSociale.size()) << filtro.ragSociale;
+            // The names that begin with the text, letter case not counted: a
+            // range of the name's index.
+            const IntervalloNomi i = NomiCheIniziano(filtro.ragSociale);
+            sql += QStringLiteral(" AND RagSociale >= ?");
+            p << i.da;
+            if (!i.prima.isNull()) {
+                sql += QStringLiteral(" AND RagSociale < ?");
+                p << i.prima;
+            }
         }
     }
     const QDate da = core::DataDaTesto(filtro.daData);

@@ -41,6 +41,14 @@ QStringList TipiDocumento();
 // characters typed are taken literally and "*" means any text.
 QString ModelloOvunque(const QString& testo);
 
+// The names that begin with a text, letter case (A to Z) not counted, as a
+// range of the archive's text order: from `da` (included) to `prima`
+// (excluded; Null: no end).
+struct IntervalloNomi {
+    QString da, prima;
+};
+IntervalloNomi NomiCheIniziano(const QString& testo);
+
 // An amount as the results grid shows it: two decimals, decimal comma, no grouping.
 QString ImportoGriglia(const QVariant& valore);
 

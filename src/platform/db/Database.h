@@ -269,6 +269,13 @@ public:
     Value Fields(int i) const;   // as Recordset::Fields (3265 beyond the columns)
     double Number(int i) const;  // a number as stored; 0 for Null or text
     QString Text(int i) const;   // the value as SQLite's text ("" for Null)
+    // How the value is stored, and a stored number as it is held.
+    enum class Storage { Null, Integer, Real, Text, Binary };
+    Storage StorageOf(int i) const;
+    qint64 Integer(int i) const;  // 0 unless stored as an integer
+    double Real(int i) const;     // 0 unless stored as a real
+    // A stored text or binary value's bytes, valid until the row moves on.
+    QByteArrayView Bytes(int i) const;
 
 private:
     Row(sqlite3_stmt* s, const void* meta) : s_(s), meta_(meta) {}

@@ -1116,6 +1116,43 @@ QString Row::Text(int i) const
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s_, i)) : QString();
 }
 
+Row::Storage Row::StorageOf(int i) const
+{
+    checkColumn(*this, i);
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_INTEGER: return Storage::Integer;
+    case SQLITE_FLOAT: return Storage::Real;
+    case SQLITE_TEXT: return Storage::Text;
+    case SQLITE_BLOB: return Storage::Binary;
+    default: return Storage::Null;
+    }
+}
+
+qint64 Row::Integer(int i) const
+{
+    checkColumn(*this, i);
+    return sqlite3_column_type(s_, i) == SQLITE_INTEGER ? sqlite3_column_int64(s_, i) : 0;
+}
+
+double Row::Real(int i) const
+{
+    checkColumn(*this, i);
+    return sqlite3_column_type(s_, i) == SQLITE_FLOAT ? sqlite3_column_double(s_, i) : 0.0;
+}
+
+QByteArrayView Row::Bytes(int i) const
+{
+    checkColumn(*this, i);
+    switch (sqlite3_column_type(s_, i)) {
+    case SQLITE_TEXT:
+        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)), sqlite3_column_bytes(s_, i));
+    case SQLITE_BLOB:
+        return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i));
+    default:
+        return QByteArrayView();
+    }
+}
+
 void Database::ForEachRow(const QString& sql, const Params& params, const std::function<void(const Row&)>& each)
 {
     if (!conn_ || !conn_->db)

@@ -2,6 +2,7 @@
 
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
+#include "platform/db/Days.h"
 #include "platform/ui/Vb.h"
 
 namespace reports::history {
@@ -64,13 +65,14 @@ void Svuota(RigaVista& r, std::initializer_list<int> colonne)
 QString CondizioniFiltro(const FiltroStorico& f, db::Params& valori)
 {
     QString s;
+    // By day on the stored text, so that the date's index serves the bounds.
     if (f.dal.isValid()) {
-        s += S(" AND datevalue(TabellaPrenotazioniSpiaggia.DataPrenotazione) >= datevalue(?)");
-        valori << f.dal;
+        s += S(" AND TabellaPrenotazioniSpiaggia.DataPrenotazione >= ?");
+        valori << db::dayBound(f.dal);
     }
     if (f.al.isValid()) {
-        s += S(" AND datevalue(TabellaPrenotazioniSpiaggia.DataPrenotazione) <= datevalue(?)");
-        valori << f.al;
+        s += S(" AND TabellaPrenotazioniSpiaggia.DataPrenotazione < ?");
+        valori << db::dayBound(f.al.addDays(1));
     }
     if (f.anno != 0) {
         s += S(" AND TabellaPrenotazioniSpiaggia.AnnoDiRiferimento = ?");

@@ -2,6 +2,7 @@
 
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 #include <QHash>
 
@@ -43,9 +44,13 @@ struct Tipologia {
     QString tipo;
 };
 
+struct Movimento;
+
 struct Posto {  // a place of the layout
     int indice = 0;
     QString codice, numero;
+    double valoreNumero = 0;  // the number Numero begins with
+    const std::vector<const Movimento*>* prenotati = nullptr;  // its booked-place rows, stored order
 };
 
 struct Movimento {  // a row of a booking
@@ -56,6 +61,7 @@ struct Movimento {  // a row of a booking
     int componente = 0;
     QDate dal, al;
     double qta = 0;
+    double valoreNumero = 0;  // the number Numero begins with
 };
 
 struct Cliente {
@@ -71,6 +77,8 @@ struct Spiaggia {
     QHash<int, std::vector<Cliente>> clienti;
     // The rows of each booking (pointers into the two lists above).
     QHash<int, std::vector<const Movimento*>> prenotatiDi, altriDi;
+    // The booked-place rows of every place, by code and number (case folded).
+    QHash<QString, std::vector<const Movimento*>> perPosto;
 
     QString Descrizione(const QString& codice) const { return tipologie.value(codice.toCaseFolded()).articolo; }
     bool Prenotabile(const QString& codice) const  // false only for a "Non Prenotabile" type
@@ -85,7 +93,25 @@ struct Spiaggia {
     }
 };
 
-Spiaggia Leggi(db::Database& d, bool conClienti)
+// The bookings a period concerns: those with a row that starts or ends in
+// it, or that runs across it. Every row of theirs is read, and no other: a
+// print of some days reads what those days show, however many seasons the
+// archive holds. The bounds go by day on the stored text, through the
+// indexes of Dal and Al (a row's Dal is not an index bound in the last
+// case: that one is bounded by its Al alone).
+QString PrenotazioniDelPeriodo()
+{
+    return S("SELECT IndicePrenotazioneAssociata FROM TabellaMovimentiSpiaggia"
+             " WHERE (Dal >= ? AND Dal < ?) OR (Al >= ? AND (Al < ? OR +Dal < ?))");
+}
+
+db::Params LimitiPeriodo(const QDate& dal, const QDate& al)
+{
+    const QVariant da = db::dayBound(dal), oltre = db::dayBound(al.addDays(1));
+    return {da, oltre, da, oltre, oltre};
+}
+
+Spiaggia Leggi(db::Database& d, bool conClienti, const QDate& dal, const QDate& al)
 {
     Spiaggia s;
     {
@@ -100,44 +126,68 @@ Spiaggia Leggi(db::Database& d, bool conClienti)
         db::Recordset rs =
             d.OpenRecordset(S("SELECT Indice, CodiceArticolo, Numero FROM TabellaStrutturaSpiaggia ORDER BY Indice"));
         for (; !rs.Eof(); rs.MoveNext())
-            s.posti.push_back({Intero(rs.Fields(0)), Testo(rs.Fields(1)), Testo(rs.Fields(2))});
+            s.posti.push_back({Intero(rs.Fields(0)), Testo(rs.Fields(1)), Testo(rs.Fields(2)), core::Val(Testo(rs.Fields(2)))});
     }
+    if (!dal.isValid() || !al.isValid() || al < dal)
+        return s;
+    const db::Params periodo = LimitiPeriodo(dal, al);
     {
-        db::Recordset rs = d.OpenRecordset(
+        // In stored order, as the prints list rows that compare equal.
+        std::vector<Movimento> righe;
+        d.ForEachRow(
             S("SELECT Indice, IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Numero, Stato, CodiceArticoloRiferimento,"
               " NumeroArticoloRiferimento, TipoAttrezzatura, Descrizione, ComponentePacchetto, Dal, Al, Qta"
-              " FROM TabellaMovimentiSpiaggia ORDER BY Indice"));
-        for (; !rs.Eof(); rs.MoveNext()) {
-            Movimento m;
-            m.indice = Intero(rs.Fields(0));
-            m.prenotazione = Intero(rs.Fields(1));
-            m.tipo = Testo(rs.Fields(2));
-            m.codice = Testo(rs.Fields(3));
-            m.numero = Testo(rs.Fields(4));
-            m.stato = Testo(rs.Fields(5));
-            m.codiceRif = Testo(rs.Fields(6));
-            m.numeroRif = Testo(rs.Fields(7));
-            m.tipoAttrezzatura = Testo(rs.Fields(8));
-            m.descrizione = Testo(rs.Fields(9));
-            m.componente = Intero(rs.Fields(10));
-            m.dal = Giorno(rs.Fields(11));
-            m.al = Giorno(rs.Fields(12));
-            m.qta = Numero(rs.Fields(13));
+              " FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata IN (")
+                + PrenotazioniDelPeriodo() + S(")"),
+            periodo, [&](const db::Row& rs) {
+                Movimento m;
+                m.indice = Intero(rs.Fields(0));
+                m.prenotazione = Intero(rs.Fields(1));
+                m.tipo = Testo(rs.Fields(2));
+                m.codice = Testo(rs.Fields(3));
+                m.numero = Testo(rs.Fields(4));
+                m.stato = Testo(rs.Fields(5));
+                m.codiceRif = Testo(rs.Fields(6));
+                m.numeroRif = Testo(rs.Fields(7));
+                m.tipoAttrezzatura = Testo(rs.Fields(8));
+                m.descrizione = Testo(rs.Fields(9));
+                m.componente = Intero(rs.Fields(10));
+                m.dal = Giorno(rs.Fields(11));
+                m.al = Giorno(rs.Fields(12));
+                m.qta = Numero(rs.Fields(13));
+                m.valoreNumero = core::Val(m.numero);
+                righe.push_back(std::move(m));
+            });
+        std::stable_sort(righe.begin(), righe.end(), [](const Movimento& a, const Movimento& b) { return a.indice < b.indice; });
+        for (Movimento& m : righe)
             (Uguale(m.tipo, S("PrenotazioneArticolo")) ? s.prenotati : s.altri).push_back(std::move(m));
-        }
     }
     if (conClienti) {
-        db::Recordset rs = d.OpenRecordset(
-            S("SELECT IndicePrenotazioneAssociata, RagSociale, Telefono, Cellulare"
-              " FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia ORDER BY Indice"));
-        for (; !rs.Eof(); rs.MoveNext())
-            s.clienti[Intero(rs.Fields(0))].push_back(
-                {Testo(rs.Fields(1)), Testo(rs.Fields(2)), Testo(rs.Fields(3))});
+        std::vector<std::pair<int, std::pair<int, Cliente>>> clienti;  // by Indice, stored order
+        d.ForEachRow(S("SELECT Indice, IndicePrenotazioneAssociata, RagSociale, Telefono, Cellulare"
+                       " FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia WHERE IndicePrenotazioneAssociata IN (")
+                         + PrenotazioniDelPeriodo() + S(")"),
+                     periodo, [&](const db::Row& rs) {
+                         clienti.push_back({Intero(rs.Fields(0)),
+                                            {Intero(rs.Fields(1)),
+                                             {Testo(rs.Fields(2)), Testo(rs.Fields(3)), Testo(rs.Fields(4))}}});
+                     });
+        std::stable_sort(clienti.begin(), clienti.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (auto& [indice, c] : clienti)
+            s.clienti[c.first].push_back(std::move(c.second));
     }
     for (const Movimento& m : s.prenotati)
         s.prenotatiDi[m.prenotazione].push_back(&m);
     for (const Movimento& m : s.altri)
         s.altriDi[m.prenotazione].push_back(&m);
+    for (const Movimento& m : s.prenotati)
+        s.perPosto[Chiave(m.codice, m.numero)].push_back(&m);
+    // Each place finds its rows once, not on every day.
+    for (Posto& p : s.posti) {
+        auto it = s.perPosto.constFind(Chiave(p.codice, p.numero));
+        p.prenotati = it == s.perPosto.constEnd() ? nullptr : &*it;
+    }
     return s;
 }
 
@@ -159,7 +209,7 @@ bool Passa(const Movimento& m, FiltroStato f)
 std::vector<const Movimento*> Ordina(std::vector<const Movimento*> v, bool perCodice)
 {
     std::stable_sort(v.begin(), v.end(), [perCodice](const Movimento* a, const Movimento* b) {
-        const double va = core::Val(a->numero), vb = core::Val(b->numero);
+        const double va = a->valoreNumero, vb = b->valoreNumero;
         if (va != vb)
             return va < vb;
         const int t = Confronta(a->numero, b->numero);
@@ -192,7 +242,7 @@ std::vector<const Posto*> PostiPrenotabili(const Spiaggia& s)
         const int c = Confronta(a->codice, b->codice);
         if (c != 0)
             return c < 0;
-        const double va = core::Val(a->numero), vb = core::Val(b->numero);
+        const double va = a->valoreNumero, vb = b->valoreNumero;
         if (va != vb)
             return va < vb;
         return Confronta(a->numero, b->numero) < 0;
@@ -200,13 +250,10 @@ std::vector<const Posto*> PostiPrenotabili(const Spiaggia& s)
     return v;
 }
 
-// The booked-place rows of every place.
-QHash<QString, std::vector<const Movimento*>> PerPosto(const Spiaggia& s)
+const std::vector<const Movimento*>& RighePosto(const Posto& p)
 {
-    QHash<QString, std::vector<const Movimento*>> h;
-    for (const Movimento& m : s.prenotati)
-        h[Chiave(m.codice, m.numero)].push_back(&m);
-    return h;
+    static const std::vector<const Movimento*> nessuna;
+    return p.prenotati ? *p.prenotati : nessuna;
 }
 
 QString Riempi(const QString& t, int n) { return t.size() >= n ? t : t + QString(n - t.size(), QLatin1Char(' ')); }
@@ -222,8 +269,7 @@ public:
 
 // ---- the situation day by day -------------------------------------------
 
-QString TestoDisponibilita(const Spiaggia& s, const QHash<QString, std::vector<const Movimento*>>& perPosto,
-                           const QDate& g)
+QString TestoDisponibilita(const Spiaggia& s, const QDate& g)
 {
     QStringList codici;
     QHash<QString, int> liberi;  // by folded code
@@ -236,7 +282,7 @@ QString TestoDisponibilita(const Spiaggia& s, const QHash<QString, std::vector<c
             codici << p.codice;
         }
         bool occupato = false;
-        for (const Movimento* m : perPosto.value(Chiave(p.codice, p.numero)))
+        for (const Movimento* m : RighePosto(p))
             if (Uguale(m->stato, S("Aperto")) && Copre(m->dal, m->al, g)) {
                 occupato = true;
                 break;
@@ -294,8 +340,7 @@ void BloccoPosto(Composizione& out, const Spiaggia& s, const Movimento& m, const
 
 Righe Compatta(db::Database& d, const QDate& dal, const QDate& al, bool giornalieri)
 {
-    const Spiaggia s = Leggi(d, false);
-    const auto perPosto = PerPosto(s);
+    const Spiaggia s = Leggi(d, false, dal, al);
     const std::vector<const Posto*> posti = PostiPrenotabili(s);
     Composizione out;
     for (QDate g = dal; g <= al; g = g.addDays(1)) {
@@ -306,7 +351,7 @@ Righe Compatta(db::Database& d, const QDate& dal, const QDate& al, bool giornali
         QString descrizione;
         for (const Posto* p : posti) {
             bool trovato = false;
-            for (const Movimento* m : perPosto.value(Chiave(p->codice, p->numero)))
+            for (const Movimento* m : RighePosto(*p))
                 if (Uguale(m->stato, S("Aperto")) && Copre(m->dal, m->al, g) && (!giornalieri || m->dal == m->al)) {
                     trovato = true;
                     break;
@@ -404,8 +449,7 @@ QString CellaNumero(const QString& numero)
 Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, const OpzioniSituazione& o,
                         const Avanzamento& avanzamento)
 {
-    const Spiaggia s = Leggi(d, o.conAnagrafiche);
-    const auto perPosto = PerPosto(s);
+    const Spiaggia s = Leggi(d, o.conAnagrafiche, dal, al);
     const std::vector<const Posto*> liberi = o.liberi ? PostiPrenotabili(s) : std::vector<const Posto*>{};
     const int totale = GiorniPeriodo(dal, al);
     Composizione out;
@@ -437,7 +481,7 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
             std::any_of(s.prenotati.begin(), s.prenotati.end(),
                         [&](const Movimento& m) { return Copre(m.dal, m.al, g) && Passa(m, o.stato); })) {
             out.Scrivi(QString(), true);
-            out.Scrivi(S("DISPONIBILITA' ARTICOLI: ") + TestoDisponibilita(s, perPosto, g), true);
+            out.Scrivi(S("DISPONIBILITA' ARTICOLI: ") + TestoDisponibilita(s, g), true);
             out.Scrivi(QString(), false);
         }
         if (o.inApertura && sezione("PRENOTAZIONI IN APERTURA:", [&](const Movimento& m) { return m.dal.isValid() && m.dal == g; }))
@@ -456,7 +500,7 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
             bool intestazione = false;
             for (const Posto* p : liberi) {
                 bool occupato = false;
-                for (const Movimento* m : perPosto.value(Chiave(p->codice, p->numero)))
+                for (const Movimento* m : RighePosto(*p))
                     if (Copre(m->dal, m->al, g) && Passa(*m, o.stato)) {
                         occupato = true;
                         break;
@@ -477,8 +521,8 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
 
 QString ArticoliLiberi(db::Database& d, const QDate& giorno)
 {
-    const Spiaggia s = Leggi(d, false);
-    return TestoDisponibilita(s, PerPosto(s), giorno);
+    const Spiaggia s = Leggi(d, false, giorno, giorno);
+    return TestoDisponibilita(s, giorno);
 }
 
 Righe ComponiCompatta(db::Database& d, const QDate& dal, const QDate& al) { return Compatta(d, dal, al, false); }
@@ -490,7 +534,7 @@ Righe ComponiCompattaGiornalieri(db::Database& d, const QDate& dal, const QDate&
 
 Righe ComponiPreparazione(db::Database& d, const QDate& giorno, bool inApertura, bool inChiusura, FiltroStato stato)
 {
-    const Spiaggia s = Leggi(d, false);
+    const Spiaggia s = Leggi(d, false, giorno, giorno);
     Composizione out;
     if (inApertura)
         Meta(out, s, giorno, stato, true);
@@ -506,7 +550,7 @@ Righe ComponiPreparazione(db::Database& d, const QDate& giorno, bool inApertura,
 Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool pacchetti, bool articoli,
                                      FiltroStato stato)
 {
-    const Spiaggia s = Leggi(d, false);
+    const Spiaggia s = Leggi(d, false, giorno, giorno);
     const auto tipoAmmesso = [&](const QString& t) {
         return Uguale(t, S("Attrezzatura")) || (pacchetti && Uguale(t, S("Pacchetto"))) ||
                (articoli && Uguale(t, S("Articolo")));

@@ -1,6 +1,7 @@
 #include "reports/statistics/StatistichePrenotazioni.h"
 
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@
 namespace reports::statistics {
 
 namespace {
-
-QString Giorno(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
 
 // The date part of a stored date, invalid for Null or a text that is no date.
 QDate ParteData(const QVariant& v)
@@ -50,26 +49,26 @@ DatiStatistica LeggiDatiStatistica(db::Database& d, const CriteriStatistica& c, 
 {
     DatiStatistica dati;
     dati.statistica = StatisticaDi(c);
-    const QString dal = Giorno(QDate(primoAnno, 1, 1));
-    const QString al = Giorno(QDate(ultimoAnno, 12, 31));
+    // By day on the stored text: a day stored with or without its time counts,
+    // and the date's index bounds the reading to the years shown.
+    const QVariant dal = db::dayBound(QDate(primoAnno, 1, 1));
+    const QVariant oltre = db::dayBound(QDate(ultimoAnno + 1, 1, 1));
     switch (dati.statistica) {
     case Statistica::Nessuna:
         break;
     case Statistica::Incassi: {
-        // Compared by their date part, so a day stored with a time still counts.
         const QString campo = c.incassiInBaseA == InBaseADataSaldo ? QStringLiteral("SaldatoInData")
                                                                    : QStringLiteral("DataPrenotazione");
-        db::Recordset rs = d.OpenRecordset(
+        // Read forward only: nothing of the rows is kept but what the months need.
+        d.ForEachRow(
             QStringLiteral("SELECT %1, Totale FROM TabellaPrenotazioniSpiaggia WHERE Totale <> 0 AND %1 IS NOT NULL "
-                           "AND datevalue(%1) >= ? AND datevalue(%1) <= ?")
+                           "AND %1 >= ? AND %1 < ? ORDER BY +Indice")
                 .arg(campo),
-            {dal, al});
-        while (!rs.Eof()) {
-            const QDate giorno = ParteData(rs.Fields(0));
-            if (giorno.isValid())
-                dati.incassi.push_back({giorno, db::toDouble(db::nz(rs.Fields(1), 0.0))});
-            rs.MoveNext();
-        }
+            {dal, oltre}, [&](const db::Row& rs) {
+                const QDate giorno = ParteData(rs.Fields(0));
+                if (giorno.isValid())
+                    dati.incassi.push_back({giorno, db::toDouble(db::nz(rs.Fields(1), 0.0))});
+            });
         break;
     }
     case Statistica::GiorniPosti:
@@ -83,16 +82,15 @@ DatiStatistica LeggiDatiStatistica(db::Database& d, const CriteriStatistica& c, 
             sql += QStringLiteral(" AND CodiceArticolo = ?");
             p << c.codice;
         }
-        sql += QStringLiteral(" AND datevalue(Dal) <= ? AND datevalue(Al) >= ? ORDER BY Indice");
-        p << al << dal;
-        db::Recordset rs = d.OpenRecordset(sql, p);
-        while (!rs.Eof()) {
+        // The rows that overlap the years, found by their end.
+        sql += QStringLiteral(" AND +Dal < ? AND Al >= ? ORDER BY +Indice");
+        p << oltre << dal;
+        d.ForEachRow(sql, p, [&](const db::Row& rs) {
             DatiStatistica::Periodo r{ParteData(rs.Fields(0)), ParteData(rs.Fields(1)),
                                       db::toDouble(db::nz(rs.Fields(2), 0.0))};
             if (r.dal.isValid() && r.al.isValid())
                 dati.periodi.push_back(r);
-            rs.MoveNext();
-        }
+        });
         break;
     }
     }

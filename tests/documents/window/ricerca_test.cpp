@@ -1,6 +1,7 @@
 // The document search window (filters, order, the row click, the hand-over
 // refusal) and the article look-ups of the rows.
 #include "ArchivioDocumenti.h"
+#include "support/scansioni.h"
 #include "core/Variabili.h"
 #include "documents/window/ArticoliListino.h"
 #include "documents/window/CercaDoc.h"
@@ -111,6 +112,42 @@ TEST_F(Ricerca, FiltersByTypeNameAndDates)
     f.Command1->fireClick();
     EXPECT_EQ(f.daDataDoc->Text(), QString());
     EXPECT_EQ(f.TestateFatt->Rows(), 5);
+}
+
+// The beginning of the name is found through the name's index and gives the
+// names whose letters begin so, A to Z in either case and nothing else folded.
+TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)
+{
+    const QStringList nomi = {S("rossz"), S("Ros[ter"), S("Ros{ter"), S("Ros@ter"), S("Rosa"), S("Àlba"), S("àlba"),
+                              S("Zeta"), S("zz top"), S("Z"), S("Rossi Mario "), S("Ros\U0010FFFF")};
+    int numero = 100;
+    for (const QString& n : nomi)
+        AggiungiTestata({.tipo = S("Fattura"), .data = QDate(2024, 4, 1), .numero = ++numero, .ragSociale = n});
+    const auto piega = [](QString t) {
+        for (QChar& c : t)
+            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                c = QChar(c.unicode() + 32);
+        return t;
+    };
+    QStringList tutti = nomi;
+    tutti << S("Rossi Mario") << S("ROSSINI SRL") << S("De Rossi") << S("50% Sconti");
+    for (const char* inizio : {"ros", "ROSS", "rosz", "Ros@", "ros[", "Ros{", "à", "À", "z", "Z", "Rossi Mario",
+                               "Rossi Mario ", "Ros\U0010FFFF", "5"}) {
+        FiltroDocumenti filtro;
+        filtro.ragSociale = S(inizio);
+        QStringList attesi;
+        for (const QString& n : tutti)
+            if (piega(n).startsWith(piega(filtro.ragSociale)))
+                attesi << n;
+        prova::PassiScansione passi;
+        QStringList trovati;
+        for (const RigaDocumento& r : CercaTestate(filtro))
+            trovati << r.ragSociale;
+        std::sort(trovati.begin(), trovati.end());
+        std::sort(attesi.begin(), attesi.end());
+        EXPECT_EQ(trovati, attesi) << inizio;
+        EXPECT_EQ(passi.Di(S("Testate")), 0) << inizio << "\n" << passi.Elenco().toStdString();
+    }
 }
 
 TEST_F(Ricerca, RowClickFillsTheChoiceAndColoursOnlyThatRow)

@@ -2,6 +2,7 @@
 // shading of both views, the list print's lines, and the planning's headers,
 // period, painting and booking look-up.
 #include "Storico.h"
+#include "support/scansioni.h"
 #include "reports/history/Planning.h"
 #include "reports/history/Storico.h"
 
@@ -90,6 +91,35 @@ TEST_F(Filtri, EachFilterSelectsItsBookingsAndTheThreeTotalsCountEachOnce)
         std::sort(articoli.begin(), articoli.end());
         std::sort(attese.begin(), attese.end());
         EXPECT_EQ(articoli, attese);
+    }
+}
+
+// A season or some days of an archive of many seasons: both views and the
+// totals read those bookings through an index, never the other seasons.
+TEST_F(Filtri, ASeasonOrADayReadsNoOtherSeason)
+{
+    Sql(S("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 499) "
+          "INSERT INTO TabellaPrenotazioniSpiaggia (NumeroPrenotazione, DataPrenotazione, Totale, TotaleAcconto, Saldato,"
+          " Stato, AnnoDiRiferimento) SELECT i + 1, date('2015-03-01', '+' || (i % 1500) || ' days') || ' 00:00:00', 10, 0,"
+          " 0, 'Aperto', 2015 + i % 5 FROM n"));
+    Sql(S("INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Descrizione, Numero,"
+          " Dal, Al, Qta) SELECT Indice, 'PrenotazioneArticolo', 'OMB', 'Ombrellone', '9', '2015-07-01 00:00:00',"
+          " '2015-07-31 00:00:00', 1 FROM TabellaPrenotazioniSpiaggia WHERE AnnoDiRiferimento < 2020"));
+    db::Database d = Apri();
+    const struct {
+        FiltroStorico filtro;
+        std::vector<int> elencate;
+        double totale;
+    } casi[] = {
+        {{.anno = 2025}, {b3, b2, b1}, 1600},
+        {{.dal = QDate(2025, 6, 10), .al = QDate(2025, 6, 10)}, {b2}, 200},
+    };
+    for (const auto& c : casi) {
+        prova::PassiScansione passi;
+        EXPECT_EQ(Prenotazioni(LeggiVistaPrenotazioni(d, c.filtro)), c.elencate);
+        EXPECT_EQ(LeggiVistaArticoli(d, c.filtro).size(), c.elencate.size());
+        EXPECT_DOUBLE_EQ(CalcolaTotali(d, c.filtro).totale, c.totale);
+        EXPECT_EQ(passi.Di(S("TabellaPrenotazioniSpiaggia")), 0) << passi.Elenco().toStdString();
     }
 }
 

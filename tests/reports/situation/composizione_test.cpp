@@ -4,6 +4,7 @@
 // daily preparation list and the daily equipment situation, and the lines
 // written into Stampa2.
 #include "Situazione.h"
+#include "support/scansioni.h"
 
 using namespace reports::situation;
 using prova::G;
@@ -84,6 +85,48 @@ TEST_F(Situazione, DayByDayWithEverySectionAndDetail)
            << Libero(S("Ombrellone"), S("2")) << S("*");
     EXPECT_EQ(Testi(righe), atteso);
     EXPECT_EQ(avanzamento, (std::vector<std::pair<int, int>>{{1, 2}, {2, 2}}));
+}
+
+// A print of some days reads the bookings those days concern: the rows of
+// other seasons on the same places are not stepped through, and change no line.
+TEST_F(Situazione, OtherSeasonsAreNotReadAndChangeNothing)
+{
+    Spiaggia();
+    const OpzioniSituazione tutto{.disponibilita = true, .inApertura = true, .inCorso = true, .inChiusura = true,
+                                  .liberi = true, .conAnagrafiche = true, .recapiti = true, .conAttrezzature = true};
+    const std::function<Righe(db::Database&)> stampe[] = {
+        [&](db::Database& d) { return ComponiSituazione(d, G(13), G(16), tutto); },
+        [](db::Database& d) { return ComponiCompatta(d, G(13), G(16)); },
+        [](db::Database& d) { return ComponiCompattaGiornalieri(d, G(14), G(14)); },
+        [](db::Database& d) { return ComponiPreparazione(d, G(14), true, true, FiltroStato::Tutte); },
+        [](db::Database& d) { return ComponiAttrezzatureGiornaliere(d, G(14), true, true, FiltroStato::Tutte); },
+        [](db::Database& d) { return Righe{{ArticoliLiberi(d, G(14)), false}}; },
+    };
+    std::vector<QStringList> prima;
+    for (const auto& f : stampe)
+        prima.push_back(Testi(Componi(f)));
+    ASSERT_GT(prima[0].size(), 20);
+    // Five earlier seasons on the same places, with equipment and customers,
+    // one row without its start.
+    Sql(S("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 299) "
+          "INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Numero, Descrizione,"
+          " Dal, Al, Qta, Stato) SELECT 1000 + i, 'PrenotazioneArticolo', CASE WHEN i % 2 THEN 'OMB' ELSE 'CAB' END,"
+          " CASE WHEN i % 2 THEN '2' ELSE '1A' END, 'Vecchio',"
+          " CASE WHEN i = 7 THEN NULL ELSE date('2021-07-01', '+' || (i % 5) || ' years') || ' 00:00:00' END,"
+          " date('2021-07-20', '+' || (i % 5) || ' years') || ' 00:00:00', 1, 'Aperto' FROM n"));
+    Sql(S("INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticoloRiferimento,"
+          " NumeroArticoloRiferimento, Descrizione, Dal, Al, Qta, TipoAttrezzatura, ComponentePacchetto, Stato)"
+          " SELECT IndicePrenotazioneAssociata, 'Attrezzature', CodiceArticolo, Numero, 'Vecchia sdraio', Dal, Al, 1,"
+          " 'Attrezzatura', 0, 'Aperto' FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata >= 1000"));
+    Sql(S("INSERT INTO TabellaAnagraficheAssociatePrenotazioniSpiaggia (IndicePrenotazioneAssociata, RagSociale)"
+          " SELECT IndicePrenotazioneAssociata, 'Vecchio cliente' FROM TabellaMovimentiSpiaggia"
+          " WHERE IndicePrenotazioneAssociata >= 1000 AND Tipo = 'PrenotazioneArticolo'"));
+    for (size_t i = 0; i < std::size(stampe); ++i) {
+        prova::PassiScansione passi;
+        EXPECT_EQ(Testi(Componi(stampe[i])), prima[i]) << i;
+        EXPECT_EQ(passi.Di(S("TabellaMovimentiSpiaggia")) + passi.Di(S("TabellaAnagraficheAssociate")), 0)
+            << i << "\n" << passi.Elenco().toStdString();
+    }
 }
 
 TEST_F(Situazione, StateFilterEmptySectionsAndPeriods)

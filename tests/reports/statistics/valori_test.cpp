@@ -1,6 +1,7 @@
 // The monthly values of the booking statistics and the document groupings,
 // computed on fixture archives and compared with values counted by hand.
 #include "Statistiche.h"
+#include "support/scansioni.h"
 #include "reports/statistics/StampeStatistiche.h"
 #include "reports/statistics/StatisticheDocumenti.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
@@ -95,6 +96,32 @@ TEST_F(Valori, TakingsByBookingDateAndBySettleDate)
     CriteriStatistica senzaAccesso = Incassi(InBaseADataPrenotazione);
     senzaAccesso.accessoCompleto = false;
     EXPECT_DOUBLE_EQ(Mese(senzaAccesso, 5, 2025), 0);
+}
+
+// The years shown are read through the dates' indexes: the rows of other
+// seasons are not stepped through and add nothing.
+TEST_F(Valori, OtherSeasonsAreNotRead)
+{
+    Posto(S("OMB"), QDate(2025, 6, 20), QDate(2025, 7, 10));
+    Posto(S("OMB"), QDate(2024, 12, 20), QDate(2025, 1, 10));  // across the year's start
+    Prenotazione(QDateTime(QDate(2025, 5, 31), QTime(18, 30)), 50.25);
+    Sql(S("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+          "INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Dal, Al, Qta)"
+          " SELECT 1, 'PrenotazioneArticolo', 'OMB', date('2015-06-01', '+' || (i % 9) || ' years') || ' 00:00:00',"
+          " date('2015-06-10', '+' || (i % 9) || ' years') || ' 00:00:00', 1 FROM n"));
+    Sql(S("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 399) "
+          "INSERT INTO TabellaPrenotazioniSpiaggia (NumeroPrenotazione, DataPrenotazione, Totale, Saldato)"
+          " SELECT 100 + i, date('2015-05-01', '+' || (i % 9) || ' years') || ' 00:00:00', 10, 0 FROM n"));
+    const struct {
+        CriteriStatistica criteri;
+        int mese;
+        double atteso;
+    } casi[] = {{Posti(), 1, 10}, {Posti(), 6, 11}, {Posti(), 7, 10}, {Incassi(InBaseADataPrenotazione), 5, 50.25}};
+    for (const auto& c : casi) {
+        prova::PassiScansione passi;
+        EXPECT_DOUBLE_EQ(Mese(c.criteri, c.mese, 2025), c.atteso) << c.mese;
+        EXPECT_EQ(passi.Di(S("Tabella")), 0) << passi.Elenco().toStdString();
+    }
 }
 
 TEST(ValoriSemplici, MaximumReachableAndMonths)
