@@ -11,6 +11,7 @@
 // copy it (ONDARIS_GRANDE_RIUSA=1 keeps the working copy for the next run).
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
+#include "BancoCliente.h"
 
 #include "archive/VersioneArchivio.h"
 #include "beach/main/F_Spiaggia.h"
@@ -223,37 +224,10 @@ AZIONE(BM_NuovaPrenotazioneNuovaScheda);
 
 // ---- customer search ---------------------------------------------------------------
 
-class F_Banco : public ui::Form {
-public:
-    F_Banco() : Form(S("F_BancoGrande"))
-    {
-        SetSize(9000, 6000);
-        Indirizzo = AddTextBox(S("Indirizzo"), {120, 1560, 6000, 315});
-        Piva = AddTextBox(S("Piva"), {120, 2320, 2000, 315});
-        customers::DisposizioneBlocco d;
-        d.codiceAnagrafica = customers::PostoControllo{{120, 120, 1500, 315}, {}};
-        d.ragSociale = {{120, 500, 6000, 315}, {}};
-        d.cognome = customers::PostoControllo{{120, 880, 3000, 315}, {}};
-        d.nome = customers::PostoControllo{{3240, 880, 3000, 315}, {}};
-        d.cap = {{120, 1940, 900, 315}, {}};
-        d.citta = {{1140, 1940, 3000, 315}, {}};
-        d.provincia = {{4260, 1940, 600, 315}, {}};
-        d.capV = {{120, 1620, 900, 315}, {}};
-        d.cittaV = {{1140, 1620, 3000, 315}, {}};
-        d.provinciaV = {{4260, 1620, 600, 315}, {}};
-        d.cittaVL = {{1140, 500, 3000, 1100}, {}};
-        blocco = std::make_unique<customers::BloccoCliente>(
-            *this, customers::ProfiloBlocco::Di(customers::OspiteBlocco::SchedaCliente), d,
-            customers::CampiOspite{Indirizzo, Piva, Indirizzo});
-    }
-    ui::TextBox* Indirizzo;
-    ui::TextBox* Piva;
-    std::unique_ptr<customers::BloccoCliente> blocco;
-};
 
 void BM_TastoCognome(benchmark::State& st)
 {
-    static F_Banco f;
+    static F_Banco f(S("F_BancoGrande"));
     f.Show();
     ui::ComboBox* cognome = f.blocco->Cognome();
     const QString testi[] = {S("R"), S("Ro"), S("Ros"), S("Ross"), S("Rossi")};

@@ -61,6 +61,24 @@ private:
     EsitoTabella& esito_;
 };
 
+// Commits the table's transaction when asked to, and rolls it back when it
+// was not asked or the commit failed.
+void Concludi(Passi& passo, db::Database& d, bool conferma)
+{
+    bool confermata = false;
+    if (conferma)
+        passo("(conferma)", false, [&] {
+            d.CommitTrans();
+            confermata = true;
+        });
+    if (!confermata) {
+        try {
+            d.Rollback();
+        } catch (const std::exception&) {
+        }
+    }
+}
+
 }  // namespace
 
 EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
@@ -98,19 +116,8 @@ EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
         for (const DefinizioneIndice& i : t.indici)
             passo(i.nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(i)); });
 
-    if (inTransazione) {
-        bool confermata = false;
-        passo("(conferma)", false, [&] {
-            d.CommitTrans();
-            confermata = true;
-        });
-        if (!confermata) {
-            try {
-                d.Rollback();
-            } catch (const std::exception&) {
-            }
-        }
-    }
+    if (inTransazione)
+        Concludi(passo, d, true);
     return esito;
 }
 
@@ -155,18 +162,7 @@ EsitoTabella AggiungiIndiciMancanti(db::Database& d, const DefinizioneTabella& t
         return esito;
     for (const DefinizioneIndice* i : mancanti)
         passo(i->nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(*i)); });
-    bool confermata = false;
-    if (esito.ok())
-        passo("(conferma)", false, [&] {
-            d.CommitTrans();
-            confermata = true;
-        });
-    if (!confermata) {
-        try {
-            d.Rollback();
-        } catch (const std::exception&) {
-        }
-    }
+    Concludi(passo, d, esito.ok());
     return esito;
 }
 
