@@ -2,6 +2,8 @@
 // helpers that add entries, price rows and documents directly.
 #pragma once
 
+#include "core/Globali.h"
+#include "core/Variabili.h"
 #include "customers/ArchivioClienti.h"
 #include "entries/F_Ingressi.h"
 #include "platform/ui/Clock.h"
@@ -78,6 +80,16 @@ protected:
     {
         ArchivioIngressi::TearDown();
         orologio.reset();
+    }
+    // The register connected, the beach's VAT rate 22 sent to department 1,
+    // each command's outcome checked.
+    static void CollegaMisuratore()
+    {
+        core::MisuratoreFiscaleCollegato = true;
+        core::IvaSpiaggia = 22;
+        core::ScriviVariabileStringa(QStringLiteral("MisuratoreFiscale_IvaRep_0"), QStringLiteral("22"));
+        core::ScriviVariabileStringa(QStringLiteral("MisuratoreFiscale_Rep_0"), QStringLiteral("1"));
+        core::ScriviVariabileStringa(QStringLiteral("MisuratoreFiscale_VerificaEsitoComunicazione"), QStringLiteral("1"));
     }
     std::unique_ptr<ui::FixedClock> orologio;
 };

@@ -37,11 +37,7 @@ protected:
     void SetUp() override
     {
         FinestraIngressi::SetUp();
-        core::MisuratoreFiscaleCollegato = true;
-        core::IvaSpiaggia = 22;
-        core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
-        core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
-        core::ScriviVariabileStringa(S("MisuratoreFiscale_VerificaEsitoComunicazione"), S("1"));
+        CollegaMisuratore();
     }
     void TearDown() override
     {
