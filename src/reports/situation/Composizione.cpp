@@ -592,22 +592,25 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
 void ScriviStampa2(db::Database& d, const Righe& righe)
 {
     d.Execute(S("DELETE FROM Stampa2"));
-    // The rows go in by groups of one statement each, in printing order.
+    // The rows go in by groups of one statement each, in printing order, numbered
+    // 1, 2, ... here: the emptied table holds no other number, and a row that
+    // carries its own number is not rewritten by the counter's trigger.
     constexpr int PerIstruzione = 200;
     db::Params valori;
     int righeInAttesa = 0;
+    qint64 indice = 0;
     const auto scrivi = [&] {
         if (righeInAttesa == 0)
             return;
-        QString sql = S("INSERT INTO Stampa2 (Des1, Grassetto) VALUES (?, ?)");
+        QString sql = S("INSERT INTO Stampa2 (Indice, Des1, Grassetto) VALUES (?, ?, ?)");
         for (int i = 1; i < righeInAttesa; ++i)
-            sql += S(", (?, ?)");
+            sql += S(", (?, ?, ?)");
         d.Execute(sql, valori);
         valori.clear();
         righeInAttesa = 0;
     };
     const auto aggiungi = [&](const QString& testo, int grassetto) {
-        valori << testo << grassetto;
+        valori << ++indice << testo << grassetto;
         if (++righeInAttesa == PerIstruzione)
             scrivi();
     };
