@@ -94,7 +94,8 @@ public:
         const FlexGrid::Cell& x = g_->cell(r, c);
         if (!x.text.isEmpty()) {
             p->save();
-            QFont f = x.bold || x.size > 0 ? g_->data(r, c, Qt::FontRole).value<QFont>() : option.font;
+            const FlexGrid::CellLook& l = g_->look(x);
+            QFont f = l.bold || l.size > 0 ? g_->data(r, c, Qt::FontRole).value<QFont>() : option.font;
             p->setPen(g_->data(r, c, Qt::ForegroundRole).value<QBrush>().color());
             const Qt::Alignment a = g_->data(r, c, Qt::TextAlignmentRole).value<Qt::Alignment>();
             const QRect room = rect.adjusted(2, 0, -2, 0);
@@ -456,54 +457,77 @@ void FlexGrid::forTargets(F&& f)
 QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
 void FlexGrid::SetText(const QString& text) { forTargets([&](Cell& c) { c.text = text; }); }
 
+template <class F>
+void FlexGrid::restyle(Cell& c, F&& f)
+{
+    CellLook l = looks_[c.look];
+    f(l);
+    if (l == looks_[lastLook_]) {
+        c.look = lastLook_;
+        return;
+    }
+    if (l == CellLook()) {
+        c.look = 0;
+        return;
+    }
+    const auto key = std::make_tuple(l.back, l.fore, l.size, l.align, l.bold);
+    auto it = lookNumber_.find(key);
+    if (it == lookNumber_.end()) {
+        it = lookNumber_.emplace(key, static_cast<quint32>(looks_.size())).first;
+        looks_.push_back(l);
+    }
+    c.look = lastLook_ = it->second;
+}
+
 int FlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }
-void FlexGrid::SetCellBackColor(int color) { forTargets([&](Cell& c) { c.back = color; }); }
+void FlexGrid::SetCellBackColor(int color) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.back = color; }); }); }
 int FlexGrid::CellForeColor() const { return CellForeColorAt(row_, col_); }
-void FlexGrid::SetCellForeColor(int color) { forTargets([&](Cell& c) { c.fore = color; }); }
+void FlexGrid::SetCellForeColor(int color) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.fore = color; }); }); }
 int FlexGrid::CellAlignment() const { return CellAlignmentAt(row_, col_); }
-void FlexGrid::SetCellAlignment(int align) { forTargets([&](Cell& c) { c.align = static_cast<signed char>(align); }); }
+void FlexGrid::SetCellAlignment(int align) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.align = static_cast<signed char>(align); }); }); }
 bool FlexGrid::CellFontBold() const { return CellFontBoldAt(row_, col_); }
-void FlexGrid::SetCellFontBold(bool v) { forTargets([&](Cell& c) { c.bold = v; }); }
+void FlexGrid::SetCellFontBold(bool v) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.bold = v; }); }); }
 double FlexGrid::CellFontSize() const
 {
     if (!valid(row_, col_))
         return font().pointSizeF();
-    return cell(row_, col_).size > 0 ? cell(row_, col_).size : font().pointSizeF();
+    const CellLook& l = look(cell(row_, col_));
+    return l.size > 0 ? l.size : font().pointSizeF();
 }
 void FlexGrid::SetCellFontSize(double points)
 {
-    forTargets([&](Cell& c) { c.size = static_cast<float>(points); });
+    forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.size = static_cast<float>(points); }); });
 }
 
-int FlexGrid::CellBackColorAt(int row, int col) const { return valid(row, col) ? cell(row, col).back : 0; }
+int FlexGrid::CellBackColorAt(int row, int col) const { return valid(row, col) ? look(cell(row, col)).back : 0; }
 void FlexGrid::SetCellBackColorAt(int row, int col, int color)
 {
     if (!valid(row, col))
         return;
-    cell(row, col).back = color;
+    restyle(cell(row, col), [&](CellLook& l) { l.back = color; });
     repaintCells();
 }
-int FlexGrid::CellForeColorAt(int row, int col) const { return valid(row, col) ? cell(row, col).fore : 0; }
+int FlexGrid::CellForeColorAt(int row, int col) const { return valid(row, col) ? look(cell(row, col)).fore : 0; }
 void FlexGrid::SetCellForeColorAt(int row, int col, int color)
 {
     if (!valid(row, col))
         return;
-    cell(row, col).fore = color;
+    restyle(cell(row, col), [&](CellLook& l) { l.fore = color; });
     repaintCells();
 }
-bool FlexGrid::CellFontBoldAt(int row, int col) const { return valid(row, col) && cell(row, col).bold; }
+bool FlexGrid::CellFontBoldAt(int row, int col) const { return valid(row, col) && look(cell(row, col)).bold; }
 void FlexGrid::SetCellFontBoldAt(int row, int col, bool v)
 {
     if (!valid(row, col))
         return;
-    cell(row, col).bold = v;
+    restyle(cell(row, col), [&](CellLook& l) { l.bold = v; });
     repaintCells();
 }
 int FlexGrid::CellAlignmentAt(int row, int col) const
 {
     if (!valid(row, col))
         return flexAlignGeneral;
-    const int a = cell(row, col).align;
+    const int a = look(cell(row, col)).align;
     if (a >= 0)
         return a;
     return fixed(row, col) ? fixedAlign_[col] : colAlign_[col];
@@ -512,7 +536,7 @@ void FlexGrid::SetCellAlignmentAt(int row, int col, int align)
 {
     if (!valid(row, col))
         return;
-    cell(row, col).align = static_cast<signed char>(align);
+    restyle(cell(row, col), [&](CellLook& l) { l.align = static_cast<signed char>(align); });
     repaintCells();
 }
 
@@ -628,6 +652,9 @@ void FlexGrid::Clear()
 {
     for (Cell& c : cells_)
         c = Cell();
+    looks_.resize(1);
+    lookNumber_.clear();
+    lastLook_ = 0;
     repaintCells();
 }
 
@@ -996,39 +1023,40 @@ QVariant FlexGrid::data(int r, int c, int role) const
     if (!valid(r, c))
         return QVariant();
     const Cell& x = cell(r, c);
+    const CellLook& l = look(x);
     switch (role) {
     case Qt::DisplayRole: return x.text;
     case Qt::BackgroundRole: {
         int color;
         if (fixed(r, c))
-            color = x.back ? x.back : backFixed_;
+            color = l.back ? l.back : backFixed_;
         else if (selected(r, c))
             color = backSel_;
         else
-            color = x.back ? x.back : BackColor();
+            color = l.back ? l.back : BackColor();
         return QBrush(vbColor(color));
     }
     case Qt::ForegroundRole: {
         int color;
         if (fixed(r, c))
-            color = x.fore ? x.fore : foreFixed_;
+            color = l.fore ? l.fore : foreFixed_;
         else if (selected(r, c))
             color = foreSel_;
         else
-            color = x.fore ? x.fore : ForeColor();
+            color = l.fore ? l.fore : ForeColor();
         return QBrush(vbColor(color));
     }
     case Qt::FontRole:
-        if (x.bold || x.size > 0) {
+        if (l.bold || l.size > 0) {
             QFont f = font();
-            f.setBold(x.bold);
-            if (x.size > 0)
-                f.setPointSizeF(x.size);
+            f.setBold(l.bold);
+            if (l.size > 0)
+                f.setPointSizeF(l.size);
             return f;
         }
         return QVariant();
     case Qt::TextAlignmentRole: {
-        const int a = x.align >= 0 ? x.align : fixed(r, c) ? fixedAlign_[c] : colAlign_[c];
+        const int a = l.align >= 0 ? l.align : fixed(r, c) ? fixedAlign_[c] : colAlign_[c];
         return QVariant::fromValue(alignmentFlags(a, x.text));
     }
     default: return QVariant();

@@ -22,6 +22,8 @@
 #include <QTableView>
 #include <QVariant>
 
+#include <map>
+#include <tuple>
 #include <vector>
 
 namespace ui {
@@ -157,14 +159,25 @@ protected:
     bool viewportEvent(QEvent* e) override;
 
 private:
-    struct Cell {
-        QString text;
+    // A cell's look (colours, alignment, bold, size) is one of the grid's
+    // looks, held once and shared by every cell that has it: a cell holds
+    // its text and the look's number (0, the plain look), so that a grid of
+    // hundreds of thousands of cells keeps no look of its own per cell.
+    struct CellLook {
         int back = 0;
         int fore = 0;
+        float size = 0;
         signed char align = -1;
         bool bold = false;
-        float size = 0;
+        bool operator==(const CellLook&) const = default;
     };
+    struct Cell {
+        QString text;
+        quint32 look = 0;
+    };
+    const CellLook& look(const Cell& c) const { return looks_[c.look]; }
+    template <class F>
+    void restyle(Cell& c, F&& f);
     Cell& cell(int r, int c) { return cells_[static_cast<size_t>(r) * cols_ + c]; }
     const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>(r) * cols_ + c]; }
     bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
@@ -192,6 +205,9 @@ private:
     FlexGridModel* model_;
     QWidget* corner_ = nullptr;  // the view's corner, where the fixed cell (0, 0) is drawn
     std::vector<Cell> cells_;
+    std::vector<CellLook> looks_{CellLook()};
+    quint32 lastLook_ = 0;  // the look given last: a row or a column is often given one look
+    std::map<std::tuple<int, int, float, signed char, bool>, quint32> lookNumber_;  // the looks but the plain one
     std::vector<double> colWidth_;
     std::vector<double> rowHeight_;
     std::vector<signed char> colAlign_;
