@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 
+#include <cstring>
+
 namespace core {
 
 namespace {
@@ -13,9 +15,14 @@ namespace {
 void Aggiungi(QByteArray& flusso, char segno, QByteArrayView testo = {})
 {
     const qint32 n = static_cast<qint32>(testo.size());
-    flusso.append(segno);
-    flusso.append(reinterpret_cast<const char*>(&n), sizeof n);
-    flusso.append(testo.data(), testo.size());
+    // Written in place: a long list adds many short values.
+    const qsizetype dove = flusso.size();
+    flusso.resize(dove + 1 + qsizetype(sizeof n) + testo.size());
+    char* p = flusso.data() + dove;
+    *p++ = segno;
+    std::memcpy(p, &n, sizeof n);
+    if (!testo.isEmpty())
+        std::memcpy(p + sizeof n, testo.data(), size_t(testo.size()));
 }
 
 }  // namespace
@@ -61,7 +68,9 @@ void ImprontaRighe::Riga(const db::Row& r)
 Impronta ImprontaRighe::Chiudi()
 {
     Impronta i;
-    i.valore_ = QCryptographicHash::hash(flusso_, QCryptographicHash::Sha1);
+    // A digest that tells a change, not a seal: the quickest of the 128-bit
+    // ones, as a season's list takes one for every row it shows.
+    i.valore_ = QCryptographicHash::hash(flusso_, QCryptographicHash::Md4);
     i.presente_ = presente_;
     i.presa_ = true;
     flusso_.resize(0);  // its room kept for the next record

@@ -8,8 +8,11 @@
 #include "entries/Ingressi.h"
 #include "platform/db/Days.h"
 
+#include <QHash>
+
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace entries {
 
@@ -20,6 +23,59 @@ QString TestoDueDecimali(double valore)
         t = QStringLiteral("0.00");
     return t.replace(QLatin1Char('.'), QLatin1Char(','));
 }
+
+namespace {
+
+// The texts of a list's values, each made once: a season repeats the same
+// days, times and prices over thousands of rows. A text found is the very
+// one its value gives; past a few thousand values the rest are made anew.
+// A key kept by the table: its own copy of bytes that may be the reading's.
+inline quint64 Propria(quint64 k) { return k; }
+inline QByteArray Propria(const QByteArray& k) { return QByteArray(k.constData(), k.size()); }
+
+template <typename Chiave>
+class TestiRipetuti {
+public:
+    template <typename Fai>
+    QString Testo(const Chiave& chiave, Fai fai)
+    {
+        const auto i = testi_.constFind(chiave);
+        if (i != testi_.constEnd())
+            return *i;
+        QString t = fai();
+        if (testi_.size() < 4096)
+            testi_.insert(Propria(chiave), t);
+        return t;
+    }
+
+private:
+    QHash<Chiave, QString> testi_;
+};
+
+quint64 Bit(double x)
+{
+    quint64 b;
+    std::memcpy(&b, &x, sizeof b);
+    return b;
+}
+
+// A stored date or time as the list shows it; a text value is looked up by
+// its bytes, as stored.
+template <typename Fai>
+QString TestoMomento(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi, Fai fai)
+{
+    if (rs.StorageOf(c) != db::Row::Storage::Text) {
+        const db::Value v = rs.Fields(c);
+        return db::isNull(v) ? QString() : fai(v);
+    }
+    const QByteArrayView b = rs.Bytes(c);
+    return testi.Testo(QByteArray::fromRawData(b.data(), b.size()), [&] {
+        const db::Value v = rs.Fields(c);
+        return db::isNull(v) ? QString() : fai(v);
+    });
+}
+
+}  // namespace
 
 ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
 {
@@ -40,6 +96,8 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     // Room for as many rows as the last list had: the same period is listed
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
+    TestiRipetuti<QByteArray> date, ore;
+    TestiRipetuti<quint64> importi, quantitaTesti;
     core::ArchivioLettura a;
     core::Esegui([&] {
         e.righe.clear();
@@ -51,8 +109,6 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
         // Read once from start to end: forward only, without a copy of every
         // row; each row with the fingerprint of what it shows.
         LeggiIngressiElencati(*a, condizione, p, e.impronte, [&](const db::Row& rs) {
-            const db::Value data = rs.Fields(2);
-            const db::Value ora = rs.Fields(3);
             const db::Value prezzo = rs.Fields(5);
             const db::Value qta = rs.Fields(6);
             const db::Value tot = rs.Fields(7);
@@ -67,12 +123,14 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             e.righe.push_back({
                 std::move(indice),
                 db::toText(db::nz(rs.Fields(1), QString())),
-                db::isNull(data) ? QString() : core::TestoData(db::toDate(data).date()),
-                db::isNull(ora) ? QString() : TestoOra(db::toDate(ora).time()),
+                TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }),
+                TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }),
                 db::nz(rs.Fields(4), QString()).toString(),
-                db::isNull(prezzo) ? QString() : TestoDueDecimali(db::toDouble(prezzo)),
-                db::isNull(qta) ? QString() : core::TestoNumero(q),
-                db::isNull(tot) ? QString() : TestoDueDecimali(t),
+                db::isNull(prezzo) ? QString() : importi.Testo(Bit(db::toDouble(prezzo)), [&] {
+                    return TestoDueDecimali(db::toDouble(prezzo));
+                }),
+                db::isNull(qta) ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }),
+                db::isNull(tot) ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }),
                 db::nz(rs.Fields(8), QString()).toString(),
                 QStringLiteral("-"),
             });

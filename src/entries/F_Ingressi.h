@@ -21,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <unordered_map>
 #include <memory>
 
 namespace entries {
@@ -250,7 +251,7 @@ private:
     int annoDocProposto_ = 0;
     // The fingerprint of each listed entry, by key, as the list read it: an
     // action started from a row compares with what the row showed.
-    std::map<int, ImprontaRiga> improntaRighe_;
+    std::unordered_map<int, ImprontaRiga> improntaRighe_;
     // A receipt issued (and stored) for the entry shown whose entry the
     // archive then refused: the button stores the entry with it again without
     // a second receipt. Dropped when the window shows another entry.

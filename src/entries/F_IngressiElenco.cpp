@@ -109,14 +109,18 @@ void F_Ingressi::AggiornaGriglia_Click()
     QStringList titoli;
     for (const auto& c : colonne)
         titoli << QString::fromLatin1(c.titolo);
-    std::vector<QVariantList> righe = elenco.righe;
-    if (!core::AccessoCompleto)
-        for (QVariantList& r : righe)
+    // The rows as read, or a copy without the amounts.
+    std::vector<QVariantList> senzaImporti;
+    if (!core::AccessoCompleto) {
+        senzaImporti = elenco.righe;
+        for (QVariantList& r : senzaImporti)
             for (int c : {colonna::Prezzo, colonna::Totale})
                 if (c < r.size())
                     r[c] = QString();
-    Griglia->Bind(titoli, righe);
+    }
+    Griglia->Bind(titoli, core::AccessoCompleto ? elenco.righe : senzaImporti);
     improntaRighe_.clear();
+    improntaRighe_.reserve(elenco.righe.size());
     for (size_t r = 0; r < elenco.righe.size(); ++r)
         improntaRighe_[elenco.indici[r]] = elenco.impronte[r];
     for (int c = 0; c < colonna::Numero_; ++c) {
