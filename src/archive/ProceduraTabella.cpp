@@ -61,6 +61,17 @@ private:
     EsitoTabella& esito_;
 };
 
+// Begins the table's transaction; false when it could not be begun.
+bool Inizia(Passi& passo, db::Database& d)
+{
+    bool iniziata = false;
+    passo("(inizio)", false, [&] {
+        d.BeginTrans();
+        iniziata = true;
+    });
+    return iniziata;
+}
+
 // Commits the table's transaction when asked to, and rolls it back when it
 // was not asked or the commit failed.
 void Concludi(Passi& passo, db::Database& d, bool conferma)
@@ -89,11 +100,7 @@ EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
 
     // One transaction per table: a table is brought to its schema as a whole
     // or left as it was, and the many field appends cost one write.
-    bool inTransazione = false;
-    passo("(inizio)", false, [&] {
-        d.BeginTrans();
-        inTransazione = true;
-    });
+    const bool inTransazione = Inizia(passo, d);
 
     // A new table is made with all its fields at once; an existing one gets
     // each field it lacks appended at its end.
@@ -153,11 +160,7 @@ EsitoTabella AggiungiIndiciMancanti(db::Database& d, const DefinizioneTabella& t
         return esito;
     Passi passo(t, esito);
     const QString nome = QString::fromLatin1(t.nome);
-    bool inTransazione = false;
-    passo("(inizio)", false, [&] {
-        d.BeginTrans();
-        inTransazione = true;
-    });
+    const bool inTransazione = Inizia(passo, d);
     if (!inTransazione)
         return esito;
     for (const DefinizioneIndice* i : mancanti)
