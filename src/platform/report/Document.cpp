@@ -1,6 +1,9 @@
 #include "platform/report/Document.h"
 
+#include <QFontInfo>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QPagedPaintDevice>
 #include <QPageLayout>
 #include <QPageSize>
@@ -14,6 +17,90 @@
 #include <optional>
 
 namespace report {
+
+namespace {
+
+// A line in a fixed-pitch font goes to the device as the glyphs of its words,
+// each at the column it stands in, without the blanks between them: the page
+// looks the same and its text reads the same, while no line is shaped again
+// and a PDF has no glyph to write for a blank. A line with a character that
+// could need shaping or another font is drawn as text.
+class FixedPitchLines {
+public:
+    // The painter's font has just been set.
+    void setFont(const QPainter& painter)
+    {
+        const QFont& f = painter.font();
+        usable_ = false;
+        if (f.underline() || f.overline() || f.strikeOut() || f.letterSpacing() != 0 || f.wordSpacing() != 0
+            || (f.stretch() != 0 && f.stretch() != 100) || f.capitalization() != QFont::MixedCase
+            || f.hintingPreference() != QFont::PreferNoHinting || !QFontInfo(f).fixedPitch())
+            return;
+        raw_ = QRawFont::fromFont(f, QFontDatabase::Latin);
+        if (!raw_.isValid())
+            return;
+        run_ = QGlyphRun();
+        run_.setRawFont(raw_);
+        usable_ = true;
+    }
+
+    // Draws the line with its baseline starting at origin; false when it is left to drawText.
+    bool draw(QPainter& painter, const QPointF& origin, const QString& line)
+    {
+        if (!usable_)
+            return false;
+        const qsizetype n = line.size();
+        for (const QChar c : line) {
+            if (!simple(c.unicode()))
+                return false;
+        }
+        glyphs_.resize(n);
+        int count = int(n);
+        if (!raw_.glyphIndexesForChars(line.constData(), int(n), glyphs_.data(), &count) || count != n)
+            return false;
+        advances_.resize(n);
+        if (!raw_.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), count, QRawFont::SeparateAdvances))
+            return false;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        indexes.reserve(n);
+        positions.reserve(n);
+        double x = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (glyphs_[i] == 0)
+                return false;  // not in this font: the text finds another one
+            if (line[i] != QLatin1Char(' ')) {
+                indexes.append(glyphs_[i]);
+                positions.append(QPointF(x, 0));
+            }
+            x += advances_[i].x();
+        }
+        if (!indexes.isEmpty()) {
+            run_.setGlyphIndexes(indexes);
+            run_.setPositions(positions);
+            painter.drawGlyphRun(origin, run_);
+        }
+        return true;
+    }
+
+private:
+    // Characters drawn one glyph each, without shaping: Latin letters, figures,
+    // punctuation and the euro sign; no controls, marks or soft hyphens.
+    static bool simple(char16_t c)
+    {
+        if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad)
+            return false;
+        return c < 0x250 || c == 0x20ac;
+    }
+
+    bool usable_ = false;
+    QRawFont raw_;
+    QGlyphRun run_;
+    std::vector<quint32> glyphs_;
+    std::vector<QPointF> advances_;
+};
+
+}  // namespace
 
 QStringList Document::text() const
 {
@@ -58,6 +145,7 @@ void paintPage(const Page& page, QPainter& painter)
     QFont current;
     bool fontSet = false;
     std::optional<QFontMetricsF> metrics;
+    FixedPitchLines fixed;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const auto& it : page.items) {
@@ -68,6 +156,7 @@ void paintPage(const Page& page, QPainter& painter)
                 fontSet = true;
                 painter.setFont(current);
                 metrics.emplace(current, dev);
+                fixed.setFont(painter);
             }
             painter.setPen(it.color);
             for (int i = 0; i < it.lines.size(); ++i) {
@@ -81,7 +170,9 @@ void paintPage(const Page& page, QPainter& painter)
                     const double room = it.rect.width() * sx - width;
                     x += (it.align & Qt::AlignRight) ? room : room / 2;
                 }
-                painter.drawText(QPointF(x, (top + it.ascent) * sy), line);
+                const QPointF origin(x, (top + it.ascent) * sy);
+                if (!fixed.draw(painter, origin, line))
+                    painter.drawText(origin, line);
             }
             break;
         }

@@ -1,0 +1,159 @@
+// The painting of laid-out pages: lines in a fixed-pitch font keep every word
+// at its column, on the screen and in the PDF, whatever blanks stand between.
+#include "ReportSupport.h"
+
+#include "platform/report/Document.h"
+
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using report::Document;
+using report::Page;
+using report::PageItem;
+
+namespace {
+
+// The font of a print's text as the engine makes it.
+QFont printFont(const QString& family, double size, bool bold = false)
+{
+    QFont f(family);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    if (family.contains(QLatin1String("Mono")))
+        f.setStyleHint(QFont::Monospace);
+    return f;
+}
+
+PageItem textItem(const QFont& font, double top, const QStringList& lines, Qt::Alignment align = Qt::AlignLeft)
+{
+    QImage probe(1, 1, QImage::Format_ARGB32);
+    probe.setDotsPerMeterX(int(1200 / 0.0254));
+    probe.setDotsPerMeterY(int(1200 / 0.0254));
+    const QFontMetricsF m(font, &probe);
+    PageItem it;
+    it.kind = PageItem::Kind::Text;
+    it.font = font;
+    it.lines = lines;
+    it.lineHeight = m.lineSpacing() * 25.4 / 1200;
+    it.ascent = m.ascent() * 25.4 / 1200;
+    it.align = align;
+    it.rect = QRectF(5, top, 150, lines.size() * it.lineHeight);
+    return it;
+}
+
+// Lines with runs of blanks inside, at their ends, alone, and characters of every kind.
+Document sample()
+{
+    const QStringList lines = {
+        QStringLiteral("A1    B22   Città   1.234,50     |  x"),
+        QStringLiteral("   leading blanks and trailing   "),
+        QStringLiteral("      "),
+        QStringLiteral("Ombrellone (35)  Cabina (4)  àèéìòù ÀÈÉ ç ñ € ° ' \" & < >"),
+        QStringLiteral("-----------SITUAZIONE DEL: 01/07/2026-----------"),
+        QStringLiteral("a\tb  \u200bc  ǅ  \u0301x  \u4e2d"),  // a tab, a format character, a mark, another script
+    };
+    Page p;
+    p.size = QSizeF(170, 80);
+    p.items.push_back(textItem(printFont(QStringLiteral("Liberation Mono"), 8), 5, lines));
+    p.items.push_back(textItem(printFont(QStringLiteral("Liberation Mono"), 8, true), 30,
+                               {QStringLiteral("  P12    Rossi Mario      3 ombrelloni  ")}));
+    p.items.push_back(textItem(printFont(QStringLiteral("Liberation Mono"), 6.5), 36,
+                               {QStringLiteral("Totale    12,00"), QStringLiteral("Iva  22%   2,64")},
+                               Qt::AlignRight));
+    p.items.push_back(textItem(printFont(QStringLiteral("Liberation Sans"), 9), 45,
+                               {QStringLiteral("Proportional   text   is   drawn   as   text")}));
+    Document d;
+    d.title = QStringLiteral("Prova");
+    d.pages.push_back(p);
+    return d;
+}
+
+// The page painted as every text line was drawn before: each line whole, blanks and all.
+void paintAsText(const Page& page, QPainter& painter)
+{
+    QPaintDevice* dev = painter.device();
+    const double sx = dev->logicalDpiX() / 25.4, sy = dev->logicalDpiY() / 25.4;
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    for (const auto& it : page.items) {
+        painter.setFont(it.font);
+        painter.setPen(it.color);
+        const QFontMetricsF m(it.font, dev);
+        for (int i = 0; i < it.lines.size(); ++i) {
+            const QString& line = it.lines[i];
+            if (line.isEmpty())
+                continue;
+            double x = it.rect.left() * sx;
+            if (it.align & Qt::AlignRight)
+                x += it.rect.width() * sx - m.horizontalAdvance(line);
+            painter.drawText(QPointF(x, (it.rect.top() + i * it.lineHeight + it.ascent) * sy), line);
+        }
+    }
+}
+
+QImage picture(const Page& page, bool asText)
+{
+    QImage img(int(page.size.width() * 600 / 25.4), int(page.size.height() * 600 / 25.4), QImage::Format_ARGB32);
+    img.setDotsPerMeterX(int(600 / 0.0254));
+    img.setDotsPerMeterY(int(600 / 0.0254));
+    img.fill(Qt::white);
+    QPainter painter(&img);
+    if (asText)
+        paintAsText(page, painter);
+    else
+        report::paintPage(page, painter);
+    painter.end();
+    return img;
+}
+
+// The words pdftotext finds in a PDF, each with its box.
+QStringList wordBoxes(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral("<word [^>]*>[^<]*</word>"));
+    QStringList out;
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    for (auto m = word.globalMatch(html); m.hasNext();)
+        out << m.next().captured(0);
+    return out;
+}
+
+}  // namespace
+
+TEST(Document, FixedPitchLinesKeepTheirWordsAtTheirColumns)
+{
+    const Document doc = sample();
+    // The same picture as drawing each line whole.
+    const QImage painted = picture(doc.pages.front(), false);
+    const QImage whole = picture(doc.pages.front(), true);
+    EXPECT_TRUE(painted == whole);
+    // Not a blank page that matches a blank page.
+    EXPECT_NE(painted, [&] {
+        QImage white = painted;
+        white.fill(Qt::white);
+        return white;
+    }());
+
+    // The PDF has the same words in the same boxes, and reads the same line by line.
+    QTemporaryDir dir;
+    const QString now = dir.filePath(QStringLiteral("ora.pdf")), before = dir.filePath(QStringLiteral("prima.pdf"));
+    ASSERT_TRUE(report::writePdf(doc, now));
+    {
+        QPdfWriter writer(before);
+        writer.setResolution(1200);
+        report::preparePage(writer, doc.pages.front());
+        QPainter painter(&writer);
+        paintAsText(doc.pages.front(), painter);
+    }
+    const QStringList boxes = wordBoxes(now);
+    EXPECT_EQ(boxes, wordBoxes(before));
+    EXPECT_TRUE(boxes.filter(QStringLiteral(">1.234,50<")).size() == 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(reporttest::pdfLines(now, true), reporttest::pdfLines(before, true));
+}
