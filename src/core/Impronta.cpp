@@ -70,7 +70,11 @@ Impronta ImprontaRighe::Chiudi()
     Impronta i;
     // A digest that tells a change, not a seal: the quickest of the 128-bit
     // ones, as a season's list takes one for every row it shows.
-    i.valore_ = QCryptographicHash::hash(flusso_, QCryptographicHash::Md4);
+    // One hash kept for the thread's fingerprints, made again for none.
+    static thread_local QCryptographicHash hash(QCryptographicHash::Md4);
+    hash.reset();
+    hash.addData(flusso_);
+    i.valore_ = hash.result();
     i.presente_ = presente_;
     i.presa_ = true;
     flusso_.resize(0);  // its room kept for the next record

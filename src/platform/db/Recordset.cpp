@@ -1066,20 +1066,22 @@ namespace db {
 using detail::QueryMeta;
 
 namespace {
-// What a Row points to: the columns, and the dates of the read so far.
+// What a Row points to: the columns (and how many), and the dates of the read so far.
 struct RowRead {
     const QueryMeta* meta;
     detail::DateCache* dates;
+    int count;
 };
 }  // namespace
 
-static const QueryMeta& rowMeta(const void* m) { return *static_cast<const RowRead*>(m)->meta; }
+static const RowRead& rowRead(const void* m) { return *static_cast<const RowRead*>(m); }
+static const QueryMeta& rowMeta(const void* m) { return *rowRead(m).meta; }
 
-int Row::FieldCount() const { return int(rowMeta(meta_).cols.size()); }
+int Row::FieldCount() const { return rowRead(meta_).count; }
 
 static void checkColumn(const Row& r, int i)
 {
-    if (i < 0 || i >= r.FieldCount())
+    if (unsigned(i) >= unsigned(r.FieldCount())) [[unlikely]]
         detail::raise(err::ItemNotFound, QString::number(i));
 }
 
@@ -1165,7 +1167,7 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
     bool more = s.step();
     const std::shared_ptr<const QueryMeta> meta = c.meta(s, false);
     detail::DateCache dates;
-    const RowRead read{meta.get(), &dates};
+    const RowRead read{meta.get(), &dates, int(meta->cols.size())};
     while (more) {
         each(Row(s.get(), &read));
         more = s.step();
