@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
 #include <cstring>
 
 namespace core {
@@ -25,6 +26,34 @@ void Aggiungi(QByteArray& flusso, char segno, QByteArrayView testo = {})
         std::memcpy(p + sizeof n, testo.data(), size_t(testo.size()));
 }
 
+// The same for the many values of one row: the stream grows ahead of them
+// and is cut to what was written once the row is done.
+class Valori {
+public:
+    explicit Valori(QByteArray& flusso) : flusso_(flusso), scritti_(flusso.size()) {}
+    ~Valori() { flusso_.resize(scritti_); }
+    Valori(const Valori&) = delete;
+    Valori& operator=(const Valori&) = delete;
+
+    void Aggiungi(char segno, QByteArrayView testo = {})
+    {
+        const qint32 n = static_cast<qint32>(testo.size());
+        const qsizetype fine = scritti_ + 1 + qsizetype(sizeof n) + testo.size();
+        if (fine > flusso_.size())
+            flusso_.resize(std::max(fine, 2 * flusso_.size() + 1024));
+        char* p = flusso_.data() + scritti_;
+        *p++ = segno;
+        std::memcpy(p, &n, sizeof n);
+        if (!testo.isEmpty())
+            std::memcpy(p + sizeof n, testo.data(), size_t(testo.size()));
+        scritti_ = fine;
+    }
+
+private:
+    QByteArray& flusso_;
+    qsizetype scritti_;
+};
+
 }  // namespace
 
 void ImprontaRighe::Lettura()
@@ -37,29 +66,30 @@ void ImprontaRighe::Riga(const db::Row& r)
 {
     if (letture_ == 1)
         presente_ = true;
-    Aggiungi(flusso_, 'R');
+    Valori v(flusso_);
+    v.Aggiungi('R');
     // Each value as stored: a number as its bytes, no text made of it.
     const int colonne = r.FieldCount();
     for (int c = 0; c < colonne; ++c) {
         switch (r.StorageOf(c)) {
         case db::Row::Storage::Null:
-            Aggiungi(flusso_, 'N');
+            v.Aggiungi('N');
             break;
         case db::Row::Storage::Integer: {
             const qint64 n = r.Integer(c);
-            Aggiungi(flusso_, 'I', QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+            v.Aggiungi('I', QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
             break;
         }
         case db::Row::Storage::Real: {
             const double x = r.Real(c);
-            Aggiungi(flusso_, 'F', QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x));
+            v.Aggiungi('F', QByteArrayView(reinterpret_cast<const char*>(&x), sizeof x));
             break;
         }
         case db::Row::Storage::Text:
-            Aggiungi(flusso_, 'V', r.Bytes(c));
+            v.Aggiungi('V', r.Bytes(c));
             break;
         case db::Row::Storage::Binary:
-            Aggiungi(flusso_, 'B', r.Bytes(c));
+            v.Aggiungi('B', r.Bytes(c));
             break;
         }
     }
@@ -70,7 +100,11 @@ Impronta ImprontaRighe::Chiudi()
     Impronta i;
     // A digest that tells a change, not a seal: the quickest of the 128-bit
     // ones, as a season's list takes one for every row it shows.
-    i.valore_ = QCryptographicHash::hash(flusso_, QCryptographicHash::Md4);
+    // One hash kept for the thread's fingerprints, made again for none.
+    static thread_local QCryptographicHash hash(QCryptographicHash::Md4);
+    hash.reset();
+    hash.addData(flusso_);
+    i.valore_ = hash.result();
     i.presente_ = presente_;
     i.presa_ = true;
     flusso_.resize(0);  // its room kept for the next record

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 namespace entries {
 
@@ -75,6 +76,38 @@ QString TestoMomento(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi,
     });
 }
 
+// A stored text as the list shows it, looked up by its bytes; a value stored
+// otherwise (a number, Null) as the layer reads it.
+QString TestoCampo(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi)
+{
+    if (rs.StorageOf(c) != db::Row::Storage::Text)
+        return db::nz(rs.Fields(c), QString()).toString();
+    const QByteArrayView b = rs.Bytes(c);
+    return testi.Testo(QByteArray::fromRawData(b.data(), b.size()),
+                       [&] { return QString::fromUtf8(b.data(), b.size()); });
+}
+
+// A whole number's text: one stored as an integer written at once, any
+// other value as the layer's text of it.
+QString TestoIntero(const db::Row& rs, int c)
+{
+    if (rs.StorageOf(c) == db::Row::Storage::Integer)
+        return QString::number(rs.Integer(c));
+    return db::toText(db::nz(rs.Fields(c), QString()));
+}
+
+// An amount or quantity: a stored number as it is, Null as none, anything
+// else as the layer converts it.
+std::optional<double> Importo(const db::Row& rs, int c)
+{
+    switch (rs.StorageOf(c)) {
+    case db::Row::Storage::Null: return std::nullopt;
+    case db::Row::Storage::Integer:
+    case db::Row::Storage::Real: return rs.Number(c);
+    default: return db::toDouble(rs.Fields(c));
+    }
+}
+
 }  // namespace
 
 ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
@@ -96,42 +129,41 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     // Room for as many rows as the last list had: the same period is listed
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
-    TestiRipetuti<QByteArray> date, ore;
+    TestiRipetuti<QByteArray> date, ore, descrizioni, clienti;
     TestiRipetuti<quint64> importi, quantitaTesti;
     core::ArchivioLettura a;
     core::Esegui([&] {
         e.righe.clear();
         e.righe.reserve(righeUltimoElenco);
         e.impronte.clear();
+        e.impronte.reserve(righeUltimoElenco);
         e.indici.clear();
         e.indici.reserve(righeUltimoElenco);
         quantita = totale = 0;
         // Read once from start to end: forward only, without a copy of every
         // row; each row with the fingerprint of what it shows.
         LeggiIngressiElencati(*a, condizione, p, e.impronte, [&](const db::Row& rs) {
-            const db::Value prezzo = rs.Fields(5);
-            const db::Value qta = rs.Fields(6);
-            const db::Value tot = rs.Fields(7);
-            const double q = db::toDouble(db::nz(qta, 0));
-            const double t = db::toDouble(db::nz(tot, 0));
+            const std::optional<double> prezzo = Importo(rs, 5);
+            const std::optional<double> qta = Importo(rs, 6);
+            const std::optional<double> tot = Importo(rs, 7);
+            const double q = qta.value_or(0);
+            const double t = tot.value_or(0);
             quantita += q;
             totale += t;
-            QString indice = db::toText(db::nz(rs.Fields(0), QString()));
+            QString indice = TestoIntero(rs, 0);
             e.indici.push_back(rs.StorageOf(0) == db::Row::Storage::Integer && std::abs(rs.Integer(0)) <= 2147483647
                                    ? static_cast<int>(rs.Integer(0))
                                    : InteroIniziale(indice));
             e.righe.push_back({
                 std::move(indice),
-                db::toText(db::nz(rs.Fields(1), QString())),
+                TestoIntero(rs, 1),
                 TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }),
                 TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }),
-                db::nz(rs.Fields(4), QString()).toString(),
-                db::isNull(prezzo) ? QString() : importi.Testo(Bit(db::toDouble(prezzo)), [&] {
-                    return TestoDueDecimali(db::toDouble(prezzo));
-                }),
-                db::isNull(qta) ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }),
-                db::isNull(tot) ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }),
-                db::nz(rs.Fields(8), QString()).toString(),
+                TestoCampo(rs, 4, descrizioni),
+                !prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }),
+                !qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }),
+                !tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }),
+                TestoCampo(rs, 8, clienti),
                 QStringLiteral("-"),
             });
         });

@@ -1066,20 +1066,22 @@ namespace db {
 using detail::QueryMeta;
 
 namespace {
-// What a Row points to: the columns, and the dates of the read so far.
+// What a Row points to: the columns (and how many), and the dates of the read so far.
 struct RowRead {
     const QueryMeta* meta;
     detail::DateCache* dates;
+    int count;
 };
 }  // namespace
 
-static const QueryMeta& rowMeta(const void* m) { return *static_cast<const RowRead*>(m)->meta; }
+static const RowRead& rowRead(const void* m) { return *static_cast<const RowRead*>(m); }
+static const QueryMeta& rowMeta(const void* m) { return *rowRead(m).meta; }
 
-int Row::FieldCount() const { return int(rowMeta(meta_).cols.size()); }
+int Row::FieldCount() const { return rowRead(meta_).count; }
 
 static void checkColumn(const Row& r, int i)
 {
-    if (i < 0 || i >= r.FieldCount())
+    if (unsigned(i) >= unsigned(r.FieldCount())) [[unlikely]]
         detail::raise(err::ItemNotFound, QString::number(i));
 }
 
@@ -1089,10 +1091,17 @@ QString Row::FieldName(int i) const
     return rowMeta(meta_).cols[size_t(i)].name;
 }
 
+// A column's value object read directly, as readColumn does: the
+// connections run without mutexes, so it saves the per-call checks.
+static sqlite3_value* columnValue(const Row& r, sqlite3_stmt* s, int i)
+{
+    checkColumn(r, i);
+    return sqlite3_column_value(s, i);
+}
+
 bool Row::IsNull(int i) const
 {
-    checkColumn(*this, i);
-    return sqlite3_column_type(s_, i) == SQLITE_NULL;
+    return sqlite3_value_type(columnValue(*this, s_, i)) == SQLITE_NULL;
 }
 
 Value Row::Fields(int i) const
@@ -1104,22 +1113,21 @@ Value Row::Fields(int i) const
 
 double Row::Number(int i) const
 {
-    checkColumn(*this, i);
-    const int t = sqlite3_column_type(s_, i);
-    return t == SQLITE_INTEGER || t == SQLITE_FLOAT ? sqlite3_column_double(s_, i) : 0.0;
+    sqlite3_value* v = columnValue(*this, s_, i);
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT ? sqlite3_value_double(v) : 0.0;
 }
 
 QString Row::Text(int i) const
 {
-    checkColumn(*this, i);
-    const unsigned char* t = sqlite3_column_text(s_, i);
-    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_column_bytes(s_, i)) : QString();
+    sqlite3_value* v = columnValue(*this, s_, i);
+    const unsigned char* t = sqlite3_value_text(v);
+    return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
 }
 
 Row::Storage Row::StorageOf(int i) const
 {
-    checkColumn(*this, i);
-    switch (sqlite3_column_type(s_, i)) {
+    switch (sqlite3_value_type(columnValue(*this, s_, i))) {
     case SQLITE_INTEGER: return Storage::Integer;
     case SQLITE_FLOAT: return Storage::Real;
     case SQLITE_TEXT: return Storage::Text;
@@ -1130,24 +1138,28 @@ Row::Storage Row::StorageOf(int i) const
 
 qint64 Row::Integer(int i) const
 {
-    checkColumn(*this, i);
-    return sqlite3_column_type(s_, i) == SQLITE_INTEGER ? sqlite3_column_int64(s_, i) : 0;
+    sqlite3_value* v = columnValue(*this, s_, i);
+    return sqlite3_value_type(v) == SQLITE_INTEGER ? sqlite3_value_int64(v) : 0;
 }
 
 double Row::Real(int i) const
 {
-    checkColumn(*this, i);
-    return sqlite3_column_type(s_, i) == SQLITE_FLOAT ? sqlite3_column_double(s_, i) : 0.0;
+    sqlite3_value* v = columnValue(*this, s_, i);
+    return sqlite3_value_type(v) == SQLITE_FLOAT ? sqlite3_value_double(v) : 0.0;
 }
 
 QByteArrayView Row::Bytes(int i) const
 {
-    checkColumn(*this, i);
-    switch (sqlite3_column_type(s_, i)) {
-    case SQLITE_TEXT:
-        return QByteArrayView(reinterpret_cast<const char*>(sqlite3_column_text(s_, i)), sqlite3_column_bytes(s_, i));
-    case SQLITE_BLOB:
-        return QByteArrayView(static_cast<const char*>(sqlite3_column_blob(s_, i)), sqlite3_column_bytes(s_, i));
+    sqlite3_value* v = columnValue(*this, s_, i);
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_TEXT: {
+        const unsigned char* t = sqlite3_value_text(v);
+        return QByteArrayView(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v));
+    }
+    case SQLITE_BLOB: {
+        const void* b = sqlite3_value_blob(v);
+        return QByteArrayView(static_cast<const char*>(b), sqlite3_value_bytes(v));
+    }
     default:
         return QByteArrayView();
     }
@@ -1165,7 +1177,7 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
     bool more = s.step();
     const std::shared_ptr<const QueryMeta> meta = c.meta(s, false);
     detail::DateCache dates;
-    const RowRead read{meta.get(), &dates};
+    const RowRead read{meta.get(), &dates, int(meta->cols.size())};
     while (more) {
         each(Row(s.get(), &read));
         more = s.step();
