@@ -230,7 +230,6 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         bool periodo = false;
         bool aperta = false;
         bool scadenza = false;
-        std::optional<QString> nominativo;
     };
     const QString sovrapposizione = CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"));
     const QString inScadenza =
@@ -238,8 +237,8 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     const db::Params parametriSovrapposizione = ParametriSovrapposizione(p);
     const db::Params parametriScadenza{db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)};
     std::vector<RigaLetta> righe;
-    const bool righeLette = Leggi(
-        d,
+    std::vector<QString> nominativi;  // of the rows over the period
+    const QString sql =
         QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
                        "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
                        "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
@@ -258,31 +257,43 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                        "AND (likelihood(TabellaMovimentiSpiaggia.Al >= ?, 0.01) "
                        "OR likelihood(TabellaMovimentiSpiaggia.Dal >= ?, 0.01)) "
                        "AND (%1 OR (TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %2))")
-            .arg(sovrapposizione, inScadenza),
-        parametriSovrapposizione + parametriScadenza + db::Params{db::dayBound(p.dal), db::dayBound(p.dal)}
-            + parametriSovrapposizione + parametriScadenza,
-        righe, [](const db::Row& rs) {
-            RigaLetta r;
-            r.riga = rigaPosto(rs);
-            r.indiceNullo = rs.IsNull(0);
-            r.rowid = static_cast<qint64>(rs.Number(10));
-            r.periodo = intero(rs.Fields(11)) != 0;
-            r.scadenza = intero(rs.Fields(12)) != 0;
-            r.aperta = intero(rs.Fields(13)) != 0;
-            if (!rs.IsNull(7))
-                r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
-            if (!rs.IsNull(14))
-                r.nominativo = testo(rs.Fields(14));
-            return r;
+            .arg(sovrapposizione, inScadenza);
+    const db::Params parametri = parametriSovrapposizione + parametriScadenza
+                                 + db::Params{db::dayBound(p.dal), db::dayBound(p.dal)} + parametriSovrapposizione
+                                 + parametriScadenza;
+    const bool righeLette = core::Esegui([&] {
+        righe.clear();
+        nominativi.clear();
+        d.ForEachRow(sql, parametri, [&](const db::Row& rs) {
+            // The rows of one place row come one after the other, one for
+            // each of its names (and headers): the place row is read once.
+            const qint64 rowid = static_cast<qint64>(rs.Number(10));
+            if (righe.empty() || righe.back().rowid != rowid) {
+                RigaLetta r;
+                r.riga = rigaPosto(rs);
+                r.indiceNullo = rs.IsNull(0);
+                r.rowid = rowid;
+                r.periodo = intero(rs.Fields(11)) != 0;
+                r.scadenza = intero(rs.Fields(12)) != 0;
+                r.aperta = intero(rs.Fields(13)) != 0;
+                if (!rs.IsNull(7))
+                    r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
+                righe.push_back(std::move(r));
+            }
+            if (righe.back().periodo && !rs.IsNull(14))
+                nominativi.push_back(testo(rs.Fields(14)));
         });
+    });
     if (righeLette) {
         // By Indice (a Null one first, as the archive orders it); the rows of
         // one place row stay together and in the order read.
-        std::stable_sort(righe.begin(), righe.end(), [](const RigaLetta& x, const RigaLetta& y) {
+        const auto primaPerIndice = [](const RigaLetta& x, const RigaLetta& y) {
             if (x.indiceNullo != y.indiceNullo)
                 return x.indiceNullo;
             return x.riga.Indice < y.riga.Indice;
-        });
+        };
+        if (!std::is_sorted(righe.begin(), righe.end(), primaPerIndice))
+            std::stable_sort(righe.begin(), righe.end(), primaPerIndice);
         dati.MovimentiPeriodo.clear();
         dati.MovimentiInScadenza.clear();
         std::map<int, TestataPrenotazione> testate;
@@ -292,15 +303,15 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         std::map<QByteArray, QString> nomi;
         bool grafieDiverse = false;
         // A row is listed once, should an archive without its primary index
-        // hold two headers with one Indice, or when its booking has several names.
+        // hold two headers with one Indice.
         QSet<qint64> lette;
         lette.reserve(static_cast<qsizetype>(righe.size()));
+        for (const QString& n : nominativi) {
+            auto [it, nuovo] = nomi.emplace(ChiaveTestoArchivio(n), n);
+            if (!nuovo && it->second != n)
+                grafieDiverse = true;
+        }
         for (const RigaLetta& r : righe) {
-            if (r.periodo && r.nominativo) {
-                auto [it, nuovo] = nomi.emplace(ChiaveTestoArchivio(*r.nominativo), *r.nominativo);
-                if (!nuovo && it->second != *r.nominativo)
-                    grafieDiverse = true;
-            }
             if (lette.contains(r.rowid))
                 continue;
             lette.insert(r.rowid);
