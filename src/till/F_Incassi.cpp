@@ -218,17 +218,17 @@ void F_Incassi::Aggiorna_Click()
             const int r = n++ + testata;
             if (r >= g.Rows())  // more movements than counted a moment ago
                 g.SetRows(r + 1 + r / 4);
+            const bool manuale = m.Manuale();
             g.SetTextMatrix(r, 0, QString::number(m.Indice));
-            g.SetTextMatrix(r, 1, m.IndiceMovimentoAssociato);
-            g.SetTextMatrix(r, 2, m.TipoMovimentoAssociato);
-            g.SetTextMatrix(r, 3, m.Tipo);
-            g.SetTextMatrix(r, 4, m.Data);
-            g.SetTextMatrix(r, 5, m.Descrizione);
-            g.SetTextMatrix(r, 6, m.Uscite);
-            g.SetTextMatrix(r, 7, m.Ingressi);
-            if (m.Manuale())
-                for (int c = 0; c < 8; ++c)
-                    g.SetCellFontBoldAt(r, c, true);
+            g.SetTextMatrix(r, 1, std::move(m.IndiceMovimentoAssociato));
+            g.SetTextMatrix(r, 2, std::move(m.TipoMovimentoAssociato));
+            g.SetTextMatrix(r, 3, std::move(m.Tipo));
+            g.SetTextMatrix(r, 4, std::move(m.Data));
+            g.SetTextMatrix(r, 5, std::move(m.Descrizione));
+            g.SetTextMatrix(r, 6, std::move(m.Uscite));
+            g.SetTextMatrix(r, 7, std::move(m.Ingressi));
+            if (manuale)
+                g.SetRowFontBold(r, true);
         });
     });
     a.Chiudi();

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -174,6 +176,31 @@ private:
     size_t prossimo_ = 0;
 };
 
+// The amounts a long list repeats: a number equal to one of the last ones
+// seen is given the text made for it then.
+class ImportiCondivisi {
+public:
+    QString operator()(double x, db::Database& db, TestiCondivisi& testi)
+    {
+        const quint64 bit = std::bit_cast<quint64>(x);
+        for (size_t i = 0; i < numeri_.size(); ++i)
+            if (pieni_[i] && numeri_[i] == bit)
+                return testi_[i];
+        const size_t i = prossimo_;
+        prossimo_ = (prossimo_ + 1) % numeri_.size();
+        numeri_[i] = bit;
+        pieni_[i] = true;
+        testi_[i] = testi(ImportoElenco(db, x));
+        return testi_[i];
+    }
+
+private:
+    std::array<quint64, 8> numeri_{};
+    std::array<bool, 8> pieni_{};
+    std::array<QString, 8> testi_;
+    size_t prossimo_ = 0;
+};
+
 }  // namespace
 
 QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
@@ -212,13 +239,34 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
     // The texts that repeat (kinds, categories, days, amounts) are held once
     // and shared by the rows, and by the grid that shows them.
     TestiCondivisi tipi, date, importi;
+    ImportiCondivisi cifre;
     QByteArray dataLetta;
     QString dataElenco;
+    using S = db::Row::Storage;
     db.ForEachRow(sql, p, [&](const db::Row& rs) {
+        // The columns by their place in the SELECT, read as they are stored:
+        // a whole number, a text, Null; any other value as the layer reads it.
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
+        const auto intero = [&](int i) {
+            switch (rs.StorageOf(i)) {
+            case S::Null: return QString();
+            case S::Integer: return QString::number(rs.Integer(i));
+            default: return testo(i);
+            }
+        };
+        const auto importo = [&](int i) {
+            switch (rs.StorageOf(i)) {
+            case S::Null: return QString();
+            case S::Integer: return cifre(static_cast<double>(rs.Integer(i)), db, importi);
+            case S::Real: return cifre(rs.Real(i), db, importi);
+            default: return importi(ImportoElenco(db, rs.Fields(i)));
+            }
+        };
         MovimentoElenco m;
-        m.Indice = db::toLong(rs.Fields(0));
-        m.IndiceMovimentoAssociato = testo(1);
+        const qint64 indice = rs.Integer(0);
+        m.Indice = rs.StorageOf(0) == S::Integer && indice >= INT_MIN && indice <= INT_MAX ? static_cast<int>(indice)
+                                                                                            : db::toLong(rs.Fields(0));
+        m.IndiceMovimentoAssociato = intero(1);
         m.TipoMovimentoAssociato = tipi(rs, 2);
         m.Tipo = tipi(rs, 3);
         // The rows of one day follow each other: its text is made once.
@@ -228,9 +276,14 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
             dataLetta = data.isNull() ? QByteArray() : data.toByteArray();
         }
         m.Data = dataElenco;
-        m.Descrizione = testo(5);
-        m.Uscite = importi(ImportoElenco(db, rs.Fields(6)));
-        m.Ingressi = importi(ImportoElenco(db, rs.Fields(7)));
+        if (rs.StorageOf(5) == S::Text) {
+            const QByteArrayView d = rs.Bytes(5);
+            m.Descrizione = QString::fromUtf8(d.data(), d.size());
+        } else {
+            m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
+        }
+        m.Uscite = importo(6);
+        m.Ingressi = importo(7);
         riga(std::move(m));
     });
 }

@@ -289,3 +289,100 @@ TEST_F(Incassi, TheCashBookAndItsPrintOpenAnArchiveNamedWithWindowsSeparators)
     report::resetHooks();
     report::setTemplateFolder(QString());
 }
+
+// The window's list, cell by cell, as the archive's generic reading gives it:
+// the same rows in the same order, the same texts and amounts, "Manuale" rows
+// bold in every column, the captions, widths and alignments. Several seasons
+// with the edges of a season, values stored otherwise than the window stores
+// them, and selections one after another on the same grid (a longer list
+// followed by a shorter one and by an empty one).
+TEST_F(Incassi, LaGrigliaComeLaLetturaDellArchivio)
+{
+    Sql(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
+          " Ingressi, Uscite) VALUES"
+          " (1, 'Acconto', 'Contanti', '2024-08-31 00:00:00', 'Stagione prima', 40, 0),"
+          " (2, 'Ingresso', 'Ingresso', '2025-04-30 23:59:59', 'Prima della stagione', 1.005, 0),"
+          " (NULL, 'Manuale', NULL, '2025-05-01 00:00:00', 'Primo giorno', 0, 2.675),"
+          " (3, 'Manuale', '', '2025-05-01', 'Senza ora', 1234567.891, 0.005),"
+          " (4, 'manuale', 'Contanti', '2025-07-01 09:30:00', NULL, '12.5', NULL),"
+          " (5, 'Saldo', 'Bancomat', '2025-07-01 00:00:00', 'Saldo 5', -7, 0.1),"
+          " (6, NULL, 'Bancomat', '2025-07-01 09:30:00', 'Stessa ora', 99.995, -99.995),"
+          " (0, 'Manuale', 'Spese', '2025-09-30 23:59:59', 'Ultimo secondo', NULL, 3),"
+          " (7, 'Ingresso', 'Ingresso', '2025-10-01 00:00:00', 'Dopo la stagione', 8, 0)"));
+    const auto attesa = [&](const QString& condizioni) {
+        std::vector<QStringList> righe;
+        db::Database d = Apri();
+        db::Recordset rs = d.OpenRecordset(
+            S("SELECT Indice, IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
+              " format(Uscite, '0.00'), format(Ingressi, '0.00'), Uscite IS NULL, Ingressi IS NULL"
+              " FROM TabellaMovimentiSoldi WHERE Indice > 0 ") +
+            condizioni + S(" ORDER BY Data, Indice"));
+        for (; !rs.Eof(); rs.MoveNext()) {
+            QStringList r;
+            for (int i = 0; i < 6; ++i)
+                r << db::toText(db::nz(rs.Fields(i), QString()));
+            for (int i = 6; i < 8; ++i) {
+                const QString t = db::toText(db::nz(rs.Fields(i), QString()));
+                r << (rs.Fields(i + 2).toBool() || core::NumeroDaTesto(t) == 0 ? QString() : t);
+            }
+            righe.push_back(r);
+        }
+        return righe;
+    };
+    const struct {
+        SelezioneIncassi sel;
+        QString condizioni;
+    } casi[] = {
+        {{}, {}},
+        {{S("01/05/2025"), S("30/09/2025"), {}, SelezioneIncassi::Tutti},
+         S("AND Data >= '2025-05-01' AND Data < '2025-10-01'")},
+        {{S("01/07/2025"), S("01/07/2025"), S("Bancomat"), SelezioneIncassi::Tutti},
+         S("AND Data >= '2025-07-01' AND Data < '2025-07-02' AND Tipo = 'Bancomat'")},
+        {{S("01/11/2025"), S("30/11/2025"), {}, SelezioneIncassi::Tutti}, S("AND 0")},
+        {{{}, {}, {}, SelezioneIncassi::SoloUscite}, S("AND Uscite <> 0")},
+        {{S("01/01/2024"), S("31/12/2024"), {}, SelezioneIncassi::SoloIngressi},
+         S("AND Data >= '2024-01-01' AND Data < '2025-01-01' AND Ingressi <> 0")},
+    };
+    ui::FixedClock oggi(QDate(2026, 7, 2));
+    auto& f = ui::Forms::get<F_Incassi>();
+    ui::FlexGrid& g = *f.RigheArt;
+    for (const auto& c : casi) {
+        f.Dal->SetText(c.sel.Dal);
+        f.Al->SetText(c.sel.Al);
+        f.TipoRic->SetText(c.sel.TipoRic);
+        (c.sel.direzione == SelezioneIncassi::SoloUscite     ? f.SoloUscite
+         : c.sel.direzione == SelezioneIncassi::SoloIngressi ? f.SoloIngressi
+                                                             : f.Tutti)
+            ->SetValue(true);
+        f.Aggiorna_Click();
+        const std::vector<QStringList> righe = attesa(c.condizioni);
+        SCOPED_TRACE(c.condizioni.toStdString());
+        ASSERT_EQ(g.Rows(), static_cast<int>(righe.size()) + 1);
+        ASSERT_EQ(g.Cols(), 8);
+        QStringList testata;
+        for (int col = 0; col < 8; ++col)
+            testata << g.TextMatrix(0, col);
+        EXPECT_EQ(testata, (QStringList{S("Indice"), S("IndiceMovimentoAssociato"), S("TipoMovimentoAssociato"), S("Tipo"),
+                                        S("Data"), S("Descrizione"), S("Uscite"), S("Ingressi")}));
+        for (size_t r = 0; r < righe.size(); ++r) {
+            QStringList celle;
+            for (int col = 0; col < 8; ++col)
+                celle << g.TextMatrix(static_cast<int>(r) + 1, col);
+            EXPECT_EQ(celle, righe[r]) << r;
+            const bool manuale = righe[r][2] == S("Manuale");
+            for (int col = 0; col < 8; ++col) {
+                EXPECT_EQ(g.CellFontBoldAt(static_cast<int>(r) + 1, col), manuale) << r << " " << col;
+                EXPECT_EQ(g.CellBackColorAt(static_cast<int>(r) + 1, col), 0);
+            }
+        }
+        const double larghezze[] = {0, 0, 0, f.Tipo->Width() + 20, f.Data->Width() + 20, f.Descrizione->Width() + 20,
+                                    f.Uscite->Width() + 20, f.Ingressi->Width() + 20};
+        for (int col = 0; col < 8; ++col)
+            EXPECT_EQ(g.ColWidth(col), larghezze[col]) << col;
+        EXPECT_EQ(g.ColAlignment(6), ui::flexAlignRightBottom);
+        EXPECT_EQ(g.ColAlignment(7), ui::flexAlignRightBottom);
+        EXPECT_EQ(g.ColAlignment(5), ui::flexAlignGeneral);
+    }
+    // The first case is the whole archive: a text amount, a Null one, the fixture's day rows.
+    EXPECT_EQ(attesa({}).size(), 14u);
+}

@@ -267,6 +267,7 @@ void FlexGrid::setDimensions(int rows, int cols)
                 next[static_cast<size_t>(r) * cols + c] = std::move(cells_[static_cast<size_t>(r) * cols_ + c]);
         cells_ = std::move(next);
     }
+    const int before = rows_, header = hr();
     rows_ = rows;
     cols_ = cols;
     colWidth_.resize(cols, defaultColWidth);
@@ -277,13 +278,14 @@ void FlexGrid::setDimensions(int rows, int cols)
         fixedRows_ = rows_;
     if (fixedCols_ > cols_)
         fixedCols_ = cols_;
-    rebuild();
+    // The rows added are new sections of the view, unless the caption row changed.
+    rebuild(hr() == header ? before : std::numeric_limits<int>::max());
 }
 
-void FlexGrid::rebuild()
+void FlexGrid::rebuild(int freshFrom)
 {
     model_->resetAll();
-    applySizes();
+    applySizes(freshFrom);
     // The current cell and the selection stay inside the grid.
     const int r = std::clamp(row_, 0, std::max(0, rows_ - 1));
     const int c = std::clamp(col_, 0, std::max(0, cols_ - 1));
@@ -301,7 +303,7 @@ void FlexGrid::rebuild()
     }
 }
 
-void FlexGrid::applySizes()
+void FlexGrid::applySizes(int freshFrom)
 {
     syncing_ = true;
     horizontalHeader()->setVisible(hr() && rows_ > 0 && rowHeight_[0] > 0);
@@ -312,8 +314,12 @@ void FlexGrid::applySizes()
         verticalHeader()->setFixedWidth(std::max(1, px(colWidth_[0])));
     for (int c = hc(); c < cols_; ++c)
         applyColumn(c);
+    // The rows from freshFrom on are new to the view, shown at the caption
+    // strip's default height: only those of another height are set.
+    const bool standard = px(defaultRowHeight) == verticalHeader()->defaultSectionSize();
     for (int r = hr(); r < rows_; ++r)
-        applyRow(r);
+        if (r < freshFrom || !standard || rowHeight_[r] != defaultRowHeight)
+            applyRow(r);
     syncing_ = false;
 }
 
@@ -438,6 +444,14 @@ void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
     repaintCells();
 }
 
+void FlexGrid::SetTextMatrix(int row, int col, QString&& text)
+{
+    if (!valid(row, col))
+        return;
+    cell(row, col).text = std::move(text);
+    repaintCells();
+}
+
 template <class F>
 void FlexGrid::forTargets(F&& f)
 {
@@ -477,6 +491,41 @@ void FlexGrid::restyle(Cell& c, F&& f)
         looks_.push_back(l);
     }
     c.look = lastLook_ = it->second;
+}
+
+template <class F>
+void FlexGrid::restyleRow(int r, F&& f)
+{
+    // The cells of a row mostly share one look: each look is changed once.
+    quint32 von = 0, zu = 0;
+    bool known = false;
+    for (int c = 0; c < cols_; ++c) {
+        Cell& x = cell(r, c);
+        if (known && x.look == von) {
+            x.look = zu;
+            continue;
+        }
+        von = x.look;
+        restyle(x, f);
+        zu = x.look;
+        known = true;
+    }
+}
+
+void FlexGrid::SetRowFontBold(int row, bool v)
+{
+    if (row < 0 || row >= rows_)
+        return;
+    restyleRow(row, [&](CellLook& l) { l.bold = v; });
+    repaintCells();
+}
+
+void FlexGrid::SetRowBackColor(int row, int color)
+{
+    if (row < 0 || row >= rows_)
+        return;
+    restyleRow(row, [&](CellLook& l) { l.back = color; });
+    repaintCells();
 }
 
 int FlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }

@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVariant>
 
+#include <limits>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -50,6 +51,7 @@ public:
 
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
+    void SetTextMatrix(int row, int col, QString&& text);
     QString Text() const;
     void SetText(const QString& text);
 
@@ -97,6 +99,9 @@ public:
     void SetCellFontBoldAt(int row, int col, bool v);
     int CellAlignmentAt(int row, int col) const;
     void SetCellAlignmentAt(int row, int col, int align);
+    // The same on every cell of a row at once (as SetCell...At on each).
+    void SetRowFontBold(int row, bool v);
+    void SetRowBackColor(int row, int color);
 
     // Adds a row (cells separated by tabs) at index, or at the end; Rows grows by one.
     void AddItem(const QString& item, int index = -1);
@@ -178,6 +183,8 @@ private:
     const CellLook& look(const Cell& c) const { return looks_[c.look]; }
     template <class F>
     void restyle(Cell& c, F&& f);
+    template <class F>
+    void restyleRow(int r, F&& f);
     Cell& cell(int r, int c) { return cells_[static_cast<size_t>(r) * cols_ + c]; }
     const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>(r) * cols_ + c]; }
     bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
@@ -188,8 +195,8 @@ private:
     template <class F>
     void forTargets(F&& f);
     void setDimensions(int rows, int cols);
-    void rebuild();
-    void applySizes();
+    void rebuild(int freshFrom = std::numeric_limits<int>::max());  // rows from freshFrom on: new to the view
+    void applySizes(int freshFrom);
     void applyColumn(int c);
     void applyRow(int r);
     void repaintCells();

@@ -395,7 +395,7 @@ void F_StoricoPrenotazioni::AggiornaGriglia_Click()
         Aggiorna2_Click();
 }
 
-void F_StoricoPrenotazioni::Riempi(const std::vector<RigaVista>& righe, const std::vector<ColonnaVista>& colonne)
+void F_StoricoPrenotazioni::Riempi(std::vector<RigaVista> righe, const std::vector<ColonnaVista>& colonne)
 {
     ui::FlexGrid* g = GrigliaSpiaggia;
     g->SetVisible(false);
@@ -407,15 +407,16 @@ void F_StoricoPrenotazioni::Riempi(const std::vector<RigaVista>& righe, const st
     rigaEvidenziata_ = 0;
     colorePrecedente_ = 0;
     const int n = g->Cols();
+    // The texts are moved into the grid, the shading given to a row at once.
     for (int r = 0; r < static_cast<int>(righe.size()); ++r) {
-        const RigaVista& v = righe[static_cast<size_t>(r)];
+        RigaVista& v = righe[static_cast<size_t>(r)];
         for (int c = 0; c < n && c < v.celle.size(); ++c) {
-            g->SetTextMatrix(r + 1, c, v.celle[c]);
+            g->SetTextMatrix(r + 1, c, std::move(v.celle[c]));
             if (v.grassetto & (1u << c))
                 g->SetCellFontBoldAt(r + 1, c, true);
         }
         if (v.ombreggiata)
-            ColoraRigaSpiaggia(r + 1);
+            g->SetRowBackColor(r + 1, Ombra);
     }
     g->SetRedraw(true);
     g->SetVisible(true);

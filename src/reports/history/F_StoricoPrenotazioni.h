@@ -92,7 +92,7 @@ protected:
 private:
     void Vista(std::vector<QStringList> (*leggi)(db::Database&, const FiltroStorico&),
                std::vector<RigaVista> (*componi)(std::vector<QStringList>), const std::vector<ColonnaVista>& colonne);
-    void Riempi(const std::vector<RigaVista>& righe, const std::vector<ColonnaVista>& colonne);
+    void Riempi(std::vector<RigaVista> righe, const std::vector<ColonnaVista>& colonne);
     void Dimensiona(const std::vector<ColonnaVista>& colonne);
     void ScriviVista();
 
