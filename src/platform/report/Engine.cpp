@@ -11,8 +11,10 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace report {
 
@@ -766,7 +768,9 @@ public:
 
     const FontInfo& get(const QString& family, double size, bool bold, bool italic, bool underline)
     {
-        const QString key = QStringLiteral("%1|%2|%3%4%5").arg(family).arg(size).arg(bold).arg(italic).arg(underline);
+        // Looked up on every row of a print with a conditional font: keyed by
+        // value, with no text made for it.
+        const Key key{family, size, (bold ? 1 : 0) | (italic ? 2 : 0) | (underline ? 4 : 0)};
         auto it = cache_.find(key);
         if (it != cache_.end())
             return *it->second;
@@ -795,8 +799,9 @@ public:
     }
 
 private:
+    using Key = std::tuple<QString, double, int>;
     QImage device_;
-    std::map<QString, std::unique_ptr<FontInfo>> cache_;  // stable addresses
+    std::map<Key, std::unique_ptr<FontInfo>> cache_;  // stable addresses
 };
 
 // The text of one line cut to the width.
