@@ -249,9 +249,6 @@ public:
     void mVisualizzaStagionali_Click();
     void VisualizzaNascondiGiornalieroVeloce();
     void CaricaClienti_Click();
-    // The list of names as CaricaClienti_Click fills it; `nomi` (descending)
-    // when the refresh has just read them with the period's rows.
-    void RiempiCercaCliente(const QStringList* nomi);
     void CercaCliente_GotFocus();
     void CercaCliente_KeyUp(int& KeyCode, int Shift);
     void Command3_Click();

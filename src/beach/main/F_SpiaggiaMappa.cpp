@@ -59,10 +59,7 @@ void F_Spiaggia::Aggiorna_Click()
     // 12-15.
     if (mVisualizzaDisponibilitaArticoli->Checked())
         AggiornaGrigliaDisponibilitaArticoli_Click();
-    // The names were read with the period's rows a moment ago (unless the
-    // period changed meanwhile, while the availability panel let events in).
-    const bool nomiLetti = dati_.NominativiPeriodoLetti && dati_.PeriodoLetto == PeriodoMostrato();
-    RiempiCercaCliente(nomiLetti ? &dati_.NominativiPeriodo : nullptr);
+    CaricaClienti_Click();
     VisualizzaNascondiGiornalieroVeloce();
     DisegnaLineaTemporale();
     // 16-17.
@@ -271,40 +268,31 @@ void F_Spiaggia::VisualizzaNascondiGiornalieroVeloce()
 
 void F_Spiaggia::CaricaClienti_Click()
 {
-    RiempiCercaCliente(nullptr);
-}
-
-void F_Spiaggia::RiempiCercaCliente(const QStringList* letti)
-{
     const QString testo = CercaCliente->Text();
     CercaCliente->Clear();
     CercaCliente->SetText(QString());
     CercaCliente->SetText(testo);
+    const Periodo p = PeriodoMostrato();
     QStringList nomi;
-    if (letti) {
-        nomi = *letti;
-    } else {
-        const Periodo p = PeriodoMostrato();
-        core::Archivio a = core::Archivio::Apri();
-        if (!a->IsOpen())
-            return;
-        core::Esegui([&] {
-            nomi.clear();
-            db::Recordset rs = a->OpenRecordset(
-                QStringLiteral("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
-                               "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
-                               "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                               "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
-                               "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1 "
-                               "GROUP BY TabellaNominativiAggiuntivi.Nominativo "
-                               "ORDER BY TabellaNominativiAggiuntivi.Nominativo DESC")
-                    .arg(map::CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
-                map::ParametriSovrapposizione(p));
-            for (; !rs.Eof(); rs.MoveNext())
-                nomi << db::toText(rs.Fields(0));
-        });
-        a.Chiudi();
-    }
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return;
+    core::Esegui([&] {
+        nomi.clear();
+        db::Recordset rs = a->OpenRecordset(
+            QStringLiteral("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
+                           "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
+                           "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                           "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
+                           "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1 "
+                           "GROUP BY TabellaNominativiAggiuntivi.Nominativo "
+                           "ORDER BY TabellaNominativiAggiuntivi.Nominativo DESC")
+                .arg(map::CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
+            map::ParametriSovrapposizione(p));
+        for (; !rs.Eof(); rs.MoveNext())
+            nomi << db::toText(rs.Fields(0));
+    });
+    a.Chiudi();
     // The list reads in ascending order: the names, read in descending
     // order, are appended from the last one (one insertion at the top per
     // name would move every name already listed).

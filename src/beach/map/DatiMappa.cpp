@@ -8,7 +8,6 @@
 
 #include <QSet>
 
-#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -161,17 +160,6 @@ bool Leggi(db::Database& d, const QString& sql, const db::Params& params, std::v
     return ok;
 }
 
-// A text as the archive orders and groups it (without regard to the letter
-// case of A-Z only): its UTF-8 bytes with A-Z made small, compared byte by byte.
-QByteArray ChiaveTestoArchivio(const QString& t)
-{
-    QByteArray b = t.toUtf8();
-    for (char& c : b)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return b;
-}
-
 RigaPosto rigaPosto(const db::Row& rs)
 {
     RigaPosto r;
@@ -185,13 +173,13 @@ RigaPosto rigaPosto(const db::Row& rs)
     return r;
 }
 
+const QString kColonnePosto = QStringLiteral(
+    "Indice, IndicePrenotazioneAssociata, CodiceArticolo, Numero, Dal, Al, PrenotazioneDaConfermare");
+
 }  // namespace
 
 void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente)
 {
-    dati.NominativiPeriodoLetti = false;
-    dati.NominativiPeriodo.clear();
-    dati.PeriodoLetto = p;
     core::Archivio a = core::Archivio::Apri();
     if (!a->IsOpen()) {
         dati.StrutturaLetta = false;
@@ -212,129 +200,52 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     if (!dati.StrutturaLetta)
         dati.Struttura.clear();
 
-    // P, E and the names of the period in one reading of the period's
-    // booked-place rows: those that overlap the period whatever their state,
-    // and the open ones whose last day lies within it (every such row ends on
-    // or after the first day, so the search by date stays the period's).
-    // Each row tells which sets it belongs to: P, the open rows overlapping
-    // the period (the walk and the marks), each with its header (Indice > 0);
-    // E, the open rows ending in the period (the ending arrows); and, once
-    // for each of its booking's names, the names of the customer search's
-    // list. The rows come in the order of the archive and are put in the
-    // order of their Indice here.
-    struct RigaLetta {
+    // P, the open booked-place rows overlapping the period (the walk and the
+    // marks), each with its header (Indice > 0): the headers the marks look
+    // up are those of these rows, read in the same pass.
+    struct RigaConTestata {
         RigaPosto riga;
-        bool indiceNullo = false;
         std::optional<TestataPrenotazione> testata;
         qint64 rowid = 0;
-        bool periodo = false;
-        bool aperta = false;
-        bool scadenza = false;
     };
-    const QString sovrapposizione = CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"));
-    const QString inScadenza =
-        QStringLiteral("(TabellaMovimentiSpiaggia.Al < ? AND TabellaMovimentiSpiaggia.Al >= ?)");
-    const db::Params parametriSovrapposizione = ParametriSovrapposizione(p);
-    const db::Params parametriScadenza{db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)};
-    std::vector<RigaLetta> righe;
-    std::vector<QString> nominativi;  // of the rows over the period
-    const QString sql =
-        QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
-                       "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
-                       "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
-                       "TabellaMovimentiSpiaggia.PrenotazioneDaConfermare, TabellaPrenotazioniSpiaggia.Indice, "
-                       "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto, "
-                       "TabellaMovimentiSpiaggia.rowid, %1, %2, TabellaMovimentiSpiaggia.Stato = 'Aperto', "
-                       "TabellaNominativiAggiuntivi.Nominativo "
-                       "FROM TabellaMovimentiSpiaggia LEFT JOIN TabellaPrenotazioniSpiaggia "
-                       "ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                       "AND TabellaPrenotazioniSpiaggia.Indice > 0 "
-                       "LEFT JOIN TabellaNominativiAggiuntivi "
-                       "ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata = "
-                       "TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                       "AND TabellaNominativiAggiuntivi.Nominativo <> '' "
-                       "WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
-                       "AND (likelihood(TabellaMovimentiSpiaggia.Al >= ?, 0.01) "
-                       "OR likelihood(TabellaMovimentiSpiaggia.Dal >= ?, 0.01)) "
-                       "AND (%1 OR (TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %2))")
-            .arg(sovrapposizione, inScadenza);
-    const db::Params parametri = parametriSovrapposizione + parametriScadenza
-                                 + db::Params{db::dayBound(p.dal), db::dayBound(p.dal)} + parametriSovrapposizione
-                                 + parametriScadenza;
-    const bool righeLette = core::Esegui([&] {
-        righe.clear();
-        nominativi.clear();
-        d.ForEachRow(sql, parametri, [&](const db::Row& rs) {
-            // The rows of one place row come one after the other, one for
-            // each of its names (and headers): the place row is read once.
-            const qint64 rowid = static_cast<qint64>(rs.Number(10));
-            if (righe.empty() || righe.back().rowid != rowid) {
-                RigaLetta r;
-                r.riga = rigaPosto(rs);
-                r.indiceNullo = rs.IsNull(0);
-                r.rowid = rowid;
-                r.periodo = intero(rs.Fields(11)) != 0;
-                r.scadenza = intero(rs.Fields(12)) != 0;
-                r.aperta = intero(rs.Fields(13)) != 0;
-                if (!rs.IsNull(7))
-                    r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
-                righe.push_back(std::move(r));
-            }
-            if (righe.back().periodo && !rs.IsNull(14))
-                nominativi.push_back(testo(rs.Fields(14)));
-        });
-    });
-    if (righeLette) {
-        // By Indice (a Null one first, as the archive orders it); the rows of
-        // one place row stay together and in the order read.
-        const auto primaPerIndice = [](const RigaLetta& x, const RigaLetta& y) {
-            if (x.indiceNullo != y.indiceNullo)
-                return x.indiceNullo;
-            return x.riga.Indice < y.riga.Indice;
-        };
-        if (!std::is_sorted(righe.begin(), righe.end(), primaPerIndice))
-            std::stable_sort(righe.begin(), righe.end(), primaPerIndice);
+    std::vector<RigaConTestata> righe;
+    if (Leggi(d,
+              QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
+                             "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
+                             "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
+                             "TabellaMovimentiSpiaggia.PrenotazioneDaConfermare, TabellaPrenotazioniSpiaggia.Indice, "
+                             "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto, "
+                             "TabellaMovimentiSpiaggia.rowid "
+                             "FROM TabellaMovimentiSpiaggia LEFT JOIN TabellaPrenotazioniSpiaggia "
+                             "ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                             "AND TabellaPrenotazioniSpiaggia.Indice > 0 "
+                             "WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
+                             "AND TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %1 ORDER BY TabellaMovimentiSpiaggia.Indice")
+                  .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
+              ParametriSovrapposizione(p), righe, [](const db::Row& rs) {
+                  RigaConTestata r{rigaPosto(rs), std::nullopt, static_cast<qint64>(rs.Number(10))};
+                  if (!rs.IsNull(7))
+                      r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
+                  return r;
+              })) {
         dati.MovimentiPeriodo.clear();
-        dati.MovimentiInScadenza.clear();
+        dati.MovimentiPeriodo.reserve(righe.size());
         std::map<int, TestataPrenotazione> testate;
-        // The names by the archive's order of text (letter case aside), each
-        // with its spelling; one spelt in two ways is left to the list's own
-        // reading, which tells which spelling the archive gives.
-        std::map<QByteArray, QString> nomi;
-        bool grafieDiverse = false;
         // A row is listed once, should an archive without its primary index
         // hold two headers with one Indice.
         QSet<qint64> lette;
-        lette.reserve(static_cast<qsizetype>(righe.size()));
-        for (const QString& n : nominativi) {
-            auto [it, nuovo] = nomi.emplace(ChiaveTestoArchivio(n), n);
-            if (!nuovo && it->second != n)
-                grafieDiverse = true;
-        }
-        for (const RigaLetta& r : righe) {
+        for (const RigaConTestata& r : righe) {
             if (lette.contains(r.rowid))
                 continue;
             lette.insert(r.rowid);
-            if (!r.aperta)
-                continue;
-            if (r.periodo) {
-                dati.MovimentiPeriodo.push_back(r.riga);
-                if (r.testata)
-                    testate.emplace(r.testata->Indice, *r.testata);
-            }
-            if (r.scadenza)
-                dati.MovimentiInScadenza.push_back(r.riga);
+            dati.MovimentiPeriodo.push_back(r.riga);
+            if (r.testata)
+                testate.emplace(r.testata->Indice, *r.testata);
         }
         dati.Prenotazioni.clear();
         dati.Prenotazioni.reserve(testate.size());
         for (const auto& [indice, t] : testate)
             dati.Prenotazioni.push_back(t);
-        if (!grafieDiverse) {
-            dati.NominativiPeriodoLetti = true;
-            dati.NominativiPeriodo.reserve(static_cast<qsizetype>(nomi.size()));
-            for (auto it = nomi.crbegin(); it != nomi.crend(); ++it)
-                dati.NominativiPeriodo << it->second;
-        }
     }
 
     Leggi(d,
@@ -355,6 +266,13 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
               t.Tipo = testo(rs.Fields(8));
               return t;
           });
+
+    // E, the open rows whose last day lies within the period.
+    Leggi(d,
+          QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                         "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice")
+              .arg(kColonnePosto),
+          {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}, dati.MovimentiInScadenza, rigaPosto);
 
     // N, the searched name's places in the period, whatever their state.
     Leggi(d,

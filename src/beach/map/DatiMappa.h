@@ -13,7 +13,6 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -79,13 +78,6 @@ public:
     std::vector<TestataPrenotazione> Prenotazioni;   // the headers of those rows (Indice > 0)
     std::vector<RigaPosto> MovimentiInScadenza;      // open place rows ending in the period
     std::vector<NominativoCercato> NominativiCercati;
-    // The customer search's list: the names (not empty) of the bookings with
-    // a place row over the period, whatever its state, once each without
-    // regard to letter case, in descending order. Read with the period's rows
-    // when NominativiPeriodoLetti; otherwise the list reads them itself.
-    QStringList NominativiPeriodo;
-    bool NominativiPeriodoLetti = false;
-    Periodo PeriodoLetto;  // the period of the last CaricaDatiMappa
 
     // Rebuilds the look-up tables after the sets were replaced.
     void Indicizza();

@@ -223,25 +223,6 @@ TEST_F(Spiaggia, CustomerSearchListsTheNamesOfThePeriod)
     EXPECT_TRUE(f.CercaCliente->Text().isEmpty());
     EXPECT_EQ(f.NumeroRefresh(), prima + 1);
     EXPECT_FALSE(f.Mappa->Elemento(Matrice::NomeCliente, Indice(f, S("1"), S("1")))->Visible());
-
-    // The refresh lists the names it read with the period's rows; the list's
-    // own button reads them again: the same list, also with a name spelt in
-    // two ways, of which the archive gives one.
-    auto elenco = [&] {
-        QStringList l;
-        for (int i = 0; i < f.CercaCliente->ListCount(); ++i)
-            l << f.CercaCliente->List(i);
-        return l;
-    };
-    for (const char* altra : {"", "bianchi"}) {
-        if (*altra)
-            Nominativo(b, S(altra));
-        f.Aggiorna->fireClick();
-        const QStringList dopoRefresh = elenco();
-        f.CaricaClienti->fireClick();
-        EXPECT_EQ(dopoRefresh, elenco()) << altra;
-        EXPECT_EQ(dopoRefresh.size(), 2) << altra;
-    }
 }
 
 TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)

@@ -5,7 +5,6 @@
 #include "beach/map/DatiMappa.h"
 #include "beach/map/Disponibilita.h"
 #include "beach/map/MappaSpiaggia.h"
-#include "platform/db/Days.h"
 
 #include "support/ui_input.h"
 
@@ -366,100 +365,4 @@ TEST_F(Mappa, TheRowsOfAPeriodAreSearchedByTheirDates)
                  ParametriSovrapposizione(p), [&](const db::Row& r) { trovate << r.Text(0) + S(" - ") + r.Text(1); });
     EXPECT_EQ(trovate, attese);
     EXPECT_EQ(attese.size(), 8);
-}
-
-// The refresh reads the period's rows once for the walk, the marks, the
-// ending arrows and the customer search's list: each set is the one the
-// separate queries of each gave, on several seasons and rows at the edges.
-TEST_F(Mappa, OneReadingOfThePeriodGivesWhatEachSetsQueryGives)
-{
-    const int precedente = Prenotazione(11, 0, 20);
-    RigaPosto(precedente, S("1"), S("1"), D(1, 6, 2024), D(15, 9, 2024));  // last season's
-    Nominativo(precedente, S("Neri"));
-    const int due = Prenotazione(12, 0, 0);
-    RigaPosto(due, S("1"), S("6"), D(16, 7), D(17, 7));
-    RigaPosto(due, S("1"), S("7"), D(15, 7), D(15, 7));
-    RigaPosto(due, S("1"), S("3"), D(15, 9), D(15, 9));  // the season's last day
-    Nominativo(due, S("Verdi"));
-    Nominativo(due, S("Gialli"), S("NOMINATIVO AGGIUNTIVO"));
-    Nominativo(due, QString(), S("NOMINATIVO AGGIUNTIVO"));
-    const int chiusa = Prenotazione(13, 0, 0, 10, S("Chiuso"));
-    RigaPosto(chiusa, S("1"), S("2"), D(9, 7), D(11, 7), S("Chiuso"));  // ends in the period, closed
-    Nominativo(chiusa, S("Rosa"));
-    // Rows the overlap does not take but the ending arrows do.
-    const int senzaInizio = Prenotazione(14, 1, 0);
-    const int senzaDal = RigaPosto(senzaInizio, S("1"), S("A12"), D(1, 7), D(12, 7));
-    const int dalDopoAl = RigaPosto(senzaInizio, S("9"), S("8"), D(1, 7), D(14, 7));
-    Nominativo(senzaInizio, S("Blu"));
-    {
-        db::Database d = Apri();
-        d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Dal = NULL WHERE Indice = ?"), {senzaDal});
-        d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Dal = '2025-07-20' WHERE Indice = ?"), {dalDopoAl});
-    }
-
-    const QString p = S(
-        "SELECT TabellaMovimentiSpiaggia.Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-        "AND Stato = 'Aperto' AND %1 ORDER BY Indice").arg(CondizioneSovrapposizione());
-    const QString e = S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                        "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice");
-    const QString t = S(
-        "SELECT DISTINCT TabellaPrenotazioniSpiaggia.Indice, Saldato, TotaleAcconto FROM TabellaMovimentiSpiaggia "
-        "INNER JOIN TabellaPrenotazioniSpiaggia ON TabellaPrenotazioniSpiaggia.Indice = IndicePrenotazioneAssociata "
-        "AND TabellaPrenotazioniSpiaggia.Indice > 0 WHERE Tipo = 'PrenotazioneArticolo' "
-        "AND TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %1 ORDER BY TabellaPrenotazioniSpiaggia.Indice")
-                          .arg(CondizioneSovrapposizione(S("TabellaMovimentiSpiaggia")));
-    const QString n = S(
-        "SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
-        "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
-        "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
-        "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1 "
-        "GROUP BY TabellaNominativiAggiuntivi.Nominativo ORDER BY TabellaNominativiAggiuntivi.Nominativo DESC")
-                          .arg(CondizioneSovrapposizione(S("TabellaMovimentiSpiaggia")));
-    auto leggi = [&](const QString& sql, const db::Params& par) {
-        db::Database d = Apri();
-        QStringList out;
-        d.ForEachRow(sql, par, [&](const db::Row& r) {
-            QStringList c;
-            for (int i = 0; i < r.FieldCount(); ++i)
-                c << r.Text(i);
-            out << c.join(S("|"));
-        });
-        return out;
-    };
-
-    const Periodo periodi[] = {
-        {D(10, 7), D(15, 7)},                  // the fixture's week
-        {D(15, 7), D(15, 7)},                  // one day
-        {D(1, 6), D(15, 9)},                   // the season
-        {D(1, 6, 2024), D(15, 9, 2024)},       // last season
-        {D(15, 9), D(1, 6, 2026)},             // from the season's last day to the next season
-        {D(10, 1), D(20, 1)},                  // nothing booked
-    };
-    for (const Periodo& per : periodi) {
-        SCOPED_TRACE(per.dal.toString(Qt::ISODate).toStdString() + " " + per.al.toString(Qt::ISODate).toStdString());
-        const DatiMappa d = Carica(per);
-        QStringList periodo, scadenza, testate;
-        for (const beach::map::RigaPosto& r : d.MovimentiPeriodo)
-            periodo << QString::number(r.Indice);
-        for (const beach::map::RigaPosto& r : d.MovimentiInScadenza)
-            scadenza << QString::number(r.Indice);
-        for (const TestataPrenotazione& x : d.Prenotazioni)
-            testate << S("%1|%2|%3").arg(x.Indice).arg(x.Saldato).arg(x.TotaleAcconto, 0, 'f', 1);
-        EXPECT_EQ(periodo, leggi(p, ParametriSovrapposizione(per)));
-        EXPECT_EQ(scadenza, leggi(e, db::Params{db::dayBound(per.al.addDays(1)), db::dayBound(per.dal)}));
-        EXPECT_EQ(testate, leggi(t, ParametriSovrapposizione(per)));
-        ASSERT_TRUE(d.NominativiPeriodoLetti);
-        EXPECT_EQ(d.NominativiPeriodo, leggi(n, ParametriSovrapposizione(per)));
-    }
-    // Ending rows whose period is not the overlap's are in E only.
-    const DatiMappa settimana = Carica({D(10, 7), D(15, 7)});
-    EXPECT_TRUE(settimana.ControllaScadenzaPrenotazioneOmbrelloni(S("1"), S("A12")).size());
-    EXPECT_EQ(settimana.PrimaRigaPeriodo(S("1"), S("A12")), nullptr);
-    EXPECT_EQ(settimana.NominativiPeriodo, (QStringList{S("Verdi"), S("Rosa"), S("Gialli"), S("D'Amico"), S("Blu"), S("Bianchi")}));
-
-    // A name spelt in two ways is left to the list's own reading, which
-    // tells the spelling the archive gives.
-    Nominativo(due, S("BIANCHI"));
-    EXPECT_FALSE(Carica({D(10, 7), D(15, 7)}).NominativiPeriodoLetti);
-    EXPECT_TRUE(Carica({D(1, 6, 2024), D(15, 9, 2024)}).NominativiPeriodoLetti);
 }
