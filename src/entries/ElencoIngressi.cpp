@@ -7,6 +7,7 @@
 #include "entries/CampiIngresso.h"
 #include "entries/Ingressi.h"
 #include "platform/db/Days.h"
+#include "platform/db/RowText.h"
 
 #include <QHash>
 
@@ -87,15 +88,6 @@ QString TestoCampo(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi)
                        [&] { return QString::fromUtf8(b.data(), b.size()); });
 }
 
-// A whole number's text: one stored as an integer written at once, any
-// other value as the layer's text of it.
-QString TestoIntero(const db::Row& rs, int c)
-{
-    if (rs.StorageOf(c) == db::Row::Storage::Integer)
-        return QString::number(rs.Integer(c));
-    return db::toText(db::nz(rs.Fields(c), QString()));
-}
-
 // An amount or quantity: a stored number as it is, Null as none, anything
 // else as the layer converts it.
 std::optional<double> Importo(const db::Row& rs, int c)
@@ -150,13 +142,13 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             const double t = tot.value_or(0);
             quantita += q;
             totale += t;
-            QString indice = TestoIntero(rs, 0);
+            QString indice = db::integerText(rs, 0);
             e.indici.push_back(rs.StorageOf(0) == db::Row::Storage::Integer && std::abs(rs.Integer(0)) <= 2147483647
                                    ? static_cast<int>(rs.Integer(0))
                                    : InteroIniziale(indice));
             e.righe.push_back({
                 std::move(indice),
-                TestoIntero(rs, 1),
+                db::integerText(rs, 1),
                 TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }),
                 TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }),
                 TestoCampo(rs, 4, descrizioni),

@@ -4,6 +4,7 @@
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
 #include "platform/db/Days.h"
+#include "platform/db/RowText.h"
 
 #include <algorithm>
 #include <array>
@@ -247,13 +248,6 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         // The columns by their place in the SELECT, read as they are stored:
         // a whole number, a text, Null; any other value as the layer reads it.
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
-        const auto intero = [&](int i) {
-            switch (rs.StorageOf(i)) {
-            case S::Null: return QString();
-            case S::Integer: return QString::number(rs.Integer(i));
-            default: return testo(i);
-            }
-        };
         const auto importo = [&](int i) {
             switch (rs.StorageOf(i)) {
             case S::Null: return QString();
@@ -266,7 +260,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         const qint64 indice = rs.Integer(0);
         m.Indice = rs.StorageOf(0) == S::Integer && indice >= INT_MIN && indice <= INT_MAX ? static_cast<int>(indice)
                                                                                             : db::toLong(rs.Fields(0));
-        m.IndiceMovimentoAssociato = intero(1);
+        m.IndiceMovimentoAssociato = db::integerText(rs, 1);
         m.TipoMovimentoAssociato = tipi(rs, 2);
         m.Tipo = tipi(rs, 3);
         // The rows of one day follow each other: its text is made once.
