@@ -1,5 +1,7 @@
 #include "platform/report/Document.h"
 
+#include "platform/report/PdfCompression.h"
+
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -215,6 +217,7 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* erro
         return false;
     }
     preparePage(device, doc.pages.front());
+    const FastPdfCompression fast;
     QPainter painter;
     if (!painter.begin(&device)) {
         if (error)

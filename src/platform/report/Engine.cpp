@@ -99,7 +99,8 @@ void walkFormula(const Formula& f, const std::function<void(const FormulaNode&)>
 }
 
 // Every formula of a block, with what it is for (for messages).
-void blockFormulas(const ReportBlock& b, const std::function<void(const Formula&, const QString&)>& fn)
+void blockFormulas(const ReportBlock& b, const std::function<void(const Formula&, const QString&)>& fn,
+                   const Band* skip = nullptr)
 {
     fn(b.filter, QStringLiteral("filtro del modello"));
     for (const auto& g : b.groups)
@@ -109,6 +110,8 @@ void blockFormulas(const ReportBlock& b, const std::function<void(const Formula&
     for (const auto& [name, f] : b.formulas)
         fn(f, QStringLiteral("formula ") + name);
     auto band = [&](const Band& band) {
+        if (&band == skip)
+            return;
         fn(band.visible, QStringLiteral("visibilità della sezione"));
         for (const auto& e : band.elements) {
             const QString where = QStringLiteral("riga %1 del modello").arg(e.line);
@@ -872,8 +875,14 @@ public:
             page_.setHeight(0);
     }
 
-    Document run()
+    // With footersLast the page footers are measured once every page is laid
+    // out, so that they know the number of pages. Only for a report whose
+    // number of pages nothing but its page footer uses: the footer takes its
+    // fixed place at the page's bottom and moves nothing else.
+    Document run(bool footersLast = false)
     {
+        footersLast_ = footersLast && !tpl_.page.autoHeight;
+        footers_.clear();
         doc_ = Document();
         doc_.title = tpl_.title;
         const BlockPlan& main = *plans_.front();
@@ -885,6 +894,15 @@ public:
         placeBand(tpl_.main.pageHeader, first, tpl_.page.left, contentWidth(), true);
         runRows(inst, nullptr, tpl_.page.left, contentWidth(), true);
         finishPage();
+        if (footersLast_) {
+            // The scopes point into this run's main rows, alive until it returns.
+            run_.totalPages = int(doc_.pages.size());
+            for (size_t i = 0; i < footers_.size(); ++i) {
+                run_.page = int(i) + 1;
+                placeFooter(doc_.pages[i], footers_[i]);
+            }
+            footers_.clear();
+        }
         return std::move(doc_);
     }
 
@@ -1128,8 +1146,18 @@ private:
             p.size.setHeight(std::max(footerTop + h + tpl_.page.bottom, 20.0));
             return;
         }
-        if (f.present && visible(f, pageScope_)) {
-            Measured m = measure(f, pageScope_, tpl_.page.left, contentWidth());
+        if (footersLast_) {
+            footers_.push_back(pageScope_);
+            return;
+        }
+        placeFooter(p, pageScope_);
+    }
+
+    void placeFooter(Page& p, const BlockScope& s)
+    {
+        const Band& f = tpl_.main.pageFooter;
+        if (f.present && visible(f, s)) {
+            Measured m = measure(f, s, tpl_.page.left, contentWidth());
             const double top = page_.height() - tpl_.page.bottom - footerHeight();
             for (auto& it : m.items) {
                 it.rect.translate(0, top);
@@ -1548,16 +1576,20 @@ private:
     double limit_ = 0;
     bool bodyOnPage_ = false;
     bool breakPending_ = false;
+    bool footersLast_ = false;
+    std::vector<BlockScope> footers_;  // each page's scope for its footer, with footersLast_
 };
 
-bool usesTotalPages(const Template& tpl)
+// Whether a formula of the report uses the number of pages, leaving out the
+// main page footer's own ones when outsideFooter is set.
+bool usesTotalPages(const Template& tpl, bool outsideFooter = false)
 {
     bool used = false;
     auto check = [&](const Formula& f, const QString&) {
         if (!used && f.usesSpecial(kTotalPages))
             used = true;
     };
-    blockFormulas(tpl.main, check);
+    blockFormulas(tpl.main, check, outsideFooter ? &tpl.main.pageFooter : nullptr);
     for (const auto& b : tpl.subreports)
         blockFormulas(b, check);
     return used;
@@ -1581,6 +1613,10 @@ Document layout(const Template& tpl, const ReportInput& input, const ReportData&
     run.data = &data;
     setParameters(run, tpl, input);
     const QString folder = tpl.folder.isEmpty() ? QDir::currentPath() : tpl.folder;
+    if (usesTotalPages(tpl) && !tpl.page.autoHeight && !usesTotalPages(tpl, true)) {
+        Layouter once(run, tpl, plans, folder);
+        return once.run(true);
+    }
     Layouter first(run, tpl, plans, folder);
     Document doc = first.run();
     if (usesTotalPages(tpl)) {

@@ -3,6 +3,7 @@
 #include "ReportSupport.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/PdfCompression.h"
 
 #include <QFontMetricsF>
 #include <QImage>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using report::Document;
 using report::Page;
@@ -156,4 +158,69 @@ TEST(Document, FixedPitchLinesKeepTheirWordsAtTheirColumns)
     EXPECT_EQ(boxes, wordBoxes(before));
     EXPECT_TRUE(boxes.filter(QStringLiteral(">1.234,50<")).size() == 1) << boxes.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(reporttest::pdfLines(now, true), reporttest::pdfLines(before, true));
+}
+
+namespace {
+
+// The bytes of one deflate stream started through deflateInit, as Qt's PDF
+// writer starts its pages.
+QByteArray deflated(const QByteArray& in, int level)
+{
+    z_stream z{};
+    if (deflateInit(&z, level) != Z_OK)
+        return {};
+    QByteArray out(int(deflateBound(&z, uLong(in.size()))), Qt::Uninitialized);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+    z.avail_in = uInt(in.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    const int rc = deflate(&z, Z_FINISH);
+    out.resize(int(z.total_out));
+    deflateEnd(&z);
+    return rc == Z_STREAM_END ? out : QByteArray();
+}
+
+// The same bytes through zlib's one-call form at a given level.
+QByteArray compressed(const QByteArray& in, int level)
+{
+    uLongf n = compressBound(uLong(in.size()));
+    QByteArray out(int(n), Qt::Uninitialized);
+    if (compress2(reinterpret_cast<Bytef*>(out.data()), &n, reinterpret_cast<const Bytef*>(in.constData()),
+                  uLong(in.size()), level) != Z_OK)
+        return {};
+    out.resize(int(n));
+    return out;
+}
+
+}  // namespace
+
+TEST(Document, PagesCompressFasterOnlyWhileAPrintRuns)
+{
+    // What the libraries call is this program's entry point.
+    ASSERT_TRUE(report::FastPdfCompression::active());
+    QByteArray page;
+    for (int i = 0; i < 4000; ++i)
+        page += QByteArray::number(i * 7.25, 'f', 6) + " 0 Td <" + QByteArray::number(i % 61, 16) + "> Tj\n";
+    // Outside a print every level is zlib's own, the default one too.
+    EXPECT_EQ(deflated(page, Z_DEFAULT_COMPRESSION), compressed(page, 6));
+    EXPECT_EQ(deflated(page, 9), compressed(page, 9));
+    EXPECT_NE(compressed(page, 6), compressed(page, report::FastPdfCompression::kLevel));
+    {
+        const report::FastPdfCompression print;
+        EXPECT_EQ(deflated(page, Z_DEFAULT_COMPRESSION), compressed(page, report::FastPdfCompression::kLevel));
+        EXPECT_EQ(deflated(page, 9), compressed(page, 9));
+        EXPECT_EQ(deflated(page, 1), compressed(page, 1));
+    }
+    EXPECT_EQ(deflated(page, Z_DEFAULT_COMPRESSION), compressed(page, 6));
+    // What comes out inflates back to the page.
+    const QByteArray fast = [&] {
+        const report::FastPdfCompression print;
+        return deflated(page, Z_DEFAULT_COMPRESSION);
+    }();
+    uLongf n = uLongf(page.size());
+    QByteArray back(page.size(), Qt::Uninitialized);
+    ASSERT_EQ(uncompress(reinterpret_cast<Bytef*>(back.data()), &n, reinterpret_cast<const Bytef*>(fast.constData()),
+                         uLong(fast.size())),
+              Z_OK);
+    EXPECT_EQ(back, page);
 }

@@ -2,6 +2,8 @@
 // subreports, page breaks.
 #include "ReportSupport.h"
 
+#include <algorithm>
+
 #include <QDate>
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -391,4 +393,53 @@ text : {Stampa.Descrizione}
     EXPECT_LT(shortRoll.pages[0].size.height(), 40);
     EXPECT_GT(longRoll.pages[0].size.height(), 300 * 2.5);
     EXPECT_EQ(longRoll.text(), lots);
+}
+
+TEST(Engine, PageCountInTheFooterLaysThePagesOutAsTwoPassesWould)
+{
+    // The footer alone knows the number of pages: pages laid out once. The same
+    // report whose body also asks for it (a condition always true) goes through
+    // two layouts: both give the same pages, item by item.
+    const QString body = QStringLiteral(R"(
+[report]
+page = A6
+margins = 5
+table = Note
+order = +{Note.N}
+[page header]
+text : 'Intestazione ' & PageNumber
+[detail]
+text x=0 y=0 w=* grow%1 : {Note.Testo}
+[page footer]
+height = 12
+text x=0 y=0 w=* : 'Pagina ' & PageNumber & ' di ' & TotalPageCount
+text x=0 y=5 w=* visible="PageNumber = TotalPageCount" : 'Fine della stampa'
+)");
+    const Template once = Template::parse(body.arg(QString()));
+    const Template twice = Template::parse(body.arg(QStringLiteral(" visible=\"TotalPageCount >= 0\"")));
+    std::vector<QVector<QVariant>> rows;
+    for (int i = 1; i <= 90; ++i)
+        rows.push_back({i, QStringLiteral("nota %1 ").arg(i).repeated(1 + i % 7)});
+    MemoryDataSource source;
+    source.add(table(QStringLiteral("Note"), {QStringLiteral("N"), QStringLiteral("Testo")}, rows));
+    const Document a = build(once, source), b = build(twice, source);
+    ASSERT_GE(a.pageCount(), 3);
+    ASSERT_EQ(a.pageCount(), b.pageCount());
+    for (int p = 0; p < a.pageCount(); ++p) {
+        const auto& pa = a.pages[size_t(p)].items;
+        const auto& pb = b.pages[size_t(p)].items;
+        ASSERT_EQ(pa.size(), pb.size()) << "pagina " << p + 1;
+        for (size_t i = 0; i < pa.size(); ++i) {
+            EXPECT_EQ(pa[i].lines, pb[i].lines);
+            EXPECT_EQ(pa[i].rect, pb[i].rect);
+            EXPECT_EQ(pa[i].font, pb[i].font);
+        }
+        const QString footer = QStringLiteral("Pagina %1 di %2").arg(p + 1).arg(a.pageCount());
+        ASSERT_FALSE(pa.empty());
+        EXPECT_TRUE(std::any_of(pa.begin(), pa.end(), [&](const report::PageItem& it) {
+            return it.lines == QStringList{footer};
+        })) << footer.toStdString();
+    }
+    EXPECT_EQ(a.text().count(QStringLiteral("Fine della stampa")), 1);
+    EXPECT_TRUE(a.pages.back().items.back().lines == QStringList{QStringLiteral("Fine della stampa")});
 }
