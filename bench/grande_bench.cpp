@@ -245,7 +245,7 @@ void BM_ElencoIngressiStagione(benchmark::State& st)
 {
     size_t righe = 0;
     for (auto _ : st)
-        righe = entries::LeggiElencoIngressi(grande::InizioStagione(Anno), grande::FineStagione(Anno)).righe.size();
+        righe = entries::LeggiElencoIngressi(grande::InizioStagione(Anno), grande::FineStagione(Anno)).Righe();
     st.counters["righe"] = static_cast<double>(righe);
 }
 AZIONE(BM_ElencoIngressiStagione);

@@ -74,7 +74,7 @@ void BM_ElencoStagione(benchmark::State& state)
 {
     for (auto _ : state) {
         const entries::ElencoIngressi e = entries::LeggiElencoIngressi(InizioStagione, FineStagione);
-        benchmark::DoNotOptimize(e.righe.size());
+        benchmark::DoNotOptimize(e.Righe());
     }
 }
 BENCHMARK(BM_ElencoStagione)->Unit(benchmark::kMillisecond);
@@ -83,7 +83,7 @@ void BM_ElencoGiorno(benchmark::State& state)
 {
     for (auto _ : state) {
         const entries::ElencoIngressi e = entries::LeggiElencoIngressi(QDate(2025, 8, 15), QDate(2025, 8, 15));
-        benchmark::DoNotOptimize(e.righe.size());
+        benchmark::DoNotOptimize(e.Righe());
     }
 }
 BENCHMARK(BM_ElencoGiorno)->Unit(benchmark::kMillisecond);

@@ -123,10 +123,11 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     static size_t righeUltimoElenco = 0;
     TestiRipetuti<QByteArray> date, ore, descrizioni, clienti;
     TestiRipetuti<quint64> importi, quantitaTesti;
+    const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
     core::Esegui([&] {
-        e.righe.clear();
-        e.righe.reserve(righeUltimoElenco);
+        e.testi.clear();
+        e.testi.reserve(righeUltimoElenco * colonna::Numero_);
         e.impronte.clear();
         e.impronte.reserve(righeUltimoElenco);
         e.indici.clear();
@@ -146,31 +147,42 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             e.indici.push_back(rs.StorageOf(0) == db::Row::Storage::Integer && std::abs(rs.Integer(0)) <= 2147483647
                                    ? static_cast<int>(rs.Integer(0))
                                    : InteroIniziale(indice));
-            e.righe.push_back({
-                std::move(indice),
-                db::integerText(rs, 1),
-                TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }),
-                TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }),
-                TestoCampo(rs, 4, descrizioni),
-                !prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }),
-                !qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }),
-                !tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }),
-                TestoCampo(rs, 8, clienti),
-                QStringLiteral("-"),
-            });
+            std::vector<QString>& testi = e.testi;
+            testi.push_back(std::move(indice));
+            testi.push_back(db::integerText(rs, 1));
+            testi.push_back(
+                TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }));
+            testi.push_back(TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }));
+            testi.push_back(TestoCampo(rs, 4, descrizioni));
+            testi.push_back(!prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
+            testi.push_back(!qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }));
+            testi.push_back(!tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }));
+            testi.push_back(TestoCampo(rs, 8, clienti));
+            testi.push_back(trattino);
         });
     });
     // A reading cut short leaves its last row without one.
-    e.impronte.resize(e.righe.size());
-    e.indici.resize(e.righe.size());
+    const size_t righe = e.Righe();
+    e.testi.resize(righe * colonna::Numero_);
+    e.impronte.resize(righe);
+    e.indici.resize(righe);
     a.Chiudi();
-    righeUltimoElenco = e.righe.size();
-    if (!e.righe.empty()) {
-        e.numeroIngressi = QString::number(e.righe.size());
+    righeUltimoElenco = righe;
+    if (righe > 0) {
+        e.numeroIngressi = QString::number(righe);
         e.totQuantita = core::TestoNumero(quantita);
         e.totTotale = core::FormattaImporto(totale);
     }
     return e;
+}
+
+QStringList ElencoIngressi::Riga(size_t riga) const
+{
+    QStringList r;
+    r.reserve(colonna::Numero_);
+    for (int c = 0; c < colonna::Numero_; ++c)
+        r << Testo(riga, c);
+    return r;
 }
 
 int CaratteriColonnaIngressi(int colonna, double larghezzaTwips)

@@ -30,9 +30,13 @@ constexpr int Numero_ = 10;  // how many
 }  // namespace colonna
 
 struct ElencoIngressi {
-    // One row per entry, ten texts each: key, number, date, time "HH.MM",
-    // description, price "0.00", quantity, total "0.00", customer, "-".
-    std::vector<QVariantList> righe;
+    // One row per entry, colonna::Numero_ texts each, row after row: key,
+    // number, date, time "HH.MM", description, price "0.00", quantity,
+    // total "0.00", customer, "-".
+    std::vector<QString> testi;
+    size_t Righe() const { return testi.size() / colonna::Numero_; }
+    const QString& Testo(size_t riga, int c) const { return testi[riga * colonna::Numero_ + size_t(c)]; }
+    QStringList Riga(size_t riga) const;
     // The fingerprint of each row's entry, taken with the list's reading
     // (none taken for a row whose reading failed).
     std::vector<core::Impronta> impronte;

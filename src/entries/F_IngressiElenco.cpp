@@ -79,8 +79,7 @@ void F_Ingressi::AggiornaGriglia_Click()
     // A list that cannot be read is told once it is shown.
     core::AvvisoArchivio avviso;
     Griglia->SetVisible(false);
-    const ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()),
-                                                      core::DataDaTesto(AData->Text()));
+    ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()));
     // Back to the first row, as an emptied grid has it; the binding below
     // clears every cell, so the grid keeps its size for a list as long.
     Griglia->SetRow(0);
@@ -109,20 +108,17 @@ void F_Ingressi::AggiornaGriglia_Click()
     QStringList titoli;
     for (const auto& c : colonne)
         titoli << QString::fromLatin1(c.titolo);
-    // The rows as read, or a copy without the amounts.
-    std::vector<QVariantList> senzaImporti;
+    const size_t righe = elenco.Righe();
     if (!core::AccessoCompleto) {
-        senzaImporti = elenco.righe;
-        for (QVariantList& r : senzaImporti)
+        for (size_t r = 0; r < righe; ++r)
             for (int c : {colonna::Prezzo, colonna::Totale})
-                if (c < r.size())
-                    r[c] = QString();
+                elenco.testi[r * colonna::Numero_ + size_t(c)] = QString();
     }
-    Griglia->Bind(titoli, core::AccessoCompleto ? elenco.righe : senzaImporti);
+    Griglia->Bind(titoli, std::move(elenco.testi));
     improntaRighe_.clear();
-    improntaRighe_.reserve(elenco.righe.size());
-    for (size_t r = 0; r < elenco.righe.size(); ++r)
-        improntaRighe_[elenco.indici[r]] = elenco.impronte[r];
+    improntaRighe_.reserve(righe);
+    for (size_t r = 0; r < righe; ++r)
+        improntaRighe_[elenco.indici[r]] = std::move(elenco.impronte[r]);
     for (int c = 0; c < colonna::Numero_; ++c) {
         Griglia->SetColWidth(c, larghezza(c, colonne[c].larghezza));
         if (colonne[c].allineamento >= 0)

@@ -171,19 +171,19 @@ TEST_F(Archivio, ListOfAPeriodNewestFirstWithTotals)
     AggiungiIngresso(4, QDate(2025, 8, 1), S("Adulto"), 8, 1, QTime(8, 0));
 
     ElencoIngressi e = LeggiElencoIngressi(QDate(2025, 7, 1), QDate(2025, 7, 2));
-    ASSERT_EQ(e.righe.size(), 3u);
-    EXPECT_EQ(e.righe[0][0].toString(), QString::number(c));  // same day and time: the newest first
-    EXPECT_EQ(e.righe[1][0].toString(), QString::number(b));
-    EXPECT_EQ(e.righe[2], (QVariantList{QString::number(a), S("1"), S("01/07/2025"), S("09.05"), S("Adulto"),
-                                        S("8,00"), S("2"), S("16,00"), S("Rossi"), S("-")}));
-    EXPECT_EQ(e.righe[1][6].toString(), S("1,5"));
+    ASSERT_EQ(e.Righe(), 3u);
+    EXPECT_EQ(e.Testo(0, 0), QString::number(c));  // same day and time: the newest first
+    EXPECT_EQ(e.Testo(1, 0), QString::number(b));
+    EXPECT_EQ(e.Riga(2), (QStringList{QString::number(a), S("1"), S("01/07/2025"), S("09.05"), S("Adulto"), S("8,00"),
+                                      S("2"), S("16,00"), S("Rossi"), S("-")}));
+    EXPECT_EQ(e.Testo(1, 6), S("1,5"));
     EXPECT_EQ(e.numeroIngressi, S("3"));
     EXPECT_EQ(e.totQuantita, S("4,5"));
     EXPECT_EQ(e.totTotale, S("30,75"));
 
-    EXPECT_EQ(LeggiElencoIngressi({}, {}).righe.size(), 4u);  // no bounds: everything
+    EXPECT_EQ(LeggiElencoIngressi({}, {}).Righe(), 4u);  // no bounds: everything
     e = LeggiElencoIngressi(QDate(2025, 8, 2), QDate(2025, 7, 1));
-    EXPECT_TRUE(e.righe.empty());
+    EXPECT_TRUE(e.testi.empty());
     EXPECT_TRUE(e.numeroIngressi.isEmpty() && e.totQuantita.isEmpty() && e.totTotale.isEmpty());
 }
 

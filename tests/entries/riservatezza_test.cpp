@@ -142,15 +142,13 @@ TEST_F(Riservatezza, EverySeasonListColumnAsStoredWithAndWithoutFullAccess)
     };
 
     const ElencoIngressi elenco = LeggiElencoIngressi(QDate(2025, 6, 1), QDate(2025, 9, 15));
-    ASSERT_EQ(elenco.righe.size(), attese.size());
+    ASSERT_EQ(elenco.Righe(), attese.size());
+    ASSERT_EQ(elenco.testi.size(), attese.size() * entries::colonna::Numero_);
     ASSERT_EQ(elenco.impronte.size(), attese.size());
     db::Database d = prova::ArchivioIngressi::Apri();
     for (size_t r = 0; r < attese.size(); ++r) {
         SCOPED_TRACE(r);
-        QStringList testi;
-        for (const QVariant& v : elenco.righe[r])
-            testi << v.toString();
-        EXPECT_EQ(testi, attese[r]);
+        EXPECT_EQ(elenco.Riga(r), attese[r]);
         EXPECT_EQ(elenco.indici[r], attese[r][0].toInt());
         EXPECT_EQ(elenco.impronte[r], ImprontaIngressoElencato(d, elenco.indici[r]));
         EXPECT_TRUE(elenco.impronte[r].RecordPresente());

@@ -892,6 +892,28 @@ void FlexGrid::Bind(const QStringList& columns, const std::vector<QVariantList>&
     repaintCells();
 }
 
+void FlexGrid::Bind(const QStringList& columns, std::vector<QString>&& texts)
+{
+    const bool redraw = redraw_;
+    SetRedraw(false);
+    const int first = fixedCols_;
+    const int header = fixedRows_ > 0 ? 1 : 0;
+    const size_t perRow = static_cast<size_t>(columns.size());
+    const size_t rows = perRow ? texts.size() / perRow : 0;
+    SetRows(std::max(fixedRows_, static_cast<int>(rows) + header));
+    SetCols(std::max(fixedCols_, static_cast<int>(columns.size()) + first));
+    Clear();
+    if (header)
+        for (int c = 0; c < columns.size(); ++c)
+            cell(0, c + first).text = columns[c];
+    for (size_t r = 0; r < rows; ++r)
+        for (size_t c = 0; c < perRow; ++c)
+            cell(static_cast<int>(r) + header, static_cast<int>(c) + first).text = std::move(texts[r * perRow + c]);
+    texts.clear();
+    SetRedraw(redraw);
+    repaintCells();
+}
+
 // ---- current cell and selection ---------------------------------------------------
 
 bool FlexGrid::selected(int r, int c) const

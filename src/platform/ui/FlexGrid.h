@@ -144,6 +144,9 @@ public:
     // Fills the grid from the rows of a query, as a bound grid: with a fixed
     // row, row 0 takes the column names; cells show DisplayValue of each value.
     void Bind(const QStringList& columns, const std::vector<QVariantList>& rows);
+    // The same from texts shown as they are, row after row, as many to a row
+    // as there are columns; they move into the cells.
+    void Bind(const QStringList& columns, std::vector<QString>&& texts);
 
     std::function<void()> SelChange, RowColChange, EnterCell, LeaveCell, Scroll;
 
