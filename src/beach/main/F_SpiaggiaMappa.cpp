@@ -15,6 +15,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 
 namespace beach::main {
@@ -294,10 +295,9 @@ void F_Spiaggia::CaricaClienti_Click()
     });
     a.Chiudi();
     // The list reads in ascending order: the names, read in descending
-    // order, are appended from the last one (one insertion at the top per
-    // name would move every name already listed).
-    for (auto n = nomi.crbegin(); n != nomi.crend(); ++n)
-        CercaCliente->AddItem(*n, CercaCliente->ListCount());
+    // order, are appended from the last one, all in one insertion.
+    std::reverse(nomi.begin(), nomi.end());
+    CercaCliente->AppendItems(nomi);
     if (CercaCliente->Text() != testo)
         CercaCliente->SetText(testo);
 }

@@ -1199,6 +1199,21 @@ void ComboBox::AddItem(const QString& item, int index)
     newIndex_ = at;
 }
 
+void ComboBox::AppendItems(const QStringList& items)
+{
+    if (items.isEmpty())
+        return;
+    const int before = currentIndex();
+    const QString text = currentText();
+    const int at = count();
+    {
+        const QSignalBlocker b(this);
+        insertItems(at, items);
+    }
+    keepIndex(before, text);
+    newIndex_ = at + static_cast<int>(items.size()) - 1;
+}
+
 void ComboBox::RemoveItem(int index)
 {
     if (index < 0 || index >= count())

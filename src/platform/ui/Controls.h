@@ -389,6 +389,9 @@ public:
     explicit ComboBox(QWidget* parent, int style = vbComboDropdown);
     int Style() const { return style_; }
     void AddItem(const QString& item, int index = -1);
+    // Items put after the last one, in their order, in one insertion: what
+    // AddItem at ListCount() does for each of them.
+    void AppendItems(const QStringList& items);
     void RemoveItem(int index);
     void Clear();
     int ListCount() const { return count(); }

@@ -805,3 +805,40 @@ TEST_F(ControlsTest, ARightAlignedFigureWiderThanItsBoxIsDrawnWholeUntilTheBoxIs
     EXPECT_EQ(disegnato().font.pointSizeF(), t->font().pointSizeF());
     EXPECT_EQ(t->Text(), cifra);
 }
+
+TEST_F(ControlsTest, ItemsAppendedAtOnceAsOneByOne)
+{
+    ComboBox* c = f->Combo1;
+    int clicks = 0;
+    c->Click = [&] { ++clicks; };
+    const QStringList nomi = {"Bianchi", "Rossi", "Verdi"};
+    struct Stato {
+        QStringList voci;
+        QString testo;
+        int indice, nuovo;
+    };
+    const auto riempi = [&](bool insieme) {
+        c->Clear();
+        c->AddItem("Aurora");
+        c->SetText("Ros");
+        if (insieme) {
+            c->AppendItems(nomi);
+            c->AppendItems({});
+        } else {
+            for (const QString& n : nomi)
+                c->AddItem(n, c->ListCount());
+        }
+        Stato s{{}, c->Text(), c->ListIndex(), c->NewIndex()};
+        for (int i = 0; i < c->ListCount(); ++i)
+            s.voci << c->List(i);
+        return s;
+    };
+    const Stato uno = riempi(false), insieme = riempi(true);
+    EXPECT_EQ(insieme.voci, (QStringList{"Aurora", "Bianchi", "Rossi", "Verdi"}));
+    EXPECT_EQ(insieme.voci, uno.voci);
+    EXPECT_EQ(insieme.testo, uno.testo);
+    EXPECT_EQ(insieme.testo, QStringLiteral("Ros"));
+    EXPECT_EQ(insieme.indice, uno.indice);
+    EXPECT_EQ(insieme.nuovo, uno.nuovo);
+    EXPECT_EQ(clicks, 0);
+}
