@@ -160,6 +160,9 @@ constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     // A booking's names; the map's search of a name.
     {"IndicePrenotazioneAssociata_ind", "IndicePrenotazioneAssociata", false, false},
     {"Nominativo_ind", "Nominativo", false, false},
+    // The names of many bookings read from the index alone (the map's list
+    // of the names of a period's bookings).
+    {"PrenotazioneNominativo_ind", "IndicePrenotazioneAssociata;Nominativo", false, false},
 };
 
 // Stampa2

@@ -45,6 +45,7 @@ TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
   f RecapitoTel:Text250z Tipo:Text250z
   i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata) Nominativo_ind(Nominativo)
+  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo)
 Stampa2
   f Indice:AutoLong Des1:Text250z Des2:Text250z Des3:Text250z Des4:Text250z Des5:Text250z Des6:Text250z
   f IndiceRif:Long Grassetto:Long Des7:Text250z Des8:Text250z Des9:Text250z
