@@ -9,8 +9,6 @@
 #include "platform/db/Days.h"
 #include "platform/db/RowText.h"
 
-#include <QHash>
-
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -28,32 +26,6 @@ QString TestoDueDecimali(double valore)
 
 namespace {
 
-// The texts of a list's values, each made once: a season repeats the same
-// days, times and prices over thousands of rows. A text found is the very
-// one its value gives; past a few thousand values the rest are made anew.
-// A key kept by the table: its own copy of bytes that may be the reading's.
-inline quint64 Propria(quint64 k) { return k; }
-inline QByteArray Propria(const QByteArray& k) { return QByteArray(k.constData(), k.size()); }
-
-template <typename Chiave>
-class TestiRipetuti {
-public:
-    template <typename Fai>
-    QString Testo(const Chiave& chiave, Fai fai)
-    {
-        const auto i = testi_.constFind(chiave);
-        if (i != testi_.constEnd())
-            return *i;
-        QString t = fai();
-        if (testi_.size() < 4096)
-            testi_.insert(Propria(chiave), t);
-        return t;
-    }
-
-private:
-    QHash<Chiave, QString> testi_;
-};
-
 quint64 Bit(double x)
 {
     quint64 b;
@@ -64,14 +36,14 @@ quint64 Bit(double x)
 // A stored date or time as the list shows it; a text value is looked up by
 // its bytes, as stored.
 template <typename Fai>
-QString TestoMomento(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi, Fai fai)
+QString TestoMomento(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& testi, Fai fai)
 {
     if (rs.StorageOf(c) != db::Row::Storage::Text) {
         const db::Value v = rs.Fields(c);
         return db::isNull(v) ? QString() : fai(v);
     }
     const QByteArrayView b = rs.Bytes(c);
-    return testi.Testo(QByteArray::fromRawData(b.data(), b.size()), [&] {
+    return testi.text(QByteArray::fromRawData(b.data(), b.size()), [&] {
         const db::Value v = rs.Fields(c);
         return db::isNull(v) ? QString() : fai(v);
     });
@@ -79,13 +51,11 @@ QString TestoMomento(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi,
 
 // A stored text as the list shows it, looked up by its bytes; a value stored
 // otherwise (a number, Null) as the layer reads it.
-QString TestoCampo(const db::Row& rs, int c, TestiRipetuti<QByteArray>& testi)
+QString TestoCampo(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& testi)
 {
     if (rs.StorageOf(c) != db::Row::Storage::Text)
         return db::nz(rs.Fields(c), QString()).toString();
-    const QByteArrayView b = rs.Bytes(c);
-    return testi.Testo(QByteArray::fromRawData(b.data(), b.size()),
-                       [&] { return QString::fromUtf8(b.data(), b.size()); });
+    return testi.text(rs.Bytes(c));
 }
 
 // An amount or quantity: a stored number as it is, Null as none, anything
@@ -121,8 +91,8 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     // Room for as many rows as the last list had: the same period is listed
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
-    TestiRipetuti<QByteArray> date, ore, descrizioni, clienti;
-    TestiRipetuti<quint64> importi, quantitaTesti;
+    db::RepeatedTexts<QByteArray> date, ore, descrizioni, clienti;
+    db::RepeatedTexts<quint64> importi, quantitaTesti;
     const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
     core::Esegui([&] {
@@ -154,9 +124,9 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
                 TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }));
             testi.push_back(TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }));
             testi.push_back(TestoCampo(rs, 4, descrizioni));
-            testi.push_back(!prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
-            testi.push_back(!qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }));
-            testi.push_back(!tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }));
+            testi.push_back(!prezzo ? QString() : importi.text(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
+            testi.push_back(!qta ? QString() : quantitaTesti.text(Bit(q), [&] { return core::TestoNumero(q); }));
+            testi.push_back(!tot ? QString() : importi.text(Bit(t), [&] { return TestoDueDecimali(t); }));
             testi.push_back(TestoCampo(rs, 8, clienti));
             testi.push_back(trattino);
         });

@@ -3,9 +3,8 @@
 #include "core/Numeri.h"
 #include "core/StampaGenerica.h"
 #include "platform/db/Days.h"
+#include "platform/db/RowText.h"
 #include "platform/ui/Vb.h"
-
-#include <QHash>
 
 namespace reports::history {
 
@@ -34,52 +33,20 @@ QString Importo(const char* campo)
 }
 QString Campo(const char* campo) { return S(campo); }
 
-// The texts of one column of a view, each made once while the column repeats
-// them (a day, an amount, a state, an article): a text found is the very one
-// its stored bytes give. A column whose values hardly repeat (names, phone
-// numbers) soon stops looking and makes each text as it comes.
-class TestiColonna {
-public:
-    QString Testo(QByteArrayView b)
-    {
-        if (!attiva_)
-            return QString::fromUtf8(b);
-        ++letti_;
-        const auto i = testi_.constFind(QByteArray::fromRawData(b.data(), b.size()));
-        if (i != testi_.constEnd()) {
-            ++trovati_;
-            return *i;
-        }
-        QString t = QString::fromUtf8(b);
-        if (testi_.size() < 4096)
-            testi_.insert(QByteArray(b.data(), b.size()), t);
-        if (letti_ == 512 && trovati_ < 128) {
-            attiva_ = false;
-            testi_.clear();
-        }
-        return t;
-    }
-
-private:
-    QHash<QByteArray, QString> testi_;
-    int letti_ = 0;
-    int trovati_ = 0;
-    bool attiva_ = true;
-};
-
 std::vector<QStringList> Leggi(db::Database& d, const QStringList& celle, const QString& resto,
                                const db::Params& valori)
 {
     std::vector<QStringList> righe;
     const int n = static_cast<int>(celle.size());
-    std::vector<TestiColonna> testi(static_cast<size_t>(n));
+    // A column's repeated texts (a day, an amount, a state) are made once.
+    std::vector<db::RepeatedTexts<QByteArray>> testi(static_cast<size_t>(n));
     d.ForEachRow(S("SELECT ") + celle.join(S(", ")) + resto, valori, [&](const db::Row& r) {
         QStringList c;
         c.reserve(n);
         for (int i = 0; i < n; ++i) {
             switch (r.StorageOf(i)) {
             case db::Row::Storage::Null: c << QString(); break;
-            case db::Row::Storage::Text: c << testi[static_cast<size_t>(i)].Testo(r.Bytes(i)); break;
+            case db::Row::Storage::Text: c << testi[static_cast<size_t>(i)].text(r.Bytes(i)); break;
             default: c << r.Text(i); break;
             }
         }

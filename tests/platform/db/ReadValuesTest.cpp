@@ -4,6 +4,8 @@
 // are asked of.
 #include "DbFixture.h"
 
+#include "platform/db/RowText.h"
+
 using db::FieldType;
 namespace err = db::err;
 
@@ -150,4 +152,31 @@ TEST_F(DbTest, NamesAnswerForTheStatementTheyAreAskedOf)
     uno.MoveNext();
     EXPECT_EQ(errorOf([&] { uno.Fields(codice); }), err::NoCurrentRecord);
     EXPECT_EQ(errorOf([&] { uno.Fields(manca); }), err::ItemNotFound);
+}
+
+TEST(RepeatedTexts, EachTextAsItsKeyGivesWhetherKeptOrNot)
+{
+    // A column that repeats a few values, and one whose first 600 values are
+    // all different and that later repeats: every text is right, a kept one
+    // is shared, and a key read from bytes that then change stays as it was.
+    db::RepeatedTexts<QByteArray> giorni, nomi;
+    QString primo;
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray lettura = QByteArray::number(i % 7) + "/07/2025 è";
+        const QString t = giorni.text(QByteArrayView(lettura));
+        EXPECT_EQ(t, QString::number(i % 7) + QStringLiteral("/07/2025 è"));
+        if (i == 0) {
+            primo = t;
+        } else if (i % 7 == 0) {
+            EXPECT_TRUE(t.isSharedWith(primo)) << i;
+        }
+        lettura.fill('x');  // the reading's buffer moves on
+        const QByteArray nome = "Nome " + QByteArray::number(i < 600 ? i : i % 50);
+        EXPECT_EQ(nomi.text(QByteArrayView(nome)), QString::fromLatin1(nome)) << i;
+    }
+    db::RepeatedTexts<quint64> cifre;
+    int fatti = 0;
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(cifre.text(quint64(i % 3), [&] { ++fatti; return QString::number(i % 3); }), QString::number(i % 3));
+    EXPECT_EQ(fatti, 3);
 }
