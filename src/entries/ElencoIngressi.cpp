@@ -95,7 +95,7 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     db::RepeatedTexts<quint64> importi, quantitaTesti;
     const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
-    core::Esegui([&] {
+    e.letto = core::Esegui([&] {
         e.testi.clear();
         e.testi.reserve(righeUltimoElenco * colonna::Numero_);
         e.impronte.clear();

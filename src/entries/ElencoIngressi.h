@@ -47,6 +47,8 @@ struct ElencoIngressi {
     QString numeroIngressi;
     QString totQuantita;
     QString totTotale;
+    // The archive gave the whole list (false: what was read before it refused).
+    bool letto = false;
 };
 
 // The entries whose date is on or after `dal` and on or before `al` (an

@@ -1,6 +1,7 @@
 #include "entries/F_Ingressi.h"
 
 #include "core/Diritti.h"
+#include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Numeri.h"
 #include "core/Stampanti.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Geometry.h"
 
 #include <QStyle>
@@ -32,6 +34,9 @@ constexpr int Rosa = 0x00C0C0FF;
 
 const QString ChiaveCreaScheda = QStringLiteral("F_Ingressi_CreaSchedaCliente");
 const QString ChiaveDescrizione = QStringLiteral("F_Ingressi_Descrizione");
+const QString MessaggioElenchiNonLetti =
+    QStringLiteral("Attenzione, non è stato possibile leggere dall'archivio gli elenchi della finestra (gli ingressi e "
+                   "il listino della DESCRIZIONE): saranno letti di nuovo appena l'archivio risponde.");
 const QString ChiavePrezzo = QStringLiteral("F_Ingressi_Prezzo");
 const QString ChiaveNewDocumento = QStringLiteral("F_Ingressi_NewDocumento");
 const QString ChiaveUltimoPulsante = QStringLiteral("F_Ingressi_UltimoPulsante");
@@ -380,20 +385,35 @@ void F_Ingressi::Form_Load()
     AData->SetText(oggiTesto);
     SettaPermessiUtente();
     primaAttivazione_ = true;
-    if (core::LeggiVariabileNumerica(ChiaveNascondiIndirizzo) == 1)
-        NascondiIndirizzo_Click();
-    else
-        MostraIndirizzo_Click();
+    // Opening writes nothing: the layout as it was left.
+    DisponiIndirizzo(core::LeggiVariabileNumerica(ChiaveNascondiIndirizzo) == 1);
+}
+
+bool F_Ingressi::LeggiElenchi()
+{
+    letturaSilenziosa_ = true;
+    AggiornaGriglia_Click();
+    AggiornaComboListino();
+    letturaSilenziosa_ = false;
+    return elencoLetto_ && listinoLetto_;
 }
 
 void F_Ingressi::Form_Activate()
 {
-    if (!primaAttivazione_)
+    if (!primaAttivazione_) {
+        // Lists the archive refused are read again, untold: the press that
+        // needs them tells.
+        if (!elencoLetto_ || !listinoLetto_)
+            LeggiElenchi();
         return;
+    }
     primaAttivazione_ = false;
     Nuovo_Click();
-    AggiornaGriglia_Click();
-    AggiornaComboListino();
+    // Told once, as what they are: the opening writes nothing.
+    if (!LeggiElenchi())
+        MsgBox(MessaggioElenchiNonLetti + QStringLiteral("\r\n(") + core::UltimoErroreSaltato().descrizione +
+                   QLatin1Char(')'),
+               vbExclamation + vbOKOnly);
     Quantita->SetFocus();
 }
 

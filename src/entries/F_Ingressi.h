@@ -62,7 +62,8 @@ public:
     // The entry as the fields hold it.
     DatiIngresso IngressoDaiCampi() const;
 
-    void AggiornaComboListino();
+    // Answers whether the price list was read whole.
+    bool AggiornaComboListino();
     void ApriTabellaListinoIngresso_Click();
     static QString OreNic(const QString& Ore);
     static int InMinuti(const QString& Ore);
@@ -99,6 +100,8 @@ public:
     void Command21_Click();
     void MostraIndirizzo_Click();
     void NascondiIndirizzo_Click();
+    // The address fields shown or hidden, as the two buttons do, with nothing written.
+    void DisponiIndirizzo(bool nascondi);
 
     // ---- receipt and document --------------------------------------------
     void EmettiScontrino_Click();
@@ -230,10 +233,24 @@ private:
     bool CreaSchedaDaiCampi(const DatiIngresso& e) const;
     // The fields after a save: the stored number, key and card.
     void MostraRegistrazione(const Registrazione& r);
+    // The lists of "DESCRIZIONE" and its prices, read again when the last
+    // reading failed. True when an entry would be stored with no
+    // description although the operator could not choose one (the list
+    // unread, or read only now): he is told, and nothing is stored.
+    bool DescrizioneNonScelta();
 
     std::unique_ptr<customers::BloccoCliente> blocco_;
     report::ReportControl stampaGen_;
     bool primaAttivazione_ = false;
+    // The price list of the combos is the archive's: false until it was read
+    // whole; read again at the next activation and the next press that needs
+    // it (the list of "DESCRIZIONE" opened, a save).
+    bool listinoLetto_ = false;
+    // The same for the list of entries.
+    bool elencoLetto_ = false;
+    // The list and the price list read together, their failure told by the caller.
+    bool LeggiElenchi();
+    bool letturaSilenziosa_ = false;
     bool solaLettura_ = false;
     QString ultimoPulsante_;
     // The stored entry as it was when loaded, for the entry indiceImpronta_:

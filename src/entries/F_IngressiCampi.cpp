@@ -46,7 +46,12 @@ void F_Ingressi::CollegaIngresso()
     Indice->Change = [this] { Indice_Change(); };
     ApriTabellaListinoIngresso->Click = [this] { ApriTabellaListinoIngresso_Click(); };
 
-    // Description: chosen from the list only.
+    // Description: chosen from the list only; a list the archive did not
+    // give is asked for again as it opens.
+    Descrizione->DropDown = [this] {
+        if (!listinoLetto_)
+            AggiornaComboListino();
+    };
     Descrizione->Click = [this] {
         const int i = Descrizione->ListIndex();
         const double prezzo = i >= 0 && i < Prezzi->ListCount() ? core::NumeroDaTesto(Prezzi->List(i)) : 0;
@@ -146,21 +151,22 @@ void F_Ingressi::CalcolaTotale() { Totale->SetText(TestoTotale(Prezzo->Text(), Q
 
 // ---- entry price list -----------------------------------------------------
 
-void F_Ingressi::AggiornaComboListino()
+bool F_Ingressi::AggiornaComboListino()
 {
     for (ComboBox* c : {Descrizione, Prezzi}) {
         const QString testo = c->Text();
         c->Clear();
         c->SetText(testo);
     }
+    bool letto = false;
     core::Archivio a = core::Archivio::Apri();
     db::Recordset rs;
-    if (core::Esegui([&] {
+    if (a->IsOpen() && core::Esegui([&] {
             rs = a->OpenRecordset(QStringLiteral("SELECT Descrizione, Prezzo FROM ListinoIngresso ORDER BY Descrizione"));
         })) {
         const QString descrizione = Descrizione->Text();
         const QString prezzo = Prezzi->Text();
-        core::Esegui([&] {
+        letto = core::Esegui([&] {
             for (; !rs.Eof(); rs.MoveNext()) {
                 Descrizione->AddItem(db::nz(rs.Fields(0), QString()).toString());
                 const db::Value p = rs.Fields(1);
@@ -175,6 +181,25 @@ void F_Ingressi::AggiornaComboListino()
     }
     core::Esegui([&] { rs.Close(); });
     a.Chiudi();
+    listinoLetto_ = letto;
+    return letto;
+}
+
+bool F_Ingressi::DescrizioneNonScelta()
+{
+    if (listinoLetto_)
+        return false;
+    const bool letto = AggiornaComboListino();
+    if (!Descrizione->Text().isEmpty())
+        return false;
+    MsgBox(letto ? QStringLiteral("Attenzione, il listino della DESCRIZIONE non era stato letto dall'archivio ed è stato "
+                                  "letto ora: scegliere la descrizione dell'ingresso. Nessun dato è stato registrato.")
+                 : QStringLiteral("Attenzione, non è stato possibile leggere dall'archivio il listino della DESCRIZIONE: "
+                                  "nessun dato è stato registrato. Riprovare quando l'archivio risponde."),
+           vbExclamation + vbOKOnly);
+    if (letto && Descrizione->Enabled() && Descrizione->Visible())
+        Descrizione->SetFocus();
+    return true;
 }
 
 void F_Ingressi::ApriTabellaListinoIngresso_Click()
@@ -249,6 +274,8 @@ const QString DomandaNumeroDoppio = QStringLiteral(
 
 bool F_Ingressi::CampiErrati()
 {
+    if (DescrizioneNonScelta())
+        return true;
     if (!core::EData(Data->Text())) {
         MsgBox(QStringLiteral("Valorizzare correttamente il campo della data"), vbExclamation + vbOKOnly);
         Data->SetFocus();

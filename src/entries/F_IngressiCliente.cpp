@@ -132,25 +132,28 @@ void F_Ingressi::Command21_Click()
     customers::ApriSchedaCliente(indice);
 }
 
+void F_Ingressi::DisponiIndirizzo(bool nascondi)
+{
+    NascondiIndirizzo->SetVisible(!nascondi);
+    MostraIndirizzo->SetVisible(nascondi);
+    for (Control* c : std::initializer_list<Control*>{LIndirizzo, Lcap, LPiva, Indirizzo, Cap, Citta, Provincia, Piva,
+                                                       CodiceFiscale})
+        c->SetVisible(!nascondi);
+    if (nascondi)
+        for (Control* c : std::initializer_list<Control*>{CapV, CittaVL, CittaV, ProvinciaV})
+            c->SetVisible(false);
+    NoteCliente->SetHeight(nascondi ? 1410 : 330);
+}
+
 void F_Ingressi::NascondiIndirizzo_Click()
 {
-    NascondiIndirizzo->SetVisible(false);
-    MostraIndirizzo->SetVisible(true);
-    for (Control* c : std::initializer_list<Control*>{LIndirizzo, Lcap, LPiva, Indirizzo, Cap, Citta, Provincia, Piva,
-                                                       CodiceFiscale, CapV, CittaVL, CittaV, ProvinciaV})
-        c->SetVisible(false);
-    NoteCliente->SetHeight(1410);
+    DisponiIndirizzo(true);
     core::ScriviVariabileNumerica(QStringLiteral("F_IngressiSpiaggia_NascondiIndirizzo"), 1);
 }
 
 void F_Ingressi::MostraIndirizzo_Click()
 {
-    MostraIndirizzo->SetVisible(false);
-    NascondiIndirizzo->SetVisible(true);
-    for (Control* c : std::initializer_list<Control*>{LIndirizzo, Lcap, LPiva, Indirizzo, Cap, Citta, Provincia, Piva,
-                                                       CodiceFiscale})
-        c->SetVisible(true);
-    NoteCliente->SetHeight(330);
+    DisponiIndirizzo(false);
     core::ScriviVariabileNumerica(QStringLiteral("F_IngressiSpiaggia_NascondiIndirizzo"), 0);
 }
 

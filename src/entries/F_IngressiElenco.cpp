@@ -14,6 +14,8 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 
+#include <optional>
+
 namespace entries {
 
 using namespace ui;
@@ -76,10 +78,14 @@ void F_Ingressi::CollegaElenco()
 
 void F_Ingressi::AggiornaGriglia_Click()
 {
-    // A list that cannot be read is told once it is shown.
-    core::AvvisoArchivio avviso;
+    // A list that cannot be read is told once it is shown (by the caller,
+    // when it reads the window's lists together).
+    std::optional<core::AvvisoArchivio> avviso;
+    if (!letturaSilenziosa_)
+        avviso.emplace();
     Griglia->SetVisible(false);
     ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()));
+    elencoLetto_ = elenco.letto;
     // Back to the first row, as an emptied grid has it; the binding below
     // clears every cell, so the grid keeps its size for a list as long.
     Griglia->SetRow(0);

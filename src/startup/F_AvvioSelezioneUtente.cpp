@@ -293,13 +293,22 @@ void F_AvvioSelezioneUtente::LeggiPasswordUtente()
         return;
     }
     TMPPassword->SetText(memorizzata);
+    AbilitaPassword();
 }
 
 void F_AvvioSelezioneUtente::TMPPassword_Change()
 {
-    const bool vuota = TMPPassword->Text().isEmpty();
-    Password->SetBackColor(vuota ? 0xC0C0C0 : vbWindowBackground);
-    Password->SetEnabled(!vuota);
+    AbilitaPassword();
+}
+
+void F_AvvioSelezioneUtente::AbilitaPassword()
+{
+    // The administrator may type the privacy password even with no password
+    // of his own: it is his password too, and the only road to full access.
+    const bool usabile =
+        !TMPPassword->Text().isEmpty() || (SceltoAmministratore() && !PasswordPrivacyCorrente.isEmpty());
+    Password->SetBackColor(usabile ? vbWindowBackground : 0xC0C0C0);
+    Password->SetEnabled(usabile);
 }
 
 void F_AvvioSelezioneUtente::ControllaSeAmministratore()
@@ -313,6 +322,7 @@ void F_AvvioSelezioneUtente::ControllaSeAmministratore()
 void F_AvvioSelezioneUtente::ControllaPasswordPrivacy()
 {
     PasswordPrivacyCorrente = LeggiPasswordPrivacy();
+    AbilitaPassword();
 }
 
 void F_AvvioSelezioneUtente::SalvaUtenteSelezionato()
@@ -335,7 +345,7 @@ void F_AvvioSelezioneUtente::Utente_KeyPress(int& KeyAscii)
         EndProgram();
     } else if (KeyAscii == vbKeyReturn) {
         KeyAscii = 0;
-        if (!TMPPassword->Text().isEmpty())
+        if (Password->Enabled())
             Password->SetFocus();
         else
             Accedi_Click();

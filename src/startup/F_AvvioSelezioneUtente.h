@@ -83,6 +83,7 @@ private:
     void Utente_KeyPress(int& KeyAscii);
     void Password_KeyPress(int& KeyAscii);
     void TMPPassword_Change();
+    void AbilitaPassword();
     void ErroreAvvio_Change();
     void link_Click();
     void MostraErroreAvvio(const QString& testo);

@@ -447,6 +447,44 @@ TEST_F(Accesso, AdministratorsButtonsAppearWhenTheTypedPasswordMatches)
     EXPECT_EQ(core::UtenteCorrente, S("Bruno"));
 }
 
+// An administrator with no password of his own: once a privacy password is
+// set, his password box takes it (typed by keys, Enter logs in with full
+// access), and left empty he logs in without full access. Another user
+// without a password keeps a disabled box, and so does the administrator
+// while no privacy password is set.
+TEST_F(Accesso, AnAdministratorWithoutAPasswordTypesThePrivacyPassword)
+{
+    ArchivioNuovo(Predefinito());
+    Utente(Predefinito(), S("Dora"), QString());
+    PasswordConfigurazioni(Predefinito(), S("PasswordPrivacy"), startup::CifraPassword(S("Privacy1")));
+    for (const bool digitata : {true, false}) {
+        SCOPED_TRACE(digitata);
+        core::AccessoCompleto = !digitata;
+        F_AvvioSelezioneUtente& f = Avvia();
+        ASSERT_EQ(f.Utente->Text(), startup::NomeAmministratore);
+        EXPECT_TRUE(f.Password->Enabled());
+        if (digitata) {
+            f.Password->SetFocus();
+            test::type(f.Password, S("Privacy1"));
+            EXPECT_EQ(f.Password->Text(), S("Privacy1"));
+            EXPECT_TRUE(f.Impostazioni->Visible());
+        }
+        test::key(f.Password, Qt::Key_Return, S("\r"));
+        ASSERT_TRUE(Entrato());
+        EXPECT_EQ(core::AccessoCompleto, digitata);
+        ui::Forms::UnloadAll();
+    }
+
+    F_AvvioSelezioneUtente& f = Avvia();
+    f.Utente->SetListIndex(1);
+    EXPECT_FALSE(f.Password->Enabled());
+    f.Utente->SetListIndex(0);
+    EXPECT_TRUE(f.Password->Enabled());
+    ui::Forms::UnloadAll();
+    PasswordConfigurazioni(Predefinito(), S("PasswordPrivacy"), QString());
+    EXPECT_FALSE(Avvia().Password->Enabled());
+}
+
 TEST_F(Accesso, TypedTextOfAnOlderArchiveStillLogsIn)
 {
     ArchivioNuovo(Predefinito());

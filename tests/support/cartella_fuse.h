@@ -2,11 +2,12 @@
 // A folder that stands in for a network share that stops answering: a FUSE
 // file system of the test's own, mounted on `montaggio`, that passes every
 // request through to the folder `sotto`, or answers every request with an
-// I/O error, or holds every request until it is released.
+// I/O error, or holds every request until it is released, or is full (every
+// write of a file's bytes answers that there is no space left).
 //
 // The mode is set by the test (ImpostaModo()) or by whoever writes one of these
 // words into the file ".modo" at the root of the mount (that file always
-// answers): "passa", "eio", or "blocca:<ms>", which holds every request for
+// answers): "passa", "eio", "pieno", or "blocca:<ms>", which holds every request for
 // that many milliseconds and then answers them, and all the later ones,
 // with an I/O error. The kernel asks again for every name (no attribute
 // cache) and reads ahead no more than one page; a file held open keeps
@@ -42,7 +43,7 @@ namespace test {
 
 class CartellaFuse {
 public:
-    enum class Modo { Passa, ErroreIO, Blocca };
+    enum class Modo { Passa, ErroreIO, Blocca, Pieno };
 
     CartellaFuse(const QString& sotto, const QString& montaggio)
         : sotto_(sotto.toStdString()), montaggio_(montaggio.toStdString())
@@ -167,6 +168,8 @@ private:
             ImpostaModo(Modo::Passa);
         else if (parola.rfind("eio", 0) == 0)
             ImpostaModo(Modo::ErroreIO);
+        else if (parola.rfind("pieno", 0) == 0)
+            ImpostaModo(Modo::Pieno);
         else if (parola.rfind("blocca:", 0) == 0)
             ImpostaModo(Modo::Blocca, std::atoi(parola.c_str() + 7));
     }
@@ -255,6 +258,8 @@ private:
             }
             if (const int e = io().ammetti(p))
                 return e;
+            if (io().ModoAttuale() == Modo::Pieno)
+                return -ENOSPC;
             return esito(int(::pwrite(int(fi->fh), buf, n, at)));
         };
         o.release = [](const char* p, fuse_file_info* fi) -> int {

@@ -373,8 +373,10 @@ private:
     // The save under way is the hand-over's own (the caller made the document):
     // it completes what the caller stored, whatever the viewer may change.
     bool registrazioneConsegna_ = false;
-    // The delivery note the conversion under way invoices: the save marks it
-    // inside its own transaction.
+    // The delivery note the window's content invoices, from the conversion
+    // under way or one refused that left the window on its invoice: the next
+    // save of an invoice checks and marks it inside its own transaction.
+    // Dropped once stored and when a document is loaded.
     std::optional<ChiaveDocumento> bollaDaFatturare_;
     bool bollaFatturataVista_ = false;   // the operator went on knowing it was invoiced
     // The document the conversion under way is made from, with its

@@ -121,6 +121,9 @@ void DocumentoNew_E::Aggiorna_Click()
 
     impronta_ = std::move(impronta);
     chiaveImpronta_ = k;
+    // The content shown is now the archive's: no note left to invoice.
+    bollaDaFatturare_.reset();
+    bollaFatturataVista_ = false;
     bollaFatturataCaricata_ =
         letto.trovato && letto.testata.value(QStringLiteral("BoFatturata")).toString() == QLatin1String("si");
     RigheFatt->SetRedraw(false);

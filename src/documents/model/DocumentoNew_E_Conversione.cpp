@@ -146,13 +146,13 @@ void DocumentoNew_E::Command2_Click()
     origineConversione_ = sorgente;
     improntaOrigine_ = sorgente == chiaveImpronta_ ? impronta_ : core::Impronta{};
     const bool salvato = EseguiRegistrazione();
-    bollaDaFatturare_.reset();
-    bollaFatturataVista_ = false;
     origineConversione_.reset();
     improntaOrigine_ = {};
     if (salvato)
         return;
     if (origineCambiata_) {
+        bollaDaFatturare_.reset();
+        bollaFatturataVista_ = false;
         TipoDoc->SetText(tipoSorgente);
         DataDoc->SetText(dataSorgente);
         NroDoc->SetText(numeroSorgente);
@@ -162,6 +162,10 @@ void DocumentoNew_E::Command2_Click()
         DocumentoModificato = modificatoPrima;
         return;
     }
+    // Refused otherwise (a lock held past the retries, a figure refused):
+    // the window stays on the invoice with the note's content, and whatever
+    // saves it next, the conversion again or a plain save, still invoices
+    // that note and is checked as the conversion was.
     DocumentoModificato = true;
 }
 

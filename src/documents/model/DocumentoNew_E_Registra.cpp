@@ -165,8 +165,12 @@ bool DocumentoNew_E::EseguiRegistrazione()
         s.caricata = impronta_;
     s.testata = TestataDaSalvare(*this);
     s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
-    s.bollaFatturata = bollaDaFatturare_;
-    s.bollaFatturataVista = bollaFatturataVista_;
+    // The note the window's content invoices, as long as what is saved is an
+    // invoice: checked and marked inside the save's transaction.
+    if (k.tipo == QLatin1String("Fattura")) {
+        s.bollaFatturata = bollaDaFatturare_;
+        s.bollaFatturataVista = bollaFatturataVista_;
+    }
     s.origine = origineConversione_;
     s.origineCaricata = improntaOrigine_;
     RigheGriglia righe = RigheDellaGriglia();
@@ -181,6 +185,10 @@ bool DocumentoNew_E::EseguiRegistrazione()
         if (!e.motivo.isEmpty())
             ui::MsgBox(e.motivo, ui::vbOKOnly + ui::vbCritical);
         return false;
+    }
+    if (s.bollaFatturata) {
+        bollaDaFatturare_.reset();
+        bollaFatturataVista_ = false;
     }
     if (e.numero != k.numero) {
         NroDoc->SetText(QString::number(e.numero));

@@ -21,6 +21,9 @@ constexpr int FondoScelto = 0x00C0FFFF;
 constexpr int RigaScelta = 0x00C0FFC0;
 constexpr int Barra = 0x00808080;
 const char* const kRicAvanzata = "CercaDocumento_RicAvanzata";
+// The amounts of the results grid, hidden without full access.
+constexpr int ColonnaImponibile = 7;
+constexpr int ColonnaTotale = 8;
 
 ui::Look Titolo(QWidget* in)
 {
@@ -212,7 +215,11 @@ void CercaDoc::Aggiorna_Click()
     TestateFatt->SetRows(1);
     TestateFatt->SetRows(int(righe.size()) + 1);
     for (size_t i = 0; i < righe.size(); ++i) {
-        const QStringList c = righe[i].celle();
+        QStringList c = righe[i].celle();
+        // Without full access the amounts are not listed, as in the statistics.
+        if (!core::AccessoCompleto)
+            for (int col : {ColonnaImponibile, ColonnaTotale})
+                c[col].clear();
         for (int col = 0; col < c.size(); ++col)
             TestateFatt->SetTextMatrix(int(i) + 1, col, c[col]);
     }
@@ -239,7 +246,8 @@ void CercaDoc::DimensionaGriglia()
     TestateFatt->SetCols(10);
     for (int c = 0; c < 10; ++c) {
         TestateFatt->SetTextMatrix(0, c, QString::fromUtf8(colonne[c].titolo));
-        TestateFatt->SetColWidth(c, colonne[c].larghezza);
+        const bool importo = c == ColonnaImponibile || c == ColonnaTotale;
+        TestateFatt->SetColWidth(c, importo && !core::AccessoCompleto ? 0 : colonne[c].larghezza);
         if (colonne[c].allineamento >= 0)
             TestateFatt->SetColAlignment(c, colonne[c].allineamento);
     }

@@ -1,4 +1,5 @@
 #include "platform/report/Document.h"
+#include "platform/report/PdfFile.h"
 
 #include "platform/report/PdfCompression.h"
 
@@ -11,7 +12,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QFile>
 #include <QPen>
 
 #include <algorithm>
@@ -246,25 +246,26 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* erro
 
 bool writePdf(const Document& doc, const QString& path, QString* error)
 {
+    // Written beside the file and named only once whole: a refusal of the
+    // folder leaves nothing behind.
+    PdfFile file(path);
+    if (!file.begin(error))
+        return false;
     {
-        // QPdfWriter reports no failure to open its file: try it first.
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
+        QPdfWriter writer(&file);
+        writer.setResolution(1200);
+        writer.setTitle(doc.title);
+        writer.setCreator(QStringLiteral("Ondaris"));
+        QString why;
+        // A write the folder refused is the reason, told by the commit.
+        if (!paintDocument(doc, writer, &why) && !file.failed()) {
+            file.discard();
             if (error)
-                *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, probe.errorString());
+                *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, why);
             return false;
         }
     }
-    QPdfWriter writer(path);
-    writer.setResolution(1200);
-    writer.setTitle(doc.title);
-    writer.setCreator(QStringLiteral("Ondaris"));
-    if (!paintDocument(doc, writer, error)) {
-        if (error)
-            *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, *error);
-        return false;
-    }
-    return true;
+    return file.commit(error);
 }
 
 }  // namespace report

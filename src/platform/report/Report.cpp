@@ -329,12 +329,17 @@ ReportResult toPrinter(const Document& doc, const ReportRequest& request)
     // A printer makes the copies of its job; into a PDF file they are written one after the other.
     const bool pdfCopies = !job.pdfFile.isEmpty() && request.copies > 1;
     if (!paintDocument(pdfCopies ? withCopies(doc, request.copies) : doc, *job.device, &why)) {
+        // A write the folder refused is the reason finishPrintJob tells.
+        if (job.file && job.file->failed() && !finishPrintJob(job))
+            return failure(job.error, job.message);
         if (!job.pdfFile.isEmpty())
             return failure(err::Printer, QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(job.pdfFile, why));
         return failure(err::Printer, QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2")
                                          .arg(job.printer, why)
                                          .trimmed());
     }
+    if (!finishPrintJob(job))
+        return failure(job.error, job.message);
     ReportResult r;
     r.ok = true;
     r.outputFile = job.pdfFile;
@@ -460,17 +465,16 @@ PrintJob openPrintJob(const QString& printerName, const QString& jobName, int co
             job.error = err::Cancelled;
             return job;
         }
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly)) {
+        auto file = std::make_unique<PdfFile>(path);
+        if (!file->begin(&job.message)) {
             job.error = err::Printer;
-            job.message = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, probe.errorString());
             return job;
         }
-        probe.close();
-        auto writer = std::make_unique<QPdfWriter>(path);
+        auto writer = std::make_unique<QPdfWriter>(file.get());
         writer->setResolution(1200);
         writer->setTitle(jobName);
         writer->setCreator(QStringLiteral("Ondaris"));
+        job.file = std::move(file);
         job.device = std::move(writer);
         job.pdfFile = path;
         return job;
@@ -483,6 +487,19 @@ PrintJob openPrintJob(const QString& printerName, const QString& jobName, int co
             QStringLiteral("Attenzione, la stampante \"%1\" ha rifiutato la stampa. %2").arg(job.printer, why).trimmed();
     }
     return job;
+}
+
+bool finishPrintJob(PrintJob& job)
+{
+    // The PDF writer ends its file as it goes.
+    job.device.reset();
+    if (!job.file)
+        return true;
+    const std::unique_ptr<PdfFile> file = std::move(job.file);
+    if (file->commit(&job.message))
+        return true;
+    job.error = err::Printer;
+    return false;
 }
 
 ReportResult buildReport(const ReportRequest& request, const Fill& fill)

@@ -16,6 +16,7 @@
 // A run never ends the program: a failure is shown in Italian and returned.
 
 #include "platform/report/Document.h"
+#include "platform/report/PdfFile.h"
 #include "platform/report/Printers.h"
 
 #include <QString>
@@ -92,8 +93,11 @@ ReportResult runReport(const ReportRequest& request, const Fill& fill = {}, bool
 ReportResult buildReport(const ReportRequest& request, const Fill& fill = {});
 
 // A print job on a printer of the list, for callers that paint their own pages
-// (a chart): the PDF printer writes the file given, or asks for one.
+// (a chart): the PDF printer writes the file given, or asks for one. The job
+// is sent (the PDF file given its name) by finishPrintJob; a job dropped
+// without it leaves no PDF file.
 struct PrintJob {
+    std::unique_ptr<PdfFile> file;              // the PDF printer's file while it is written
     std::unique_ptr<QPagedPaintDevice> device;  // nullptr when refused or given up
     int error = 0;                              // err::Printer, err::Cancelled
     QString message;                            // Italian; empty when given up
@@ -102,6 +106,9 @@ struct PrintJob {
 };
 PrintJob openPrintJob(const QString& printerName, const QString& jobName, int copies = 1,
                       const QString& pdfFile = QString(), const QString& suggestedName = QString());
+// Ends the job once its pages are painted: false, with job.error and
+// job.message, when the PDF file could not be written (nothing is left of it).
+bool finishPrintJob(PrintJob& job);
 
 // The report control of a window: its settings stay from one print to the next
 // until they are set again or reset.

@@ -653,7 +653,10 @@ void F_Statistiche::StampaGrafico()
         const double scala = job.device->logicalDpiX() / (schermo > 0 ? schermo : 96.0);
         p.drawPixmap(QRectF(0, y, img.width() * scala, img.height() * scala), img, QRectF(img.rect()));
     }
-    job.device.reset();
+    if (!report::finishPrintJob(job)) {
+        ui::MsgBox(job.message, ui::vbExclamation);
+        return;
+    }
     core::ScriviLogUtente(QStringLiteral("Stampato grafico statistiche"));
 }
 

@@ -338,3 +338,81 @@ TEST_F(ConversioneDueComputer, TwoDesksPressingTogetherMakeOneInvoice)
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_EQ(Archivio(), prima);
 }
+
+// The other desk is inside its conversion of the note (Fattura 9 written, the
+// note marked) for longer than this desk's retries: this one's conversion to
+// Fattura 7 is refused on the lock and its window stays on Fattura 7 with the
+// note's content and reference. Whatever saves that content next, the
+// conversion pressed again (its "Registrare il Documento prima di
+// procedere?" answered Yes) or a plain "Registra", is checked as the
+// conversion was: once the other desk committed, nothing is written and the
+// operator is told which invoice was made; once it gave up, the plain save
+// stores Fattura 7 and marks the note.
+TEST_F(ConversioneDueComputer, TheRetryOfAConversionRefusedOnALockInvoicesTheNoteOnce)
+{
+    const QString bloccato = S("Impossibile aggiornare. Attualmente bloccato da un altro utente.");
+    const QString altrove = S("Attenzione, questa Bolla risulta già fatturata da un altro computer con la Fattura N° 9 "
+                              "del 15/06/2018: nessun dato è stato registrato.");
+    enum class Strada { Conversione, Registra, AltroRinuncia };
+    for (const Strada strada : {Strada::Conversione, Strada::Registra, Strada::AltroRinuncia}) {
+        SCOPED_TRACE(static_cast<int>(strada));
+        Sql(S("DELETE FROM Testate"));
+        Sql(S("DELETE FROM Righe"));
+        annullamenti.clear();
+        Bolla();
+        DocumentoNew_E& w = Carica();
+        ApriConversione(w);
+        w.NewNroDoc->SetText(S("7"));
+
+        db::Database b = Apri();
+        b.BeginTrans();
+        b.Execute(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, RifTipoDoc, RifDataDoc, RifNroDoc) "
+                    "VALUES ('Fattura', ?, 9, 'Neri', 'D.D.T.', '03/03/2018', '1')"),
+                  {QDate(2018, 6, 15)});
+        b.Execute(S("UPDATE Testate SET BoFatturata = 'si' WHERE TipoDoc = 'Bolla'"));
+        test::userClick(w.Command2);
+        Eventi();
+        ASSERT_EQ(annullamenti.size(), 1);
+        EXPECT_TRUE(annullamenti[0].contains(bloccato)) << annullamenti[0].toStdString();
+        EXPECT_EQ(w.TipoDoc->Text(), S("Fattura"));
+        EXPECT_EQ(w.NroDoc->Text(), S("7"));
+        EXPECT_EQ(w.RifTipoDoc->Text(), S("D.D.T."));
+        EXPECT_EQ(w.RifNroDoc->Text(), S("1"));
+        EXPECT_TRUE(w.DocumentoModificato);
+        if (strada == Strada::AltroRinuncia)
+            b.Rollback();
+        else
+            b.CommitTrans();
+        b.Close();
+
+        const QStringList prima = Archivio();
+        if (strada == Strada::Conversione) {
+            dialoghi->Answer(ui::vbYes, Registrare).Answer(ui::vbOK, altrove);
+            test::userClick(w.Command2);
+        } else if (strada == Strada::Registra) {
+            dialoghi->Answer(ui::vbOK, altrove);
+            test::userClick(w.Registra);
+            Eventi();
+            // Asked again, the same answer: the content still invoices the note.
+            dialoghi->Answer(ui::vbOK, altrove);
+            test::userClick(w.Registra);
+        } else {
+            test::userClick(w.Registra);
+        }
+        Eventi();
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        if (strada == Strada::AltroRinuncia) {
+            EXPECT_EQ(Fatture(), 1);
+            EXPECT_EQ(Valore(S("SELECT NroDoc FROM Testate WHERE TipoDoc = 'Fattura'")).toInt(), 7);
+            EXPECT_EQ(Valore(S("SELECT RifNroDoc FROM Testate WHERE TipoDoc = 'Fattura'")).toString(), S("1"));
+            EXPECT_TRUE(Segnata());
+            continue;
+        }
+        EXPECT_EQ(dialoghi->Last().icon, ui::vbCritical);
+        EXPECT_EQ(Archivio(), prima);
+        EXPECT_EQ(Fatture(), 1);
+        EXPECT_EQ(Conta(S("Testate"), S("TipoDoc = 'Fattura' AND NroDoc = 7")), 0);
+        // The next road loads the note again: the invoice shown is given up.
+        dialoghi->Answer(ui::vbNo, S("Salvare Modifiche Documento?"));
+    }
+}

@@ -2,6 +2,7 @@
 // refusal) and the article look-ups of the rows.
 #include "ArchivioDocumenti.h"
 #include "support/scansioni.h"
+#include "support/ui_input.h"
 #include "core/Variabili.h"
 #include "documents/window/ArticoliListino.h"
 #include "documents/window/CercaDoc.h"
@@ -193,6 +194,34 @@ TEST_F(Ricerca, NameProposalsReplaceTheWholeList)
     EXPECT_EQ(f.RagSociale->ListCount(), 3);  // De Rossi, Rossi Mario, ROSSINI SRL
     f.RagSociale->SetText(S("zz"));           // nothing found: the list stays
     EXPECT_EQ(f.RagSociale->ListCount(), 3);
+}
+
+// Without full access the list shows no amounts, as the document statistics
+// hide them: the two columns have no width and their cells hold nothing, for
+// every search; the row still hands over its document. With full access
+// both are there.
+TEST_F(Ricerca, TheAmountsAreListedOnlyWithFullAccess)
+{
+    for (const bool completo : {false, true}) {
+        SCOPED_TRACE(completo);
+        core::AccessoCompleto = completo;
+        CercaDoc& f = Apri();
+        f.RagSociale->SetText(S("rossi"));
+        test::userClick(f.Aggiorna);
+        ASSERT_EQ(f.TestateFatt->Rows(), 3);
+        for (int c : {7, 8}) {
+            EXPECT_EQ(f.TestateFatt->ColWidth(c), completo ? 1100 : 0) << c;
+            const QStringList celle = Colonna(f.TestateFatt, c);
+            EXPECT_EQ(celle, completo ? (c == 7 ? QStringList{S("10,50"), S("100,00")} : QStringList{S("12,81"), S("122,00")})
+                                      : QStringList({QString(), QString()}))
+                << c;
+        }
+        EXPECT_EQ(Colonna(f.TestateFatt, 3), (QStringList{S("ROSSINI SRL"), S("Rossi Mario")}));
+        f.TestateFatt->SetRow(2);
+        f.TestateFatt_Click();
+        EXPECT_EQ(f.numero->Text(), S("1"));
+        f.Unload();
+    }
 }
 
 class Articoli : public prova::ArchivioDocumenti {};

@@ -1,0 +1,46 @@
+#pragma once
+// The file a PDF print is written into: a hidden file beside the one asked
+// for, which takes its name only once the whole print is in it. A print that
+// fails, or is given up, leaves no file of its own behind (a file of that
+// name stays as it was), and the reason is told in Italian.
+
+#include <QIODevice>
+#include <QString>
+
+namespace report {
+
+class PdfFile : public QIODevice {
+public:
+    explicit PdfFile(QString path);
+    ~PdfFile() override;
+
+    // Creates the hidden file. False with *reason ("Impossibile scrivere il
+    // file PDF "…": la cartella non esiste.") when the folder refuses it.
+    bool begin(QString* reason);
+    // The print is whole: written to the disk and given its name. False with
+    // *reason when any write failed, and then no file is left.
+    bool commit(QString* reason);
+    // Nothing is kept.
+    void discard();
+
+    const QString& path() const { return path_; }
+    bool failed() const { return error_ != 0; }  // a write was refused
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override;
+
+private:
+    QString failure(int error) const;
+
+    QString path_;
+    QString temporary_;
+    int fd_ = -1;
+    int error_ = 0;  // the first failed write's errno
+};
+
+// The Italian words for why a file could not be written (errno).
+QString fileErrorReason(int error);
+
+}  // namespace report
