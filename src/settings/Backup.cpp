@@ -14,7 +14,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <cerrno>
 #include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace settings {
 
@@ -44,7 +47,91 @@ QString NonRipristinato(const QString& motivo)
     return QStringLiteral("L'archivio non è stato ripristinato (è rimasto quello di prima): ") + motivo;
 }
 
+// A disk or a share that answered with an error (not a name that is
+// missing, nor a right that is lacking).
+bool ErroreDelDisco(int e)
+{
+    return e != 0 && e != ENOENT && e != ENOTDIR && e != EACCES && e != EPERM && e != EROFS && e != ENAMETOOLONG
+           && e != ENOSPC && e != EFBIG && e != EDQUOT;
+}
+bool SpazioFinito(int e) { return e == ENOSPC || e == EFBIG || e == EDQUOT; }
+
+// The system's answer about a folder: 0 when it answers.
+int StatoCartella(const QString& cartella)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(cartella).constData(), &st) == 0 ? 0 : errno;
+}
+
+// The error routine's words for a disk or a share that fails, naming the
+// folder that failed.
+QString ErroreDiscoRete(const QString& durante, const QString& cartella)
+{
+    return QStringLiteral("Errore del disco o della rete durante ") + durante + QStringLiteral(" nella cartella ")
+           + cartella + QLatin1Char('.');
+}
+
+const QString ScritturaBackup = QStringLiteral("la scrittura del backup");
+const QString LetturaBackup = QStringLiteral("la lettura del backup");
+const QString AccessoArchivio = QStringLiteral("l'accesso all'archivio");
+
+// The backup copied beside the archive as `nuovo`: "" when done, else why
+// not, naming the folder that failed (the backup's, read, or the archive's,
+// written). A failed copy leaves nothing behind.
+QString CopiaBackup(const QString& backup, const QString& nuovo)
+{
+    const QString cartellaBackup = QFileInfo(backup).absolutePath();
+    const QString cartellaArchivio = QFileInfo(nuovo).absolutePath();
+    auto lettura = [&](int e) {
+        return ErroreDelDisco(e) ? ErroreDiscoRete(LetturaBackup, cartellaBackup)
+                                 : QStringLiteral("impossibile leggere il backup ") + backup;
+    };
+    auto scrittura = [&](int e) {
+        if (SpazioFinito(e))
+            return QStringLiteral("disco pieno: non c'è spazio per la copia del backup nella cartella ")
+                   + cartellaArchivio;
+        return ErroreDelDisco(e) ? ErroreDiscoRete(AccessoArchivio, cartellaArchivio)
+                                 : QStringLiteral("impossibile scrivere nella cartella ") + cartellaArchivio;
+    };
+    QFile in(backup);
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly))
+        return lettura(errno);
+    QFile out(nuovo);
+    errno = 0;
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
+        return scrittura(errno);
+    QString errore;
+    for (;;) {
+        errno = 0;
+        const QByteArray pezzo = in.read(1 << 20);
+        if (pezzo.isEmpty()) {
+            if (in.error() != QFileDevice::NoError || !in.atEnd())
+                errore = lettura(errno ? errno : EIO);
+            break;
+        }
+        errno = 0;
+        if (out.write(pezzo) != pezzo.size()) {
+            errore = scrittura(out.error() == QFileDevice::ResourceError && !errno ? ENOSPC : errno);
+            break;
+        }
+    }
+    if (errore.isEmpty()) {
+        errno = 0;
+        if (!out.flush() || ::fsync(out.handle()) != 0)
+            errore = scrittura(errno ? errno : EIO);
+    }
+    out.close();
+    if (errore.isEmpty() && out.error() != QFileDevice::NoError)
+        errore = scrittura(errno ? errno : EIO);
+    if (!errore.isEmpty())
+        QFile::remove(nuovo);
+    return errore;
+}
+
 }  // namespace
+
+bool PercorsoNonRisponde(const QString& percorso) { return ErroreDelDisco(StatoCartella(percorso)); }
 
 bool PercorsoDiRete(const QString& percorso)
 {
@@ -92,20 +179,42 @@ Esito EseguiBackup(const QString& archivio, const QString& destinazione)
         return {false, Descrizione(e)};
     }
     const QFileInfo fine(destinazione);
+    const QString cartella = fine.absolutePath();
     // One level only, as the folder box asks: a missing parent is a failure.
-    if (!fine.dir().exists() && !QDir().mkdir(fine.absolutePath()))
-        return {false, QStringLiteral("Impossibile creare la cartella ") + fine.absolutePath()};
+    if (const int e = StatoCartella(cartella); ErroreDelDisco(e))
+        return {false, ErroreDiscoRete(ScritturaBackup, cartella)};
+    if (!fine.dir().exists() && !QDir().mkdir(cartella)) {
+        if (ErroreDelDisco(errno) || ErroreDelDisco(StatoCartella(QFileInfo(cartella).absolutePath())))
+            return {false, ErroreDiscoRete(ScritturaBackup, cartella)};
+        return {false, QStringLiteral("Impossibile creare la cartella ") + cartella};
+    }
     const QString provvisorio = fine.absoluteFilePath() + QStringLiteral(".tmp");
     RimuoviFileArchivio(provvisorio);
     try {
         db::Database::CompactDatabase(copia, provvisorio);
     } catch (const db::DbError& e) {
         RimuoviFileArchivio(provvisorio);
+        // The engine names the folder of the work copy it reads; what fails
+        // is the backup's folder it writes, unless that one still answers
+        // and the work copy's does not.
+        const bool scrittura = e.number() == db::err::DiskError || e.number() == db::err::CannotOpen;
+        const bool copiaGuasta = ErroreDelDisco(StatoCartella(QFileInfo(copia).absolutePath()))
+                                 && !ErroreDelDisco(StatoCartella(cartella));
+        if (scrittura && !copiaGuasta) {
+            if (e.description().startsWith(QLatin1String("Disco pieno")))
+                return {false, QStringLiteral("Disco pieno: non c'è più spazio per il backup nella cartella ") + cartella
+                                   + QStringLiteral(". Liberare spazio sul disco.")};
+            return {false, ErroreDiscoRete(ScritturaBackup, cartella)};
+        }
         return {false, Descrizione(e)};
     }
     QFile::remove(provvisorio + QStringLiteral(".lck"));
+    errno = 0;
     if (!RinominaSopra(provvisorio, fine.absoluteFilePath())) {
+        const int e = errno;
         RimuoviFileArchivio(provvisorio);
+        if (ErroreDelDisco(e))
+            return {false, ErroreDiscoRete(ScritturaBackup, cartella)};
         return {false, QStringLiteral("Impossibile scrivere ") + fine.absoluteFilePath()};
     }
     return {};
@@ -135,22 +244,21 @@ QString ControllaArchivio(const QString& file)
 
 EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivio)
 {
-    if (!QFileInfo::exists(backup))
+    if (!QFileInfo::exists(backup)) {
+        if (ErroreDelDisco(StatoCartella(backup)))
+            return {StatoRipristino::Fallito,
+                    NonRipristinato(ErroreDiscoRete(LetturaBackup, QFileInfo(backup).absolutePath()))};
         return {StatoRipristino::Fallito, db::errorDescription(db::err::FileNotFound)};
+    }
     if (core::FileInUso(archivio))
         return {StatoRipristino::ArchivioInUso, {}};
     // The candidate is copied beside the archive (same file system, so the
     // last step is a rename) and checked there.
     const QString nuovo = archivio + QStringLiteral(".ripristino");
     RimuoviFileArchivio(nuovo);
-    if (const sys::FileResult r = sys::CopyFile(backup, nuovo, true); !r.ok()) {
+    if (const QString errore = CopiaBackup(backup, nuovo); !errore.isEmpty()) {
         RimuoviFileArchivio(nuovo);
-        if (r.error == 61)
-            return {StatoRipristino::Fallito,
-                    NonRipristinato(QStringLiteral("disco pieno: non c'è spazio per la copia del backup nella cartella ")
-                                    + QFileInfo(archivio).absolutePath())};
-        return {StatoRipristino::Fallito,
-                NonRipristinato(r.description + QStringLiteral(" nr:") + QString::number(r.error))};
+        return {StatoRipristino::Fallito, NonRipristinato(errore)};
     }
     if (const QString motivo = ControllaArchivio(nuovo); !motivo.isEmpty()) {
         RimuoviFileArchivio(nuovo);

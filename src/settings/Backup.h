@@ -28,6 +28,10 @@ QString PercorsoFileBackup(const QString& cartella, const QString& nome);
 // The work copy "copia.mdb" in the program folder.
 QString FileCopiaLavoro();
 
+// The disk or the share holding the path answers with an error (rather than
+// telling that the name is missing or not allowed).
+bool PercorsoNonRisponde(const QString& percorso);
+
 struct Esito {
     bool ok = true;
     QString errore;  // what failed, for the message

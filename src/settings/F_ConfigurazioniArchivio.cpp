@@ -142,7 +142,8 @@ void F_Configurazioni::RipristinaDb_Click()
         return;
     }
     const QString backup = sys::MapWindowsPath(PercorsoFileBackup(cartella, List1->List(List1->ListIndex())));
-    if (!QFileInfo::exists(backup)) {
+    // A folder that fails is told by the restore, naming it.
+    if (!QFileInfo::exists(backup) && !PercorsoNonRisponde(backup)) {
         MsgBox(problemi, vbCritical);
         return;
     }

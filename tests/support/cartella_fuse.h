@@ -112,6 +112,16 @@ public:
             }).detach();
         }
     }
+    // From the moment a file whose name ends with `coda` is opened or
+    // created (that open still answers), every request answers with an I/O
+    // error, as a share that fails in the middle of a copy. Pages the kernel
+    // already holds of other files are not dropped.
+    void GuastaDopoApertura(const std::string& coda)
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        guastaDopo_ = coda;
+    }
+
     Modo ModoAttuale()
     {
         std::lock_guard<std::mutex> l(mutex_);
@@ -160,6 +170,19 @@ private:
         std::unique_lock<std::mutex> l(mutex_);
         cambio_.wait(l, [this] { return modo_ != Modo::Blocca; });
         return modo_ == Modo::ErroreIO ? -EIO : 0;
+    }
+
+    void aperto(const char* p)
+    {
+        std::lock_guard<std::mutex> l(mutex_);
+        const std::string nome(p);
+        if (guastaDopo_.empty() || nome.size() < guastaDopo_.size()
+            || nome.compare(nome.size() - guastaDopo_.size(), guastaDopo_.size(), guastaDopo_) != 0)
+            return;
+        guastaDopo_.clear();
+        modo_ = Modo::ErroreIO;
+        ++generazione_;
+        cambio_.notify_all();
     }
 
     void comando(const std::string& parola)
@@ -233,6 +256,7 @@ private:
             if (fd < 0)
                 return -errno;
             fi->fh = uint64_t(fd);
+            io().aperto(p);
             return 0;
         };
         o.create = [](const char* p, mode_t modo, fuse_file_info* fi) -> int {
@@ -242,6 +266,7 @@ private:
             if (fd < 0)
                 return -errno;
             fi->fh = uint64_t(fd);
+            io().aperto(p);
             return 0;
         };
         o.read = [](const char* p, char* buf, size_t n, off_t at, fuse_file_info* fi) -> int {
@@ -326,6 +351,7 @@ private:
     std::mutex mutex_;
     std::condition_variable cambio_;
     Modo modo_ = Modo::Passa;
+    std::string guastaDopo_;
     std::atomic<unsigned> generazione_{0};
 };
 

@@ -565,16 +565,8 @@ void F_Spiaggia::ChiudiPrenotazioniScadute_Click()
     }
     const EsitoChiusura e = beach::main::ChiudiPrenotazioniScadute(oggi);
     Aggiorna_Click();
-    // Bookings another computer closed after the list was read are told
-    // apart: they were found, and there was nothing left to close.
-    if (!e.cambiate.isEmpty())
-        MsgBox(MessaggioChiuse(e.chiuse, e.cambiate.size(), e.giaChiuse.size()), vbExclamation);
-    else if (e.chiuse > 0 || !e.giaChiuse.isEmpty())
-        MsgBox(MessaggioChiuse(e.chiuse, 0, e.giaChiuse.size()), vbInformation);
-    else if (e.fallite.isEmpty())
-        MsgBox(MessaggioNessunaDaChiudere(), vbExclamation);
-    if (!e.fallite.isEmpty())
-        MsgBox(MessaggioChiusureFallite(e.fallite), vbExclamation);
+    for (const MessaggioChiusura& m : RapportoChiusura(e))
+        MsgBox(m.testo, m.icona);
 }
 
 // ---- the expiring-bookings print ------------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 namespace beach::main {
 
 int ArticoloOccupato(const QString& codiceArticolo, const QString& numeroArticolo, const map::Periodo& p,
@@ -81,10 +83,77 @@ std::optional<DatiPrenotazione> LeggiDatiPrenotazione(int indice)
 namespace {
 
 const QString SqlScadute = QStringLiteral(
-    "SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE Stato = 'Aperto' AND NOT EXISTS "
+    "SELECT Indice, NumeroPrenotazione, AnnoDiRiferimento, DataPrenotazione FROM TabellaPrenotazioniSpiaggia "
+    "WHERE Stato = 'Aperto' AND NOT EXISTS "
     "(SELECT 1 FROM TabellaMovimentiSpiaggia WHERE TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
     "= TabellaPrenotazioniSpiaggia.Indice AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
     "AND datevalue(TabellaMovimentiSpiaggia.Al) >= datevalue(?))");
+
+bool ErroreOccupato(int numero) { return numero == db::err::Locked || numero == db::err::ExclusiveElsewhere; }
+
+// While it lives, the refusals of the operations under way are kept instead
+// of being shown: the closing tells them in its own report.
+class RifiutoTrattenuto {
+public:
+    RifiutoTrattenuto() : prima_(core::AmbienteErroriCorrente())
+    {
+        core::AmbienteErrori a = prima_;
+        a.avvisaAnnullamento = [this](const QString&) {
+            rifiutato_ = true;
+            errore_ = core::UltimoErroreSaltato();
+        };
+        core::ImpostaAmbienteErrori(a);
+    }
+    ~RifiutoTrattenuto() { core::ImpostaAmbienteErrori(prima_); }
+    RifiutoTrattenuto(const RifiutoTrattenuto&) = delete;
+    RifiutoTrattenuto& operator=(const RifiutoTrattenuto&) = delete;
+
+    bool Rifiutato() const { return rifiutato_; }
+    const core::UltimoErrore& Errore() const { return errore_; }
+
+private:
+    core::AmbienteErrori prima_;
+    bool rifiutato_ = false;
+    core::UltimoErrore errore_;
+};
+
+// How many commits other connections made to the archive, as the connection
+// the closing holds sees it; nothing when it cannot be read.
+std::optional<qint64> VersioneArchivio()
+{
+    std::optional<qint64> v;
+    core::Archivio a = core::Archivio::Apri();
+    if (a->IsOpen())
+        core::Esegui([&] {
+            db::Recordset rs = a->OpenRecordset(QStringLiteral("PRAGMA data_version"));
+            if (!rs.Eof())
+                v = rs.Fields(0).toLongLong();
+        });
+    a.Chiudi();
+    return v;
+}
+
+// Whether a step the error routine gave up on for a busy archive is worth a
+// new wait: another computer committed something since the last look, so it
+// is at work and will let the archive go. The routine's count starts again.
+class AttesaAltriComputer {
+public:
+    AttesaAltriComputer() : versione_(VersioneArchivio()) {}
+    bool AncoraUnaVolta()
+    {
+        core::ContatoreErrori = 0;
+        const std::optional<qint64> ora = VersioneArchivio();
+        core::ContatoreErrori = 0;
+        if (!ora || (versione_ && *ora == *versione_))
+            return false;
+        // Read now when it could not be at first: what held it has let go.
+        versione_ = ora;
+        return true;
+    }
+
+private:
+    std::optional<qint64> versione_;
+};
 
 }  // namespace
 
@@ -96,29 +165,47 @@ QList<int> PrenotazioniScadute(const QDate& oggi)
     return out;
 }
 
-QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi)
+QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* letto)
 {
     QList<PrenotazioneScaduta> out;
+    bool ok = false;
     core::Archivio a = core::Archivio::Apri();
-    if (!a->IsOpen())
-        return out;
-    core::Esegui([&] {
-        out.clear();
-        db::Recordset rs = a->OpenRecordset(SqlScadute + QStringLiteral(" GROUP BY Indice ORDER BY Indice"), {oggi});
-        for (; !rs.Eof(); rs.MoveNext())
-            out.append(PrenotazioneScaduta{rs.Fields(0).toInt(), {}});
-    });
-    // Taken with the list: the close finds each booking as it was listed.
-    for (PrenotazioneScaduta& p : out)
-        core::Esegui([&] { p.impronta = booking::ImprontaPrenotazione(*a, p.indice); });
+    if (a->IsOpen()) {
+        ok = core::Esegui([&] {
+            out.clear();
+            db::Recordset rs =
+                a->OpenRecordset(SqlScadute + QStringLiteral(" GROUP BY Indice ORDER BY Indice"), {oggi});
+            for (; !rs.Eof(); rs.MoveNext()) {
+                PrenotazioneScaduta p;
+                p.indice = rs.Fields(0).toInt();
+                p.numero = db::isNull(rs.Fields(1)) ? 0 : rs.Fields(1).toInt();
+                p.anno = db::isNull(rs.Fields(2)) ? 0 : rs.Fields(2).toInt();
+                if (p.anno == 0 && !db::isNull(rs.Fields(3)))
+                    p.anno = rs.Fields(3).toDateTime().date().year();
+                out.append(p);
+            }
+        });
+        // Taken with the list: the close finds each booking as it was listed.
+        // A booking without its fingerprint could not be checked: none is closed.
+        for (PrenotazioneScaduta& p : out) {
+            if (!ok)
+                break;
+            ok = core::Esegui([&] { p.impronta = booking::ImprontaPrenotazione(*a, p.indice); });
+        }
+    }
     a.Chiudi();
+    if (!ok)
+        out.clear();
+    if (letto)
+        *letto = ok;
     return out;
 }
 
-ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& p, const QDate& oggi)
+ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& p, const QDate& oggi, QString* motivo)
 {
     const int indice = p.indice;
     ChiusuraPrenotazione esito = ChiusuraPrenotazione::Fallita;
+    RifiutoTrattenuto rifiuto;
     const bool chiusa = core::Operazione::Esegui([&](core::Operazione& op) {
         esito = ChiusuraPrenotazione::Fallita;
         // Before anything is written: the booking is still the one listed.
@@ -157,20 +244,52 @@ ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& p, const QDat
                             {indice});
         });
     });
-    return chiusa ? ChiusuraPrenotazione::Chiusa : esito;
+    if (chiusa)
+        return ChiusuraPrenotazione::Chiusa;
+    if (esito == ChiusuraPrenotazione::Fallita && rifiuto.Rifiutato()) {
+        if (ErroreOccupato(rifiuto.Errore().numero))
+            return ChiusuraPrenotazione::Occupata;
+        if (motivo)
+            *motivo = rifiuto.Errore().descrizione;
+    }
+    return esito;
 }
 
-EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi)
+EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi, const std::function<void(int, int)>& avanzamento)
 {
     EsitoChiusura e;
-    const QList<PrenotazioneScaduta> elenco = ElencoPrenotazioniScadute(oggi);
+    // One connection for the whole closing: what other computers commit
+    // meanwhile is seen on it.
+    core::ConnessioneTenuta connessione;
+    AttesaAltriComputer attesa;
+    QList<PrenotazioneScaduta> elenco;
+    for (;;) {
+        elenco = ElencoPrenotazioniScadute(oggi, &e.letto);
+        if (e.letto)
+            break;
+        const core::UltimoErrore errore = core::UltimoErroreSaltato();
+        e.occupato = ErroreOccupato(errore.numero);
+        if (e.occupato && attesa.AncoraUnaVolta())
+            continue;
+        e.motivo = errore.descrizione;
+        return e;
+    }
     if (DopoElencoPrenotazioniScadute)
         DopoElencoPrenotazioniScadute();
     // Each booking is its own transaction: what another computer changes
     // meanwhile is found by that booking's close.
-    core::ConnessioneTenuta connessione;
-    for (const PrenotazioneScaduta& p : elenco) {
-        switch (ChiudiPrenotazione(p, oggi)) {
+    for (int i = 0; i < elenco.size(); ++i) {
+        const PrenotazioneScaduta& p = elenco[i];
+        QString motivo;
+        ChiusuraPrenotazione esito;
+        while ((esito = ChiudiPrenotazione(p, oggi, &motivo)) == ChiusuraPrenotazione::Occupata) {
+            if (!attesa.AncoraUnaVolta()) {
+                e.occupato = true;
+                e.nonTentate = int(elenco.size()) - i;
+                return e;
+            }
+        }
+        switch (esito) {
         case ChiusuraPrenotazione::Chiusa:
             ++e.chiuse;
             break;
@@ -180,10 +299,15 @@ EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi)
         case ChiusuraPrenotazione::GiaChiusa:
             e.giaChiuse << p.indice;
             break;
+        case ChiusuraPrenotazione::Occupata:
         case ChiusuraPrenotazione::Fallita:
-            e.fallite << p.indice;
+            e.fallite << p;
+            if (e.motivo.isEmpty())
+                e.motivo = motivo;
             break;
         }
+        if (avanzamento)
+            avanzamento(i + 1, int(elenco.size()));
     }
     return e;
 }
@@ -212,14 +336,74 @@ QString MessaggioNessunaDaChiudere()
     return QStringLiteral("Non è stata trovata nessuna prenotazione da chiudere");
 }
 
-QString MessaggioChiusureFallite(const QList<int>& fallite)
+QString NomePrenotazioneScaduta(const PrenotazioneScaduta& p)
 {
-    QStringList indici;
-    for (int i : fallite)
-        indici << QString::number(i);
-    return QStringLiteral("Attenzione, non è stato possibile chiudere ") + QString::number(fallite.size())
-           + (fallite.size() == 1 ? QStringLiteral(" prenotazione") : QStringLiteral(" prenotazioni"))
-           + QStringLiteral(" (indice: ") + indici.join(QStringLiteral(", ")) + QStringLiteral(").");
+    return QStringLiteral("n° ") + QString::number(p.numero) + QLatin1Char('/') + QString::number(p.anno);
+}
+
+QString MessaggioChiusureFallite(const QList<PrenotazioneScaduta>& fallite, const QString& motivo)
+{
+    // The first ten by name: a failing archive may refuse them all.
+    constexpr int Nominate = 10;
+    QStringList nomi;
+    for (int i = 0; i < fallite.size() && i < Nominate; ++i)
+        nomi << NomePrenotazioneScaduta(fallite[i]);
+    QString elenco = nomi.join(QStringLiteral(", "));
+    if (fallite.size() > Nominate)
+        elenco += QStringLiteral(" e altre ") + QString::number(fallite.size() - Nominate);
+    QString m = QStringLiteral("Attenzione, non è stato possibile chiudere ") + QString::number(fallite.size())
+                + (fallite.size() == 1 ? QStringLiteral(" prenotazione") : QStringLiteral(" prenotazioni"))
+                + QStringLiteral(" (") + elenco
+                + (fallite.size() == 1 ? QStringLiteral("): è rimasta aperta.") : QStringLiteral("): sono rimaste aperte."));
+    if (!motivo.isEmpty())
+        m += QStringLiteral("\r\n(") + motivo + QLatin1Char(')');
+    return m;
+}
+
+QString MessaggioScaduteNonLette(bool occupato, const QString& motivo)
+{
+    if (occupato)
+        return QStringLiteral("Attenzione, l'archivio è rimasto occupato da un altro computer: le prenotazioni scadute "
+                              "non sono state lette e nessuna è stata chiusa. Ripetere l'operazione più tardi.");
+    QString m = QStringLiteral("Attenzione, non è stato possibile leggere dall'archivio le prenotazioni scadute: "
+                               "nessuna è stata chiusa.");
+    if (!motivo.isEmpty())
+        m += QStringLiteral("\r\n(") + motivo + QLatin1Char(')');
+    return m;
+}
+
+QString MessaggioChiusuraInterrotta(int nonTentate)
+{
+    return QStringLiteral("Attenzione, l'archivio è rimasto occupato da un altro computer: la chiusura è stata "
+                          "interrotta e ")
+           + QString::number(nonTentate)
+           + (nonTentate == 1 ? QStringLiteral(" prenotazione scaduta è rimasta aperta")
+                              : QStringLiteral(" prenotazioni scadute sono rimaste aperte"))
+           + QStringLiteral(". Ripetere l'operazione più tardi.");
+}
+
+QList<MessaggioChiusura> RapportoChiusura(const EsitoChiusura& e)
+{
+    QList<MessaggioChiusura> out;
+    if (!e.letto) {
+        out.append({MessaggioScaduteNonLette(e.occupato, e.motivo), ui::vbExclamation});
+        return out;
+    }
+    // Bookings another computer closed after the list was read are told
+    // apart: they were found, and there was nothing left to close.
+    if (e.occupato)
+        out.append({MessaggioChiuse(e.chiuse, int(e.cambiate.size()), int(e.giaChiuse.size())) + QChar(13)
+                        + MessaggioChiusuraInterrotta(e.nonTentate),
+                    ui::vbExclamation});
+    else if (!e.cambiate.isEmpty())
+        out.append({MessaggioChiuse(e.chiuse, int(e.cambiate.size()), int(e.giaChiuse.size())), ui::vbExclamation});
+    else if (e.chiuse > 0 || !e.giaChiuse.isEmpty())
+        out.append({MessaggioChiuse(e.chiuse, 0, int(e.giaChiuse.size())), ui::vbInformation});
+    else if (e.fallite.isEmpty())
+        out.append({MessaggioNessunaDaChiudere(), ui::vbExclamation});
+    if (!e.fallite.isEmpty())
+        out.append({MessaggioChiusureFallite(e.fallite, e.motivo), ui::vbExclamation});
+    return out;
 }
 
 // ---- the expiring-bookings print ---------------------------------------------

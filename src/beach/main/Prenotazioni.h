@@ -50,29 +50,47 @@ QList<int> PrenotazioniScadute(const QDate& oggi);
 // fingerprint taken then (booking::ImprontaPrenotazione).
 struct PrenotazioneScaduta {
     int indice = 0;
+    int numero = 0;  // NumeroPrenotazione
+    int anno = 0;    // AnnoDiRiferimento, else the year of DataPrenotazione
     core::Impronta impronta;
 };
 // The same list with each booking's fingerprint, read on one connection.
-QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi);
+// *letto (when given) is false when a reading was given up: the list is then
+// empty, and core::UltimoErroreSaltato() says why.
+QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* letto = nullptr);
 
 enum class ChiusuraPrenotazione {
     Chiusa,     // closed by this computer
     Cambiata,   // changed by another computer since it was listed (or no longer expired): left open
     GiaChiusa,  // closed or deleted by another computer since it was listed: nothing to do
-    Fallita,    // refused by the archive (its message shown): nothing changed
+    Occupata,   // the archive stayed busy past the error routine's wait: nothing changed
+    Fallita,    // refused by the archive: nothing changed
 };
 // Sets the header and its place and equipment rows to "Chiuso", all or
 // nothing, in one transaction that first finds the booking as it was listed:
 // still open, still expired on `oggi` and with the fingerprint of the list.
-ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& prenotazione, const QDate& oggi);
+// Shows nothing: a refusal's description goes to *motivo (when given).
+ChiusuraPrenotazione ChiudiPrenotazione(const PrenotazioneScaduta& prenotazione, const QDate& oggi,
+                                        QString* motivo = nullptr);
 
 struct EsitoChiusura {
+    bool letto = true;     // false: the expired bookings could not be read, nothing was tried
+    bool occupato = false; // the archive stayed busy (the list unread, or the closing stopped)
     int chiuse = 0;        // closed by this computer
     QList<int> cambiate;   // left open: another computer changed them after the list was read
     QList<int> giaChiuse;  // closed or deleted by another computer after the list was read
-    QList<int> fallite;    // the bookings that could not be closed
+    QList<PrenotazioneScaduta> fallite;  // refused by the archive
+    int nonTentate = 0;    // listed, not tried: the closing stopped on a busy archive
+    QString motivo;        // why the list was not read, or the first refusal
 };
-EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi);
+// The expired bookings closed one transaction each. A busy archive is waited
+// for: a booking (or the list) the error routine gave up on is tried again as
+// long as another computer committed something meanwhile (it is at work, as
+// when two computers close together); when nothing was committed during a
+// whole wait, the closing stops there. `avanzamento` (when given) is told the
+// bookings done and listed after each one.
+EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi,
+                                        const std::function<void(int fatte, int totale)>& avanzamento = {});
 
 // Runs in the closing once the expired bookings are listed and before the
 // first one is closed (tests change a listed booking from another computer
@@ -85,7 +103,20 @@ QString DomandaChiusura(const QDate& oggi);
 // first, how many.
 QString MessaggioChiuse(int numero, int cambiate = 0, int giaChiuse = 0);
 QString MessaggioNessunaDaChiudere();
-QString MessaggioChiusureFallite(const QList<int>& fallite);
+// "n° 12/2025".
+QString NomePrenotazioneScaduta(const PrenotazioneScaduta& p);
+QString MessaggioChiusureFallite(const QList<PrenotazioneScaduta>& fallite, const QString& motivo = {});
+// The list could not be read: the archive stayed busy, or it failed.
+QString MessaggioScaduteNonLette(bool occupato, const QString& motivo);
+// The closing stopped on a busy archive with `nonTentate` bookings left.
+QString MessaggioChiusuraInterrotta(int nonTentate);
+
+// The messages of the closing's report, in order, with their icons.
+struct MessaggioChiusura {
+    QString testo;
+    int icona = 0;
+};
+QList<MessaggioChiusura> RapportoChiusura(const EsitoChiusura& e);
 
 // ---- the expiring-bookings print ---------------------------------------------
 

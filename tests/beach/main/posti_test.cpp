@@ -396,12 +396,16 @@ TEST_F(Posti, AFailedClosingIsReportedAndLeavesTheBookingWhole)
     d.Close();
     const beach::main::EsitoChiusura e = beach::main::ChiudiPrenotazioniScadute(D(10, 7));
     EXPECT_EQ(e.chiuse, 1);
-    EXPECT_EQ(e.fallite, QList<int>{b});
+    ASSERT_EQ(e.fallite.size(), 1);
+    EXPECT_EQ(e.fallite[0].indice, b);
     EXPECT_EQ(Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {b}).toString(), S("Aperto"));
     EXPECT_EQ(Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {a}).toString(), S("Chiuso"));
-    EXPECT_EQ(errori.annullamenti.size(), 1);
-    EXPECT_EQ(beach::main::MessaggioChiusureFallite(e.fallite),
-              S("Attenzione, non è stato possibile chiudere 1 prenotazione (indice: %1).").arg(b));
+    // Told once, in the closing's report, by the booking's number and year and with the archive's reason.
+    EXPECT_TRUE(errori.annullamenti.isEmpty());
+    EXPECT_TRUE(e.motivo.contains(S("rifiutato"))) << e.motivo.toStdString();
+    EXPECT_EQ(beach::main::MessaggioChiusureFallite(e.fallite, e.motivo),
+              S("Attenzione, non è stato possibile chiudere 1 prenotazione (n° 2/2025): è rimasta aperta.\r\n(")
+                  + e.motivo + S(")"));
 }
 
 TEST_F(Posti, TheExpiringBookingsPrint)

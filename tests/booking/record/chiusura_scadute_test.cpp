@@ -1,12 +1,16 @@
 // Closing the expired bookings while another computer works on the same
 // archive (a second connection to the file): a booking the other computer
-// changed after the list was read is left open and counted apart, and each
-// computer reports the bookings it closed itself.
+// changed after the list was read is left open and counted apart, each
+// computer reports the bookings it closed itself, and an archive the other
+// computer keeps busy is waited for and told as busy, never as a refusal of
+// each booking nor as no booking to close.
 #include "Prenotazioni.h"
 
 #include "beach/main/Prenotazioni.h"
 
 #include "support/ui_input.h"
+
+#include <sqlite3.h>
 
 namespace prova {
 namespace {
@@ -50,6 +54,21 @@ protected:
         leggi(S("SELECT * FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"));
         leggi(S("SELECT * FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? ORDER BY Indice"));
         return out;
+    }
+
+    // The error routine's pauses run `passo` instead of waiting: the other
+    // computer does its work there, while this one waits.
+    void DuranteLePause(std::function<void()> passo)
+    {
+        core::AmbienteErrori a = core::AmbienteErroriCorrente();
+        a.attendi = [passo = std::move(passo)](double) { passo(); };
+        core::ImpostaAmbienteErrori(a);
+    }
+
+    int ApertiTotali() const
+    {
+        return Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Stato = 'Aperto'"))
+               + Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Stato = 'Aperto'"));
     }
 
     QString Stato(int indice) const
@@ -179,6 +198,132 @@ TEST_F(ChiusuraDueComputer, EachComputerCountsTheBookingsItClosed)
     EXPECT_EQ(secondo.chiuse, 0);
     EXPECT_TRUE(secondo.cambiate.isEmpty());
     EXPECT_TRUE(secondo.fallite.isEmpty());
+}
+
+// Two computers closing together: the other one holds the archive for each
+// booking it closes, one after the other, for longer than the error routine
+// waits in one go. This one waits behind the busy notice as long as the other
+// keeps committing, shows no refusal, then counts the 20 bookings the other
+// closed as such and closes the 10 left.
+TEST_F(ChiusuraDueComputer, TwoComputersClosingTogetherWaitForEachOther)
+{
+    constexpr int kPrenotazioni = 30;
+    constexpr int kDellAltro = 20;
+    constexpr int kPausePerPrenotazione = 5;  // 20 x 5 pauses: more than one whole wait
+    QList<int> indici;
+    for (int n = 1; n <= kPrenotazioni; ++n)
+        indici << Scaduta(n, QString::number(n));
+
+    db::Database altro = Apri();
+    int pause = 0;
+    int chiuseAltrove = 0;
+    beach::main::DopoElencoPrenotazioniScadute = [&] { altro.BeginTrans(); };
+    DuranteLePause([&] {
+        if (chiuseAltrove == kDellAltro || ++pause % kPausePerPrenotazione != 0)
+            return;
+        const int p = indici[chiuseAltrove++];
+        altro.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Stato = 'Chiuso' WHERE Indice = ?"), {p});
+        altro.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Stato = 'Chiuso' WHERE IndicePrenotazioneAssociata = ?"),
+                      {p});
+        altro.CommitTrans();
+        if (chiuseAltrove < kDellAltro)
+            altro.BeginTrans();
+    });
+
+    F_Spiaggia& f = ApriFinestra();
+    dialoghi->Answer(ui::vbOK, Domanda)
+        .Answer(ui::vbOK, S("Numero prenotazioni chiuse: 10   \rNumero prenotazioni già chiuse o cancellate da un "
+                            "altro computer: 20   "));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Requests().size(), 2u) << dialoghi->Texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbInformation);
+    EXPECT_EQ(errori.annullamenti, QStringList());
+    EXPECT_EQ(chiuseAltrove, kDellAltro);
+    EXPECT_GE(pause, kDellAltro * kPausePerPrenotazione);
+    EXPECT_EQ(ApertiTotali(), 0);
+}
+
+// The other computer holds the archive inside one transaction, committing
+// nothing, past this computer's whole wait: the closing stops there with one
+// message that says so and how many bookings it left, the two it closed
+// before are closed whole and the others untouched; run again once the
+// archive is free, it closes them.
+TEST_F(ChiusuraDueComputer, AnArchiveHeldPastTheWaitStopsTheClosingAndSaysSo)
+{
+    QList<int> indici;
+    for (int n = 1; n <= 5; ++n)
+        indici << Scaduta(n, QString::number(n));
+    const int futura = Scaduta(6, S("6"), D(31, 8));
+    const QStringList primaDellaChiusura = Contenuto(indici[2]);
+
+    db::Database altro = Apri();
+    int pause = 0;
+    DuranteLePause([&] { ++pause; });
+    QList<int> avanzamento;
+    const beach::main::EsitoChiusura e = beach::main::ChiudiPrenotazioniScadute(D(10, 7), [&](int fatte, int totale) {
+        avanzamento << fatte;
+        EXPECT_EQ(totale, 5);
+        if (fatte == 2) {
+            altro.BeginTrans();
+            altro.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET NotePrenotazione = 'al telefono' WHERE Indice = ?"),
+                          {futura});
+        }
+    });
+    EXPECT_TRUE(e.letto);
+    EXPECT_TRUE(e.occupato);
+    EXPECT_EQ(e.chiuse, 2);
+    EXPECT_EQ(e.nonTentate, 3);
+    EXPECT_TRUE(e.fallite.isEmpty());
+    EXPECT_EQ(avanzamento, (QList<int>{1, 2}));
+    EXPECT_EQ(pause, core::LimiteRipetizioni - 1);  // one whole wait: nothing was committed during it
+    EXPECT_EQ(errori.annullamenti, QStringList());
+    const QList<beach::main::MessaggioChiusura> rapporto = beach::main::RapportoChiusura(e);
+    ASSERT_EQ(rapporto.size(), 1);
+    EXPECT_EQ(rapporto[0].testo,
+              S("Numero prenotazioni chiuse: 2   \rAttenzione, l'archivio è rimasto occupato da un altro computer: la "
+                "chiusura è stata interrotta e 3 prenotazioni scadute sono rimaste aperte. Ripetere l'operazione più "
+                "tardi."));
+    EXPECT_EQ(rapporto[0].icona, ui::vbExclamation);
+    altro.CommitTrans();
+
+    EXPECT_EQ(Stato(indici[0]), S("Chiuso"));
+    EXPECT_EQ(RigheAperte(indici[1]), 0);
+    EXPECT_EQ(Contenuto(indici[2]), primaDellaChiusura);
+    EXPECT_EQ(RigheAperte(indici[4]), 2);
+
+    const beach::main::EsitoChiusura ancora = beach::main::ChiudiPrenotazioniScadute(D(10, 7));
+    EXPECT_FALSE(ancora.occupato);
+    EXPECT_EQ(ancora.chiuse, 3);
+    EXPECT_EQ(Stato(futura), S("Aperto"));
+    EXPECT_EQ(ApertiTotali(), 1 + 2);  // the booking not expired, with its two rows
+}
+
+// The other computer holds the archive so that it cannot even be read, past
+// the whole wait: the list of expired bookings was not read, and the message
+// says the archive was busy, not that there was nothing to close.
+TEST_F(ChiusuraDueComputer, AListNotReadOnABusyArchiveIsToldAsBusy)
+{
+    for (int n = 1; n <= 3; ++n)
+        Scaduta(n, QString::number(n));
+    F_Spiaggia& f = ApriFinestra();
+
+    db::Database altro = Apri();
+    ASSERT_EQ(sqlite3_exec(altro.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    dialoghi->Answer(ui::vbOK, Domanda)
+        .Answer(ui::vbOK, S("Attenzione, l'archivio è rimasto occupato da un altro computer: le prenotazioni scadute "
+                            "non sono state lette e nessuna è stata chiusa. Ripetere l'operazione più tardi."));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Requests().size(), 2u) << dialoghi->Texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(dialoghi->Last().icon, ui::vbExclamation);
+    ASSERT_EQ(sqlite3_exec(altro.handle(), "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(ApertiTotali(), 3 * 3);
+
+    dialoghi->Answer(ui::vbOK, Domanda).Answer(ui::vbOK, S("Numero prenotazioni chiuse: 3   "));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(ApertiTotali(), 0);
 }
 
 }  // namespace prova
