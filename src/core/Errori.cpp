@@ -1,5 +1,6 @@
 #include "core/Errori.h"
 
+#include "core/BarrieraInput.h"
 #include "core/Globali.h"
 #include "platform/ui/Runtime.h"
 
@@ -46,34 +47,6 @@ void senzaErrori(const F& f)
     } catch (...) {
     }
 }
-
-// While a busy retry pumps the window messages, the keyboard and the mouse
-// reach no window: a second click cannot start a second operation, nor close
-// the window whose handler is waiting.
-class BarrieraInput : public QObject {
-public:
-    bool eventFilter(QObject*, QEvent* e) override
-    {
-        switch (e->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::Wheel:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-            return true;
-        case QEvent::Close:
-            return e->spontaneous();
-        default:
-            return false;
-        }
-    }
-};
 
 struct PausaGuard {
     BarrieraInput barriera;
