@@ -22,6 +22,7 @@
 #include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "core/Sovrapposizioni.h"
 #include "customers/BloccoCliente.h"
 #include "documents/model/Numerazione.h"
 #include "documents/window/RicercaDocumenti.h"
@@ -459,6 +460,45 @@ void BM_Backup(benchmark::State& st)
     st.counters["MB"] = QFileInfo(core::PercorsoDatabase).size() / 1e6;
 }
 BENCHMARK(BM_Backup)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// ---- actions of one year: the same work whatever the seasons before it ---------------
+
+// The document search window's list of types.
+void BM_TipiDocumentoRicerca(benchmark::State& st)
+{
+    QStringList tipi;
+    for (auto _ : st)
+        tipi = documents::window::TipiDocumento();
+    st.counters["tipi"] = static_cast<double>(tipi.size());
+}
+BENCHMARK(BM_TipiDocumentoRicerca)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The document statistics window's list of types.
+void BM_TipiDocumentoStatistiche(benchmark::State& st)
+{
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    QStringList tipi;
+    for (auto _ : st)
+        tipi = reports::statistics::TipiDocumento(d);
+    st.counters["tipi"] = static_cast<double>(tipi.size());
+}
+BENCHMARK(BM_TipiDocumentoStatistiche)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The overlap check of a booking's place, as its save makes it: a hundred
+// places of daily bookings over three days of this season.
+void BM_ControlloSovrapposizione(benchmark::State& st)
+{
+    int occupati = 0;
+    for (auto _ : st) {
+        occupati = 0;
+        for (int n = grande::PostiStagionali + 1; n <= grande::PostiStagionali + 100; ++n)
+            occupati += core::DisponibilitaPostoNelPeriodo(0, grande::CodicePosto(n), QString::number(n),
+                                                           QDate(Anno, 7, 10), QDate(Anno, 7, 12)) ==
+                        core::DisponibilitaPosto::Occupato;
+    }
+    st.counters["occupati"] = occupati;
+}
+BENCHMARK(BM_ControlloSovrapposizione)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ---- memory ------------------------------------------------------------------------
 

@@ -342,6 +342,8 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"TipoDocDataDoc_ind", "TipoDoc;DataDoc;NroDoc", false, false},
     // The document statistics' list and totals read these columns only.
     {"ListaDocumenti_ind", "TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
+    // The same of a period: its documents only, whatever the years before.
+    {"PeriodoDocumenti_ind", "DataDoc;TipoDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
     // The documents made for a booking.
     {"PrenotazioneRiferimento_ind", "NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento", false, false},
 };
@@ -624,6 +626,10 @@ constexpr DefinizioneIndice kTabellaMovimentiSpiaggiaIndici[] = {
     // engine skips the other kinds of rows in the index without reading them.
     {"AlTipo_ind", "Al;Tipo", false, false},
     {"DalTipo_ind", "Dal;Tipo", false, false},
+    // Whether a place is free over a period: its rows from the period's first
+    // day on, by either date, not those of every season before.
+    {"CodiceArticoloNumeroAl_ind", "CodiceArticolo;Numero;Al", false, false},
+    {"CodiceArticoloNumeroDal_ind", "CodiceArticolo;Numero;Dal", false, false},
 };
 
 // TabellaAnagraficheAssociatePrenotazioniSpiaggia
@@ -697,6 +703,10 @@ constexpr DefinizioneIndice kTabellaMovimentiSoldiIndici[] = {
     {"IndiceMovimentoAssociato_ind", "IndiceMovimentoAssociato", false, false},
     // The categories the cash book offers.
     {"Tipo_ind", "Tipo", false, false},
+    // The cash book's list and totals of a period read these columns only,
+    // in the list's order.
+    {"ElencoCassa_ind", "Data;Indice;IndiceMovimentoAssociato;TipoMovimentoAssociato;Tipo;Descrizione;Uscite;Ingressi",
+     false, false},
 };
 
 // TabellaArticoliProposti

@@ -203,8 +203,9 @@ void F_Incassi::Aggiorna_Click()
             for (int c = 0; c < 8; ++c)
                 g.SetTextMatrix(0, c, QString::fromLatin1(campi[c]));
     };
-    g.SetRows(std::max(g.FixedRows(), righe + testata));
+    // The columns before the rows: the cells are laid out once, for the list's length.
     g.SetCols(8);
+    g.SetRows(std::max(g.FixedRows(), righe + testata));
     int n = 0;
     bool prima = true;
     core::ArchivioLettura a;

@@ -85,6 +85,7 @@ Testate
   i RifNroDoc_ind(RifNroDoc) IndiceDocumentoCollegato_ind(IndiceDocumentoCollegato)
   i TipoDocDataDoc_ind(TipoDoc;DataDoc;NroDoc)
   i ListaDocumenti_ind(TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
+  i PeriodoDocumenti_ind(DataDoc;TipoDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
   i PrenotazioneRiferimento_ind(NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento)
 Righe
   f NroDoc:Long DataDoc:Date TipoDoc:Text50z RigaDoc:Long Qta:Double Descrizione:Text200z Prezzo:Double
@@ -155,6 +156,7 @@ TabellaMovimentiSpiaggia
   f EseguitoScontrino:Long TipoPagamento:Text250z
   i PrimaryKey(Indice)PU SecondaryKey(IndicePrenotazioneAssociata) CodiceArticoloNumero(CodiceArticolo;Numero)
   i AlTipo_ind(Al;Tipo) DalTipo_ind(Dal;Tipo)
+  i CodiceArticoloNumeroAl_ind(CodiceArticolo;Numero;Al) CodiceArticoloNumeroDal_ind(CodiceArticolo;Numero;Dal)
 TabellaAnagraficheAssociatePrenotazioniSpiaggia
   f Indice:AutoLong IndicePrenotazioneAssociata:Long CodiceAnagrafica:Text250z RagSociale:Text250z
   f Nome:Text250z Cognome:Text250z Indirizzo:Text250z Cap:Text250z Comune:Text250z Provincia:Text250z
@@ -173,6 +175,7 @@ TabellaMovimentiSoldi
   f Data:Date Descrizione:Text250z Ingressi:Double Uscite:Double
   i PrimaryKey(Indice)PU Data_ind(Data;Indice) IndiceMovimentoAssociato_ind(IndiceMovimentoAssociato)
   i Tipo_ind(Tipo)
+  i ElencoCassa_ind(Data;Indice;IndiceMovimentoAssociato;TipoMovimentoAssociato;Tipo;Descrizione;Uscite;Ingressi)
 TabellaArticoliProposti
   f Indice:AutoLong CodiceArticolo:Text50z Articolo:Text250z Tipo:Text250z
   f CodiceArticoloProposto:Text50z ArticoloProposto:Text250z Qta:Double

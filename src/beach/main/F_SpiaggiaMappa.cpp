@@ -280,7 +280,9 @@ void F_Spiaggia::CaricaClienti_Click()
         return;
     core::Esegui([&] {
         nomi.clear();
-        db::Recordset rs = a->OpenRecordset(
+        // Read forward once, each name made a text as it comes: no copy of
+        // the rows is held.
+        a->ForEachRow(
             QStringLiteral("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
                            "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
                            "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
@@ -289,9 +291,7 @@ void F_Spiaggia::CaricaClienti_Click()
                            "GROUP BY TabellaNominativiAggiuntivi.Nominativo "
                            "ORDER BY TabellaNominativiAggiuntivi.Nominativo DESC")
                 .arg(map::CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
-            map::ParametriSovrapposizione(p));
-        for (; !rs.Eof(); rs.MoveNext())
-            nomi << db::toText(rs.Fields(0));
+            map::ParametriSovrapposizione(p), [&](const db::Row& r) { nomi << db::toText(r.Fields(0)); });
     });
     a.Chiudi();
     // The list reads in ascending order: the names, read in descending

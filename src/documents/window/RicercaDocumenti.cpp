@@ -1,8 +1,11 @@
 #include "documents/window/RicercaDocumenti.h"
 
+#include "core/Archivio.h"
+#include "core/Errori.h"
 #include "core/Numeri.h"
 #include "documents/window/Letture.h"
 #include "platform/db/Days.h"
+#include "platform/db/ValoriDistinti.h"
 
 #include <cmath>
 
@@ -142,10 +145,20 @@ QStringList ProposteRagSociale(const QString& testo)
 
 QStringList TipiDocumento()
 {
+    // The types as grouping the documents by type gives them (none empty),
+    // read through the type's index one look-up each, however many years of
+    // documents the archive holds.
     QStringList tipi;
-    for (const QVariantList& r : LeggiRighe(QStringLiteral(
-             "SELECT TipoDoc FROM Testate WHERE TipoDoc IS NOT NULL AND TipoDoc <> '' GROUP BY TipoDoc ORDER BY TipoDoc")))
-        tipi << Testo(r.value(0));
+    core::Archivio a = core::Archivio::Apri();
+    if (!a->IsOpen())
+        return tipi;
+    core::Esegui([&] {
+        tipi.clear();
+        for (const db::Value& v : db::ValoriDistinti(*a, QStringLiteral("Testate"), QStringLiteral("TipoDoc"),
+                                                     {.nullo = false, .vuoto = false}))
+            tipi << Testo(v);
+    });
+    a.Chiudi();
     return tipi;
 }
 

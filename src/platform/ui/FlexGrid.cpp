@@ -15,6 +15,11 @@
 #include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <iterator>
+
 namespace ui {
 
 QString DisplayValue(const QVariant& v)
@@ -169,6 +174,24 @@ FlexGridStyle* gridStyle(FlexGrid& g)
     return s;
 }
 
+// Room for n cells in `cells`, kept empty. A grid of a season's list holds
+// tens of megabytes of cells, which the system would hand out one small page
+// at a time, each on the first write to it: such room is asked for in large
+// pages, so that filling it is not spent on the system's page faults.
+template <class Cell>
+void reserveCells(std::vector<Cell>& cells, size_t n)
+{
+    cells.reserve(n);
+    constexpr uintptr_t large = uintptr_t(2) << 20;
+    const size_t bytes = cells.capacity() * sizeof(Cell);
+    if (bytes < 4 * large)
+        return;
+    const uintptr_t start = (reinterpret_cast<uintptr_t>(cells.data()) + large - 1) & ~(large - 1);
+    const uintptr_t end = (reinterpret_cast<uintptr_t>(cells.data()) + bytes) & ~(large - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+}
+
 constexpr double defaultColWidth = 960;
 constexpr double defaultRowHeight = 240;
 
@@ -256,11 +279,20 @@ void FlexGrid::setDimensions(int rows, int cols)
 {
     if (rows == rows_ && cols == cols_)
         return;
+    const size_t n = static_cast<size_t>(rows) * cols;
     if (cols == cols_) {
         // Rows only: the cells kept stay where they are.
-        cells_.resize(static_cast<size_t>(rows) * cols);
+        if (n > cells_.capacity()) {
+            std::vector<Cell> next;
+            reserveCells(next, n);
+            std::move(cells_.begin(), cells_.end(), std::back_inserter(next));
+            cells_ = std::move(next);
+        }
+        cells_.resize(n);
     } else {
-        std::vector<Cell> next(static_cast<size_t>(rows) * cols);
+        std::vector<Cell> next;
+        reserveCells(next, n);
+        next.resize(n);
         const int keepR = std::min(rows, rows_), keepC = std::min(cols, cols_);
         for (int r = 0; r < keepR; ++r)
             for (int c = 0; c < keepC; ++c)
@@ -900,16 +932,47 @@ void FlexGrid::Bind(const QStringList& columns, std::vector<QString>&& texts)
     const int header = fixedRows_ > 0 ? 1 : 0;
     const size_t perRow = static_cast<size_t>(columns.size());
     const size_t rows = perRow ? texts.size() / perRow : 0;
-    SetRows(std::max(fixedRows_, static_cast<int>(rows) + header));
-    SetCols(std::max(fixedCols_, static_cast<int>(columns.size()) + first));
-    Clear();
-    if (header)
-        for (int c = 0; c < columns.size(); ++c)
-            cell(0, c + first).text = columns[c];
-    for (size_t r = 0; r < rows; ++r)
-        for (size_t c = 0; c < perRow; ++c)
-            cell(static_cast<int>(r) + header, static_cast<int>(c) + first).text = std::move(texts[r * perRow + c]);
+    const int nRows = std::max(fixedRows_, static_cast<int>(rows) + header);
+    const int nCols = std::max(fixedCols_, static_cast<int>(columns.size()) + first);
+    // Each cell is made once, from its text, in place of a grid of empty
+    // cells filled afterwards; the old cells go first, and their room serves
+    // again when it is enough.
+    const size_t n = static_cast<size_t>(nRows) * static_cast<size_t>(nCols);
+    cells_.clear();
+    if (cells_.capacity() < n) {
+        std::vector<Cell>().swap(cells_);
+        reserveCells(cells_, n);
+    }
+    std::vector<Cell>& next = cells_;
+    for (int r = 0; r < nRows; ++r) {
+        const size_t dato = static_cast<size_t>(r - header);
+        for (int c = 0; c < nCols; ++c) {
+            const size_t colonna = static_cast<size_t>(c - first);
+            if (c < first || colonna >= perRow)
+                next.emplace_back();
+            else if (r < header)
+                next.push_back({columns[static_cast<qsizetype>(colonna)], 0});
+            else if (dato < rows)
+                next.push_back({std::move(texts[dato * perRow + colonna]), 0});
+            else
+                next.emplace_back();
+        }
+    }
     texts.clear();
+    looks_.resize(1);
+    lookNumber_.clear();
+    lastLook_ = 0;
+    // The grid's dimensions as SetRows and SetCols give them.
+    if (nRows != rows_ || nCols != cols_) {
+        const int before = rows_;
+        rows_ = nRows;
+        cols_ = nCols;
+        colWidth_.resize(nCols, defaultColWidth);
+        rowHeight_.resize(nRows, defaultRowHeight);
+        colAlign_.resize(nCols, flexAlignGeneral);
+        fixedAlign_.resize(nCols, flexAlignLeftCenter);
+        rebuild(before);
+    }
     SetRedraw(redraw);
     repaintCells();
 }

@@ -2,6 +2,8 @@
 
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
+#include "platform/db/Days.h"
+#include "platform/db/ValoriDistinti.h"
 #include "platform/ui/FlexGrid.h"
 
 #include <QHash>
@@ -26,9 +28,17 @@ struct Condizioni {
     }
 };
 
-QString Giorno(const QDate& d) { return d.toString(QStringLiteral("yyyy-MM-dd")); }
+// The bounds of a period on a stored date, by day on its stored text, so
+// that the date's index bounds the reading to the period's documents.
+void FiltroPeriodo(Condizioni& c, const QString& colonna, const FiltroDocumenti& f)
+{
+    if (f.daData.isValid())
+        c.aggiungi(colonna + QStringLiteral(" >= ?"), {db::dayBound(f.daData)});
+    if (f.aData.isValid())
+        c.aggiungi(colonna + QStringLiteral(" < ?"), {db::dayBound(f.aData.addDays(1))});
+}
 
-// The filter of the list and of its sums. Dates compare by their date part.
+// The filter of the list and of its sums. Dates compare by their day.
 Condizioni FiltroTestate(const FiltroDocumenti& f)
 {
     Condizioni c;
@@ -38,10 +48,7 @@ Condizioni FiltroTestate(const FiltroDocumenti& f)
         c.aggiungi(QStringLiteral("Testate.TipoDoc <> ?"), {t});
     if (!f.ragSociale.isEmpty())
         c.aggiungi(QStringLiteral("Testate.RagSociale = ?"), {f.ragSociale});
-    if (f.daData.isValid())
-        c.aggiungi(QStringLiteral("datevalue(Testate.DataDoc) >= ?"), {Giorno(f.daData)});
-    if (f.aData.isValid())
-        c.aggiungi(QStringLiteral("datevalue(Testate.DataDoc) <= ?"), {Giorno(f.aData)});
+    FiltroPeriodo(c, QStringLiteral("Testate.DataDoc"), f);
     return c;
 }
 
@@ -158,12 +165,11 @@ double ArrotondaPari2(double valore)
 
 QStringList TipiDocumento(db::Database& d)
 {
+    // Read through the type's index one look-up each, however many years of
+    // documents the archive holds.
     QStringList tipi;
-    db::Recordset rs = d.OpenRecordset(QStringLiteral("SELECT TipoDoc FROM Testate GROUP BY TipoDoc"));
-    while (!rs.Eof()) {
-        tipi << ui::DisplayValue(rs.Fields(0));
-        rs.MoveNext();
-    }
+    for (const db::Value& v : db::ValoriDistinti(d, QStringLiteral("Testate"), QStringLiteral("TipoDoc")))
+        tipi << ui::DisplayValue(v);
     return tipi;
 }
 
@@ -283,10 +289,7 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
         filtro.aggiungi(QStringLiteral("RagSociale = ?"), {f.ragSociale});
     else
         filtro.aggiungi(QStringLiteral("+RagSociale IS NOT NULL"));  // a scan, not the index
-    if (f.daData.isValid())
-        filtro.aggiungi(QStringLiteral("datevalue(DataDoc) >= ?"), {Giorno(f.daData)});
-    if (f.aData.isValid())
-        filtro.aggiungi(QStringLiteral("datevalue(DataDoc) <= ?"), {Giorno(f.aData)});
+    FiltroPeriodo(filtro, QStringLiteral("DataDoc"), f);
     Testate testate;
     d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, RagSociale FROM Testate") + filtro.sql,
                  filtro.parametri, [&testate](const db::Row& r) {
@@ -300,13 +303,15 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
         righe.aggiungi(QStringLiteral("TipoDoc <> ?"), {t});
     if (f.prezzoZero)
         righe.aggiungi(QStringLiteral("Totale <> 0"));
+    // A row has its header's date: only the period's rows can find theirs.
+    FiltroPeriodo(righe, QStringLiteral("DataDoc"), f);
     // The rows of one document follow each other: its header is looked up once.
     QString tipo, data;
     qint64 numero = 0;
     const Testata* testata = nullptr;
     bool cercata = false;
     d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale FROM Righe")
-                     + righe.sql,
+                     + righe.sql + QStringLiteral(" ORDER BY rowid"),
                  righe.parametri, [&](const db::Row& r) {
         const qint64 n = static_cast<qint64>(r.Number(2));
         QString t = Piega(r.Text(0));
