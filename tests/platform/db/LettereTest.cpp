@@ -78,7 +78,8 @@ TEST_F(Lettere, EveryLatinCapitalMatchesItsSmallLetter)
     };
     const Caso casi[] = {
         {S("nicolò"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
-        {S("NICOL"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
+        {S("NICOL"), {S("NICOLÒ ROSSI"), S("Nicola Bianchi")}, {S("NICOLÒ ROSSI"), S("Nicola Bianchi")}},
+        {S("nicolÒ r"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
         {S("èlite"), {S("Èlite Srl")}, {S("Èlite Srl")}},
         {S("città"), {S("Città Alta"), S("CITTÀ BASSA")}, {S("Città Alta"), S("CITTÀ BASSA")}},
         {S("üNAL"), {S("ÜNAL Kaya"), S("Ünal Demir")}, {S("ÜNAL Kaya"), S("Ünal Demir")}},
