@@ -142,6 +142,10 @@ constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"RagSocialeInd", "RagSociale", false, false},
     {"CognomeInd", "Cognome", false, false},
     {"NomeInd", "Nome", false, false},
+    // The same searches, every Latin letter's case not counted.
+    {"RagSocialeRicerca_ind", "RagSociale", false, false, true},
+    {"CognomeRicerca_ind", "Cognome", false, false, true},
+    {"NomeRicerca_ind", "Nome", false, false, true},
     // The next customer code reads every code from this index alone.
     {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
 };
@@ -163,6 +167,8 @@ constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     // The names of many bookings read from the index alone (the map's list
     // of the names of a period's bookings).
     {"PrenotazioneNominativo_ind", "IndicePrenotazioneAssociata;Nominativo", false, false},
+    // The map's search of a name, every Latin letter's case not counted.
+    {"NominativoRicerca_ind", "Nominativo", false, false, true},
 };
 
 // Stampa2
@@ -346,6 +352,9 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"PeriodoDocumenti_ind", "DataDoc;TipoDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
     // The documents made for a booking.
     {"PrenotazioneRiferimento_ind", "NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento", false, false},
+    // The search of the documents by the name's start and the names proposed,
+    // every Latin letter's case not counted.
+    {"RagSocialeRicerca_ind", "RagSociale", false, false, true},
 };
 
 // Righe
@@ -887,6 +896,7 @@ db::IndexDef ComeIndexDef(const DefinizioneIndice& i)
     d.fields = db::splitFieldList(QString::fromLatin1(i.campi));
     d.primary = i.primario;
     d.unique = i.univoco;
+    d.caseBlind = i.senzaMaiuscole;
     return d;
 }
 

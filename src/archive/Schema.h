@@ -23,6 +23,9 @@ struct DefinizioneIndice {
     const char* campi;   // "a;b;c"
     bool primario;
     bool univoco;
+    // Its text fields in the order of the searches that fold every Latin
+    // letter (db::CaseBlindCollation): "èlite" and "Èlite" side by side.
+    bool senzaMaiuscole = false;
 };
 
 struct DefinizioneTabella {

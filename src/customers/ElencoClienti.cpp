@@ -14,11 +14,11 @@ QString CondizioniElenco(const QString& provincia, const QString& comune, QVaria
 {
     QString where = QStringLiteral(" WHERE Indice > 0");
     if (!provincia.isEmpty()) {
-        where += QStringLiteral(" AND Provincia = ?");
+        where += QStringLiteral(" AND Provincia = ? COLLATE ONDARIS_NOCASE");
         parametri << provincia;
     }
     if (!comune.isEmpty()) {
-        where += QStringLiteral(" AND Comune = ?");
+        where += QStringLiteral(" AND Comune = ? COLLATE ONDARIS_NOCASE");
         parametri << comune;
     }
     return where;
@@ -36,11 +36,11 @@ QueryElenco QueryListaClienti(const QString& provincia, const QString& comune, c
     if (ordinamento == QLatin1String("Codice"))
         ordine = QStringLiteral("val(CodiceAnagrafica)") + verso + QStringLiteral(", CodiceAnagrafica") + verso;
     else if (ordinamento == QLatin1String("Comune"))
-        ordine = QStringLiteral("Comune") + verso;
+        ordine = QStringLiteral("Comune COLLATE ONDARIS_NOCASE") + verso;
     else if (ordinamento == QLatin1String("Provincia"))
-        ordine = QStringLiteral("Provincia") + verso;
+        ordine = QStringLiteral("Provincia COLLATE ONDARIS_NOCASE") + verso;
     else
-        ordine = QStringLiteral("RagSociale") + verso;
+        ordine = QStringLiteral("RagSociale COLLATE ONDARIS_NOCASE") + verso;
     q.sql += QStringLiteral(" ORDER BY ") + ordine + QStringLiteral(", Indice");
     return q;
 }
@@ -73,7 +73,10 @@ QStringList LeggiVociFiltro(const QString& colonna)
     core::Archivio a = core::Archivio::Apri();
     db::Recordset rs;
     if (core::Esegui([&] {
-            rs = a->OpenRecordset(QStringLiteral("SELECT DISTINCT %1 FROM TabellaAnagrafiche ORDER BY %1 DESC").arg(colonna));
+            // Values that differ only in letter case are one entry.
+            rs = a->OpenRecordset(QStringLiteral("SELECT %1 FROM TabellaAnagrafiche GROUP BY %1 COLLATE ONDARIS_NOCASE "
+                                                 "ORDER BY %1 COLLATE ONDARIS_NOCASE DESC")
+                                      .arg(colonna));
         })) {
         bool fine = true;
         core::Esegui([&] { fine = rs.Eof(); });

@@ -18,8 +18,8 @@ struct QueryElenco {
 };
 
 // The conditions shared by the list and its count: Indice > 0, and the
-// province and the town when their texts are not empty (exact match, case
-// ignored).
+// province and the town when their texts are not empty (exact match, the
+// case of every Latin letter ignored).
 QString CondizioniElenco(const QString& provincia, const QString& comune, QVariantList& parametri);
 
 // Indice, CodiceAnagrafica, RagSociale, Indirizzo, Cap, Comune, Provincia,

@@ -54,11 +54,14 @@ QString QueryRicerca(CampoRicerca campo)
     // tied with it come too; with fewer than 99 rows the highest value does.
     // Both bounds are constants of the query, so an index on the field reads
     // only the rows listed.
+    // Every Latin letter's case is not counted: the comparisons and the order
+    // are those of the field's index made with the case-blind collation.
     return QStringLiteral(
-               "SELECT %1, %2, Indice FROM TabellaAnagrafiche WHERE %1 >= ?1 AND %1 <= "
-               "COALESCE((SELECT %1 FROM TabellaAnagrafiche WHERE %1 >= ?1 ORDER BY %1 LIMIT 1 OFFSET %3), "
-               "(SELECT Max(%1) FROM TabellaAnagrafiche)) "
-               "ORDER BY %1, Indice LIMIT %4")
+               "SELECT %1, %2, Indice FROM TabellaAnagrafiche WHERE %1 >= ?1 COLLATE ONDARIS_NOCASE AND %1 <= "
+               "COALESCE((SELECT %1 FROM TabellaAnagrafiche WHERE %1 >= ?1 COLLATE ONDARIS_NOCASE "
+               "ORDER BY %1 COLLATE ONDARIS_NOCASE LIMIT 1 OFFSET %3), "
+               "(SELECT Max(%1 COLLATE ONDARIS_NOCASE) FROM TabellaAnagrafiche)) COLLATE ONDARIS_NOCASE "
+               "ORDER BY %1 COLLATE ONDARIS_NOCASE, Indice LIMIT %4")
         .arg(c, altro)
         .arg(RigheRicerca - 1)
         .arg(MassimoVoci);

@@ -108,16 +108,17 @@ std::optional<int> SchedaConStessoNome(const QString& ragSociale, const QString&
     if (ragSociale.isEmpty() && cognome.isEmpty() && nome.isEmpty())
         return std::nullopt;
     if (!ragSociale.isEmpty())
-        return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? ORDER BY Indice"),
+        return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
                            {ragSociale.trimmed()});
     return PrimoIndice(
-        QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Cognome = ? AND Nome = ? ORDER BY Indice"),
+        QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Cognome = ? COLLATE ONDARIS_NOCASE "
+                       "AND Nome = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
         {cognome.trimmed(), nome.trimmed()});
 }
 
 std::optional<int> IndiceDaRagioneSociale(const QString& ragSociale)
 {
-    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? ORDER BY Indice"),
+    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
                        {ragSociale});
 }
 

@@ -207,7 +207,7 @@ bool PeriodoInUso(const RigaListino& r)
 {
     bool trovato = false;
     const QString sql = QStringLiteral(
-        "SELECT Indice FROM TabellaListinoSpiaggia WHERE Codice = ? AND Descrizione = ? AND Giorni = ? "
+        "SELECT Indice FROM TabellaListinoSpiaggia WHERE Codice = ? COLLATE ONDARIS_NOCASE AND Descrizione = ? COLLATE ONDARIS_NOCASE AND Giorni = ? "
         "AND Listino = ? AND Settore = ? AND Indice <> ? AND Tipo = ? AND ("
         "(datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?)) OR "
         "(datevalue(Dal) <= datevalue(?) AND datevalue(Al) >= datevalue(?)) OR "

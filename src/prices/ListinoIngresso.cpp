@@ -124,7 +124,7 @@ std::optional<int> TrovaVoceIngresso(const QString& descrizione)
     core::Esegui([&] {
         indice.reset();
         db::Recordset rs = a->OpenRecordset(
-            QStringLiteral("SELECT Indice FROM ListinoIngresso WHERE Descrizione = ? ORDER BY Indice"), {descrizione});
+            QStringLiteral("SELECT Indice FROM ListinoIngresso WHERE Descrizione = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"), {descrizione});
         if (!rs.Eof())
             indice = db::toLong(rs.Fields(0));
     });

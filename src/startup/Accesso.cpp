@@ -184,7 +184,7 @@ QString LeggiPasswordMemorizzata(const QString& utente, bool amministratore, boo
     core::Esegui([&] {
         valore.clear();
         db::Recordset rs =
-            a->OpenRecordset(QStringLiteral("select Password from TabellaUtenti where Utente = ? order by Indice"), {utente});
+            a->OpenRecordset(QStringLiteral("select Password from TabellaUtenti where Utente = ? COLLATE ONDARIS_NOCASE order by Indice"), {utente});
         if (!rs.Eof())
             valore = Testo(rs.Fields(0));
     });
@@ -206,7 +206,7 @@ bool UtenteAttivo(const QString& utente)
     core::Esegui([&] {
         attivo = true;
         db::Recordset rs =
-            a->OpenRecordset(QStringLiteral("select NonAttivo from TabellaUtenti where Utente = ? order by Indice"), {utente});
+            a->OpenRecordset(QStringLiteral("select NonAttivo from TabellaUtenti where Utente = ? COLLATE ONDARIS_NOCASE order by Indice"), {utente});
         if (!rs.Eof() && Flag(rs, "NonAttivo"))
             attivo = false;
     });
@@ -240,7 +240,7 @@ void PermessiUtente(const QString& utente)
     if (!a->IsOpen() || NomeRiservato(utente))
         return;
     core::Esegui([&] {
-        db::Recordset rs = a->OpenRecordset(QStringLiteral("select * from TabellaUtenti where Utente = ? order by Indice"), {utente});
+        db::Recordset rs = a->OpenRecordset(QStringLiteral("select * from TabellaUtenti where Utente = ? COLLATE ONDARIS_NOCASE order by Indice"), {utente});
         for (const Permesso& p : permessi)
             *p.valore = !rs.Eof() && Flag(rs, p.campo);
     });

@@ -99,7 +99,7 @@ bool ControllaEsistenzaUtente(const QString& utente, int indice)
     if (a->IsOpen()) {
         const bool letto = core::Esegui([&] {
             db::Recordset rs =
-                a->OpenRecordset(QStringLiteral("select Indice from TabellaUtenti where Utente = ? and Indice <> ?"),
+                a->OpenRecordset(QStringLiteral("select Indice from TabellaUtenti where Utente = ? COLLATE ONDARIS_NOCASE and Indice <> ?"),
                                  {utente, indice});
             esiste = !rs.Eof();
         });

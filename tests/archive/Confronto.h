@@ -73,9 +73,9 @@ inline QString NomeTipo(db::FieldType t)
 
 inline QString TestoIndice(const db::IndexDef& i)
 {
-    return QStringLiteral("%1(%2)%3%4")
+    return QStringLiteral("%1(%2)%3%4%5")
         .arg(i.name, i.fields.join(QLatin1Char(';')), i.primary ? QStringLiteral("P") : QString(),
-             i.unique ? QStringLiteral("U") : QString());
+             i.unique ? QStringLiteral("U") : QString(), i.caseBlind ? QStringLiteral("M") : QString());
 }
 
 // Differences between the table read back and the expected one; empty when equal.

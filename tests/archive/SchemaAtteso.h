@@ -2,7 +2,7 @@
 // The archive's tables as the program expects them: per table its name, then
 // its fields in order ("f" lines: name:Type, the size of a Text, "z" when the
 // empty text is accepted; a Text without size takes the engine's default),
-// then its indexes ("i" lines: name(fields), "P" primary, "U" unique).
+// then its indexes ("i" lines: name(fields), "P" primary, "U" unique, "M" ordered by the collation that folds every Latin letter).
 // The user-log archive's table comes last.
 
 inline const char* const kSchemaAtteso = R"(
@@ -41,11 +41,12 @@ TabellaAnagrafiche
   f Note:Memoz TipoDocumento:Text250z NumeroDocumento:Text250z DataDocumento:Date
   i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U RagSocialeInd(RagSociale) CognomeInd(Cognome)
   i NomeInd(Nome) IndiceCodiceAnagrafica_ind(Indice;CodiceAnagrafica)
+  i RagSocialeRicerca_ind(RagSociale)M CognomeRicerca_ind(Cognome)M NomeRicerca_ind(Nome)M
 TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
   f RecapitoTel:Text250z Tipo:Text250z
   i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata) Nominativo_ind(Nominativo)
-  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo)
+  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo) NominativoRicerca_ind(Nominativo)M
 Stampa2
   f Indice:AutoLong Des1:Text250z Des2:Text250z Des3:Text250z Des4:Text250z Des5:Text250z Des6:Text250z
   f IndiceRif:Long Grassetto:Long Des7:Text250z Des8:Text250z Des9:Text250z
@@ -87,6 +88,7 @@ Testate
   i ListaDocumenti_ind(TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
   i PeriodoDocumenti_ind(DataDoc;TipoDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
   i PrenotazioneRiferimento_ind(NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento)
+  i RagSocialeRicerca_ind(RagSociale)M
 Righe
   f NroDoc:Long DataDoc:Date TipoDoc:Text50z RigaDoc:Long Qta:Double Descrizione:Text200z Prezzo:Double
   f Iva:Double Totale:Double um:Text50z CodProdotto:Text50z Matricola:Text50z ChiMovimenta:Text50z

@@ -178,6 +178,11 @@ TEST_F(Versione, AnArchiveOfThisVersionGainsTheIndexesItLacksOnce)
         ASSERT_NE(t.index(S("AlTipo_ind")), nullptr);
         EXPECT_EQ(t.index(S("AlTipo_ind"))->fields, (QStringList{S("Al"), S("Tipo")}));
         EXPECT_FALSE(t.index(S("AlTipo_ind"))->unique);
+        // The name searches' indexes fold every Latin letter.
+        const db::TableDef n = d.GetTableDef(S("TabellaNominativiAggiuntivi"));
+        ASSERT_NE(n.index(S("NominativoRicerca_ind")), nullptr);
+        EXPECT_TRUE(n.index(S("NominativoRicerca_ind"))->caseBlind);
+        EXPECT_FALSE(n.index(S("Nominativo_ind"))->caseBlind);
     }
 
     const QByteArray dopo = Impronta(Percorso());

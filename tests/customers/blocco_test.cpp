@@ -115,6 +115,33 @@ TEST_F(Blocco, TypingSearchesChoosingLoadsAndFillersLoadNothing)
     EXPECT_TRUE(b->Indice()->Text().isEmpty());
 }
 
+// The proposals begin at the typed text with every Latin letter's case
+// folded: an accented capital sorts with its small letter.
+TEST_F(Blocco, TypedAccentedLettersFindTheirCapitals)
+{
+    for (const char* c : {"NICOLÒ", "Nicola", "ÈLITE", "elite", "CITTÀ", "citta", "ÜNAL", "unal"})
+        AggiungiCliente({.ragSociale = S(c) + S(" srl"), .cognome = S(c), .nome = S("Ada")});
+    const struct {
+        const char* testo;
+        const char* cognome;
+        const char* ragSociale;
+    } casi[] = {
+        {"nicolò", "NICOLÒ - Ada", "NICOLÒ srl"},
+        {"èlite", "ÈLITE - Ada", "ÈLITE srl"},
+        {"città", "CITTÀ - Ada", "CITTÀ srl"},
+        {"üNAL", "ÜNAL - Ada", "ÜNAL srl"},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        b->Cognome()->SetText(QString());
+        Digita(b->Cognome(), S(c.testo));
+        EXPECT_EQ(b->Cognome()->List(0), S(c.cognome));
+        b->RagSociale()->SetText(QString());
+        Digita(b->RagSociale(), S(c.testo));
+        EXPECT_EQ(b->RagSociale()->List(0), S(c.ragSociale));
+    }
+}
+
 TEST_F(Blocco, ExistenceCheckOnLeavingANameOfANewCustomer)
 {
     const int rossi = AggiungiCliente({.ragSociale = S("Rossi Mario"), .cognome = S("Rossi"), .nome = S("Mario")});

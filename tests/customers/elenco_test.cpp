@@ -111,6 +111,27 @@ TEST_F(Elenco, FiltersSortAndCount)
     EXPECT_EQ(Colonna(g.RigheArt, 1).first(), S("10"));
 }
 
+// The town filter folds every Latin letter: "città alta" lists the cards of
+// CITTÀ ALTA and of Città Alta, which its list offers once; the names sort
+// with their accented capitals among their small letters.
+TEST_F(Elenco, TheFiltersAndOrderFoldAccentedCapitals)
+{
+    AggiungiCliente({.codice = S("20"), .ragSociale = S("ÈLITE"), .comune = S("CITTÀ ALTA"), .provincia = S("BG")});
+    AggiungiCliente({.codice = S("21"), .ragSociale = S("èlite bis"), .comune = S("Città Alta"), .provincia = S("bg")});
+    AggiungiCliente({.codice = S("22"), .ragSociale = S("Zeta"), .comune = S("Citta Alta"), .provincia = S("BG")});
+    F_ElencoAnagrafiche& f = ApriElenco();
+    EXPECT_EQ(f.Comune->List(0), S("Citta Alta"));  // no accent: another town
+    EXPECT_EQ(f.Comune->List(1).compare(S("città alta"), Qt::CaseInsensitive), 0);
+    EXPECT_EQ(f.Comune->List(2), S("Milano"));
+    EXPECT_EQ(Colonna(f.RigheArt, 2),
+              QStringList({S("Alfa"), S("Beta"), S("Delta"), S("Gamma"), S("Zeta"), S("ÈLITE"), S("èlite bis")}));
+    for (const char* comune : {"città alta", "CITTÀ ALTA"}) {
+        f.Comune->SetText(S(comune));
+        f.Command2->fireClick();
+        EXPECT_EQ(Colonna(f.RigheArt, 2), QStringList({S("ÈLITE"), S("èlite bis")})) << comune;
+    }
+}
+
 TEST_F(Elenco, PickingARowOpensItsCardAndClosesTheList)
 {
     F_ElencoAnagrafiche& f = ApriElenco();

@@ -84,6 +84,19 @@ TEST_F(Ingresso, SavingFindsTheRowByItsDescriptionWhateverTheCase)
     EXPECT_TRUE(f.Descrizione->Text().isEmpty());
     EXPECT_TRUE(f.Prezzo->Text().isEmpty());
 
+    // An accented capital is found by its small letter.
+    f.Descrizione->SetText(S("INGRESSO D'ESTATE - CITTÀ"));
+    f.Prezzo->SetText(S("1"));
+    f.Registra->fireClick();
+    ASSERT_EQ(Voci().size(), 4u);
+    f.Descrizione->SetText(S("ingresso d'estate - città"));
+    f.Prezzo->SetText(S("1,5"));
+    dialoghi->Answer(vbYes, S("Aggiornare la voce \"ingresso d'estate - città\"?"));
+    f.Registra->fireClick();
+    ASSERT_EQ(Voci().size(), 4u);
+    EXPECT_EQ(Voci()[3], std::make_pair(S("ingresso d'estate - città"), 1.5));
+    Esegui(S("DELETE FROM ListinoIngresso WHERE Indice = (SELECT max(Indice) FROM ListinoIngresso)"));
+
     // An apostrophe is found like any text; blanks take part in the look-up.
     f.Descrizione->SetText(S("Ingresso d'estate"));
     f.Prezzo->SetText(S("2"));

@@ -156,6 +156,8 @@ TEST_F(Utenti, ANewAccountIsStoredHashedWithItsRightsAndTheListShowsOnlyWhetherA
 TEST_F(Utenti, NamesThatAreRefused)
 {
     Utente(Predefinito(), S("Anna"), QString());
+    Utente(Predefinito(), S("NICOLÒ"), QString());
+    Utente(Predefinito(), S("èlite"), QString());
     Utente(Predefinito(), S("amministratore"), S("x"));
     u->AggiornaUtenti_Click();
     EXPECT_EQ(Riga(S("amministratore")), -1);  // an old reserved row is never listed
@@ -168,6 +170,8 @@ TEST_F(Utenti, NamesThatAreRefused)
         {"amministratore", "Attenzione l'utente amministratore già esiste, impossibile crearne un'altro!"},
         {"AMMINISTRATORE", "Attenzione l'utente amministratore già esiste, impossibile crearne un'altro!"},
         {"anna", "Attenzione, utente già esistente"},
+        {"nicolò", "Attenzione, utente già esistente"},
+        {"ÈLITE", "Attenzione, utente già esistente"},
     };
     for (const Caso& c : casi) {
         dialoghi->Answer(ui::vbOK, S(c.messaggio));

@@ -60,10 +60,39 @@ bool Guardia(const QString& sql, const db::Params& parametri, const QString& mes
     return presente;
 }
 
+// Whether another row of the table has the code the row being written
+// holds in a field of a unique index, every Latin letter's case not counted:
+// the index itself folds the letters A to Z only ("SETTORE È" and "settore
+// è" would both be stored).
+bool CodiceGiaUsato(db::Database& d, const QString& tabella, const db::Recordset& rs)
+{
+    const db::TableDef t = d.GetTableDef(tabella);
+    for (const db::IndexDef& ix : t.indexes) {
+        if (!ix.unique || ix.primary || ix.fields.size() != 1)
+            continue;
+        const db::FieldDef* f = t.field(ix.fields.front());
+        if (!f || (f->type != db::FieldType::Text && f->type != db::FieldType::Memo))
+            continue;
+        const QVariant codice = rs.Fields(f->name);
+        if (db::isNull(codice))
+            continue;
+        db::Recordset altra = d.OpenRecordset(
+            QStringLiteral("SELECT Indice FROM %1 WHERE %2 = ? COLLATE ONDARIS_NOCASE AND Indice <> ? LIMIT 1")
+                .arg(tabella, f->name),
+            {codice, rs.Fields(QStringLiteral("Indice"))});
+        if (!altra.Eof())
+            return true;
+    }
+    return false;
+}
+
 // Update of a row whose code has a unique index: a duplicate is told apart
 // from every other refusal, which the operation handles.
-void AggiornaConCodice(Operazione& op, db::Recordset& rs, bool& duplicato)
+void AggiornaConCodice(Operazione& op, const QString& tabella, db::Recordset& rs, bool& duplicato)
 {
+    op.Scrivi([&] { duplicato = CodiceGiaUsato(op.Db(), tabella, rs); });
+    if (duplicato)
+        op.Annulla();
     op.Scrivi([&] {
         try {
             rs.Update();
@@ -577,7 +606,7 @@ EsitoSalvataggio SalvaRiga(const QString& tabella, int indice, const Campi& camp
         op.Scrivi([&] { esito.indice = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
         for (const auto& [campo, valore] : campi)
             op.Scrivi([&] { rs.SetField(campo, valore); });
-        AggiornaConCodice(op, rs, duplicato);
+        AggiornaConCodice(op, tabella, rs, duplicato);
         op.Scrivi([&] { rs.Close(); });
         dopo = ImprontaScritta(op, caricata, esito.indice);
     });
@@ -649,7 +678,7 @@ EsitoSalvataggio SalvaPacchetto(int indice, const QString& codice, const QString
         op.Scrivi([&] { esito.indice = db::toLong(rs.Fields(QStringLiteral("Indice"))); });
         op.Scrivi([&] { rs.SetField(QStringLiteral("CodicePacchetto"), codice); });
         op.Scrivi([&] { rs.SetField(QStringLiteral("Pacchetto"), nome); });
-        AggiornaConCodice(op, rs, duplicato);
+        AggiornaConCodice(op, QStringLiteral("TabellaTipologiePacchettiSpiaggia"), rs, duplicato);
         op.Scrivi([&] { rs.Close(); });
         op.Scrivi([&] {
             d.Execute(QStringLiteral("DELETE FROM TabellaAssociataTipologiePacchettiSpiaggia WHERE CodicePacchetto = ?"),

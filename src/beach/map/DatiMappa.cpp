@@ -280,7 +280,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                          "TabellaMovimentiSpiaggia.CodiceArticolo FROM TabellaNominativiAggiuntivi "
                          "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
                          "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                         "WHERE TabellaNominativiAggiuntivi.Nominativo = ? "
+                         "WHERE TabellaNominativiAggiuntivi.Nominativo = ? COLLATE ONDARIS_NOCASE "
                          "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1 "
                          "ORDER BY TabellaMovimentiSpiaggia.Indice, TabellaNominativiAggiuntivi.Indice")
               .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),

@@ -19,7 +19,7 @@ std::vector<RigaArticolo> CercaArticoli(const RicercaArticolo& r)
         "WHERE Indice > 0 AND Dal >= ? AND Dal < ? AND Al >= ? AND Al < ?");
     db::Params p{db::dayBound(inizio), db::dayBound(fine), db::dayBound(inizio), db::dayBound(fine)};
     if (!r.tipo.isEmpty()) {
-        sql += QStringLiteral(" AND Tipo = ?");
+        sql += QStringLiteral(" AND Tipo = ? COLLATE ONDARIS_NOCASE");
         p << r.tipo;
     }
     const QString campo = r.campo.compare(QLatin1String("Tipo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("Tipo")
@@ -31,11 +31,10 @@ std::vector<RigaArticolo> CercaArticoli(const RicercaArticolo& r)
             sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(campo);
             p << ModelloOvunque(r.testo);
         } else {
-            sql += QStringLiteral(" AND substr(%1, 1, ?) = ? COLLATE NOCASE").arg(campo);
-            p << int(r.testo.size()) << r.testo;
+            sql += CondizioneIniziaPer(campo, r.testo, p);
         }
     }
-    sql += campo.isEmpty() ? QStringLiteral(" ORDER BY Indice") : QStringLiteral(" ORDER BY %1, Indice").arg(campo);
+    sql += campo.isEmpty() ? QStringLiteral(" ORDER BY Indice") : QStringLiteral(" ORDER BY %1 COLLATE ONDARIS_NOCASE, Indice").arg(campo);
     if (!r.testo.isEmpty())
         sql += QStringLiteral(" LIMIT 100");
     for (const QVariantList& v : LeggiRighe(sql, p)) {
@@ -65,7 +64,7 @@ std::optional<ArticoloListino> ArticoloDaDescrizione(const QString& descrizione,
     const QDate d = dataDoc.isValid() ? dataDoc : QDate(1, 1, 1);
     const auto righe = LeggiRighe(
         QStringLiteral("SELECT Indice, Tipo, Descrizione, Prezzo, Iva FROM TabellaListinoSpiaggia "
-                       "WHERE Descrizione = ? "
+                       "WHERE Descrizione = ? COLLATE ONDARIS_NOCASE "
                        "ORDER BY CASE WHEN Dal < ? AND Al >= ? THEN 0 ELSE 1 END, Dal DESC, Indice LIMIT 1"),
         {descrizione, db::dayBound(d.addDays(1)), db::dayBound(d)});
     if (righe.empty())

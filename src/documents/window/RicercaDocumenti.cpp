@@ -19,7 +19,7 @@ QStringList RigaDocumento::celle() const
 QString ModelloOvunque(const QString& testo)
 {
     QString m = QStringLiteral("%");
-    for (const QChar c : testo) {
+    for (const QChar c : db::textBeforeNul(testo)) {
         if (c == QLatin1Char('*'))
             m += QLatin1Char('%');
         else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
@@ -31,32 +31,18 @@ QString ModelloOvunque(const QString& testo)
     return m;
 }
 
-IntervalloNomi NomiCheIniziano(const QString& testo)
+QString CondizioneIniziaPer(const QString& colonna, const QString& testo, db::Params& p)
 {
-    // The archive's text order folds the letters A to Z only, and compares
-    // the characters by their code: every name that begins with the text
-    // (folded so) lies from the folded text up to the text whose last
-    // character is the next one.
-    IntervalloNomi r;
-    r.da = testo;
-    for (QChar& c : r.da)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    // The end: the text cut after its last character that has a next one,
-    // that character made the next one.
-    QList<uint> codici = r.da.toUcs4();
-    while (!codici.isEmpty() && codici.back() >= 0x10FFFF)
-        codici.removeLast();
-    if (codici.isEmpty())
-        return r;  // nothing comes after: the lower bound alone
-    uint& ultimo = codici.back();
-    ++ultimo;
-    if (ultimo >= 'A' && ultimo <= 'Z')
-        ultimo = '[';  // the capitals sort as the small letters
-    if (ultimo >= 0xD800 && ultimo <= 0xDFFF)
-        ultimo = 0xE000;
-    r.prima = QString::fromUcs4(reinterpret_cast<const char32_t*>(codici.constData()), codici.size());
-    return r;
+    const db::PrefixBounds b = db::prefixBounds(testo);
+    if (b.from.isEmpty())
+        return QString();
+    QString sql = QStringLiteral(" AND %1 >= ? COLLATE ONDARIS_NOCASE").arg(colonna);
+    p << b.from;
+    if (!b.before.isNull()) {
+        sql += QStringLiteral(" AND %1 < ? COLLATE ONDARIS_NOCASE").arg(colonna);
+        p << b.before;
+    }
+    return sql;
 }
 
 QString ImportoGriglia(const QVariant& valore)
@@ -92,13 +78,7 @@ std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro)
         } else {
             // The names that begin with the text, letter case not counted: a
             // range of the name's index.
-            const IntervalloNomi i = NomiCheIniziano(filtro.ragSociale);
-            sql += QStringLiteral(" AND RagSociale >= ?");
-            p << i.da;
-            if (!i.prima.isNull()) {
-                sql += QStringLiteral(" AND RagSociale < ?");
-                p << i.prima;
-            }
+            sql += CondizioneIniziaPer(QStringLiteral("RagSociale"), filtro.ragSociale, p);
         }
     }
     const QDate da = core::DataDaTesto(filtro.daData);
@@ -136,8 +116,9 @@ QStringList ProposteRagSociale(const QString& testo)
 {
     QStringList nomi;
     for (const QVariantList& r :
-         LeggiRighe(QStringLiteral("SELECT DISTINCT RagSociale FROM Testate WHERE RagSociale >= ? "
-                                   "ORDER BY RagSociale LIMIT 99"),
+         LeggiRighe(QStringLiteral("SELECT RagSociale FROM Testate WHERE RagSociale >= ? COLLATE ONDARIS_NOCASE "
+                                   "GROUP BY RagSociale COLLATE ONDARIS_NOCASE "
+                                   "ORDER BY RagSociale COLLATE ONDARIS_NOCASE LIMIT 99"),
                     {testo}))
         nomi << Testo(r.value(0));
     return nomi;

@@ -5,6 +5,8 @@
 // the name search "anywhere in the field" escapes the pattern characters the
 // operator types, "*" still standing for any text.
 
+#include "platform/db/Database.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,23 +33,23 @@ struct RigaDocumento {
 // Errors go to the core's error routine; a skipped read ends the list.
 std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro);
 
-// The distinct customer names not less than the text, ascending, at most 99.
+// The distinct customer names not less than the text, ascending, at most 99
+// (names that differ only in letter case once).
 QStringList ProposteRagSociale(const QString& testo);
 
 // The distinct document types of Testate that are not empty, ascending.
 QStringList TipiDocumento();
 
-// A LIKE pattern matching the text anywhere, with ESCAPE '\': the pattern
-// characters typed are taken literally and "*" means any text.
+// A LIKE pattern matching the text anywhere, with ESCAPE '\\': the pattern
+// characters typed are taken literally and "*" means any text. The text is
+// read up to a NUL character. The archive's LIKE folds every Latin letter.
 QString ModelloOvunque(const QString& testo);
 
-// The names that begin with a text, letter case (A to Z) not counted, as a
-// range of the archive's text order: from `da` (included) to `prima`
-// (excluded; Null: no end).
-struct IntervalloNomi {
-    QString da, prima;
-};
-IntervalloNomi NomiCheIniziano(const QString& testo);
+// The SQL condition on a text column for the values that begin with the
+// text, every Latin letter's case not counted: a range of an index made with
+// the case-blind collation. Its values go to `p`; an empty text (or one
+// that a NUL character begins) gives no condition.
+QString CondizioneIniziaPer(const QString& colonna, const QString& testo, db::Params& p);
 
 // An amount as the results grid shows it: two decimals, decimal comma, no grouping.
 QString ImportoGriglia(const QVariant& valore);

@@ -640,14 +640,17 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& name)
     }
     if (t->catalogued) {
         Stmt s = prepare(QStringLiteral(
-            "SELECT name, fields, is_primary, is_unique, sqlname FROM ondaris_sys_indexes WHERE tbl = ?1 ORDER BY pos"));
-        s.bind({actual});
+            "SELECT name, fields, is_primary, is_unique, sqlname, "
+            "instr((SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = sqlname), ?2) > 0 "
+            "FROM ondaris_sys_indexes WHERE tbl = ?1 ORDER BY pos"));
+        s.bind({actual, QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation)});
         while (s.step()) {
             IndexDef ix;
             ix.name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0)));
             ix.fields = splitFieldList(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 1))));
             ix.primary = sqlite3_column_int(s.get(), 2) != 0;
             ix.unique = sqlite3_column_int(s.get(), 3) != 0;
+            ix.caseBlind = sqlite3_column_int(s.get(), 5) != 0;
             t->sqlIndexNames.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4))));
             t->indexes.push_back(ix);
         }

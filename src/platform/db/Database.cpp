@@ -141,6 +141,7 @@ void setup(Connection& c)
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, 0);
     registerFunctions(c.db);
+    registerCaseBlind(c.db);
     c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
     // A page cache that holds a season's archive: the statistics and the long
     // lists read every page of their tables, several of them more than once.
@@ -609,6 +610,9 @@ void Database::AppendIndex(const QString& table, const IndexDef& index)
         if (i < 0)
             raise(err::ItemNotFound, f);
         cols << t->quotedFields[size_t(i)];
+        const FieldType type = t->fields[size_t(i)].type;
+        if (index.caseBlind && (type == FieldType::Text || type == FieldType::Memo))
+            cols.back() += QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation);
     }
     if (index.primary) {
         for (const IndexDef& ix : t->indexes) {

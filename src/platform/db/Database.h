@@ -17,7 +17,13 @@
 //
 // SQL functions on every connection: datevalue, val, isnull, format, year, month,
 // day, nz, cdbl, clng, ucase, lcase, len, left, right, mid (and SQLite's own iif,
-// trim, ...). Text columns compare and index with COLLATE NOCASE.
+// trim, ...). Text columns compare and index with COLLATE NOCASE, which folds
+// the letters A to Z only. The collation ONDARIS_NOCASE, on every connection,
+// folds every Latin letter (A-Z, the capitals of Latin-1 and of Latin
+// Extended-A: À È É Ì Ò Ù Ü Ç Ñ ...) to its small form, and LIKE folds the
+// same letters: the case-blind searches and look-ups compare with it, on
+// indexes made with it (IndexDef::caseBlind). The sqlite3 shell reads such an
+// archive; it cannot write the tables of those indexes without the collation.
 //
 // Every failure is a DbError carrying the engine's error number (3260 locked,
 // 3024 file missing, 3022 duplicate, ...) and an Italian description, so the
@@ -124,6 +130,23 @@ bool isNull(const Value& v);
 // Null-tolerant: the given default for a Null.
 Value nz(const Value& v, const Value& whenNull);
 
+// The collation that folds every Latin letter (see the top of this file).
+inline constexpr char CaseBlindCollation[] = "ONDARIS_NOCASE";
+// The text up to its first NUL character: a search text is read so.
+QString textBeforeNul(const QString& text);
+// The text with every Latin letter folded as ONDARIS_NOCASE folds it.
+QString caseFolded(const QString& text);
+// The texts that begin with a text, letter case not counted, lie in the
+// order of ONDARIS_NOCASE at or after `from` and before `before` (Null when
+// nothing bounds them above): `col >= from COLLATE ONDARIS_NOCASE AND col <
+// before COLLATE ONDARIS_NOCASE`, a range of an index made with it. The text
+// is read up to a NUL character.
+struct PrefixBounds {
+    QString from;
+    QString before;
+};
+PrefixBounds prefixBounds(const QString& text);
+
 enum class FieldType { Long, AutoLong, Integer, Double, Date, Text, Memo, Boolean, Binary };
 
 struct FieldDef {
@@ -138,6 +161,7 @@ struct IndexDef {
     QStringList fields;  // in order; built from "a;b;c"
     bool primary = false;
     bool unique = false;
+    bool caseBlind = false;  // its text fields ordered by ONDARIS_NOCASE
 };
 
 struct TableDef {

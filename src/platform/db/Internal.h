@@ -279,6 +279,8 @@ QString lockPath(const QString& archive);
 
 // ---- SQL functions ------------------------------------------------------
 void registerFunctions(sqlite3* db);
+// The collation ONDARIS_NOCASE and the LIKE that fold every Latin letter (Lettere.cpp).
+void registerCaseBlind(sqlite3* db);
 // Makes the default file layer of SQLite one that keeps a read refused by
 // the system an I/O error (ErroriDisco.cpp); once, before the first open.
 void installDiskErrorVfs();

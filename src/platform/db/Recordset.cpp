@@ -943,10 +943,15 @@ void Recordset::Seek(const QString& op, const Params& keys)
         const int j = d.base->fieldIndex(ix.fields[i]);
         if (j < 0)
             raise(err::ItemNotFound, ix.fields[i]);
-        all << d.base->quotedFields[size_t(j)];
+        // An index made with the case-blind collation is sought in its order.
+        const FieldDef& f = d.base->fields[size_t(j)];
+        const QString col = ix.caseBlind && (f.type == FieldType::Text || f.type == FieldType::Memo)
+                                ? d.base->quotedFields[size_t(j)] + QStringLiteral(" COLLATE ")
+                                      + QLatin1String(CaseBlindCollation)
+                                : d.base->quotedFields[size_t(j)];
+        all << col;
         if (i < k) {
-            cols << d.base->quotedFields[size_t(j)];
-            const FieldDef& f = d.base->fields[size_t(j)];
+            cols << col;
             bound << (isNull(keys[i]) ? Value() : toFieldValue(f.type, keys[i], f.name));
         }
     }

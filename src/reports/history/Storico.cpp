@@ -106,7 +106,7 @@ QString CondizioniFiltro(const FiltroStorico& f, db::Params& valori)
     if (f.daConfermare)
         s += S(" AND TabellaPrenotazioniSpiaggia.PrenotazioneDaConfermare = 1");
     if (!f.ragSociale.trimmed().isEmpty()) {
-        s += S(" AND TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario = ?");
+        s += S(" AND TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario = ? COLLATE ONDARIS_NOCASE");
         valori << f.ragSociale;
     }
     if (f.indiceCliente != 0) {
@@ -156,8 +156,10 @@ QStringList NomiIntestatari(db::Database& d, const QString& da, int anno)
     QStringList nomi;
     db::Recordset rs = d.OpenRecordset(
         S("SELECT RagSocialeClienteIntestatario FROM TabellaPrenotazioniSpiaggia"
-          " WHERE RagSocialeClienteIntestatario >= ? AND AnnoDiRiferimento = ? AND RagSocialeClienteIntestatario <> ''"
-          " GROUP BY RagSocialeClienteIntestatario ORDER BY RagSocialeClienteIntestatario LIMIT 99"),
+          " WHERE RagSocialeClienteIntestatario >= ? COLLATE ONDARIS_NOCASE AND AnnoDiRiferimento = ?"
+          " AND RagSocialeClienteIntestatario <> ''"
+          " GROUP BY RagSocialeClienteIntestatario COLLATE ONDARIS_NOCASE"
+          " ORDER BY RagSocialeClienteIntestatario COLLATE ONDARIS_NOCASE LIMIT 99"),
         {da, anno});
     for (; !rs.Eof(); rs.MoveNext())
         nomi << rs.Fields(0).toString();

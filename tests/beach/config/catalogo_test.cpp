@@ -265,6 +265,20 @@ TEST_F(Catalogo, SectorsKeepTheirColoursUniqueAndReportADuplicateCode)
     f.Command2->fireClick();
     EXPECT_EQ(f.Settore->Text(), QStringLiteral("Sud"));
     EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaSettoriSpiaggia")), 1);
+
+    // A code differing only by an accented capital is the same code.
+    f.Indice->SetText(QString());
+    f.CodiceSettore->SetText(QStringLiteral("CITTÀ"));
+    f.Settore->SetText(QStringLiteral("Città"));
+    f.Command2->fireClick();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaSettoriSpiaggia")), 2);
+    f.Indice->SetText(QString());
+    f.CodiceSettore->SetText(QStringLiteral("città"));
+    f.Settore->SetText(QStringLiteral("Centro"));
+    f.Colore->SetFillColor(0x00CC00);
+    dialoghi.Answer(vbOK, QStringLiteral("Attenzione, il codice settore è già in uso!"));
+    f.Command2->fireClick();
+    EXPECT_EQ(Conta(QStringLiteral("SELECT * FROM TabellaSettoriSpiaggia")), 2);
 }
 
 // Open, a window shows the archive in use, so a backup (which asks exactly

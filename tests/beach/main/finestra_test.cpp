@@ -2,6 +2,8 @@
 // controls, the view options, the rights, and the ways it closes.
 #include "Finestra.h"
 
+#include <cstring>
+
 #include "beach/map/MappaSpiaggia.h"
 #include "beach/config/F_SettoriSpiaggia.h"
 #include "core/Variabili.h"
@@ -223,6 +225,42 @@ TEST_F(Spiaggia, CustomerSearchListsTheNamesOfThePeriod)
     EXPECT_TRUE(f.CercaCliente->Text().isEmpty());
     EXPECT_EQ(f.NumeroRefresh(), prima + 1);
     EXPECT_FALSE(f.Mappa->Elemento(Matrice::NomeCliente, Indice(f, S("1"), S("1")))->Visible());
+}
+
+// The name searched on the map in other letter case, accented capitals
+// included, marks the places of that name.
+TEST_F(Spiaggia, CustomerSearchFoldsAccentedCapitals)
+{
+    const int a = Prenotazione(1);
+    RigaPosto(a, S("1"), S("1"), D(1, 7), D(31, 7));
+    Nominativo(a, S("NICOLÒ ROSSI"));
+    const int b = Prenotazione(2);
+    RigaPosto(b, S("1"), S("2"), D(1, 7), D(31, 7));
+    Nominativo(b, S("Nicola Rossi"));
+    const int c = Prenotazione(3);
+    RigaPosto(c, S("1"), S("3"), D(1, 7), D(31, 7));
+    Nominativo(c, S("Ünal Demir"));
+
+    F_Spiaggia& f = ApriFinestra();
+    f.mVisualizzaCercaCliente->fireClick();
+    const struct {
+        const char* testo;
+        const char* posto;
+        const char* nome;
+    } casi[] = {{"nicolò rossi", "1", "NICOLÒ ROSSI"}, {"NICOLÒ ROSSI", "1", "NICOLÒ ROSSI"},
+                {"ÜNAL DEMIR", "3", "Ünal Demir"}};
+    for (const auto& caso : casi) {
+        SCOPED_TRACE(caso.testo);
+        f.CercaCliente->SetText(S(caso.testo));
+        f.Command3->fireClick();
+        for (const char* n : {"1", "2", "3"}) {
+            const auto* e = f.Mappa->Elemento(Matrice::NomeCliente, Indice(f, S("1"), S(n)));
+            const bool segnato = e && e->Visible();
+            EXPECT_EQ(segnato, std::strcmp(n, caso.posto) == 0) << n;
+            if (segnato)
+                EXPECT_EQ(e->Caption(), S(" (N° %1) %2").arg(S(n), S(caso.nome)));
+        }
+    }
 }
 
 TEST_F(Spiaggia, RightsDisableExactlyTheirMenus)

@@ -116,24 +116,20 @@ TEST_F(Ricerca, FiltersByTypeNameAndDates)
 }
 
 // The beginning of the name is found through the name's index and gives the
-// names whose letters begin so, A to Z in either case and nothing else folded.
+// names whose letters begin so, every Latin letter in either case.
 TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)
 {
     const QStringList nomi = {S("rossz"), S("Ros[ter"), S("Ros{ter"), S("Ros@ter"), S("Rosa"), S("Àlba"), S("àlba"),
-                              S("Zeta"), S("zz top"), S("Z"), S("Rossi Mario "), S("Ros\U0010FFFF")};
+                              S("Alba"), S("Zeta"), S("zz top"), S("Z"), S("Rossi Mario "), S("Ros\U0010FFFF"),
+                              S("Ros×"), S("RosÞ"), S("Rosþ"), S("ROSŸ"), S("Rosÿ")};
     int numero = 100;
     for (const QString& n : nomi)
         AggiungiTestata({.tipo = S("Fattura"), .data = QDate(2024, 4, 1), .numero = ++numero, .ragSociale = n});
-    const auto piega = [](QString t) {
-        for (QChar& c : t)
-            if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
-                c = QChar(c.unicode() + 32);
-        return t;
-    };
+    const auto piega = [](const QString& t) { return t.toLower(); };
     QStringList tutti = nomi;
     tutti << S("Rossi Mario") << S("ROSSINI SRL") << S("De Rossi") << S("50% Sconti");
     for (const char* inizio : {"ros", "ROSS", "rosz", "Ros@", "ros[", "Ros{", "à", "À", "z", "Z", "Rossi Mario",
-                               "Rossi Mario ", "Ros\U0010FFFF", "5"}) {
+                               "Rossi Mario ", "Ros\U0010FFFF", "5", "ros×", "rosþ", "rosÿ", "ROSŸ", "ros÷"}) {
         FiltroDocumenti filtro;
         filtro.ragSociale = S(inizio);
         QStringList attesi;
@@ -149,6 +145,73 @@ TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)
         EXPECT_EQ(trovati, attesi) << inizio;
         EXPECT_EQ(passi.Di(S("Testate")), 0) << inizio << "\n" << passi.Elenco().toStdString();
     }
+}
+
+// Accented capitals match their small letters in both modes of the window,
+// as A to Z do; a NUL character typed ends the text searched.
+TEST_F(Ricerca, EveryLatinCapitalMatchesItsSmallLetterInTheWindow)
+{
+    int numero = 200;
+    for (const char* n : {"NICOLÒ ROSSI", "Èlite Srl", "elite bar", "Città Alta", "CITTÀ BASSA", "ÜNAL Kaya", "Ünal Demir"})
+        AggiungiTestata({.tipo = S("Fattura"), .data = QDate(2024, 4, 1), .numero = ++numero, .ragSociale = S(n)});
+    CercaDoc& f = Apri();
+    struct Caso {
+        QString testo;
+        QStringList inizio, ovunque;
+    };
+    const QStringList citta{S("CITTÀ BASSA"), S("Città Alta")};
+    const Caso casi[] = {
+        {S("nicolò"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
+        {S("èlite"), {S("Èlite Srl")}, {S("Èlite Srl")}},
+        {S("città"), citta, citta},
+        {S("üNAL"), {S("Ünal Demir"), S("ÜNAL Kaya")}, {S("Ünal Demir"), S("ÜNAL Kaya")}},
+        {S("À BA"), {}, {S("CITTÀ BASSA")}},
+        // The text before the NUL: never every row.
+        {S("èl") + QChar(0) + S("zz"), {S("Èlite Srl")}, {S("Èlite Srl")}},
+        {S("ttÀ") + QChar(0), {}, citta},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        for (const bool ovunque : {false, true}) {
+            f.RicAvanzata->SetValue(ovunque ? 1 : 0);
+            f.RagSociale->SetText(c.testo);
+            test::userClick(f.Aggiorna);
+            QStringList trovati = f.TestateFatt->Rows() > 1 ? Colonna(f.TestateFatt, 3) : QStringList{};
+            EXPECT_EQ(trovati, ovunque ? c.ovunque : c.inizio) << ovunque;
+        }
+    }
+    // The names proposed while typing come in the same order.
+    f.RicAvanzata->SetValue(0);
+    f.RagSociale->SetText(S("ü"));
+    ASSERT_GE(f.RagSociale->ListCount(), 2);
+    EXPECT_EQ(f.RagSociale->List(0), S("Ünal Demir"));
+    EXPECT_EQ(f.RagSociale->List(1), S("ÜNAL Kaya"));
+}
+
+// The searches by name read the index made for them, not the whole table.
+TEST_F(Ricerca, TheSearchesByNameReadAnIndex)
+{
+    db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+    auto piano = [&](const QString& sql, const db::Params& p) {
+        QStringList righe;
+        db::Recordset rs = d.OpenRecordset(S("EXPLAIN QUERY PLAN ") + sql, p);
+        for (; !rs.Eof(); rs.MoveNext())
+            righe << rs.Fields(3).toString();
+        return righe.join(S(" | "));
+    };
+    db::Params p{S("Fattura")};
+    const QString condizione = CondizioneIniziaPer(S("RagSociale"), S("città"), p);
+    const QString ricerca = piano(S("SELECT * FROM Testate WHERE TipoDoc = ?") + condizione, p);
+    EXPECT_TRUE(ricerca.contains(S("USING INDEX"))) << ricerca.toStdString();
+    const QString nomi = piano(S("SELECT * FROM Testate WHERE 1") + condizione, p.mid(1));
+    EXPECT_TRUE(nomi.contains(S("RagSocialeRicerca_ind"))) << nomi.toStdString();
+    prova::PassiScansione passi;
+    FiltroDocumenti filtro;
+    filtro.ragSociale = S("CITTÀ");
+    CercaTestate(filtro);
+    ProposteRagSociale(S("città"));
+    EXPECT_EQ(passi.Di(S("Testate")), 0) << passi.Elenco().toStdString();
+    d.Close();
 }
 
 TEST_F(Ricerca, RowClickFillsTheChoiceAndColoursOnlyThatRow)

@@ -279,6 +279,56 @@ TEST_F(Uso, AnArticlePickedByMouseWithItsQuantityTyped)
     EXPECT_EQ(f.txtTotale->Text(), S("42,70"));
 }
 
+// The picker's search folds every Latin letter, at the start of the
+// description and anywhere in it (its box "RicStr"); typed by keys and F4 too.
+TEST_F(Uso, ThePickerFindsAccentedCapitalsAsSmallLetters)
+{
+    const QDate dal(2024, 1, 1), al(2024, 12, 31);
+    for (const char* d : {"NICOLÒ lettino", "Èlite sdraio", "elite tenda", "Città ombrellone", "CITTÀ BASSA cabina",
+                          "ÜNAL gazebo"})
+        AggiungiListino(S("Articolo"), S(d), 5, 22, dal, al);
+    DocumentoNew_E& f = Apri();
+    f.DataDoc->SetText(S("15/06/2024"));
+    ui::FlexGrid* h = f.helpArt;
+    auto elenco = [&] {
+        QStringList d;
+        for (int r = 1; r < h->Rows(); ++r)
+            d << h->TextMatrix(r, 2);
+        return d;
+    };
+    struct Caso {
+        QString testo;
+        QStringList inizio, ovunque;
+    };
+    const QStringList citta{S("CITTÀ BASSA cabina"), S("Città ombrellone")};
+    const Caso casi[] = {
+        {S("nicolò"), {S("NICOLÒ lettino")}, {S("NICOLÒ lettino")}},
+        {S("èlite"), {S("Èlite sdraio")}, {S("Èlite sdraio")}},
+        {S("città"), citta, citta},
+        {S("üNAL"), {S("ÜNAL gazebo")}, {S("ÜNAL gazebo")}},
+        {S("À B"), {}, {S("CITTÀ BASSA cabina")}},
+        {S("ò l") + QChar(0) + S("x"), {}, {S("NICOLÒ lettino")}},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.testo.toStdString());
+        for (const bool ovunque : {false, true}) {
+            f.RicStr->SetValue(ovunque ? 1 : 0);
+            f.Editing().CercaArticolo(c.testo, S("Descrizione"));
+            EXPECT_EQ(elenco(), ovunque ? c.ovunque : c.inizio) << ovunque;
+        }
+    }
+    f.RicStr->SetValue(0);
+    f.helpArt->SetVisible(false);
+    f.CarArtPz->SetVisible(false);
+    ui::FlexGrid* g = f.RigheFatt;
+    ClicCella(g, 0, col::Descrizione);
+    ClicCella(g, 1, col::Descrizione);
+    Digita(S("cittÀ"));
+    Tasto(Qt::Key_F4);
+    ASSERT_TRUE(h->Visible());
+    EXPECT_EQ(elenco(), citta);
+}
+
 // The open picker and its panel cover the header to its right edge (no strip
 // of the header's frames beside the panel); the clear button "c" lies inside
 // the panel, beside the type filter, and the quantity box reads "Qtà:"; a

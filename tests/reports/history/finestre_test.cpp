@@ -186,6 +186,34 @@ TEST_F(Finestre, HistoryOpensOnTheCurrentYearAndFiltersThroughItsControls)
     EXPECT_EQ(f.Totale->Text(), S("50,00"));
 }
 
+// The holder's name typed in other letter case, accented capitals included,
+// narrows the list to that holder; the names proposed start at the text.
+TEST_F(Finestre, HistoryNameFilterFoldsAccentedCapitals)
+{
+    const int nicolo = Aggiungi({.numero = 1, .data = QDate(2025, 6, 1), .intestatario = S("NICOLÒ ROSSI")});
+    const int alta = Aggiungi({.numero = 2, .data = QDate(2025, 6, 2), .intestatario = S("Città Alta")});
+    const int bassa = Aggiungi({.numero = 3, .data = QDate(2025, 6, 3), .intestatario = S("CITTÀ BASSA")});
+    Aggiungi({.numero = 4, .data = QDate(2025, 6, 4), .intestatario = S("Citta Nuova")});
+    for (int b : {nicolo, alta, bassa})
+        Posto(b, S("OMB"), S("Ombrellone"), QString::number(b), QDate(2025, 7, 1), QDate(2025, 7, 10));
+    F_StoricoPrenotazioni& f = Apri<F_StoricoPrenotazioni>();
+    ui::FlexGrid* g = f.GrigliaSpiaggia;
+    const struct {
+        const char* nome;
+        int prenotazione;
+    } casi[] = {{"nicolò rossi", nicolo}, {"città alta", alta}, {"città bassa", bassa}, {"CITTÀ ALTA", alta}};
+    for (const auto& c : casi) {
+        f.RagSociale->SetText(S(c.nome));
+        f.Command2->fireClick();
+        EXPECT_EQ(Colonna(g, 0), QStringList{QString::number(c.prenotazione)}) << c.nome;
+    }
+    f.RagSociale->SetText(S("città"));
+    ASSERT_GE(f.RagSociale->ListCount(), 3);
+    EXPECT_EQ(f.RagSociale->List(0), S("Città Alta"));
+    EXPECT_EQ(f.RagSociale->List(1), S("CITTÀ BASSA"));
+    EXPECT_EQ(f.RagSociale->List(2), S("NICOLÒ ROSSI"));
+}
+
 TEST_F(Finestre, HistoryPlacesViewIsKeptAndOrdersPlacesByNumber)
 {
     Storico();
