@@ -113,6 +113,24 @@ Impronta ImprontaRighe::Chiudi()
     return i;
 }
 
+QString Impronta::Testo() const
+{
+    if (!presa_)
+        return {};
+    return (presente_ ? QStringLiteral("1:") : QStringLiteral("0:")) + QString::fromLatin1(valore_.toHex());
+}
+
+Impronta Impronta::DaTesto(const QString& testo)
+{
+    Impronta i;
+    if (testo.size() < 2 || testo[1] != QLatin1Char(':') || (testo[0] != QLatin1Char('0') && testo[0] != QLatin1Char('1')))
+        return i;
+    i.presa_ = true;
+    i.presente_ = testo[0] == QLatin1Char('1');
+    i.valore_ = QByteArray::fromHex(testo.mid(2).toLatin1());
+    return i;
+}
+
 Impronta Impronta::Prendi(db::Database& d, const std::vector<LetturaImpronta>& letture)
 {
     ImprontaRighe righe;

@@ -58,6 +58,11 @@ public:
 
     bool operator==(const Impronta&) const = default;
 
+    // As text, to be kept outside the program's memory (a note in a file),
+    // and back: Testo() of a fingerprint read back compares equal to it.
+    QString Testo() const;
+    static Impronta DaTesto(const QString& testo);
+
 private:
     bool presa_ = false;
     bool presente_ = false;

@@ -15,6 +15,7 @@
 #include "startup/Compattazione.h"
 #include "startup/ControlloParametri.h"
 #include "startup/PassiArchivio.h"
+#include "till/ScontriniInSospeso.h"
 
 #include <QDir>
 
@@ -392,6 +393,8 @@ void F_AvvioSelezioneUtente::Accedi_Click()
     }
     Forms::get<beach::main::F_Spiaggia>().Show();
     Unload();
+    // The receipts this desk was issuing when it last stopped.
+    till::ChiediScontriniInSospeso();
 }
 
 // ---- archive section and updater ------------------------------------------------

@@ -9,6 +9,7 @@
 #include "till/RigheScontrino.h"
 #include "till/Scontrino.h"
 #include "till/ScontriniEmessi.h"
+#include "till/ScontriniInSospeso.h"
 
 #include <QPointer>
 
@@ -267,6 +268,7 @@ void MF_MisuratoreFiscale::Form_Load()
     // A fresh window has no outcome yet: nothing of an earlier use is reported.
     core::EsitoMisuratoreFiscale.clear();
     ScontrinoMemorizzato = 0;
+    SoloMemorizzazione = false;
     esitoImpostato_ = false;
     modo_ = core::ModoMisuratoreFiscale;
     if (modo_ == ModoConfigurazione) {
@@ -483,8 +485,12 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     s.TotaleScontrino = TotaleScontrino->Text();
     s.righe = RigheDellaGriglia();
     int indice = 0;
+    NotaScontrino nota;
+    bool annotato = false;
+    bool notaRifiutata = false;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
         rifiutato_ = false;
+        notaRifiutata = false;
         indice = 0;
         if (ControlloScontrino && !ControlloScontrino(op)) {
             rifiutato_ = true;
@@ -494,15 +500,52 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
             op.Annulla();
         if (ScontrinoMemorizzatoIn)
             ScontrinoMemorizzatoIn(op, indice);
+        if (indice == 0)
+            return;
+        // The note of the issue in flight reaches the disk before the
+        // receipt is stored for good: a desk stopped from here on finds it.
+        const QString id = nota.id.isEmpty() ? ScontriniInSospeso::NuovoId() : nota.id;
+        nota = NotaScontrino{};
+        nota.id = id;
+        nota.tipo = s.TipoScontrino;
+        nota.indiceScontrino = indice;
+        nota.associato = static_cast<int>(core::Val(s.IndiceAssociato));
+        nota.importo = core::NumeroDaTesto(s.TotaleScontrino);
+        nota.ora = ui::Clock::Now();
+        nota.numero = nota.associato;
+        QDate data = core::DataDaTesto(s.DataRegistrazioneScontrino);
+        nota.anno = (data.isValid() ? data : ui::Clock::Today()).year();
+        if (AnnotaScontrino)
+            AnnotaScontrino(op, nota);
+        annotato = true;
+        if (!ScontriniInSospeso::Scrivi(nota)) {
+            notaRifiutata = true;
+            op.Annulla();
+        }
     });
     if (ok) {
         ScontrinoMemorizzato = indice;
         memorizzato_ = indice;
+        nota_ = indice != 0 ? nota.id : QString();
         return true;
     }
-    if (!rifiutato_)
+    if (annotato)
+        ScontriniInSospeso::Rimuovi(nota.id);
+    if (notaRifiutata)
+        Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO: IMPOSSIBILE SCRIVERE "
+                                          "LA NOTA DELLO SCONTRINO IN CORSO IN ")
+                           + ScontriniInSospeso::Cartella());
+    else if (!rifiutato_)
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO NELL'ARCHIVIO"));
     return false;
+}
+
+void MF_MisuratoreFiscale::chiudiNota()
+{
+    memorizzato_ = 0;
+    if (!nota_.isEmpty())
+        ScontriniInSospeso::Rimuovi(nota_);
+    nota_.clear();
 }
 
 bool MF_MisuratoreFiscale::rilascia()
@@ -511,16 +554,17 @@ bool MF_MisuratoreFiscale::rilascia()
         return true;
     const int indice = memorizzato_;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
-        if (!CancellaScontrino(indice))
-            op.Annulla();
+        // The caller's record is compared while its receipt is still there.
         if (ScontrinoMemorizzatoIn)
             ScontrinoMemorizzatoIn(op, 0);
+        if (!CancellaScontrino(indice))
+            op.Annulla();
     });
     if (!ok) {
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON EMESSO E' RIMASTO NELL'ARCHIVIO"));
         return false;
     }
-    memorizzato_ = 0;
+    chiudiNota();
     ScontrinoMemorizzato = 0;
     return true;
 }
@@ -530,6 +574,7 @@ void MF_MisuratoreFiscale::EmettiScontrinoFiscale_Click()
     QPointer<MF_MisuratoreFiscale> io(this);
     EmettiScontrinoFiscale->SetCaption(QStringLiteral("STAMPA IN CORSO ..."));
     rifiutato_ = false;
+    SoloMemorizzazione = false;
     memorizzaPrimaDellInvio_ = true;
     StampaScontrino_Click();
     memorizzaPrimaDellInvio_ = false;
@@ -543,7 +588,7 @@ void MF_MisuratoreFiscale::EmettiScontrinoFiscale_Click()
         // was printed, so there is nothing to confirm.
         if (trasmesso_ &&
             ui::MsgBox(QStringLiteral("Lo scontrino è stato emesso correttamente?"), vbQuestion + vbYesNo) == vbYes) {
-            memorizzato_ = 0;  // issued: stored for good
+            chiudiNota();  // issued: stored for good
             core::EsitoMisuratoreFiscale = QStringLiteral("STAMPA OK");
             chiudi();
         } else if (trasmesso_ && io) {
@@ -551,7 +596,7 @@ void MF_MisuratoreFiscale::EmettiScontrinoFiscale_Click()
             rilascia();
         }
     } else {
-        memorizzato_ = 0;
+        chiudiNota();
         chiudi();
     }
     if (io)
@@ -564,6 +609,7 @@ void MF_MisuratoreFiscale::RegistraScontrino_Click()
         ui::MsgBox(QStringLiteral("Il totale dello scontrino deve essere positivo"), vbInformation);
         return;
     }
+    SoloMemorizzazione = true;
     if (!MemorizzaScontrinoEmesso()) {
         if (rifiutato_) {
             core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
@@ -571,7 +617,7 @@ void MF_MisuratoreFiscale::RegistraScontrino_Click()
         }
         return;
     }
-    memorizzato_ = 0;
+    chiudiNota();
     core::EsitoMisuratoreFiscale = QStringLiteral("REGISTRA SOLO");
     chiudi();
 }
@@ -772,6 +818,7 @@ MF_MisuratoreFiscale& PreparaScontrino(const DatiScontrino& dati, int* rifiutate
         mf.DataRegistrazioneScontrino->SetText(dati.DataRegistrazioneScontrino);
     mf.ControlloScontrino = dati.Controllo;
     mf.ScontrinoMemorizzatoIn = dati.Memorizzato;
+    mf.AnnotaScontrino = dati.Annota;
     int n = 0;
     QString primoRifiuto;
     for (const RigaScontrino& r : dati.Righe) {

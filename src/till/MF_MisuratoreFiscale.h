@@ -25,6 +25,8 @@ class Operazione;
 
 namespace till {
 
+struct NotaScontrino;
+
 class MF_MisuratoreFiscale : public ui::Form {
     Q_OBJECT
 public:
@@ -149,6 +151,9 @@ public:
     // Controllo and Memorizzato).
     std::function<bool(core::Operazione&)> ControlloScontrino;
     std::function<void(core::Operazione&, int)> ScontrinoMemorizzatoIn;
+    std::function<void(core::Operazione&, NotaScontrino&)> AnnotaScontrino;
+    // The note of the receipt stored and not yet settled ("" when none).
+    QString NotaInCorso() const { return nota_; }
     // Options of the transmission (tests shorten the echo pause).
     OpzioniTrasmissione Trasmissione;
 
@@ -171,6 +176,10 @@ private:
     bool rifiutato_ = false;
     bool esitoImpostato_ = false;
     bool trasmesso_ = false;
+    // The note of the issue in flight: written with the stored receipt,
+    // removed once its outcome is stored.
+    QString nota_;
+    void chiudiNota();
 };
 
 }  // namespace till

@@ -36,6 +36,7 @@ class Operazione;
 namespace till {
 
 class MF_MisuratoreFiscale;
+struct NotaScontrino;
 
 // One line of the entry row: the fields a caller writes before Insert_Click
 // (the others stay empty).
@@ -77,8 +78,15 @@ struct DatiScontrino {
     // tells why once it has closed).
     std::function<bool(core::Operazione&)> Controllo;
     // Run in the same transaction once the rows are written (the total row's
-    // Indice), and in the one that removes them again (0).
+    // Indice), and in the one that removes them again (0), before they go.
     std::function<void(core::Operazione&, int indiceScontrino)> Memorizzato;
+    // Run in that transaction after Memorizzato, with the note of the issue
+    // in flight (ScontriniInSospeso.h) as the window made it (kind, receipt,
+    // amount, time, the record's number read from IndiceAssociato): the
+    // caller names its record and what undoes it. The note is then written
+    // and flushed before the transaction ends; it is removed once the outcome
+    // is known and stored.
+    std::function<void(core::Operazione&, NotaScontrino&)> Annota;
 };
 
 // Loads a fresh window in mode "SCONTRINO" and fills it; returns the window
@@ -92,6 +100,9 @@ QString EmettiScontrino(const DatiScontrino& dati);
 // The Indice of the receipt the register window stored (its total row in
 // TabellaScontriniEmessi); 0 when it stored none since it loaded.
 inline int ScontrinoMemorizzato = 0;
+// Whether the last receipt the register window stored or refused was to be
+// stored only (« REGISTRA SOLO »), not printed.
+inline bool SoloMemorizzazione = false;
 
 // The service view (main window, F8): mode "VISIBILE", shown modeless.
 void MostraMisuratoreFiscaleServizio();

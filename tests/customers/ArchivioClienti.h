@@ -12,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Ui.h"
 #include "support/ui_dialogs.h"
+#include "till/ScontriniInSospeso.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -44,6 +45,8 @@ protected:
         core::AzzeraValoriGlobali();
         ASSERT_TRUE(dir.isValid());
         core::PercorsoDatabase = dir.filePath(S("Archivio.mdb"));
+        // The notes of receipts in flight stay in the test's folder.
+        till::ScontriniInSospeso::ImpostaCartella(dir.filePath(S("ScontriniInSospeso")));
         core::PercorsoArchivioCodici =
             QDir(qEnvironmentVariable("ONDARIS_BIN_DIR")).filePath(S("ArchivioCodici.mdb"));
         core::UtenteCorrente = S("Amministratore");
@@ -71,6 +74,7 @@ protected:
         dialoghi.reset();
         core::ImpostaAmbienteErrori(core::AmbienteErroriPredefinito());
         core::AzzeraValoriGlobali();
+        till::ScontriniInSospeso::ImpostaCartella(QString());
     }
 
     db::Database Apri() const { return db::Database::Open(core::PercorsoDatabase); }

@@ -21,7 +21,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
 
+#include "till/Scontrino.h"
+
 #include <QThread>
+
+#include <algorithm>
+#include <cmath>
 
 namespace booking::payments {
 
@@ -631,6 +636,7 @@ void PagamentiPrenotazione::SaldaConScontirno_Click()
     const double resto = core::NumeroDaTesto(testo(QStringLiteral("AncoraPaPagare")));
     if (Saldato())
         return;
+    modificataPrimaDelSaldo_ = o_.prenotazioneModificata && o_.prenotazioneModificata();
     ctl<ui::CheckBox>(QStringLiteral("Saldato"))->SetValue(vbChecked);
     const QString oggi = core::TestoData(ui::Clock::Today());
     if (resto > 0)
@@ -640,7 +646,10 @@ void PagamentiPrenotazione::SaldaConScontirno_Click()
     ctl<ui::TextBox>(QStringLiteral("DescrizioneSaldo"))->SetText(QStringLiteral("Saldo"));
     ctl<ui::ComboBox>(QStringLiteral("TipoPagamentoSaldo"))->SetText(QStringLiteral("Scontrino"));
     ctl<ui::CheckBox>(QStringLiteral("Saldato"))->SetValue(vbChecked);
+    // The settlement is stored with its receipt, or stays unsaved in the window.
+    saldaInCorso_ = true;
     EmettiScontrino_Click();
+    saldaInCorso_ = false;
 }
 
 void PagamentiPrenotazione::CSaldato_Click()
@@ -836,9 +845,142 @@ void PagamentiPrenotazione::EmettiScontrino_Click()
     if (m.intestazione)
         m.intestazione(CodiceFiscaleScontrino(dati.intestatario), QStringLiteral("Scontrino"));
     const auto rifiuto = controllaPrimaDellaStampa(m);
+    const auto emissione = preparaPagamento(m, importo, saldo);
     m.mostraModale();
     avvisaRifiuto(*rifiuto);
+    dopoEmissione(*emissione);
     AggiornaScontrino_Click();
+}
+
+struct PagamentiPrenotazione::Emissione {
+    PagamentoScontrino pagamento;      // empty: the receipt pays nothing the archive lacks
+    bool registrato = false;           // the amount is a payment of the booking (stored or stored with it)
+    bool saldo = false;                // the settle road
+    int scontrino = 0;                 // the receipt the last write stored with it
+    core::Impronta dopo;               // the booking after that write
+    ScontrinoNonRegistrato nonRegistrato;
+};
+
+namespace {
+
+long long Centesimi(const QString& importo)
+{
+    return std::llround(core::NumeroDaTesto(importo) * 100.0);
+}
+
+bool StessoAcconto(const Voce& a, const Voce& b)
+{
+    return a.data == b.data && a.descrizione == b.descrizione && Centesimi(a.importo) == Centesimi(b.importo) &&
+           a.tipoPagamento == b.tipoPagamento;
+}
+
+}  // namespace
+
+std::shared_ptr<PagamentiPrenotazione::Emissione> PagamentiPrenotazione::preparaPagamento(ServizioMisuratore& m,
+                                                                                         const QString& importo,
+                                                                                         bool saldo)
+{
+    auto e = std::make_shared<Emissione>();
+    const int prenotazione = indice();
+    e->pagamento.prenotazione = prenotazione;
+    const std::vector<Voce> voci = acconti_->Voci();
+    const std::vector<Voce> memorizzati = LeggiAcconti(prenotazione);
+    auto contaIn = [](const std::vector<Voce>& lista, const Voce& v) {
+        return std::count_if(lista.begin(), lista.end(), [&](const Voce& x) { return StessoAcconto(x, v); });
+    };
+    if (saldaInCorso_ && saldo) {
+        // The settlement: the balance as its last deposit (the grid's first
+        // "Saldo" row the settle road added) and the settled header.
+        e->saldo = true;
+        e->registrato = true;
+        PagamentoScontrino& p = e->pagamento;
+        p.salda = true;
+        p.saldatoInData = testo(QStringLiteral("SaldatoInData"));
+        p.descrizioneSaldo = testo(QStringLiteral("DescrizioneSaldo"));
+        p.tipoPagamentoSaldo = testo(QStringLiteral("TipoPagamentoSaldo"));
+        const Voce resto{p.saldatoInData, QStringLiteral("Saldo"), importo, QStringLiteral("Scontrino")};
+        if (contaIn(voci, resto) > contaIn(memorizzati, resto)) {
+            p.data = resto.data;
+            p.descrizione = resto.descrizione;
+            p.importo = core::NumeroDaTesto(importo);
+            p.tipoPagamento = resto.tipoPagamento;
+        }
+    } else {
+        // A deposit of the grid chosen for the receipt, of the panel's amount:
+        // stored with the receipt unless the archive holds it already.
+        const int riga = NumeroIniziale(acconti_->C().indiceRiga->Text());
+        if (riga >= 1 && riga <= static_cast<int>(voci.size())) {
+            const Voce& v = voci[static_cast<size_t>(riga - 1)];
+            if (Centesimi(v.importo) == Centesimi(importo)) {
+                e->registrato = true;
+                if (contaIn(voci, v) > contaIn(memorizzati, v)) {
+                    PagamentoScontrino& p = e->pagamento;
+                    p.data = v.data;
+                    p.descrizione = v.descrizione;
+                    p.importo = core::NumeroDaTesto(v.importo);
+                    p.tipoPagamento = v.tipoPagamento;
+                }
+            }
+        }
+        if (!e->registrato) {
+            e->nonRegistrato.prenotazione = prenotazione;
+            e->nonRegistrato.numero = testo(QStringLiteral("NumeroPrenotazione"));
+            e->nonRegistrato.importo = core::NumeroDaTesto(importo);
+            e->nonRegistrato.accontiUguali = static_cast<int>(std::count_if(
+                memorizzati.begin(), memorizzati.end(),
+                [&](const Voce& x) { return Centesimi(x.importo) == Centesimi(importo); }));
+        }
+    }
+    if (!m.memorizzato)
+        return e;
+    // Inside the register's transaction: written with the receipt's rows,
+    // removed with them; each run of the transaction starts again.
+    std::weak_ptr<Emissione> debole = e;
+    m.memorizzato([debole](core::Operazione& op, int scontrino) {
+        const auto e = debole.lock();
+        if (!e)
+            return;
+        if (scontrino != 0) {
+            e->scontrino = scontrino;
+            if (!e->pagamento.Vuoto())
+                e->dopo = ScriviPagamentoScontrino(op, e->pagamento);
+        } else if (!e->pagamento.Vuoto() && e->scontrino != 0) {
+            AnnullaPagamentoScontrino(op, e->pagamento);
+        }
+    });
+    return e;
+}
+
+void PagamentiPrenotazione::dopoEmissione(const Emissione& e)
+{
+    // The receipt is stored when the register window kept what it stored last.
+    const bool memorizzato = e.scontrino != 0 && till::ScontrinoMemorizzato == e.scontrino;
+    if (!memorizzato)
+        return;
+    if (!e.pagamento.Vuoto() && o_.pagamentoRegistrato)
+        o_.pagamentoRegistrato(e.dopo, e.saldo ? modificataPrimaDelSaldo_ : true);
+    if (!e.registrato)
+        nonRegistrati_.push_back(e.nonRegistrato);
+}
+
+void PagamentiPrenotazione::AvvisaScontriniNonRegistrati()
+{
+    std::vector<ScontrinoNonRegistrato> restano;
+    for (const ScontrinoNonRegistrato& s : nonRegistrati_) {
+        const std::vector<Voce> memorizzati = LeggiAcconti(s.prenotazione);
+        const auto uguali = std::count_if(memorizzati.begin(), memorizzati.end(), [&](const Voce& x) {
+            return std::llround(core::NumeroDaTesto(x.importo) * 100.0) == std::llround(s.importo * 100.0);
+        });
+        if (uguali > s.accontiUguali)
+            continue;
+        ui::MsgBox(QStringLiteral("Attenzione, lo scontrino di € %1 emesso per la prenotazione N° %2 non è registrato "
+                                  "come pagamento: l'importo non risulta tra gli acconti della prenotazione né nel "
+                                  "registro di cassa. Per registrarlo aggiungere l'acconto e premere \"Registra\".")
+                       .arg(Importo(s.importo), s.numero),
+                   vbExclamation | vbOKOnly);
+        restano.push_back(s);
+    }
+    nonRegistrati_ = std::move(restano);
 }
 
 // ---------------------------------------------------------------- the receipt history

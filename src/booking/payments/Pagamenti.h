@@ -11,10 +11,12 @@
 
 #include "booking/payments/DatiPrenotazione.h"
 #include "booking/payments/GrigliaVoci.h"
+#include "booking/payments/PagamentoScontrino.h"
 #include "booking/payments/RigheScontrino.h"
 #include "booking/payments/StampePrenotazione.h"
 #include "booking/payments/Storico.h"
 
+#include "core/Impronta.h"
 #include "core/ImpostazioneFinestra.h"
 #include "platform/ui/Form.h"
 
@@ -41,6 +43,11 @@ struct OspitePagamenti {
     // Inside the operation under way: the stored booking compared with the
     // fingerprint the window loaded it with (Invariato when none was taken).
     std::function<core::StatoRecord(core::Operazione&)> confrontaCaricata;
+    // The payment a receipt paid was stored with it: the stored booking is
+    // now `impronta`, which the window takes as the one it loaded (its next
+    // save is not refused by that write); `restaModificata` false when
+    // nothing else shown is left unsaved.
+    std::function<void(const core::Impronta& impronta, bool restaModificata)> pagamentoRegistrato;
 };
 
 // The register window, as the receipt uses it.
@@ -57,6 +64,10 @@ struct ServizioMisuratore {
     // The check run where the receipt is stored, right before it is printed
     // (DatiScontrino::Controllo).
     std::function<void(std::function<bool(core::Operazione&)>)> controllo;
+    // The hook run in the same transaction once the receipt's rows are
+    // written (the total row's Indice), and in the one that removes them
+    // again (0) (DatiScontrino::Memorizzato).
+    std::function<void(std::function<void(core::Operazione&, int)>)> memorizzato;
 };
 
 // The document window and the numbering, as the conversion uses them.
@@ -116,6 +127,19 @@ public:
     void GrigliaScontrino_DblClick();
     void DimensionaGrigliePagamenti_Click();
 
+    // Receipts issued from the panel, since the window opened, for an amount
+    // the operator has not stored as a payment: the booking and the amount.
+    struct ScontrinoNonRegistrato {
+        int prenotazione = 0;
+        QString numero;       // the booking number shown
+        double importo = 0;
+        int accontiUguali = 0;  // stored deposits of that amount when it was issued
+    };
+    const std::vector<ScontrinoNonRegistrato>& ScontriniNonRegistrati() const { return nonRegistrati_; }
+    // Leaving the window without saving: tells each of those whose amount the
+    // archive still does not hold as a further deposit of the booking.
+    void AvvisaScontriniNonRegistrati();
+
     // The document from the booking and the linked documents.
     void EmettiDocumento_Click();
     void Command16_Click();
@@ -150,6 +174,10 @@ private:
     struct RifiutoScontrino;
     std::shared_ptr<RifiutoScontrino> controllaPrimaDellaStampa(ServizioMisuratore& m);
     void avvisaRifiuto(const RifiutoScontrino& r);
+    // What the receipt being issued pays, to be stored with it.
+    struct Emissione;
+    std::shared_ptr<Emissione> preparaPagamento(ServizioMisuratore& m, const QString& importo, bool saldo);
+    void dopoEmissione(const Emissione& e);
     bool stampa(const report::ReportRequest& richiesta, const std::vector<RigaStampa2>* righe, int indice);
     int indice() const;
 
@@ -165,6 +193,11 @@ private:
     double saldaLargo_ = 7200;              // "SALDA  PRENOTAZIONE ..." alone
     double saldaStretto_ = 3285;            // beside "SALDA ED EMETTI SCONTRINO ..."
     double altezzaSenzaStorico_ = 2460;     // the deposits grid over the empty history
+    // "SALDA ED EMETTI SCONTRINO ..." is issuing its receipt: the settlement
+    // goes with it; whether the booking had unsaved changes before it.
+    bool saldaInCorso_ = false;
+    bool modificataPrimaDelSaldo_ = false;
+    std::vector<ScontrinoNonRegistrato> nonRegistrati_;
 };
 
 // The web address of the PDF driver's download page (a setting).

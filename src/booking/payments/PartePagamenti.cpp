@@ -55,6 +55,7 @@ void CollegaServizi()
         m.dataRegistrazione = [](const QString& data) { scontrino->DataRegistrazioneScontrino = data; };
         m.mostraModale = [] { till::EmettiScontrino(*scontrino); };
         m.controllo = [](std::function<bool(core::Operazione&)> c) { scontrino->Controllo = std::move(c); };
+        m.memorizzato = [](std::function<void(core::Operazione&, int)> c) { scontrino->Memorizzato = std::move(c); };
     }
     ServizioDocumenti& d = Documenti();
     if (!d.consegna) {
@@ -111,6 +112,11 @@ PartePagamenti::PartePagamenti(F_PrenotazioneSpiaggia& finestra) : w(finestra)
         if (ora == w.ImprontaCaricata)
             return core::StatoRecord::Invariato;
         return ora.RecordPresente() ? core::StatoRecord::Modificato : core::StatoRecord::Cancellato;
+    };
+    o.pagamentoRegistrato = [this](const core::Impronta& impronta, bool restaModificata) {
+        w.IndiceImpronta = w.IndiceNumerico();
+        w.ImprontaCaricata = impronta;
+        w.PrenotazioneModificata = restaModificata;
     };
     p_ = std::make_unique<PagamentiPrenotazione>(w, o);
 

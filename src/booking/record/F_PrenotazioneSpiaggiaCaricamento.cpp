@@ -273,8 +273,18 @@ void F_PrenotazioneSpiaggia::DataPrenotazione_LostFocus()
 
 void F_PrenotazioneSpiaggia::Fine_Click()
 {
-    if (!PrenotazioneModificata || VerificaModificato())
-        Unload();
+    bool salvata = false;
+    if (PrenotazioneModificata) {
+        PrenotazioneRegistrata = false;
+        if (!VerificaModificato())
+            return;
+        salvata = PrenotazioneRegistrata;
+    }
+    // Left without saving: a receipt issued for an amount that is no payment
+    // of the booking is told, since nothing records it.
+    if (!salvata)
+        Pagamenti->P().AvvisaScontriniNonRegistrati();
+    Unload();
 }
 
 }  // namespace booking

@@ -1,10 +1,8 @@
-// "SALDA ED EMETTI SCONTRINO ...": the register stores the receipt in its own
-// transaction, and the settlement it goes with is stored by the booking's
-// next save. The program stopped in between (the window's edits never
-// saved) leaves the stored booking as it was and the receipt in its history:
-// the booking opened again shows the receipt and still the balance to pay,
-// the cash book holds only the stored deposits, and settling without a
-// second receipt then stores the balance once.
+// "SALDA ED EMETTI SCONTRINO ...": the register stores the receipt and, in
+// the same transaction, the settlement it goes with. The program stopped
+// right after (the window's edits never saved) leaves the booking settled
+// with its receipt: opened again it shows the receipt, nothing left to pay,
+// and the cash book holds the balance once.
 #include "Prenotazioni.h"
 
 #include "booking/payments/Pagamenti.h"
@@ -15,7 +13,7 @@
 namespace prova {
 namespace {
 
-TEST_F(Prenotazioni, UnoScontrinoDiSaldoSenzaSalvataggioSiVedeESiSaldaUnaVolta)
+TEST_F(Prenotazioni, UnoScontrinoDiSaldoSenzaSalvataggioLasciaLaPrenotazioneSaldata)
 {
     core::MisuratoreFiscaleCollegato = true;
     // The register's department of the beach's VAT rate.
@@ -58,31 +56,24 @@ TEST_F(Prenotazioni, UnoScontrinoDiSaldoSenzaSalvataggioSiVedeESiSaldaUnaVolta)
         EXPECT_EQ(f.Saldato->Value(), vbChecked);
         // Here the program stops: what the archive holds is all a kill leaves.
         EXPECT_EQ(scontrini(), 1);
-        EXPECT_EQ(Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 0);
-        EXPECT_EQ(cassa(), 1);
-        EXPECT_DOUBLE_EQ(incassato(), 50.0);
+        EXPECT_EQ(Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 1);
+        EXPECT_EQ(cassa(), 2);
+        EXPECT_DOUBLE_EQ(incassato(), 150.0);
         f.PrenotazioneModificata = false;
         ui::Forms::UnloadAll();
     }
 
-    // The next start: the receipt in the booking's history, the balance still due.
+    // The next start: the receipt in the booking's history, nothing left to pay.
     F_PrenotazioneSpiaggia& f = ApriPren(indice);
     EXPECT_EQ(f.Pagamenti->GrigliaScontrino->Rows(), 2);
     EXPECT_EQ(f.Pagamenti->GrigliaScontrino->TextMatrix(1, 4), S("100,00"));
-    EXPECT_EQ(f.Saldato->Value(), vbUnchecked);
-    EXPECT_EQ(f.Ctl<TextBox>(S("AncoraPaPagare"))->Text(), S("100,00"));
+    EXPECT_EQ(f.Saldato->Value(), vbChecked);
+    EXPECT_EQ(core::NumeroDaTesto(f.Ctl<TextBox>(S("AncoraPaPagare"))->Text()), 0.0);
 
-    // Settled without a second receipt, and saved: the balance counted once.
-    dialoghi->Drive([](QWidget* w) {
-        auto* s = static_cast<booking::payments::F_PrenotazioneSpiaggiaSaldo*>(w);
-        s->TipoPagamentoSaldo->SetText(S("Scontrino"));
-        s->Salda_Click();
-    });
-    f.Pagamenti->P().SaldaPrenotazione_Click();
+    // Saved again as shown: the balance still counted once.
     dialoghi->Answer(vbYes);
     f.Registra_Click();
     EXPECT_TRUE(f.PrenotazioneRegistrata);
-    EXPECT_EQ(Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}), 1);
     EXPECT_EQ(cassa(), 2);
     EXPECT_DOUBLE_EQ(incassato(), 150.0);
     EXPECT_EQ(scontrini(), 1);

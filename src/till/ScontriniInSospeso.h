@@ -1,0 +1,109 @@
+#pragma once
+// The receipts whose issue has not finished on this desk. A receipt is stored
+// in the archive (with the record it pays) before the first byte goes to the
+// register; between that moment and the outcome (printed, or declared not
+// issued and removed) the desk keeps a note of it in its own configuration
+// folder, one small file per receipt, written and flushed to the disk inside
+// the transaction that stores the receipt. A desk stopped meanwhile (killed,
+// a power cut) finds the note at its next start, and the operator is asked
+// whether the register printed the receipt:
+//
+//   Sì  the receipt stays with its record and movement, as they were stored;
+//   No  the receipt and what was stored with it are removed in one operation
+//       (the kind of record says what: RisoluzioneScontrino).
+//
+// A removal the archive refuses keeps the note: the question comes again.
+//
+// The register window writes and removes the notes (MF_MisuratoreFiscale);
+// each kind of record registers how its receipts are undone
+// (RegistraRisoluzioneScontrino) and the program's start asks about every
+// note found (ChiediScontriniInSospeso).
+
+#include <QDate>
+#include <QDateTime>
+#include <QJsonObject>
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <vector>
+
+namespace core {
+class Operazione;
+}
+
+namespace till {
+
+struct NotaScontrino {
+    QString id;               // the note's name (set when first written)
+    QString tipo;             // TipoScontrino: "Ingresso", "PrenotazioneSpiaggia"
+    int indiceScontrino = 0;  // the Indice of the receipt's total row
+    int associato = 0;        // IndicePrenotazioneAssociata as stored
+    double importo = 0;       // the receipt's total
+    QDateTime ora;            // when it was stored, before it was sent
+    // The record it pays, as the question names it.
+    int numero = 0;           // the entry's or the booking's number
+    int anno = 0;             // its year
+    QDate data;               // the entry's date (invalid when none)
+    // What the record's kind needs to undo what was stored with the
+    // receipt (the record before it, its fingerprint after it...).
+    QJsonObject annulla;
+};
+
+class ScontriniInSospeso {
+public:
+    // The folder of the notes: in the desk's configuration folder.
+    static QString Cartella();
+    // Another folder in its place ("" puts the configuration folder's back).
+    static void ImpostaCartella(const QString& cartella);
+    // A name no other note of this desk has.
+    static QString NuovoId();
+    // Writes the note (a new id when it has none) and flushes it to the disk
+    // before returning; false when it could not be written whole.
+    static bool Scrivi(NotaScontrino& nota);
+    // Removes the note; true when it is no longer there.
+    static bool Rimuovi(const QString& id);
+    // The notes found, oldest first (a file that cannot be read is left out).
+    static std::vector<NotaScontrino> Elenco();
+    static std::optional<NotaScontrino> Leggi(const QString& id);
+};
+
+// How a kind of record settles its receipt's note.
+struct RisoluzioneScontrino {
+    // The record as the question names it ("l'ingresso N° 4 del 03/07/2025").
+    std::function<QString(const NotaScontrino&)> descrizione;
+    // "No": inside the operation that removes the receipt's rows (run before
+    // they go), undoes what was stored with the receipt. It may tell why a part of it stays (the
+    // record changed elsewhere since) through *avviso; op.Annulla() refuses
+    // the whole removal.
+    std::function<void(core::Operazione&, const NotaScontrino&, QString* avviso)> annulla;
+};
+
+// The resolution of a TipoScontrino, for the question at the program's start.
+void RegistraRisoluzioneScontrino(const QString& tipo, const RisoluzioneScontrino& r);
+const std::map<QString, RisoluzioneScontrino>& RisoluzioniScontrino();
+
+// Whether the archive holds the receipt the note names (its total row with
+// the note's Indice, kind, record and amount). Inside the operation under way
+// or on its own; nullopt when the archive could not be read.
+std::optional<bool> ScontrinoDellaNotaPresente(const NotaScontrino& nota);
+
+// Inside the caller's operation: runs the kind's undo (its record compared
+// while the receipt is still stored), then removes the noted receipt's rows.
+// The operation ends, nothing removed, when the receipt is no longer the one
+// noted.
+void RimuoviScontrinoDellaNota(core::Operazione& op, const NotaScontrino& nota, const RisoluzioneScontrino& r,
+                               QString* avviso);
+
+// The question about every note found (of `tipo` alone when given), with the
+// resolutions given by kind: amount, record, time and whether the register
+// printed it. A note whose receipt the archive does not hold (its transaction
+// never completed: nothing was sent) is dropped without a question. Returns
+// how many notes are left (removals refused, archive unreadable, kinds with
+// no resolution): they are asked about again next time.
+int ChiediScontriniInSospeso(const std::map<QString, RisoluzioneScontrino>& risoluzioni, const QString& tipo = {});
+// The same with the registered resolutions.
+int ChiediScontriniInSospeso(const QString& tipo = {});
+
+}  // namespace till
