@@ -3,6 +3,7 @@
 #include "ArchivioDocumenti.h"
 #include "support/scansioni.h"
 #include "support/ui_input.h"
+#include "core/Archivio.h"
 #include "core/Variabili.h"
 #include "documents/window/ArticoliListino.h"
 #include "documents/window/CercaDoc.h"
