@@ -1,5 +1,6 @@
 // Ondaris: the program's entry point. The start-up window is the first window;
 // it opens the main window after a login.
+#include "archive/CompletamentoIndici.h"
 #include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
 #include "entries/F_Ingressi.h"
@@ -42,5 +43,8 @@ int main(int argc, char** argv)
     const int quitAfter = qEnvironmentVariableIntValue("ONDARIS_QUIT_AFTER_MS");
     if (quitAfter > 0)
         QTimer::singleShot(quitAfter, &app, &QCoreApplication::quit);
-    return app.exec();
+    const int esito = app.exec();
+    // An index still being added in the background is undone, not left half made.
+    archive::FermaCompletamentoIndici();
+    return esito;
 }

@@ -1,6 +1,7 @@
 // The creation and upgrade run.
 #include "archive/CreazioneArchivio.h"
 
+#include "archive/CompletamentoIndici.h"
 #include "archive/Migrazioni.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Istruzioni.h"
@@ -183,7 +184,7 @@ void CreazioneArchivio::ProcedureTabelle(db::Database& archivio)
     for (const DefinizioneTabella& t : TabelleArchivio()) {
         const QString procedura = QString::fromLatin1(t.procedura);
         if (archivio.IsOpen()) {
-            for (const QString& p : CreaOCompletaTabella(archivio, t).passiFalliti)
+            for (const QString& p : CreaOCompletaTabella(archivio, t, true).passiFalliti)
                 Fallito(p);
         } else {
             // The archive could not be opened: the procedure is skipped, but
@@ -243,6 +244,10 @@ bool CreazioneArchivio::Esegui()
     ProcedureTabelle(archivio);
     // Without an archive the data steps have nothing to work on.
     archivioAperto_ = archivio.IsOpen();
+    // The indexes an existing table lacks, one by one while the other desks
+    // go on; what the archive does not allow now is finished in the background.
+    if (archivioAperto_ && provvisorio.isEmpty())
+        CompletaIndiciArchivio(core::FileArchivio(core::PercorsoDatabase));
 
     // 3.-6. Repairs and default rows. The report control's component that
     // older installations registered here is not used by the program: nothing

@@ -1,7 +1,11 @@
 #pragma once
-// The notice shown, without waiting, while a data migration of the upgrade runs.
+// The notice shown, without waiting, while a data migration of the upgrade or
+// the completion of the archive's indexes runs.
 
+#include "core/LavoroInCorso.h"
 #include "platform/ui/Form.h"
+
+#include <memory>
 
 namespace archive {
 
@@ -12,12 +16,15 @@ public:
 
     ui::Frame* Frame1;
     ui::Label* Label1;
+    ui::Label* Label2;
 
 protected:
     void Form_Load() override;
 };
 
-// Shows the notice (modeless) and repaints it; unloads it when it goes out of scope.
+// Shows the notice (modeless), painted with its text before the work starts,
+// and keeps it painted as long work does (core::LavoroInCorso); unloads it
+// when it goes out of scope.
 class AvvisoAllineamento {
 public:
     AvvisoAllineamento();
@@ -25,8 +32,10 @@ public:
     AvvisoAllineamento(const AvvisoAllineamento&) = delete;
     AvvisoAllineamento& operator=(const AvvisoAllineamento&) = delete;
 
+    core::LavoroInCorso& Lavoro() { return *lavoro_; }
+
 private:
-    bool mostrato_ = false;
+    std::unique_ptr<core::LavoroInCorso> lavoro_;
 };
 
 }  // namespace archive

@@ -178,7 +178,9 @@ bool RiallineaPrenotazioni()
             // One connection for the whole run; each booking is still saved
             // in its own transaction.
             core::ConnessioneTenuta connessione;
+            qsizetype risalvate = 0;
             for (int indice : indici) {
+                avviso.Lavoro().Avanza(risalvate++, indici.size());
                 try {
                     risalva()(indice, [indice] { core::ScriviVariabileNumerica(kAggiornamentoInCorso, indice); });
                 } catch (const std::exception& e) {
@@ -230,6 +232,7 @@ bool ConvertiAnagraficheInNominativiAggiuntivi()
                     });
                 });
             }
+            avviso.Lavoro().Ridisegna();
             if (!op([&] { link.MoveNext(); }))
                 break;
         }

@@ -92,7 +92,7 @@ void Concludi(Passi& passo, db::Database& d, bool conferma)
 
 }  // namespace
 
-EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
+EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t, bool secondariDopo)
 {
     EsitoTabella esito;
     Passi passo(t, esito);
@@ -120,36 +120,44 @@ EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t)
             passo(c.nome, false, [&] { d.AppendField(nome, ComeFieldDef(c)); });
     }
     if (creata)
-        for (const DefinizioneIndice& i : t.indici)
+        for (const DefinizioneIndice& i : t.indici) {
+            if (esiste && secondariDopo && !i.primario && !i.univoco)
+                continue;
             passo(i.nome, true, [&] { d.AppendIndex(nome, ComeIndexDef(i)); });
+        }
 
     if (inTransazione)
         Concludi(passo, d, true);
     return esito;
 }
 
-std::vector<const DefinizioneIndice*> IndiciMancanti(const db::Database& d, const DefinizioneTabella& t)
+std::vector<const DefinizioneIndice*> IndiciMancantiOErrore(const db::Database& d, const DefinizioneTabella& t)
 {
     std::vector<const DefinizioneIndice*> mancanti;
-    try {
-        const QString nome = QString::fromLatin1(t.nome);
-        if (!d.TableExists(nome))
-            return mancanti;
-        const db::TableDef def = d.GetTableDef(nome);
-        for (const DefinizioneIndice& i : t.indici) {
-            if (i.primario || i.univoco || def.index(QString::fromLatin1(i.nome)))
-                continue;
-            bool campi = true;
-            for (const QString& c : db::splitFieldList(QString::fromLatin1(i.campi)))
-                campi = campi && def.field(c);
-            if (campi)
-                mancanti.push_back(&i);
-        }
-    } catch (const std::exception& e) {
-        qCWarning(lcTabelle).noquote() << t.nome << "indexes not read:" << e.what();
-        mancanti.clear();
+    const QString nome = QString::fromLatin1(t.nome);
+    if (!d.TableExists(nome))
+        return mancanti;
+    const db::TableDef def = d.GetTableDef(nome);
+    for (const DefinizioneIndice& i : t.indici) {
+        if (i.primario || i.univoco || def.index(QString::fromLatin1(i.nome)))
+            continue;
+        bool campi = true;
+        for (const QString& c : db::splitFieldList(QString::fromLatin1(i.campi)))
+            campi = campi && def.field(c);
+        if (campi)
+            mancanti.push_back(&i);
     }
     return mancanti;
+}
+
+std::vector<const DefinizioneIndice*> IndiciMancanti(const db::Database& d, const DefinizioneTabella& t)
+{
+    try {
+        return IndiciMancantiOErrore(d, t);
+    } catch (const std::exception& e) {
+        qCWarning(lcTabelle).noquote() << t.nome << "indexes not read:" << e.what();
+        return {};
+    }
 }
 
 EsitoTabella AggiungiIndiciMancanti(db::Database& d, const DefinizioneTabella& t)

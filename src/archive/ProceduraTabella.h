@@ -19,13 +19,18 @@ struct EsitoTabella {
     bool ok() const { return passiFalliti.isEmpty(); }
 };
 
-// On an open database. Never throws.
-EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t);
+// On an open database. Never throws. With secondariDopo, an existing table's
+// missing indexes that are neither primary nor unique are left out, for the
+// caller to add afterwards one by one (see CompletamentoIndici.h): on a large
+// table they would hold the archive for every desk for as long as they all take.
+EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t, bool secondariDopo = false);
 
 // The indexes of the definition that the table lacks (by name) and that its
 // rows cannot refuse: neither primary nor unique, over fields the table has.
 // Empty when the table is missing. Never throws.
 std::vector<const DefinizioneIndice*> IndiciMancanti(const db::Database& d, const DefinizioneTabella& t);
+// The same, but a failure to read the table (the archive busy) throws the engine's error.
+std::vector<const DefinizioneIndice*> IndiciMancantiOErrore(const db::Database& d, const DefinizioneTabella& t);
 
 // Adds those indexes, in one transaction, and nothing else. Never throws.
 EsitoTabella AggiungiIndiciMancanti(db::Database& d, const DefinizioneTabella& t);

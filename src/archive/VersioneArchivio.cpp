@@ -1,16 +1,11 @@
 // Version check of the archive.
 #include "archive/VersioneArchivio.h"
 
-#include "archive/F_AllineamentoInCorso.h"
+#include "archive/CompletamentoIndici.h"
 #include "archive/F_CreazioneDB.h"
 #include "archive/Istruzioni.h"
-#include "archive/ProceduraTabella.h"
 #include "core/Numeri.h"
 #include "platform/ui/Dialogs.h"
-
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcVersione, "ondaris.archive.versione", QtInfoMsg)
 
 namespace archive {
 namespace {
@@ -52,26 +47,13 @@ Esito RegistraVersione(const QString& versione)
 // An archive of the program's own version made before some of the indexes
 // its queries use were declared gains them, behind the migrations' notice,
 // the first time the program opens it; once they are there nothing is done.
-// Only indexes are added: no field, no row changes. A step that fails (the
-// archive busy, a full disk) is left for the next start.
+// Only indexes are added: no field, no row changes. Each one is a short
+// transaction of its own, so that the other desks' saves go on meanwhile;
+// those the archive does not allow now are finished in the background while
+// the desk runs. One that fails otherwise (a full disk) is left for the next start.
 void CompletaIndici()
 {
-    try {
-        db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
-        std::vector<const DefinizioneTabella*> tabelle;
-        for (const DefinizioneTabella& t : TabelleArchivio())
-            if (!IndiciMancanti(d, t).empty())
-                tabelle.push_back(&t);
-        if (tabelle.empty())
-            return;
-        AvvisoAllineamento avviso;
-        for (const DefinizioneTabella* t : tabelle)
-            for (const QString& p : AggiungiIndiciMancanti(d, *t).passiFalliti)
-                qCWarning(lcVersione).noquote() << "index not added:" << p;
-        d.Close();
-    } catch (const db::DbError& e) {
-        qCWarning(lcVersione).noquote() << "indexes not completed:" << e.number() << e.description();
-    }
+    CompletaIndiciArchivio(core::FileArchivio(core::PercorsoDatabase));
 }
 
 }  // namespace

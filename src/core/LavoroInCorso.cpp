@@ -2,6 +2,7 @@
 #include "core/LavoroInCorso.h"
 
 #include "core/BarrieraInput.h"
+#include "core/F_LavoroInCorso.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 
@@ -10,6 +11,7 @@
 #include <QPointer>
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -27,39 +29,6 @@ constexpr qint64 kIntervalloMs = 40;
 // How long the first painting of the notice is waited for (a window manager
 // that does not map it at all does not hold the work back).
 constexpr qint64 kPrimoDisegnoMs = 1500;
-
-// The program's own notice.
-class F_LavoroInCorso : public ui::Form {
-public:
-    F_LavoroInCorso() : Form(QStringLiteral("F_LavoroInCorso"))
-    {
-        SetCaption(QStringLiteral("Attendere..."));
-        SetBorderStyle(ui::vbFixedSingle);
-        SetMinButton(false);
-        SetMaxButton(false);
-        SetControlBox(false);
-        SetShowInTaskbar(false);
-        SetClientSize(8580, 1260);
-        Label1 = AddLabel(QStringLiteral("Label1"), {90, 180, 8415, 525}, QString(),
-                          {.font = QStringLiteral("Arial"), .size = 14, .bold = true, .fore = ui::vbBlue,
-                           .align = ui::vbCenter, .backStyle = ui::vbTransparent});
-        Label2 = AddLabel(QStringLiteral("Label2"), {90, 780, 8415, 330}, QString(),
-                          {.font = QStringLiteral("Arial"), .size = 10, .align = ui::vbCenter,
-                           .backStyle = ui::vbTransparent});
-    }
-
-    ui::Label* Label1;
-    ui::Label* Label2;
-
-protected:
-    void Form_Load() override { CenterOnScreen(-200); }
-    void Form_QueryUnload(int& Cancel, int UnloadMode) override
-    {
-        // The operator cannot close it: it goes when the work ends.
-        if (UnloadMode == ui::vbFormControlMenu)
-            Cancel = 1;
-    }
-};
 
 // Counts the paintings of a widget.
 class ContaDisegni : public QObject {
@@ -84,6 +53,32 @@ QString TestoAvanzamento(qint64 fatti, qint64 totale)
 }
 
 }  // namespace
+
+F_LavoroInCorso::F_LavoroInCorso() : Form(QStringLiteral("F_LavoroInCorso"))
+{
+    SetCaption(QStringLiteral("Attendere..."));
+    SetBorderStyle(ui::vbFixedSingle);
+    SetMinButton(false);
+    SetMaxButton(false);
+    SetControlBox(false);
+    SetShowInTaskbar(false);
+    SetClientSize(8580, 1260);
+    Label1 = AddLabel(QStringLiteral("Label1"), {90, 180, 8415, 525}, QString(),
+                      {.font = QStringLiteral("Arial"), .size = 14, .bold = true, .fore = ui::vbBlue,
+                       .align = ui::vbCenter, .backStyle = ui::vbTransparent});
+    Label2 = AddLabel(QStringLiteral("Label2"), {90, 780, 8415, 330}, QString(),
+                      {.font = QStringLiteral("Arial"), .size = 10, .align = ui::vbCenter,
+                       .backStyle = ui::vbTransparent});
+}
+
+void F_LavoroInCorso::Form_Load() { CenterOnScreen(-200); }
+
+void F_LavoroInCorso::Form_QueryUnload(int& Cancel, int UnloadMode)
+{
+    // The operator cannot close it: it goes when the work ends.
+    if (UnloadMode == ui::vbFormControlMenu)
+        Cancel = 1;
+}
 
 struct LavoroInCorso::Stato {
     bool finestre = false;

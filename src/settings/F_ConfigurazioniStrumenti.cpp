@@ -6,6 +6,7 @@
 #include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
+#include "core/LavoroInCorso.h"
 #include "core/MessaggioBox.h"
 #include "core/Variabili.h"
 #include "platform/db/Database.h"
@@ -99,26 +100,31 @@ void F_Configurazioni::Command11_Click()
     CancellaLogUtenti();
     QString errore;
     {
-        Hourglass clessidra;
+        core::LavoroInCorso lavoro(QStringLiteral("Compattazione del log utenti in corso..."));
         const QString compatto = sys::JoinPath(sys::ProgramFolder(), QStringLiteral("compattologutenti.mdb"));
-        // A copy left by an earlier run would make the compaction refuse.
-        QFile::remove(compatto);
-        QFile::remove(compatto + QStringLiteral(".lck"));
-        if (core::PercorsoDatabaseLog.isEmpty() || !QFileInfo::exists(log)) {
-            errore = db::errorDescription(db::err::FileNotFound);
-        } else {
-            try {
-                db::Database::CompactDatabase(log, compatto, archive::PasswordArchivioLog());
-                // The copy replaces the archive in one rename beside it, also
-                // when the program folder is on another file system.
-                if (const sys::FileResult r = sys::CopyFile(compatto, log, true); !r.ok())
-                    errore = r.description;
-            } catch (const db::DbError& e) {
-                errore = e.description();
+        const bool manca = core::PercorsoDatabaseLog.isEmpty() || !QFileInfo::exists(log);
+        const QString password = archive::PasswordArchivioLog();
+        // The copy and its check on a thread of their own, the windows painted meanwhile.
+        lavoro.InDisparte([&] {
+            // A copy left by an earlier run would make the compaction refuse.
+            QFile::remove(compatto);
+            QFile::remove(compatto + QStringLiteral(".lck"));
+            if (manca) {
+                errore = db::errorDescription(db::err::FileNotFound);
+            } else {
+                try {
+                    db::Database::CompactDatabase(log, compatto, password);
+                    // The copy replaces the archive in one rename beside it, also
+                    // when the program folder is on another file system.
+                    if (const sys::FileResult r = sys::CopyFile(compatto, log, true); !r.ok())
+                        errore = r.description;
+                } catch (const db::DbError& e) {
+                    errore = e.description();
+                }
             }
-        }
-        QFile::remove(compatto);
-        QFile::remove(compatto + QStringLiteral(".lck"));
+            QFile::remove(compatto);
+            QFile::remove(compatto + QStringLiteral(".lck"));
+        });
     }
     if (!errore.isEmpty()) {
         MsgBox(QStringLiteral("Attenzione, il log utenti non è stato compattato.\r\n(") + errore + QLatin1Char(')'),

@@ -1,8 +1,12 @@
 #include "startup/Compattazione.h"
 
+#include "core/LavoroInCorso.h"
 #include "platform/db/Database.h"
 
+#include <sqlite3.h>
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -34,9 +38,46 @@ void ControllaCopia(const QString& copia, const QStringList& tabelle)
     c.Close();
 }
 
+// While alive, lavoro is told how much of the copy is written, against the
+// archive's size, every few thousand steps of the engine on the connection.
+class AvanzamentoCopia {
+public:
+    AvanzamentoCopia(db::Database& d, const QString& copia, qint64 totale, core::LavoroInCorso* lavoro)
+        : d_(d), copia_(copia), totale_(totale), lavoro_(lavoro)
+    {
+        if (!lavoro_)
+            return;
+        t_.start();
+        sqlite3_progress_handler(d_.handle(), 20000, &AvanzamentoCopia::Passo, this);
+    }
+    ~AvanzamentoCopia()
+    {
+        if (lavoro_ && d_.IsOpen())
+            sqlite3_progress_handler(d_.handle(), 0, nullptr, nullptr);
+    }
+    AvanzamentoCopia(const AvanzamentoCopia&) = delete;
+    AvanzamentoCopia& operator=(const AvanzamentoCopia&) = delete;
+
+private:
+    static int Passo(void* p)
+    {
+        auto* a = static_cast<AvanzamentoCopia*>(p);
+        if (a->t_.elapsed() >= 100) {
+            a->t_.restart();
+            a->lavoro_->Avanza(QFileInfo(a->copia_).size() / (1024 * 1024), a->totale_ / (1024 * 1024));
+        }
+        return 0;
+    }
+    db::Database& d_;
+    QString copia_;
+    qint64 totale_;
+    core::LavoroInCorso* lavoro_;
+    QElapsedTimer t_;
+};
+
 }  // namespace
 
-EsitoCompattazione CompattaArchivio(const QString& percorso)
+EsitoCompattazione CompattaArchivio(const QString& percorso, core::LavoroInCorso* lavoro)
 {
     EsitoCompattazione esito;
     const QFileInfo fi(percorso);
@@ -60,7 +101,14 @@ EsitoCompattazione CompattaArchivio(const QString& percorso)
         // A copy left by an interrupted compaction is not ours to keep.
         RimuoviCopia(copia);
         const QStringList tabelle = archivio.TableNames();
-        archivio.Execute(QStringLiteral("VACUUM INTO ?"), {copia});
+        {
+            AvanzamentoCopia avanzamento(archivio, copia, fi.size(), lavoro);
+            archivio.Execute(QStringLiteral("VACUUM INTO ?"), {copia});
+        }
+        if (lavoro) {
+            lavoro->Avanza(0, 0);
+            lavoro->Testo(QStringLiteral("Controllo dell'archivio ottimizzato in corso..."));
+        }
         ControllaCopia(copia, tabelle);
         if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
             throw db::DbError(db::err::DiskError, QString::fromLocal8Bit(std::strerror(errno)));

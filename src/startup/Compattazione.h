@@ -7,6 +7,10 @@
 
 #include <QString>
 
+namespace core {
+class LavoroInCorso;
+}
+
 namespace startup {
 
 struct EsitoCompattazione {
@@ -18,6 +22,8 @@ struct EsitoCompattazione {
 // The name of the compacted copy, in the archive's folder.
 inline const QString NomeCopiaCompattata = QStringLiteral("compatto.mdb");
 
-EsitoCompattazione CompattaArchivio(const QString& percorso);
+// lavoro, when given, is told how far the copy is and what is being done (from
+// the thread the compaction runs on: see core::LavoroInCorso::InDisparte).
+EsitoCompattazione CompattaArchivio(const QString& percorso, core::LavoroInCorso* lavoro = nullptr);
 
 }  // namespace startup

@@ -6,6 +6,7 @@
 #include "core/Archivio.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
+#include "core/LavoroInCorso.h"
 #include "platform/db/Database.h"
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
@@ -481,8 +482,9 @@ void F_AvvioSelezioneUtente::Command4_Click()
     }
     EsitoCompattazione esito;
     {
-        Hourglass attesa;
-        esito = CompattaArchivio(core::FileArchivio(core::PercorsoDatabase));
+        core::LavoroInCorso lavoro(QStringLiteral("Ottimizzazione del database in corso..."));
+        const QString file = core::FileArchivio(core::PercorsoDatabase);
+        lavoro.InDisparte([&] { esito = CompattaArchivio(file, &lavoro); });
     }
     if (esito.numero == db::err::CompactInUse)
         MsgBox(QStringLiteral("ATTENZIONE!   Ottimizzazione Impossibile.     La base-dati è occupata da un'altra applicazione."));
@@ -495,7 +497,12 @@ void F_AvvioSelezioneUtente::Command4_Click()
 void F_AvvioSelezioneUtente::Command5_Click()
 {
     CreaArchivio();
-    const EsitoCompattazione esito = CompattaArchivio(core::FileArchivio(core::PercorsoDatabase));
+    EsitoCompattazione esito;
+    {
+        core::LavoroInCorso lavoro(QStringLiteral("Ottimizzazione del database in corso..."));
+        const QString file = core::FileArchivio(core::PercorsoDatabase);
+        lavoro.InDisparte([&] { esito = CompattaArchivio(file, &lavoro); });
+    }
     if (!esito.riuscita()) {
         MsgBox(esito.descrizione, vbCritical);
         return;

@@ -3,6 +3,11 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 
+#include <QApplication>
+
+#include <chrono>
+#include <thread>
+
 
 namespace prova {
 namespace {
@@ -29,6 +34,25 @@ archive::F_AllineamentoInCorso* Avviso()
     return f && f->Visible() ? f : nullptr;
 }
 
+// The paintings of the notice's text.
+class DisegniAvviso : public QObject {
+public:
+    DisegniAvviso() { qApp->installEventFilter(this); }
+    ~DisegniAvviso() override { qApp->removeEventFilter(this); }
+    int disegni = 0;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* l = dynamic_cast<ui::Label*>(o);
+        if (e->type() == QEvent::Paint && l && l->Name() == QLatin1String("Label1")
+            && l->window()->objectName() == QLatin1String("F_AllineamentoInCorso")
+            && l->Caption() == QLatin1String("Attendere allineamento database in corso..."))
+            ++disegni;
+        return false;
+    }
+};
+
 TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
 {
     for (int n : {3, 1, 2})
@@ -36,9 +60,19 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
     QList<int> salvate;
     QList<bool> silenziose;
     QString testoAvviso;
+    QStringList avanzamento;
+    DisegniAvviso disegni;
+    int disegniAlPrimo = -1;
     archive::RegistraRisalvaPrenotazione([&](int indice, const std::function<void()>&) {
+        // The notice shows its text before the first booking is saved again.
+        if (disegniAlPrimo < 0)
+            disegniAlPrimo = disegni.disegni;
+        if (archive::F_AllineamentoInCorso* f = Avviso())
+            avanzamento << f->Label2->Caption();
         salvate << indice;
         silenziose << core::RegistrazioneSilenziosa;
+        // A save takes a while: the count is painted before the next one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (archive::F_AllineamentoInCorso* f = Avviso())
             testoAvviso = QStringLiteral("%1|%2|%3|%4|%5")
                               .arg(f->Caption(), f->Label1->Caption())
@@ -51,6 +85,8 @@ TEST_F(Migrazioni, EveryBookingIsSavedAgainInSilentModeBehindTheNotice)
     EXPECT_EQ(salvate, (QList<int>{1, 2, 3}));
     EXPECT_EQ(silenziose, (QList<bool>{true, true, true}));
     EXPECT_EQ(testoAvviso, S("Attendere...|Attendere allineamento database in corso...|18|1|1"));
+    EXPECT_GT(disegniAlPrimo, 0);
+    EXPECT_EQ(avanzamento, (QStringList{S("0 di 3 (0%)"), S("1 di 3 (33%)"), S("2 di 3 (66%)")}));
     EXPECT_FALSE(core::RegistrazioneSilenziosa);
     EXPECT_EQ(Avviso(), nullptr);
 }

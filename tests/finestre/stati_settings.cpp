@@ -5,6 +5,7 @@
 #include "archive/F_CreazioneDB.h"
 #include "core/Attendere.h"
 #include "core/Calendario.h"
+#include "core/F_LavoroInCorso.h"
 #include "core/Globali.h"
 #include "core/MessaggioBox.h"
 #include "core/SelezioneStampante.h"
@@ -76,6 +77,14 @@ const bool registrati = RegistraStati({
      },
      {"Frame1", "Ok", "Tempo"}},
     {"Attendere", "", Mostra<core::Attendere>},
+    {"F_LavoroInCorso", "",
+     [](Galleria& g) -> ui::Form& {
+         ui::Form& f = Mostra<core::F_LavoroInCorso>(g);
+         auto& l = static_cast<core::F_LavoroInCorso&>(f);
+         l.Label1->SetCaption(S("Ottimizzazione del database in corso..."));
+         l.Label2->SetCaption(S("120 di 977 (12%)"));
+         return f;
+     }},
     {"F_SelezioneStampante", "", Mostra<core::F_SelezioneStampante>},
     {"F_AllineamentoInCorso", "", Mostra<archive::F_AllineamentoInCorso>},
     {"F_CreazioneDB", "", Mostra<archive::F_CreazioneDB>},

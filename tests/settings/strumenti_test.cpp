@@ -8,6 +8,7 @@
 #include "settings/Logo.h"
 #include "startup/Password.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTcpServer>
@@ -187,6 +188,24 @@ TEST_F(Strumenti, ImportRefusesASourceLackingWhatItReads)
     }
 }
 
+// The texts the notice of long work paints.
+class DisegniLavoro : public QObject {
+public:
+    DisegniLavoro() { qApp->installEventFilter(this); }
+    ~DisegniLavoro() override { qApp->removeEventFilter(this); }
+    QStringList testi;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* l = dynamic_cast<ui::Label*>(o);
+        if (e->type() == QEvent::Paint && l && l->window()->objectName() == QLatin1String("F_LavoroInCorso")
+            && !l->Caption().isEmpty() && !testi.contains(l->Caption()))
+            testi << l->Caption();
+        return false;
+    }
+};
+
 TEST_F(Strumenti, UserLogIsCompactedAfterThreeConfirmations)
 {
     core::PercorsoDatabaseLog = dir.filePath(S("ArchivioLogUtenti.mdb"));
@@ -210,8 +229,13 @@ TEST_F(Strumenti, UserLogIsCompactedAfterThreeConfirmations)
                                 "ritentare l'operazione."));
         f.Command11_Click();
     }
-    dialoghi->Answer(ui::vbYes).Type(S("confermo")).Answer(ui::vbYes);
-    f.Command11_Click();
+    {
+        // While it works a notice says what it does.
+        DisegniLavoro disegni;
+        dialoghi->Answer(ui::vbYes).Type(S("confermo")).Answer(ui::vbYes);
+        f.Command11_Click();
+        EXPECT_EQ(disegni.testi, QStringList{S("Compattazione del log utenti in corso...")});
+    }
     EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
     EXPECT_FALSE(QFile::exists(programma + S("/compattologutenti.mdb")));
     EXPECT_NO_THROW(db::Database::Open(core::PercorsoDatabaseLog, db::OpenMode::Shared, archive::PasswordArchivioLog()));

@@ -2,8 +2,11 @@
 // out of the window and the information window.
 #include "Ambiente.h"
 
+#include "core/LavoroInCorso.h"
 #include "platform/system/Paths.h"
 #include "startup/Info.h"
+
+#include <QApplication>
 
 using namespace prova;
 using startup::F_AvvioSelezioneUtente;
@@ -98,6 +101,48 @@ TEST_F(Strumenti, CompactionAsksForTheWordAndRefusesAnArchiveInUse)
     EXPECT_EQ(ui::Forms::find<F_AvvioSelezioneUtente>(), &f);  // not reloaded
     EXPECT_EQ(Valore(Predefinito(), S("select Utente from TabellaUtenti")), S("Bruno"));
     EXPECT_FALSE(QFile::exists(QFileInfo(Predefinito()).absolutePath() + S("/compatto.mdb")));
+}
+
+// The texts the notice of long work paints, and whether the compacted copy
+// had been begun at its first painting.
+class DisegniLavoro : public QObject {
+public:
+    explicit DisegniLavoro(QString copia) : copia_(std::move(copia)) { qApp->installEventFilter(this); }
+    ~DisegniLavoro() override { qApp->removeEventFilter(this); }
+    QStringList testi;
+    int copiaAlPrimo = -1;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* l = dynamic_cast<ui::Label*>(o);
+        if (e->type() == QEvent::Paint && l && l->window()->objectName() == QLatin1String("F_LavoroInCorso")) {
+            if (copiaAlPrimo < 0)
+                copiaAlPrimo = QFile::exists(copia_) ? 1 : 0;
+            if (!l->Caption().isEmpty() && !testi.contains(l->Caption()))
+                testi << l->Caption();
+        }
+        return false;
+    }
+
+private:
+    QString copia_;
+};
+
+TEST_F(Strumenti, TheCompactionShowsWhatItDoesBeforeItStartsAndUntilItEnds)
+{
+    F_AvvioSelezioneUtente& f = Avvia();
+    DisegniLavoro disegni(QFileInfo(Predefinito()).absolutePath() + S("/compatto.mdb"));
+    dialoghi->Type(S("confermo"), S("PER EFFETTUARE L'OPERAZIONE DIGITARE: confermo"))
+        .Answer(ui::vbYes, S("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE"))
+        .Answer(ui::vbOK, S("Ottimizzazione conclusa"));
+    f.Command4->fireClick();
+    EXPECT_EQ(disegni.copiaAlPrimo, 0);
+    EXPECT_TRUE(disegni.testi.contains(S("Ottimizzazione del database in corso..."))) << disegni.testi.join(S("|")).toStdString();
+    EXPECT_TRUE(disegni.testi.contains(S("Controllo dell'archivio ottimizzato in corso...")))
+        << disegni.testi.join(S("|")).toStdString();
+    EXPECT_FALSE(core::LavoroInCorso::Attivo());
+    EXPECT_EQ(dialoghi->Last().icon, 0);
 }
 
 TEST_F(Strumenti, TheUpdaterStartsFromTheProgramFolderOrIsNotAvailable)

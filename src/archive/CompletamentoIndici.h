@@ -1,0 +1,77 @@
+#pragma once
+// The indexes an existing archive lacks, added while other desks go on
+// working: each one in a short transaction of its own, and after a few of
+// them back to back the archive is left free for a moment, longer than another
+// desk's pause between two tries of a save, so that a save waits for one index
+// at most, never for all of them. An index another desk added meanwhile is
+// taken as done. What the archive does not allow at the program's start (held
+// by another desk past the bound) is finished in the background while the
+// desk runs, as soon as the archive allows, on a connection of its own.
+
+#include "archive/Schema.h"
+#include "platform/db/Database.h"
+
+#include <QString>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace archive {
+
+struct IndiceMancante {
+    const DefinizioneTabella* tabella;
+    const DefinizioneIndice* indice;
+};
+
+// Every index of the archive's tables that IndiciMancanti lists. Never throws.
+std::vector<IndiceMancante> IndiciDaAggiungere(const db::Database& d);
+// The same, read again while the archive is busy (another desk committing),
+// for up to attesaMs; then, or on any other failure, the engine's error is thrown.
+std::vector<IndiceMancante> LeggiIndiciDaAggiungere(const QString& file, int attesaMs);
+
+struct RegoleIndici {
+    // How long the archive is held, index after index, before it is left free.
+    int lavoroMassimoMs = 1500;
+    // How long it is left free: longer than the error routine's longest pause
+    // between two tries of a statement.
+    int pausaMs = 250;
+    // How long a pass goes on while the archive stays busy without any index
+    // added (0: until stop is set).
+    int attesaMassimaMs = 20000;
+    // An index that fails for another reason than a lock is tried this many times.
+    int tentativiGuasto = 3;
+};
+
+// The rules of the pass at the program's start and of the background pass
+// after it (which goes on whatever attesaMassimaMs says).
+RegoleIndici& RegoleIndiciAvvio();
+
+// Adds the indexes listed on the archive at file, on a connection of its own
+// (the calling thread's: it may be any thread, and shows nothing). avanzamento
+// is told how many of them are done; stop, when set by another thread, ends
+// the pass between two indexes and breaks off the one under way (which is
+// undone). Returns those the archive did not allow within the bound; those
+// that failed otherwise are logged and left for a later start. Never throws.
+std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<IndiceMancante> daFare,
+                                           const RegoleIndici& regole = {},
+                                           const std::function<void(int fatti, int totale)>& avanzamento = {},
+                                           const std::atomic<bool>* stop = nullptr);
+
+// The whole completion of the archive at file, at the program's start: the
+// indexes it lacks are added behind the migrations' notice (painted first,
+// with how many are done), those the archive does not allow within
+// RegoleIndiciAvvio's bound are left to the background pass. Nothing is shown
+// when nothing lacks. Never throws.
+void CompletaIndiciArchivio(const QString& file);
+
+// The background pass: adds daFare on a thread of its own, as soon as the
+// archive allows, until done or stopped. A pass already under way is stopped first.
+void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante> daFare, RegoleIndici regole = {});
+// True while a background pass runs.
+bool CompletamentoIndiciInCorso();
+// Stops the background pass, if any, and waits for its thread (the index under
+// way is undone); at the program's end.
+void FermaCompletamentoIndici();
+
+}  // namespace archive
