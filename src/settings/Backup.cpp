@@ -94,6 +94,7 @@ QString CopiaBackup(const QString& backup, const QString& nuovo,
         return ErroreDelDisco(e) ? ErroreDiscoRete(AccessoArchivio, cartellaArchivio)
                                  : QStringLiteral("impossibile scrivere nella cartella ") + cartellaArchivio;
     };
+    const qint64 totale = QFileInfo(backup).size();
     QFile in(backup);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
@@ -103,7 +104,6 @@ QString CopiaBackup(const QString& backup, const QString& nuovo,
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return scrittura(errno);
     QString errore;
-    const qint64 totale = in.size();
     qint64 fatti = 0;
     for (;;) {
         if (avanzamento)
