@@ -78,7 +78,8 @@ const QString AccessoArchivio = QStringLiteral("l'accesso all'archivio");
 // The backup copied beside the archive as `nuovo`: "" when done, else why
 // not, naming the folder that failed (the backup's, read, or the archive's,
 // written). A failed copy leaves nothing behind.
-QString CopiaBackup(const QString& backup, const QString& nuovo)
+QString CopiaBackup(const QString& backup, const QString& nuovo,
+                    const std::function<void(qint64, qint64)>& avanzamento)
 {
     const QString cartellaBackup = QFileInfo(backup).absolutePath();
     const QString cartellaArchivio = QFileInfo(nuovo).absolutePath();
@@ -93,6 +94,7 @@ QString CopiaBackup(const QString& backup, const QString& nuovo)
         return ErroreDelDisco(e) ? ErroreDiscoRete(AccessoArchivio, cartellaArchivio)
                                  : QStringLiteral("impossibile scrivere nella cartella ") + cartellaArchivio;
     };
+    const qint64 totale = QFileInfo(backup).size();
     QFile in(backup);
     errno = 0;
     if (!in.open(QIODevice::ReadOnly))
@@ -102,7 +104,10 @@ QString CopiaBackup(const QString& backup, const QString& nuovo)
     if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         return scrittura(errno);
     QString errore;
+    qint64 fatti = 0;
     for (;;) {
+        if (avanzamento)
+            avanzamento(fatti, totale);
         errno = 0;
         const QByteArray pezzo = in.read(1 << 20);
         if (pezzo.isEmpty()) {
@@ -115,6 +120,7 @@ QString CopiaBackup(const QString& backup, const QString& nuovo)
             errore = scrittura(out.error() == QFileDevice::ResourceError && !errno ? ENOSPC : errno);
             break;
         }
+        fatti += pezzo.size();
     }
     if (errore.isEmpty()) {
         errno = 0;
@@ -242,7 +248,11 @@ QString ControllaArchivio(const QString& file)
     return {};
 }
 
-EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivio)
+QString TestoBackupInCorso() { return QStringLiteral("Backup dell'archivio in corso..."); }
+QString TestoRipristinoInCorso() { return QStringLiteral("Ripristino dell'archivio in corso..."); }
+
+EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivio,
+                                   const std::function<void(qint64, qint64)>& avanzamento)
 {
     if (!QFileInfo::exists(backup)) {
         if (ErroreDelDisco(StatoCartella(backup)))
@@ -256,7 +266,7 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
     // last step is a rename) and checked there.
     const QString nuovo = archivio + QStringLiteral(".ripristino");
     RimuoviFileArchivio(nuovo);
-    if (const QString errore = CopiaBackup(backup, nuovo); !errore.isEmpty()) {
+    if (const QString errore = CopiaBackup(backup, nuovo, avanzamento); !errore.isEmpty()) {
         RimuoviFileArchivio(nuovo);
         return {StatoRipristino::Fallito, NonRipristinato(errore)};
     }

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -58,8 +59,15 @@ struct EsitoRipristino {
 // backup is copied beside the archive and checked first; the archive must be
 // free of every handle (this program's included); the archive in use is kept
 // in the work copy; only then the checked copy is renamed over the archive.
-// Any failure leaves the archive as it was.
-EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivio);
+// Any failure leaves the archive as it was. `avanzamento` (when given) is
+// told the bytes of the backup copied and its size as the copy goes; it may
+// be called on any thread the restore runs on.
+EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivio,
+                                   const std::function<void(qint64 fatti, qint64 totale)>& avanzamento = {});
+
+// What the notices of the backup and of the restore say while they run.
+QString TestoBackupInCorso();
+QString TestoRipristinoInCorso();
 
 // The restore list: the ".mdb" files of a folder whose first six characters
 // read as a date ddMMyy, oldest first.

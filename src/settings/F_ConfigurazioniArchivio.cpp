@@ -6,6 +6,7 @@
 #include "core/CartelleDialoghi.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
+#include "core/LavoroInCorso.h"
 #include "core/Numeri.h"
 #include "core/Configurazioni.h"
 #include "platform/system/Folders.h"
@@ -47,8 +48,9 @@ void F_Configurazioni::Backup_Click()
     if (destinazione.isEmpty()) {
         esito = {false, QStringLiteral("Cartella non valida: ") + PercorsoBackup->Text()};
     } else {
-        Hourglass clessidra;
-        esito = EseguiBackup(core::FileArchivio(core::PercorsoDatabase), destinazione);
+        const QString archivio = core::FileArchivio(core::PercorsoDatabase);
+        core::LavoroInCorso lavoro(TestoBackupInCorso());
+        lavoro.InDisparte([&] { esito = EseguiBackup(archivio, destinazione); });
     }
     if (!esito.ok) {
         MsgBox(QStringLiteral("Attenzione, backup non effettuato:\r") + esito.errore, vbCritical);
@@ -150,8 +152,11 @@ void F_Configurazioni::RipristinaDb_Click()
     core::ChiudiConnessioneArchivio();
     EsitoRipristino esito;
     {
-        Hourglass clessidra;
-        esito = RipristinaArchivio(backup, core::FileArchivio(core::PercorsoDatabase));
+        const QString archivio = core::FileArchivio(core::PercorsoDatabase);
+        core::LavoroInCorso lavoro(TestoRipristinoInCorso());
+        lavoro.InDisparte([&] {
+            esito = RipristinaArchivio(backup, archivio, [&](qint64 fatti, qint64 totale) { lavoro.Avanza(fatti, totale); });
+        });
     }
     switch (esito.stato) {
     case StatoRipristino::ArchivioInUso:

@@ -4,6 +4,7 @@
 #include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "core/LavoroInCorso.h"
 #include "core/MessaggioBox.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
@@ -43,9 +44,12 @@ bool BackupAutomatico()
         return true;
     core::MostraMessaggio(QStringLiteral("Informazione"), QStringLiteral("Backup in corso attendere ..."), 600, 0);
     DoEvents();
-    const Esito esito = destinazione.isEmpty()
-                            ? Esito{false, QStringLiteral("Cartella non valida: ") + core::PercorsoBackupAutomatico}
-                            : EseguiBackup(core::FileArchivio(core::PercorsoDatabase), destinazione);
+    Esito esito{false, QStringLiteral("Cartella non valida: ") + core::PercorsoBackupAutomatico};
+    if (!destinazione.isEmpty()) {
+        const QString archivio = core::FileArchivio(core::PercorsoDatabase);
+        core::LavoroInCorso lavoro(TestoBackupInCorso());
+        lavoro.InDisparte([&] { esito = EseguiBackup(archivio, destinazione); });
+    }
     DoEvents();
     if (!esito.ok)
         MsgBox(QStringLiteral("Attenzione, backup automatico non effettuato:\r") + esito.errore, vbExclamation);

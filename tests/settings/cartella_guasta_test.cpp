@@ -13,8 +13,10 @@
 #ifdef ONDARIS_FUSE3
 #include "support/cartella_fuse.h"
 #endif
+#include "support/avviso_lavoro.h"
 
 #include <QTemporaryDir>
+#include <QTimer>
 
 namespace prova {
 namespace {
@@ -61,6 +63,15 @@ protected:
 #endif
         (void)m;
         (void)file;
+    }
+    // The share holds the requests that follow the opening for `ms`, then fails.
+    void TrattieniEGuasta(const char* file, int ms)
+    {
+#ifdef ONDARIS_FUSE3
+        cartella->GuastaDopoApertura(file, ms);
+#endif
+        (void)file;
+        (void)ms;
     }
     void Ripara()
     {
@@ -162,6 +173,69 @@ TEST_F(CartellaGuasta, ARestoreFromAFailingShareNamesTheBackupFolder)
     f.RipristinaDb_Click();
     EXPECT_EQ(fine.Calls(), 1);
     EXPECT_EQ(Conta(S("TabellaAnagrafiche")), 1);
+}
+
+// While the share holds the backup's or the restore's requests, the notice
+// of the work is up and painted with what is being done (the restore also
+// with how far its copy is), the settings window behind it is painted, and
+// the program's timers run: nothing waits for the share but the work.
+TEST_F(CartellaGuasta, TheNoticeStaysPaintedWhileTheShareHoldsTheWork)
+{
+    ui::FixedClock giorno(QDate(2018, 7, 14));
+    ASSERT_TRUE(settings::EseguiBackup(core::PercorsoDatabase, sotto.filePath(S("copie/130718.mdb"))).ok);
+    const qint64 dimensione = QFileInfo(sotto.filePath(S("copie/130718.mdb"))).size();
+    ui::EndProgramCatcher fine;
+    struct Caso {
+        bool ripristino;
+        const char* file;
+        QString testo, messaggio, avanzamento;
+    };
+    const Caso casi[] = {
+        {false, ".tmp", S("Backup dell'archivio in corso..."),
+         S("Attenzione, backup non effettuato:\r") + ScritturaNonRiuscita + copie + S("."), QString()},
+        {true, "/130718.mdb", S("Ripristino dell'archivio in corso..."),
+         S("L'archivio non è stato ripristinato (è rimasto quello di prima): Errore del disco o della rete durante la "
+           "lettura del backup nella cartella ") + copie + S("."),
+         S("0 di %1 (0%)").arg(dimensione)},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.file);
+        settings::F_Configurazioni& f = Finestra();
+        f.PercorsoBackup->SetText(copie + S("/"));
+        f.PercorsoArchivio->SetText(copie + S("/"));
+        f.Command9_Click();
+        ASSERT_EQ(f.List1->ListCount(), 1);
+        f.List1->SetListIndex(0);
+        test::DisegniAvviso disegni(&f, c.testo);
+        int giriDurante = 0;
+        QTimer timer;
+        timer.setInterval(50);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (test::TestoAvvisoLavoro() == c.testo)
+                ++giriDurante;
+            f.update();
+        });
+        timer.start();
+        TrattieniEGuasta(c.file, 600);
+        if (c.ripristino) {
+            dialoghi->Answer(ui::vbYes).Type(S("SI")).Answer(ui::vbOK, c.messaggio);
+            f.RipristinaDb_Click();
+        } else {
+            dialoghi->Answer(ui::vbYes).Answer(ui::vbOK, c.messaggio);
+            f.Backup_Click();
+        }
+        timer.stop();
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        Ripara();
+        EXPECT_TRUE(disegni.Dipinto(c.testo)) << disegni.Tutti().toStdString();
+        if (!c.avanzamento.isEmpty())
+            EXPECT_TRUE(disegni.Dipinto(c.avanzamento)) << disegni.Tutti().toStdString();
+        EXPECT_GE(giriDurante, 4);
+        EXPECT_GT(disegni.DietroDurante(), 0);
+        EXPECT_EQ(test::AvvisoLavoro(), nullptr);
+        Chiudi();
+    }
+    EXPECT_EQ(fine.Calls(), 0);
 }
 
 }  // namespace prova

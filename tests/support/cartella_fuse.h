@@ -114,12 +114,14 @@ public:
     }
     // From the moment a file whose name ends with `coda` is opened or
     // created (that open still answers), every request answers with an I/O
-    // error, as a share that fails in the middle of a copy. Pages the kernel
-    // already holds of other files are not dropped.
-    void GuastaDopoApertura(const std::string& coda)
+    // error, as a share that fails in the middle of a copy; with `attesaMs`,
+    // the requests are first held that long. Pages the kernel already holds
+    // of other files are not dropped.
+    void GuastaDopoApertura(const std::string& coda, int attesaMs = 0)
     {
         std::lock_guard<std::mutex> l(mutex_);
         guastaDopo_ = coda;
+        attesaGuasto_ = attesaMs;
     }
 
     Modo ModoAttuale()
@@ -180,9 +182,19 @@ private:
             || nome.compare(nome.size() - guastaDopo_.size(), guastaDopo_.size(), guastaDopo_) != 0)
             return;
         guastaDopo_.clear();
-        modo_ = Modo::ErroreIO;
-        ++generazione_;
+        modo_ = attesaGuasto_ > 0 ? Modo::Blocca : Modo::ErroreIO;
+        const unsigned g = ++generazione_;
         cambio_.notify_all();
+        if (attesaGuasto_ > 0)
+            std::thread([this, ms = attesaGuasto_, g] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                std::lock_guard<std::mutex> l(mutex_);
+                if (generazione_ == g && modo_ == Modo::Blocca) {
+                    modo_ = Modo::ErroreIO;
+                    ++generazione_;
+                    cambio_.notify_all();
+                }
+            }).detach();
     }
 
     void comando(const std::string& parola)
@@ -352,6 +364,7 @@ private:
     std::condition_variable cambio_;
     Modo modo_ = Modo::Passa;
     std::string guastaDopo_;
+    int attesaGuasto_ = 0;
     std::atomic<unsigned> generazione_{0};
 };
 

@@ -18,6 +18,7 @@
 #include "core/Errori.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
+#include "core/LavoroInCorso.h"
 #include "core/Numeri.h"
 
 #include "platform/db/Database.h"
@@ -563,8 +564,15 @@ void F_Spiaggia::ChiudiPrenotazioniScadute_Click()
         MsgBox(QStringLiteral("Operazone annullata"), vbInformation);
         return;
     }
-    const EsitoChiusura e = beach::main::ChiudiPrenotazioniScadute(oggi);
-    Aggiorna_Click();
+    EsitoChiusura e;
+    {
+        // The notice stays up, and the map painted, until the map is drawn again.
+        core::LavoroInCorso lavoro(TestoChiusuraInCorso());
+        e = beach::main::ChiudiPrenotazioniScadute(oggi, [&](int fatte, int totale) { lavoro.Avanza(fatte, totale); });
+        lavoro.Avanza(0, 0);
+        lavoro.Testo(QStringLiteral("Aggiornamento della mappa in corso..."));
+        Aggiorna_Click();
+    }
     for (const MessaggioChiusura& m : RapportoChiusura(e))
         MsgBox(m.testo, m.icona);
 }

@@ -165,7 +165,8 @@ QList<int> PrenotazioniScadute(const QDate& oggi)
     return out;
 }
 
-QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* letto)
+QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* letto,
+                                                     const std::function<void()>& passo)
 {
     QList<PrenotazioneScaduta> out;
     bool ok = false;
@@ -190,6 +191,8 @@ QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* le
         for (PrenotazioneScaduta& p : out) {
             if (!ok)
                 break;
+            if (passo)
+                passo();
             ok = core::Esegui([&] { p.impronta = booking::ImprontaPrenotazione(*a, p.indice); });
         }
     }
@@ -264,7 +267,10 @@ EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi, const std::function<v
     AttesaAltriComputer attesa;
     QList<PrenotazioneScaduta> elenco;
     for (;;) {
-        elenco = ElencoPrenotazioniScadute(oggi, &e.letto);
+        elenco = ElencoPrenotazioniScadute(oggi, &e.letto, [&] {
+            if (avanzamento)
+                avanzamento(0, 0);
+        });
         if (e.letto)
             break;
         const core::UltimoErrore errore = core::UltimoErroreSaltato();
@@ -318,6 +324,8 @@ QString DomandaChiusura(const QDate& oggi)
                           "articoli scaduti in data: ")
            + core::TestoData(oggi) + QStringLiteral(", come 'CHIUSE' ?");
 }
+
+QString TestoChiusuraInCorso() { return QStringLiteral("Chiusura delle prenotazioni scadute in corso..."); }
 
 QString MessaggioChiuse(int numero, int cambiate, int giaChiuse)
 {

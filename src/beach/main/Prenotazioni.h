@@ -57,7 +57,9 @@ struct PrenotazioneScaduta {
 // The same list with each booking's fingerprint, read on one connection.
 // *letto (when given) is false when a reading was given up: the list is then
 // empty, and core::UltimoErroreSaltato() says why.
-QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* letto = nullptr);
+// `passo` (when given) runs between the readings.
+QList<PrenotazioneScaduta> ElencoPrenotazioniScadute(const QDate& oggi, bool* letto = nullptr,
+                                                     const std::function<void()>& passo = {});
 
 enum class ChiusuraPrenotazione {
     Chiusa,     // closed by this computer
@@ -88,7 +90,8 @@ struct EsitoChiusura {
 // long as another computer committed something meanwhile (it is at work, as
 // when two computers close together); when nothing was committed during a
 // whole wait, the closing stops there. `avanzamento` (when given) is told the
-// bookings done and listed after each one.
+// bookings done and listed after each one, and (0, 0) between the readings
+// of the list.
 EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi,
                                         const std::function<void(int fatte, int totale)>& avanzamento = {});
 
@@ -98,6 +101,8 @@ EsitoChiusura ChiudiPrenotazioniScadute(const QDate& oggi,
 inline std::function<void()> DopoElencoPrenotazioniScadute;
 
 QString DomandaChiusura(const QDate& oggi);
+// What the notice of the closing says while it runs.
+QString TestoChiusuraInCorso();
 // The closing's report: the bookings closed and, when some were left open
 // because another computer changed them, or another computer closed them
 // first, how many.

@@ -8,7 +8,10 @@
 
 #include "beach/main/Prenotazioni.h"
 
+#include "support/avviso_lavoro.h"
 #include "support/ui_input.h"
+
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -262,6 +265,8 @@ TEST_F(ChiusuraDueComputer, AnArchiveHeldPastTheWaitStopsTheClosingAndSaysSo)
     DuranteLePause([&] { ++pause; });
     QList<int> avanzamento;
     const beach::main::EsitoChiusura e = beach::main::ChiudiPrenotazioniScadute(D(10, 7), [&](int fatte, int totale) {
+        if (totale == 0)
+            return;  // a reading of the list
         avanzamento << fatte;
         EXPECT_EQ(totale, 5);
         if (fatte == 2) {
@@ -323,6 +328,32 @@ TEST_F(ChiusuraDueComputer, AListNotReadOnABusyArchiveIsToldAsBusy)
     dialoghi->Answer(ui::vbOK, Domanda).Answer(ui::vbOK, S("Numero prenotazioni chiuse: 3   "));
     f.ChiudiPrenotazioniScadute->fireClick();
     EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(ApertiTotali(), 0);
+}
+
+// While the closing runs, its notice is up: painted with what is being done
+// before the first booking is closed, then with how far the closing is, the
+// main window behind it painted meanwhile; it is gone before the report.
+TEST_F(ChiusuraDueComputer, TheClosingShowsItsNoticeWhileItRuns)
+{
+    for (int n = 1; n <= 3; ++n)
+        Scaduta(n, QString::number(n));
+    F_Spiaggia& f = ApriFinestra();
+    const QString testo = S("Chiusura delle prenotazioni scadute in corso...");
+    test::DisegniAvviso disegni(&f, testo);
+    bool avvisoPrima = false;
+    beach::main::DopoElencoPrenotazioniScadute = [&] {
+        avvisoPrima = test::TestoAvvisoLavoro() == testo && disegni.Dipinto(testo);
+        f.update();
+        QThread::msleep(60);  // the next step repaints
+    };
+    dialoghi->Answer(ui::vbOK, Domanda).Answer(ui::vbOK, S("Numero prenotazioni chiuse: 3   "));
+    f.ChiudiPrenotazioniScadute->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_TRUE(avvisoPrima) << disegni.Tutti().toStdString();
+    EXPECT_TRUE(disegni.Dipinto(S("1 di 3 (33%)"))) << disegni.Tutti().toStdString();
+    EXPECT_GT(disegni.DietroDurante(), 0);
+    EXPECT_EQ(test::AvvisoLavoro(), nullptr);
     EXPECT_EQ(ApertiTotali(), 0);
 }
 
