@@ -484,17 +484,20 @@ void BM_TipiDocumentoStatistiche(benchmark::State& st)
 }
 BENCHMARK(BM_TipiDocumentoStatistiche)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The overlap check of a booking's place, as its save makes it: a hundred
-// places of daily bookings over three days of this season.
+// The overlap check of a booking's place, as its save makes it (inside the
+// save's operation, on its connection): a hundred places of daily bookings
+// over three days of this season.
 void BM_ControlloSovrapposizione(benchmark::State& st)
 {
     int occupati = 0;
     for (auto _ : st) {
         occupati = 0;
-        for (int n = grande::PostiStagionali + 1; n <= grande::PostiStagionali + 100; ++n)
-            occupati += core::DisponibilitaPostoNelPeriodo(0, grande::CodicePosto(n), QString::number(n),
-                                                           QDate(Anno, 7, 10), QDate(Anno, 7, 12)) ==
-                        core::DisponibilitaPosto::Occupato;
+        core::Operazione::Esegui([&](core::Operazione&) {
+            for (int n = grande::PostiStagionali + 1; n <= grande::PostiStagionali + 100; ++n)
+                occupati += core::DisponibilitaPostoNelPeriodo(0, grande::CodicePosto(n), QString::number(n),
+                                                               QDate(Anno, 7, 10), QDate(Anno, 7, 12)) ==
+                            core::DisponibilitaPosto::Occupato;
+        });
     }
     st.counters["occupati"] = occupati;
 }

@@ -275,7 +275,7 @@ void F_Spiaggia::CaricaClienti_Click()
     CercaCliente->SetText(testo);
     const Periodo p = PeriodoMostrato();
     QStringList nomi;
-    core::Archivio a = core::Archivio::Apri();
+    core::ArchivioLettura a;
     if (!a->IsOpen())
         return;
     core::Esegui([&] {

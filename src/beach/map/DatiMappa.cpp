@@ -1,5 +1,6 @@
 #include "beach/map/DatiMappa.h"
 
+#include "core/Archivio.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
 
@@ -180,7 +181,9 @@ const QString kColonnePosto = QStringLiteral(
 
 void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente)
 {
-    core::Archivio a = core::Archivio::Apri();
+    // A reading: the connection the program holds open on the archive, whose
+    // pages are already at hand, when there is one.
+    core::ArchivioLettura a;
     if (!a->IsOpen()) {
         dati.StrutturaLetta = false;
         dati.Indicizza();

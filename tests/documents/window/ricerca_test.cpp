@@ -116,6 +116,21 @@ TEST_F(Ricerca, FiltersByTypeNameAndDates)
     EXPECT_EQ(f.TestateFatt->Rows(), 5);
 }
 
+// The list of types: each type once, in the archive's order (letter case not
+// counted, spelled as its first document in that order), none empty, read
+// through the type's index whatever the years of documents.
+TEST_F(Ricerca, TheTypesOnceEachThroughTheirIndex)
+{
+    AggiungiTestata({.tipo = S("fattura"), .data = QDate(2024, 9, 1), .numero = 3});
+    AggiungiTestata({.tipo = S("FATTURA"), .data = QDate(2020, 1, 1), .numero = 3});
+    AggiungiTestata({.tipo = S(""), .data = QDate(2024, 9, 2), .numero = 4});
+    AggiungiTestata({.tipo = QString(), .data = QDate(2024, 9, 3), .numero = 5});
+    AggiungiTestata({.tipo = S("Zattera"), .data = QDate(2019, 9, 3), .numero = 5});
+    prova::PassiScansione passi;
+    EXPECT_EQ(TipiDocumento(), (QStringList{S("Bolla"), S("FATTURA"), S("Ricevuta"), S("Zattera")}));
+    EXPECT_EQ(passi.Di(S("Testate")), 0) << passi.Elenco().toStdString();
+}
+
 // The beginning of the name is found through the name's index and gives the
 // names whose letters begin so, every Latin letter in either case.
 TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)

@@ -321,6 +321,48 @@ TEST_F(GridTest, BoundToTheRowsOfAQuery)
         EXPECT_EQ(DisplayValue(c.v), c.text) << c.text;
 }
 
+// Bound to texts again and again, longer and shorter: the names in the
+// caption row, the texts in the columns after the fixed one, nothing left of
+// the cells or looks before, and the view as long as the grid.
+TEST_F(GridTest, BoundToTextsAgainAndAgain)
+{
+    g->SetCellFontBoldAt(2, 1, true);
+    const struct {
+        int righe, colonne;
+    } casi[] = {{3, 2}, {3, 2}, {1, 2}, {0, 3}, {120000, 3}, {5, 4}};
+    for (const auto& c : casi) {
+        QStringList nomi;
+        for (int k = 0; k < c.colonne; ++k)
+            nomi << QString("C%1").arg(k);
+        std::vector<QString> testi;
+        for (int r = 0; r < c.righe; ++r)
+            for (int k = 0; k < c.colonne; ++k)
+                testi.push_back(QString("%1.%2").arg(r).arg(k));
+        g->Bind(nomi, std::move(testi));
+        const QString caso = QString("%1 x %2").arg(c.righe).arg(c.colonne);
+        ASSERT_EQ(g->Rows(), c.righe + 1) << caso.toStdString();
+        ASSERT_EQ(g->Cols(), c.colonne + 1) << caso.toStdString();
+        EXPECT_EQ(g->model()->rowCount(), c.righe) << caso.toStdString();
+        EXPECT_EQ(g->model()->columnCount(), c.colonne) << caso.toStdString();
+        EXPECT_EQ(g->TextMatrix(0, c.colonne), nomi.back()) << caso.toStdString();
+        EXPECT_FALSE(g->CellFontBoldAt(std::min(2, g->Rows() - 1), 1)) << caso.toStdString();
+        for (int r : {0, c.righe / 2, c.righe - 1}) {
+            if (r < 0 || r >= c.righe)
+                continue;
+            EXPECT_EQ(g->TextMatrix(r + 1, 0), "") << caso.toStdString();
+            EXPECT_EQ(g->TextMatrix(r + 1, 1), QString("%1.0").arg(r)) << caso.toStdString();
+            EXPECT_EQ(g->TextMatrix(r + 1, c.colonne), QString("%1.%2").arg(r).arg(c.colonne - 1)) << caso.toStdString();
+        }
+        g->SetCellFontBoldAt(std::min(2, g->Rows() - 1), 1, true);
+    }
+    g->SetRow(3);
+    g->SetCol(2);
+    g->Bind({"A"}, std::vector<QString>{QString("x")});  // the current cell stays inside the grid
+    EXPECT_EQ(g->Rows(), 2);
+    EXPECT_LT(g->Row(), 2);
+    EXPECT_LT(g->Col(), 2);
+}
+
 TEST_F(GridTest, FillAndRepaint200x200Quickly)
 {
     QElapsedTimer t;

@@ -208,6 +208,35 @@ TEST_F(Documenti, ListTotalsAndFilters)
     EXPECT_EQ(somma[0][5], S("146,55"));
 }
 
+// A year's figures read that year's documents and rows only, through the
+// date's indexes, from its first day to its last; the list of types reads
+// one look-up per type.
+TEST_F(Documenti, AYearReadsItsOwnDocumentsOnly)
+{
+    Documento(S("Fattura"), QDate(2024, 12, 31), 9, S("Rossi"), 50, 61, 0, {{S("Ombrellone"), 4, 10, 22, 40}});
+    Documento(S("Fattura"), QDate(2026, 1, 1), 9, S("Rossi"), 70, 85.4, 0, {{S("Ombrellone"), 5, 10, 22, 50}});
+    Documento(S("Ricevuta"), QDate(2025, 1, 1), 8, S("Bianchi"), 10, 12.2, 0, {{S("Lettino"), 1, 10, 10, 10}});
+    Documento(S("ricevuta"), QDate(2025, 12, 31), 9, S("Bianchi"), 5, 6.1, 0, {{S("Lettino"), 1, 5, 10, 5}});
+    Documento(QString(), QDate(2023, 5, 1), 1, S("Verdi"), 1, 1, 0);
+    db::Database d = Apri();
+    FiltroDocumenti f;
+    f.daData = QDate(2025, 1, 1);
+    f.aData = QDate(2025, 12, 31);
+    prova::PassiScansione passi;
+    EXPECT_EQ(Colonna(Lista(f), 1),
+              QStringList({S("01/07/2025"), S("01/01/2025"), S("15/07/2025"), S("31/12/2025")}));
+    EXPECT_EQ(LeggiTotaliDocumenti(d, f).totaleNetto, S("164,85"));
+    const RigheRaggruppate righe = LeggiRigheRaggruppate(d, f);
+    QHash<QString, QString> quantita;
+    for (const QStringList& r : righe.perArticolo)
+        quantita.insert(r[4], r[5]);
+    EXPECT_EQ(quantita.value(S("Ombrellone")), S("3"));
+    EXPECT_EQ(quantita.value(S("Lettino")), S("3"));
+    EXPECT_EQ(TipiDocumento(d), QStringList({S(""), S("Fattura"), S("Ricevuta")}));
+    EXPECT_EQ(passi.Di(S("Testate")), 0) << passi.Elenco().toStdString();
+    EXPECT_EQ(passi.Di(S("Righe")), 0) << passi.Elenco().toStdString();
+}
+
 TEST_F(Documenti, RowsByDescriptionAndByRate)
 {
     db::Database d = Apri();
