@@ -142,12 +142,12 @@ constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"RagSocialeInd", "RagSociale", false, false},
     {"CognomeInd", "Cognome", false, false},
     {"NomeInd", "Nome", false, false},
-    // The same searches, every Latin letter's case not counted.
+    // The next customer code reads every code from this index alone.
+    {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
+    // The searches as you type, every Latin letter's case not counted.
     {"RagSocialeRicerca_ind", "RagSociale", false, false, true},
     {"CognomeRicerca_ind", "Cognome", false, false, true},
     {"NomeRicerca_ind", "Nome", false, false, true},
-    // The next customer code reads every code from this index alone.
-    {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
 };
 
 // TabellaNominativiAggiuntivi

@@ -134,12 +134,19 @@ Match like(const unsigned char* p, int np, int ip, const unsigned char* s, int n
             }
             if (ip >= np)
                 return Yes;
-            while (is <= ns) {
-                const Match m = like(p, np, ip, s, ns, is, esc);
-                if (m != No)
-                    return m;
-                if (is >= ns)
-                    break;
+            // A plain character next: the rest is tried only where the text
+            // holds it.
+            int k = ip;
+            const char32_t d = next(p, np, k);
+            const bool piana = d != esc && d != U'_' && d != U'%';
+            const char32_t fd = fold(d);
+            while (is < ns) {
+                int j = is;
+                if (!piana || fold(next(s, ns, j)) == fd) {
+                    const Match m = like(p, np, ip, s, ns, is, esc);
+                    if (m != No)
+                        return m;
+                }
                 next(s, ns, is);
             }
             return NoWildcard;

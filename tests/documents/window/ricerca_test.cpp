@@ -207,7 +207,7 @@ TEST_F(Ricerca, EveryLatinCapitalMatchesItsSmallLetterInTheWindow)
 // The searches by name read the index made for them, not the whole table.
 TEST_F(Ricerca, TheSearchesByNameReadAnIndex)
 {
-    db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
     auto piano = [&](const QString& sql, const db::Params& p) {
         QStringList righe;
         db::Recordset rs = d.OpenRecordset(S("EXPLAIN QUERY PLAN ") + sql, p);
