@@ -3,8 +3,9 @@
 // each with its yearly number, date and time, kind and price from the entry
 // price list, quantity and total, and an optional customer copied into the
 // entry. The entries of a period are listed below with their summary, and an
-// entry is registered in three ways: a plain save, a fiscal receipt followed
-// by the save, or a document handed to the document window.
+// entry is registered in three ways: a plain save, a fiscal receipt stored
+// with the entry before it is printed, or a document handed to the document
+// window.
 //
 // One class, split into files by concern: F_Ingressi.cpp (layout, opening,
 // remembered values, rights, new entry), F_IngressiCampi.cpp (the entry

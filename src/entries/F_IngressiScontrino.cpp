@@ -110,7 +110,7 @@ void F_Ingressi::EmettiScontrino_Click()
         core::StatoRecord cambiato = core::StatoRecord::Invariato;
         std::optional<ScontrinoEmessoIngresso> altro;
         std::optional<Registrazione> registrazione;  // the entry stored with the receipt
-        std::optional<DatiIngresso> prima;           // the entry as it was, for one that existed
+        std::optional<IngressoPrima> prima;          // the entry as it was, for one that existed
         std::optional<till::NotaScontrino> nota;
         QString annullamento;  // what the undo of a receipt not issued left, when anything
     };
@@ -138,8 +138,7 @@ void F_Ingressi::EmettiScontrino_Click()
         }
         em->registrazione.reset();
         em->prima.reset();
-        if (e.indice != 0)
-            em->prima = LeggiIngresso(e.indice);
+        em->prima = LeggiIngressoPrima(op, e.indice);
         const auto collega = [scontrino](core::Operazione& o, const DatiIngresso& stored) {
             till::AssociaScontrino(o, scontrino, stored.numeroIngresso);
         };

@@ -3,78 +3,110 @@
 #include "core/Errori.h"
 #include "core/MovimentiSoldi.h"
 #include "core/Numeri.h"
+#include "platform/db/Database.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 namespace entries {
 
 namespace {
 
-QJsonObject InJson(const DatiIngresso& e)
+const QString TabellaIngressi = QStringLiteral("TabellaIngressi");
+const QString TabellaMovimenti = QStringLiteral("TabellaMovimentiSoldi");
+
+// The table's columns but its key.
+QStringList Colonne(core::Operazione& op, const QString& tabella)
 {
-    QJsonObject o;
-    o[QStringLiteral("indice")] = e.indice;
-    o[QStringLiteral("numeroIngresso")] = e.numeroIngresso;
-    o[QStringLiteral("indiceCliente")] = e.indiceCliente;
-    o[QStringLiteral("codiceAnagrafica")] = e.codiceAnagrafica;
-    o[QStringLiteral("ragSociale")] = e.ragSociale;
-    o[QStringLiteral("cognome")] = e.cognome;
-    o[QStringLiteral("nome")] = e.nome;
-    o[QStringLiteral("cellulare")] = e.cellulare;
-    o[QStringLiteral("telefono")] = e.telefono;
-    o[QStringLiteral("fax")] = e.fax;
-    o[QStringLiteral("email")] = e.email;
-    o[QStringLiteral("noteCliente")] = e.noteCliente;
-    o[QStringLiteral("indirizzo")] = e.indirizzo;
-    o[QStringLiteral("cap")] = e.cap;
-    o[QStringLiteral("citta")] = e.citta;
-    o[QStringLiteral("provincia")] = e.provincia;
-    o[QStringLiteral("piva")] = e.piva;
-    o[QStringLiteral("codiceFiscale")] = e.codiceFiscale;
-    o[QStringLiteral("data")] = e.data.isValid() ? e.data.toString(Qt::ISODate) : QString();
-    o[QStringLiteral("ora")] = e.ora.isValid() ? e.ora.toString(QStringLiteral("HH:mm:ss.zzz")) : QString();
-    o[QStringLiteral("descrizione")] = e.descrizione;
-    o[QStringLiteral("prezzo")] = e.prezzo;
-    o[QStringLiteral("quantita")] = e.quantita;
-    o[QStringLiteral("totale")] = e.totale;
-    return o;
+    QStringList c;
+    op.Scrivi([&] {
+        c.clear();
+        op.Db().ForEachRow(QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"), {tabella},
+                           [&](const db::Row& r) {
+                               const QString nome = r.Text(0);
+                               if (nome.compare(QStringLiteral("Indice"), Qt::CaseInsensitive) != 0)
+                                   c << nome;
+                           });
+    });
+    return c;
 }
 
-DatiIngresso DaJson(const QJsonObject& o)
+// Every column of the rows the condition selects, as the archive stores it:
+// its kind and its text (a blob in hexadecimal), so that it can be written
+// back as it was.
+QJsonArray Righe(core::Operazione& op, const QString& tabella, const QStringList& colonne, const QString& condizione,
+                 const db::Params& p)
 {
-    DatiIngresso e;
-    const auto t = [&](const char* k) { return o.value(QString::fromLatin1(k)).toString(); };
-    e.indice = o.value(QStringLiteral("indice")).toInt();
-    e.numeroIngresso = o.value(QStringLiteral("numeroIngresso")).toInt();
-    e.indiceCliente = o.value(QStringLiteral("indiceCliente")).toInt();
-    e.codiceAnagrafica = t("codiceAnagrafica");
-    e.ragSociale = t("ragSociale");
-    e.cognome = t("cognome");
-    e.nome = t("nome");
-    e.cellulare = t("cellulare");
-    e.telefono = t("telefono");
-    e.fax = t("fax");
-    e.email = t("email");
-    e.noteCliente = t("noteCliente");
-    e.indirizzo = t("indirizzo");
-    e.cap = t("cap");
-    e.citta = t("citta");
-    e.provincia = t("provincia");
-    e.piva = t("piva");
-    e.codiceFiscale = t("codiceFiscale");
-    e.data = QDate::fromString(t("data"), Qt::ISODate);
-    e.ora = QTime::fromString(t("ora"), QStringLiteral("HH:mm:ss.zzz"));
-    e.descrizione = t("descrizione");
-    e.prezzo = o.value(QStringLiteral("prezzo")).toDouble();
-    e.quantita = o.value(QStringLiteral("quantita")).toDouble();
-    e.totale = o.value(QStringLiteral("totale")).toDouble();
-    return e;
+    QString sql = QStringLiteral("SELECT ");
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        const QString c = QLatin1Char('"') + colonne[i] + QLatin1Char('"');
+        if (i)
+            sql += QStringLiteral(", ");
+        sql += QStringLiteral("typeof(") + c + QStringLiteral("), CASE typeof(") + c + QStringLiteral(") WHEN 'blob' THEN hex(")
+               + c + QStringLiteral(") WHEN 'real' THEN printf('%.17g', ") + c + QStringLiteral(") ELSE CAST(") + c
+               + QStringLiteral(" AS TEXT) END");
+    }
+    sql += QStringLiteral(" FROM ") + tabella + QStringLiteral(" WHERE ") + condizione + QStringLiteral(" ORDER BY Indice");
+    QJsonArray righe;
+    op.Scrivi([&] {
+        righe = QJsonArray();
+        op.Db().ForEachRow(sql, p, [&](const db::Row& r) {
+            QJsonArray riga;
+            for (int i = 0; i < int(colonne.size()); ++i)
+                riga.append(QJsonArray{r.Text(2 * i), r.Text(2 * i + 1)});
+            righe.append(riga);
+        });
+    });
+    return righe;
+}
+
+db::Value Valore(const QJsonValue& v)
+{
+    const QJsonArray a = v.toArray();
+    const QString tipo = a.at(0).toString();
+    const QString testo = a.at(1).toString();
+    if (tipo == QLatin1String("integer"))
+        return testo.toLongLong();
+    if (tipo == QLatin1String("real"))
+        return testo.toDouble();
+    if (tipo == QLatin1String("text"))
+        return testo;
+    if (tipo == QLatin1String("blob"))
+        return QByteArray::fromHex(testo.toLatin1());
+    return db::Value();
+}
+
+QStringList Testi(const QJsonValue& v)
+{
+    QStringList l;
+    for (const QJsonValue& x : v.toArray())
+        l << x.toString();
+    return l;
 }
 
 }  // namespace
 
+std::optional<IngressoPrima> LeggiIngressoPrima(core::Operazione& op, int indice)
+{
+    if (indice == 0)
+        return std::nullopt;
+    const QStringList colonne = Colonne(op, TabellaIngressi);
+    const QJsonArray riga = Righe(op, TabellaIngressi, colonne, QStringLiteral("Indice = ?"), {indice});
+    if (riga.isEmpty())
+        return std::nullopt;
+    const QStringList colonneMovimenti = Colonne(op, TabellaMovimenti);
+    IngressoPrima p;
+    p[QStringLiteral("colonne")] = QJsonArray::fromStringList(colonne);
+    p[QStringLiteral("riga")] = riga.first();
+    p[QStringLiteral("colonneMovimenti")] = QJsonArray::fromStringList(colonneMovimenti);
+    p[QStringLiteral("movimenti")] =
+        Righe(op, TabellaMovimenti, colonneMovimenti,
+              QStringLiteral("IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = ?"), {indice, TipoIngresso});
+    return p;
+}
+
 void AnnotaIngresso(till::NotaScontrino& nota, const DatiIngresso& stored, const core::Impronta& dopo,
-                    const std::optional<DatiIngresso>& prima)
+                    const std::optional<IngressoPrima>& prima)
 {
     nota.numero = stored.numeroIngresso;
     nota.associato = stored.numeroIngresso;
@@ -85,7 +117,7 @@ void AnnotaIngresso(till::NotaScontrino& nota, const DatiIngresso& stored, const
     a[QStringLiteral("indice")] = stored.indice;
     a[QStringLiteral("impronta")] = dopo.Testo();
     if (prima)
-        a[QStringLiteral("prima")] = InJson(*prima);
+        a[QStringLiteral("prima")] = *prima;
     nota.annulla = a;
 }
 
@@ -117,13 +149,44 @@ void AnnullaIngressoDellaNota(core::Operazione& op, const till::NotaScontrino& n
                       + QStringLiteral(" e il suo movimento di cassa sono stati rimossi.");
         return;
     }
-    // It existed: back to what it was when loaded, with its movement.
-    const DatiIngresso e = DaJson(prima.toObject());
-    const Registrazione r = RegistraIngresso(e, core::TestoData(e.data), false);
-    if (r.esito != EsitoRegistrazione::Registrato)
+    // It existed: back to what it was when loaded, with its movements, as
+    // they were stored.
+    const QJsonObject p = prima.toObject();
+    const QStringList colonne = Testi(p.value(QStringLiteral("colonne")));
+    const QJsonArray riga = p.value(QStringLiteral("riga")).toArray();
+    if (colonne.isEmpty() || riga.size() != colonne.size())
         op.Annulla();
+    QString sql = QStringLiteral("UPDATE ") + TabellaIngressi + QStringLiteral(" SET ");
+    db::Params valori;
+    for (qsizetype i = 0; i < colonne.size(); ++i) {
+        sql += (i ? QStringLiteral(", \"") : QStringLiteral("\"")) + colonne[i] + QStringLiteral("\" = ?");
+        valori << Valore(riga.at(i));
+    }
+    sql += QStringLiteral(" WHERE Indice = ?");
+    valori << indice;
+    op.Scrivi([&] { op.Db().Execute(sql, valori); });
+    if (!core::CancellaMovimentiSoldi(indice, TipoIngresso))
+        op.Annulla();
+    const QStringList colonneMovimenti = Testi(p.value(QStringLiteral("colonneMovimenti")));
+    for (const QJsonValue& m : p.value(QStringLiteral("movimenti")).toArray()) {
+        const QJsonArray valoriMovimento = m.toArray();
+        if (valoriMovimento.size() != colonneMovimenti.size())
+            op.Annulla();
+        QString nomi, segni;
+        db::Params v;
+        for (qsizetype i = 0; i < colonneMovimenti.size(); ++i) {
+            nomi += (i ? QStringLiteral(", \"") : QStringLiteral("\"")) + colonneMovimenti[i] + QLatin1Char('"');
+            segni += i ? QStringLiteral(", ?") : QStringLiteral("?");
+            v << Valore(valoriMovimento.at(i));
+        }
+        op.Scrivi([&] {
+            op.Db().Execute(QStringLiteral("INSERT INTO ") + TabellaMovimenti + QStringLiteral(" (") + nomi
+                                + QStringLiteral(") VALUES (") + segni + QLatin1Char(')'),
+                            v);
+        });
+    }
     if (avviso)
-        *avviso = QStringLiteral("l'ingresso N° ") + QString::number(e.numeroIngresso)
+        *avviso = QStringLiteral("l'ingresso N° ") + QString::number(nota.numero)
                   + QStringLiteral(" è tornato com'era prima dello scontrino.");
 }
 

@@ -9,15 +9,24 @@
 #include "entries/Ingressi.h"
 #include "till/ScontriniInSospeso.h"
 
+#include <QJsonObject>
+
 #include <optional>
 
 namespace entries {
+
+// The entry as it was before the issue stored it again: its row and its
+// cash-book movements, every column as the archive held it.
+using IngressoPrima = QJsonObject;
+// Inside the operation under way, before the entry is stored again; nothing
+// for a new entry.
+std::optional<IngressoPrima> LeggiIngressoPrima(core::Operazione& op, int indice);
 
 // Fills the note with the stored entry `stored` (number, date, key, its
 // fingerprint after the issue) and the entry as it was before (`prima`,
 // nothing for a new one).
 void AnnotaIngresso(till::NotaScontrino& nota, const DatiIngresso& stored, const core::Impronta& dopo,
-                    const std::optional<DatiIngresso>& prima);
+                    const std::optional<IngressoPrima>& prima);
 
 // "No": inside the operation that removes the receipt. What stays is told
 // through *avviso.

@@ -349,3 +349,68 @@ TEST_F(ScontriniSospesiIngressi, AReceiptNotIssuedWhoseRemovalIsRefusedIsAskedAg
         ui::Forms::UnloadAll();
     }
 }
+
+// The print fails and the operator says it was not issued: the receipt and
+// the entry stored with it are undone as one, a new entry removed with its
+// movement, a stored one back as it was loaded; what was typed stays in the
+// window, and nothing is left noted.
+TEST_F(ScontriniSospesiIngressi, AReceiptNotIssuedIsUndoneWithItsEntry)
+{
+    const struct {
+        const char* nome;
+        bool caricato;
+        QStringList dopo;
+    } casi[] = {{"new entry", false, {S("2:3.0"), S("3.0"), S("")}},
+                {"stored entry changed", true, {S("1:5.75 2:3.0"), S("5.75 3.0"), S("")}}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        for (const char* t : {"TabellaIngressi", "TabellaMovimentiSoldi", "TabellaScontriniEmessi"})
+            Sql(S("DELETE FROM ") + S(t));
+        const int indice = c.caricato ? AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0)) : 0;
+        AggiungiIngresso(2, kOggi, S("Bambino"), 3, 1, QTime(8, 0));
+        const QStringList prima = Archivio();
+        prova::PeerPty registratore(prova::Registratore(prova::Eco::Diversa));
+        F_Ingressi& f = ApriFinestra();
+        if (c.caricato) {
+            Carica(f, 1);
+            ASSERT_EQ(f.Indice->Text(), QString::number(indice));
+        } else {
+            f.Descrizione->SetText(S("Adulto"));
+            f.Prezzo->SetText(S("5,75"));
+        }
+        f.Quantita->SetText(S("3"));
+        f.CalcolaTotale();
+        QStringList durante;
+        dialoghi->Drive([&](QWidget* w) {
+            auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+            m->Trasmissione.impostazioneDispositivo = registratore.Percorso();
+            m->Trasmissione.pausaEcoMs = 150;
+            test::click(m->EmettiScontrinoFiscale->widget());
+            Eventi();
+            durante = Archivio();
+            test::click(m->esci->widget());
+            Eventi();
+        });
+        dialoghi->Answer(ui::vbNo, S("Lo scontrino è stato emesso correttamente?"));
+        test::click(f.EmettiScontrino->widget());
+        Eventi();
+        EXPECT_EQ(dialoghi->Pending(), 0);
+        EXPECT_EQ(registratore.Ricevuti(), QByteArray("\"Ingresso - Adulto\"3*575H1R1T"));
+        // Undone at the answer, before the window closed.
+        EXPECT_EQ(durante, c.dopo);
+        EXPECT_EQ(Archivio(), prima);
+        EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
+        EXPECT_EQ(f.Totale->Text(), S("17,25"));
+        EXPECT_EQ(f.Indice->Text(), c.caricato ? QString::number(indice) : QString());
+        if (c.caricato) {
+            EXPECT_EQ(Numero(S("SELECT Quantita FROM TabellaIngressi WHERE Indice = ?"), {indice}), 1);
+            // Back as it was loaded: the window's plain save is not refused.
+            dialoghi->Answer(ui::vbYes, S("Attenzione si stà aggiornando un'ingresso già esistente. Continuare?"));
+            test::click(f.Registra->widget());
+            Eventi();
+            EXPECT_EQ(dialoghi->Pending(), 0);
+            EXPECT_EQ(Archivio(), QStringList({S("1:17.25 2:3.0"), S("17.25 3.0"), S("")}));
+        }
+        ui::Forms::UnloadAll();
+    }
+}
