@@ -9,6 +9,7 @@
 #include "documents/window/LatoEditing.h"
 #include "entries/CampiIngresso.h"
 #include "entries/ElencoIngressi.h"
+#include "entries/ScontrinoIngresso.h"
 #include "platform/ui/Appearance.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Clock.h"
@@ -90,6 +91,7 @@ void MostraIngressiDelGiorno(const QString& data)
 void RegistraApertureIngressi()
 {
     documents::window::ApriIngressiDelGiorno = [](const QString& data) { MostraIngressiDelGiorno(data); };
+    till::RegistraRisoluzioneScontrino(TipoIngresso, RisoluzioneIngressi());
 }
 
 F_Ingressi::F_Ingressi() : Form(QStringLiteral("F_Ingressi"))
@@ -408,6 +410,8 @@ void F_Ingressi::Form_Activate()
         return;
     }
     primaAttivazione_ = false;
+    // The receipts of entries whose issue did not finish on this desk.
+    till::ChiediScontriniInSospeso({{TipoIngresso, RisoluzioneIngressi()}}, TipoIngresso);
     Nuovo_Click();
     // Told once, as what they are: the opening writes nothing.
     if (!LeggiElenchi())
@@ -454,7 +458,6 @@ bool F_Ingressi::DocumentiInSolaLettura() const
 
 void F_Ingressi::PulisciCampi()
 {
-    sospeso_.reset();
     {
         customers::BloccoCliente::Sospensione s(*blocco_);
         for (TextBox* t : {CodiceAnagrafica, Cellulare, Telefono, Fax, Email, Indirizzo, Cap, Citta, Provincia, Piva,

@@ -3,8 +3,9 @@
 // each with its yearly number, date and time, kind and price from the entry
 // price list, quantity and total, and an optional customer copied into the
 // entry. The entries of a period are listed below with their summary, and an
-// entry is registered in three ways: a plain save, a fiscal receipt followed
-// by the save, or a document handed to the document window.
+// entry is registered in three ways: a plain save, a fiscal receipt stored
+// with the entry before it is printed, or a document handed to the document
+// window.
 //
 // One class, split into files by concern: F_Ingressi.cpp (layout, opening,
 // remembered values, rights, new entry), F_IngressiCampi.cpp (the entry
@@ -218,15 +219,6 @@ private:
 
     // Writes the shown entry; on a number taken meanwhile asks for a new one.
     bool Salva(const std::function<void(core::Operazione&, const DatiIngresso&)>& ancora = {});
-    // Writes the entry a receipt was issued for (`scontrino`: the stored
-    // receipt's Indice, 0 for none), which must not be lost: a number taken
-    // meanwhile is replaced by the year's next free one, an entry deleted
-    // elsewhere is stored again, and the receipt's rows name the number stored;
-    // the operator is told when it is not the one shown.
-    // `stampato`: the receipt went to the register (else it was only stored).
-    // Refused by the archive, the receipt is kept as waiting for its entry
-    // (sospeso_) and the operator told what was and was not stored.
-    bool SalvaPagato(int scontrino, bool stampato);
     // The company name composed from surname and name when it is empty.
     void ComponiRagioneSociale();
     // Creates the card the save should make from the fields.
@@ -256,6 +248,8 @@ private:
     // The stored entry as it was when loaded, for the entry indiceImpronta_:
     // the save refuses when another computer changed it since.
     core::Impronta impronta_;
+    // The same without the receipts stored under its number.
+    core::Impronta improntaSenzaScontrini_;
     int indiceImpronta_ = 0;
     // The number text the program last proposed ("" when none is shown) and
     // the year it was proposed in.
@@ -269,17 +263,6 @@ private:
     // The fingerprint of each listed entry, by key, as the list read it: an
     // action started from a row compares with what the row showed.
     std::unordered_map<int, ImprontaRiga> improntaRighe_;
-    // A receipt issued (and stored) for the entry shown whose entry the
-    // archive then refused: the button stores the entry with it again without
-    // a second receipt. Dropped when the window shows another entry.
-    struct ScontrinoSospeso {
-        int indice = 0;   // the entry's key (0: a new one)
-        int numero = 0;   // its number as shown
-        double totale = 0;
-        int scontrino = 0;  // the stored receipt's Indice
-        bool stampato = true;
-    };
-    std::optional<ScontrinoSospeso> sospeso_;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

@@ -315,12 +315,17 @@ void F_Ingressi::CaricaIngresso(int IndiceDaCaricare)
 {
     // Taken before the fields are read (on one connection): a change made in
     // between is seen by the save.
-    sospeso_.reset();
     std::optional<DatiIngresso> e;
     {
         core::ConnessioneTenuta connessione;
         indiceImpronta_ = IndiceDaCaricare;
         impronta_ = ImprontaIngresso(IndiceDaCaricare);
+        // The same without its receipts: a receipt another computer issued
+        // meanwhile is told as such.
+        improntaSenzaScontrini_ = {};
+        core::Archivio a = core::Archivio::Apri();
+        core::Esegui([&] { improntaSenzaScontrini_ = ImprontaIngressoSenzaScontrini(*a, IndiceDaCaricare); });
+        a.Chiudi();
         e = LeggiIngresso(IndiceDaCaricare);
     }
     if (!e) {
@@ -405,6 +410,7 @@ void F_Ingressi::MostraRegistrazione(const Registrazione& r)
     NumeroIngresso->SetText(QString::number(r.ingresso.numeroIngresso));
     Indice->SetText(QString::number(r.ingresso.indice));
     impronta_ = r.impronta;
+    improntaSenzaScontrini_ = {};
     indiceImpronta_ = r.ingresso.indice;
     if (r.schedaCreata) {
         customers::BloccoCliente::Sospensione s(*blocco_);

@@ -1,10 +1,12 @@
 // The fiscal receipt of the shown entry, through the register window: the
-// entry is checked against what the operator saw inside the transaction that
-// stores the receipt, right before the first byte goes to the register, and
-// saved once the receipt was printed or stored, with the receipt's rows naming
-// the number it was stored under. A save the archive refuses then leaves the
-// receipt waiting in the window: the button stores the entry with it without
-// a second receipt.
+// entry (with its cash-book movement) and the receipt's rows are stored in
+// one transaction, checked against what the operator saw, right before the
+// first byte goes to the register, the rows naming the number the entry was
+// stored under; a note of the issue in flight is kept on this desk until its
+// outcome is stored (ScontriniInSospeso). A print the operator says was not
+// issued undoes both as one: a new entry goes with its movement, an entry
+// that existed goes back to what was loaded. No receipt ever waits in the
+// window for its entry.
 
 #include "entries/F_Ingressi.h"
 
@@ -14,9 +16,11 @@
 #include "core/Numeri.h"
 #include "entries/CampiIngresso.h"
 #include "entries/RegistrazioneIngresso.h"
+#include "entries/ScontrinoIngresso.h"
 #include "platform/ui/Dialogs.h"
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/ScontriniEmessi.h"
+#include "till/ScontriniInSospeso.h"
 #include "till/Scontrino.h"
 
 #include <memory>
@@ -27,46 +31,26 @@ using namespace ui;
 
 namespace {
 
-// While it lives, an operation's refusal is kept for the caller to tell
-// instead of being shown on its own.
-class RifiutoTrattenuto {
-public:
-    RifiutoTrattenuto() : prima_(core::AmbienteErroriCorrente())
-    {
-        core::AmbienteErrori a = prima_;
-        a.avvisaAnnullamento = [this](const QString& t) { testo_ = t; };
-        core::ImpostaAmbienteErrori(a);
-    }
-    ~RifiutoTrattenuto() { core::ImpostaAmbienteErrori(prima_); }
-    RifiutoTrattenuto(const RifiutoTrattenuto&) = delete;
-    RifiutoTrattenuto& operator=(const RifiutoTrattenuto&) = delete;
-    // The archive's description of the refusal ("" when none was told).
-    QString Descrizione() const
-    {
-        QString d = testo_.section(QStringLiteral("\r\n("), 1);
-        if (d.endsWith(QLatin1Char(')')))
-            d.chop(1);
-        return d;
-    }
-
-private:
-    core::AmbienteErrori prima_;
-    QString testo_;
-};
-
-// A receipt refused before it was printed: the entry changed elsewhere.
-QString MessaggioScontrinoRifiutato(core::StatoRecord stato)
+// A receipt refused before it was printed or stored: the entry changed
+// elsewhere, or another computer issued a receipt for it.
+QString MessaggioScontrinoRifiutato(core::StatoRecord stato, const std::optional<ScontrinoEmessoIngresso>& altro,
+                                    int numero, bool soloMemorizzato)
 {
+    const QString nonFatto = soloMemorizzato ? QStringLiteral("lo scontrino non è stato memorizzato")
+                                             : QStringLiteral("lo scontrino non è stato stampato");
+    if (altro) {
+        QString m = QStringLiteral("Attenzione, un altro computer ha emesso lo scontrino di ")
+                    + core::FormattaImporto(altro->importo) + QStringLiteral(" euro");
+        if (altro->data.isValid())
+            m += QStringLiteral(" del ") + core::TestoData(altro->data);
+        return m + QStringLiteral(" per l'ingresso N° ") + QString::number(numero)
+               + QStringLiteral(" dopo che è stato aperto: ") + nonFatto
+               + QStringLiteral(" e nessun dato è stato registrato. Riaprire l'ingresso per controllarlo prima di "
+                                "emetterne un altro.");
+    }
     QString m = MessaggioIngressoCambiato(stato);
-    m.replace(QStringLiteral("nessun dato è stato registrato."),
-              QStringLiteral("lo scontrino non è stato stampato e nessun dato è stato registrato."));
+    m.replace(QStringLiteral("nessun dato è stato registrato."), nonFatto + QStringLiteral(" e nessun dato è stato registrato."));
     return m;
-}
-
-QString ScontrinoFatto(bool stampato)
-{
-    return stampato ? QStringLiteral("lo scontrino è stato stampato ed è memorizzato nell'archivio")
-                    : QStringLiteral("lo scontrino è stato memorizzato nell'archivio");
 }
 
 }  // namespace
@@ -88,41 +72,30 @@ void F_Ingressi::EmettiScontrino_Click()
     if (CampiErrati())
         return;
     const int indice = InteroIniziale(Indice->Text());
-    // The receipt already issued for the entry shown, whose entry the archive
-    // refused: stored with it now, never issued again.
-    if (sospeso_ && sospeso_->indice == indice && sospeso_->numero == InteroIniziale(NumeroIngresso->Text())) {
-        const ScontrinoSospeso sospeso = *sospeso_;
-        if (std::abs(core::NumeroDaTesto(Totale->Text()) - sospeso.totale) >= 0.005) {
-            MsgBox(QStringLiteral("Attenzione, per questo ingresso è già stato emesso lo scontrino di ")
-                       + core::FormattaImporto(sospeso.totale)
-                       + QStringLiteral(" euro, che non è ancora registrato con l'ingresso: riportare il totale a "
-                                        "quell'importo e premere di nuovo il pulsante per registrare l'ingresso. "
-                                        "Lo scontrino non sarà emesso di nuovo."),
-                   vbExclamation);
-            Quantita->SetFocus();
-            return;
-        }
-        if (SalvaPagato(sospeso.scontrino, sospeso.stampato)) {
-            AggiornaGriglia_Click();
-            Nuovo_Click();
-            core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
-        }
-        Quantita->SetFocus();
-        return;
-    }
     // A stored entry another computer changed or deleted since it was loaded
     // gets no receipt: its save would be refused.
     const core::Impronta caricata = indice != 0 && indice == indiceImpronta_ ? impronta_ : core::Impronta{};
+    const core::Impronta senzaScontrini =
+        indice != 0 && indice == indiceImpronta_ ? improntaSenzaScontrini_ : core::Impronta{};
     if (caricata.Presa()) {
         const core::Impronta ora = ImprontaIngresso(indice);
         if (ora.Presa() && ora != caricata) {
-            MsgBox(MessaggioIngressoCambiato(ora.RecordPresente() ? core::StatoRecord::Modificato
-                                                                  : core::StatoRecord::Cancellato),
+            std::optional<ScontrinoEmessoIngresso> altro;
+            if (ora.RecordPresente())
+                core::Operazione::Esegui([&](core::Operazione& op) { altro = ScontrinoEmessoAltrove(op, indice, senzaScontrini); });
+            const core::StatoRecord stato =
+                ora.RecordPresente() ? core::StatoRecord::Modificato : core::StatoRecord::Cancellato;
+            MsgBox(altro ? MessaggioScontrinoRifiutato(stato, altro, InteroIniziale(NumeroIngresso->Text()), false)
+                         : MessaggioIngressoCambiato(stato),
                    vbCritical);
             return;
         }
     }
 
+    ComponiRagioneSociale();
+    const DatiIngresso e = IngressoDaiCampi();
+    const QString testoData = Data->Text();
+    const bool creaScheda = CreaSchedaDaiCampi(e);
     const ScontrinoIngresso riga = ComponiScontrino(NumeroIngresso->Text(), Descrizione->Text(), Quantita->Text(),
                                                    Prezzo->Text(), core::IvaSpiaggia, Piva->Text(),
                                                    CodiceFiscale->Text());
@@ -132,25 +105,54 @@ void F_Ingressi::EmettiScontrino_Click()
     s.RigaCFPIva = riga.rigaCFPIva;
     s.DescrizionePerScontrino = riga.descrizionePerScontrino;
     s.Righe.push_back(till::RigaScontrino::Vendita(riga.descrizione, riga.quantita, riga.prezzoUnitario, riga.iva));
-    // Checked again where the receipt is stored, right before it is printed:
-    // the entry as loaded, and no receipt stored for it meanwhile (both in its
-    // fingerprint). Once stored, the fingerprint counts the receipt.
-    struct Controllo {
+    // What the transaction that stores the receipt found and wrote.
+    struct Emissione {
         core::StatoRecord cambiato = core::StatoRecord::Invariato;
-        std::optional<core::Impronta> dopo;
+        std::optional<ScontrinoEmessoIngresso> altro;
+        std::optional<Registrazione> registrazione;  // the entry stored with the receipt
+        std::optional<IngressoPrima> prima;          // the entry as it was, for one that existed
+        std::optional<till::NotaScontrino> nota;
+        QString annullamento;  // what the undo of a receipt not issued left, when anything
     };
-    const auto controllo = std::make_shared<Controllo>();
-    s.Controllo = [controllo, indice, caricata](core::Operazione& op) {
-        controllo->cambiato = caricata.Presa() ? ConfrontaIngresso(op, indice, caricata) : core::StatoRecord::Invariato;
-        return controllo->cambiato == core::StatoRecord::Invariato;
+    const auto em = std::make_shared<Emissione>();
+    // Checked where the receipt is stored, right before it is printed: the
+    // entry as loaded, and no receipt stored for it meanwhile (both in its
+    // fingerprint).
+    s.Controllo = [em, indice, caricata, senzaScontrini](core::Operazione& op) {
+        em->altro.reset();
+        em->cambiato = caricata.Presa() ? ConfrontaIngresso(op, indice, caricata) : core::StatoRecord::Invariato;
+        if (em->cambiato == core::StatoRecord::Modificato)
+            em->altro = ScontrinoEmessoAltrove(op, indice, senzaScontrini);
+        return em->cambiato == core::StatoRecord::Invariato;
     };
-    s.Memorizzato = [controllo, indice, caricata](core::Operazione& op, int scontrino) {
-        controllo->dopo.reset();
-        if (scontrino != 0 && caricata.Presa()) {
-            core::Impronta dopo;
-            op.Scrivi([&] { dopo = ImprontaIngresso(op.Db(), indice); });
-            controllo->dopo = dopo;
+    // In the same transaction: the entry with its movement, the receipt's
+    // rows moved to the number stored (another when the proposed one was
+    // taken meanwhile). With 0, in the transaction that removes the rows of a
+    // receipt not issued: the entry undone.
+    s.Memorizzato = [em, e, testoData, creaScheda](core::Operazione& op, int scontrino) {
+        if (scontrino == 0) {
+            em->annullamento.clear();
+            if (em->nota)
+                AnnullaIngressoDellaNota(op, *em->nota, &em->annullamento);
+            return;
         }
+        em->registrazione.reset();
+        em->prima.reset();
+        em->prima = LeggiIngressoPrima(op, e.indice);
+        const auto collega = [scontrino](core::Operazione& o, const DatiIngresso& stored) {
+            till::AssociaScontrino(o, scontrino, stored.numeroIngresso);
+        };
+        // Compared with what was loaded by Controllo, in this transaction,
+        // before the receipt's rows (which its fingerprint counts) were written.
+        const Registrazione r = entries::RegistraIngresso(e, testoData, creaScheda, collega, {}, true);
+        if (r.esito != EsitoRegistrazione::Registrato)
+            op.Annulla();
+        em->registrazione = r;
+    };
+    s.Annota = [em](core::Operazione&, till::NotaScontrino& nota) {
+        if (em->registrazione)
+            AnnotaIngresso(nota, em->registrazione->ingresso, em->registrazione->impronta, em->prima);
+        em->nota = nota;
     };
     till::MF_MisuratoreFiscale& registratore = till::PreparaScontrino(s);
     // Only an outcome of this receipt counts: a window closed any other way
@@ -158,85 +160,47 @@ void F_Ingressi::EmettiScontrino_Click()
     core::EsitoMisuratoreFiscale.clear();
     registratore.Show(vbModal);
     const QString esito = core::EsitoMisuratoreFiscale;
-    if (controllo->cambiato != core::StatoRecord::Invariato) {
-        MsgBox(MessaggioScontrinoRifiutato(controllo->cambiato), vbCritical);
-    } else if (esito == QLatin1String("REGISTRA SOLO") || esito == QLatin1String("STAMPA OK")) {
-        if (controllo->dopo && indice == indiceImpronta_)
-            impronta_ = *controllo->dopo;
-        if (SalvaPagato(till::ScontrinoMemorizzato, esito == QLatin1String("STAMPA OK"))) {
-            AggiornaGriglia_Click();
-            Nuovo_Click();
-            core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
-        }
-    }
-    Quantita->SetFocus();
-}
-
-bool F_Ingressi::SalvaPagato(int scontrino, bool stampato)
-{
-    ComponiRagioneSociale();
-    DatiIngresso e = IngressoDaiCampi();
-    const int indiceMostrato = e.indice;
-    const int numeroScontrino = e.numeroIngresso;
-    const auto collega = [scontrino](core::Operazione& op, const DatiIngresso& stored) {
-        till::AssociaScontrino(op, scontrino, stored.numeroIngresso);
-    };
-    const core::Impronta caricata = e.indice != 0 && e.indice == indiceImpronta_ ? impronta_ : core::Impronta{};
-    Registrazione r;
-    bool registratoDiNuovo = false;
-    QString rifiuto;
-    {
-        // The archive's refusal is told below, with what the receipt left stored.
-        RifiutoTrattenuto trattenuto;
-        // The number taken meanwhile, typed or proposed, is replaced in the save.
-        r = entries::RegistraIngresso(e, Data->Text(), CreaSchedaDaiCampi(e), collega, caricata, true);
-        if (r.esito == EsitoRegistrazione::Cancellato) {
-            // Paid for: stored again as a new entry.
-            e.indice = 0;
-            r = entries::RegistraIngresso(e, Data->Text(), CreaSchedaDaiCampi(e), collega, {}, true);
-            registratoDiNuovo = true;
-        }
-        rifiuto = trattenuto.Descrizione();
-    }
-    if (r.esito == EsitoRegistrazione::Modificato) {
-        // The receipt stays with the entry, as the other computer left it.
-        sospeso_.reset();
-        MsgBox(QStringLiteral("Attenzione, ") + ScontrinoFatto(stampato)
-                   + QStringLiteral(" con il numero ") + QString::number(numeroScontrino)
-                   + QStringLiteral(", ma l'ingresso è stato modificato da un altro computer mentre lo scontrino "
-                                    "veniva emesso: l'ingresso e il suo movimento di cassa restano come li ha "
-                                    "registrati l'altro computer. Riaprire l'ingresso per controllarlo; non emettere "
-                                    "un altro scontrino."),
+    const bool soloMemorizzato = till::SoloMemorizzazione;
+    if (em->cambiato != core::StatoRecord::Invariato) {
+        MsgBox(MessaggioScontrinoRifiutato(em->cambiato, em->altro, InteroIniziale(NumeroIngresso->Text()),
+                                           soloMemorizzato),
                vbCritical);
-        return false;
+        Quantita->SetFocus();
+        return;
     }
-    if (r.esito != EsitoRegistrazione::Registrato) {
-        // Kept, so that the button stores the entry without a second receipt.
-        sospeso_ = ScontrinoSospeso{indiceMostrato, numeroScontrino, e.totale, scontrino, stampato};
-        QString m = QStringLiteral("Attenzione, ") + ScontrinoFatto(stampato)
-                    + QStringLiteral(", ma l'ingresso e il suo movimento di cassa non sono stati registrati");
-        if (!rifiuto.isEmpty())
-            m += QStringLiteral(" (") + rifiuto + QLatin1Char(')');
-        m += QStringLiteral(".\r\nPremere di nuovo \"Emetti Scontrino\" per registrarli: lo scontrino non sarà "
-                            "emesso di nuovo.");
-        MsgBox(m, vbCritical);
-        return false;
+    const bool emesso = esito == QLatin1String("REGISTRA SOLO") || esito == QLatin1String("STAMPA OK");
+    // The receipt the operator said was not issued, whose removal the
+    // archive refused: it stays with its entry and is asked about again.
+    const bool rimasto = !emesso && em->nota && till::ScontriniInSospeso::Leggi(em->nota->id).has_value();
+    if (!em->registrazione || (!emesso && !rimasto)) {
+        // Nothing stored, or undone as one: the fields stay as typed.
+        Quantita->SetFocus();
+        return;
     }
-    sospeso_.reset();
+    const Registrazione r = *em->registrazione;
     MostraRegistrazione(r);
-    const QString numero = QString::number(r.ingresso.numeroIngresso);
-    if (registratoDiNuovo)
-        MsgBox(QStringLiteral("Attenzione, l'ingresso è stato cancellato da un altro computer dopo che è stato aperto: "
-                              "l'ingresso e il suo scontrino sono stati registrati di nuovo con il numero ")
-                   + numero + QStringLiteral("."),
-               vbInformation);
-    else if (r.ingresso.numeroIngresso != numeroScontrino)
-        MsgBox(QStringLiteral("Attenzione, il numero progressivo ") + QString::number(numeroScontrino)
+    if (rimasto) {
+        MsgBox(QStringLiteral("Attenzione, lo scontrino di ") + core::FormattaImporto(em->nota->importo)
+                   + QStringLiteral(" euro non emesso e l'ingresso N° ") + QString::number(r.ingresso.numeroIngresso)
+                   + QStringLiteral(" registrato con esso sono rimasti nell'archivio: alla prossima apertura di "
+                                    "questa finestra sarà chiesto di nuovo se lo scontrino è stato stampato, e la "
+                                    "rimozione sarà ripetuta."),
+               vbExclamation);
+        AggiornaGriglia_Click();
+        Nuovo_Click();
+        Quantita->SetFocus();
+        return;
+    }
+    if (r.ingresso.numeroIngresso != e.numeroIngresso)
+        MsgBox(QStringLiteral("Attenzione, il numero progressivo ") + QString::number(e.numeroIngresso)
                    + QStringLiteral(" è stato associato ad un altro ingresso da un altro computer: l'ingresso e il suo "
                                     "scontrino sono stati registrati con il numero ")
-                   + numero + QStringLiteral("."),
+                   + QString::number(r.ingresso.numeroIngresso) + QStringLiteral("."),
                vbInformation);
-    return true;
+    AggiornaGriglia_Click();
+    Nuovo_Click();
+    core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
+    Quantita->SetFocus();
 }
 
 }  // namespace entries

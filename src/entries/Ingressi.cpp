@@ -58,12 +58,12 @@ constexpr ColonnaTesto ColonneTesto[] = {
     {"CodiceFiscale", &DatiIngresso::codiceFiscale},
 };
 
-std::vector<core::LetturaImpronta> LettureImpronta(int indice)
+std::vector<core::LetturaImpronta> LettureImpronta(int indice, bool conScontrini = true)
 {
     QString colonne = QStringLiteral("IndiceCliente, NumeroIngresso");
     for (const ColonnaTesto& c : ColonneTesto)
         colonne += QStringLiteral(", ") + QString::fromLatin1(c.nome);
-    return {
+    std::vector<core::LetturaImpronta> letture = {
         {QStringLiteral("SELECT ") + colonne +
              QStringLiteral(", Data, Ora, Descrizione, Prezzo, Quantita, Totale FROM TabellaIngressi WHERE Indice = ?"),
          {indice}},
@@ -77,6 +77,9 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice)
                         "(SELECT i.NumeroIngresso FROM TabellaIngressi i WHERE i.Indice = ?) ORDER BY s.Indice"),
          {TipoIngresso, indice}},
     };
+    if (!conScontrini)
+        letture.pop_back();
+    return letture;
 }
 
 // The entries as a list reads them: each entry's row (the list's columns
@@ -220,6 +223,37 @@ core::Impronta ImprontaIngresso(int indice)
 core::Impronta ImprontaIngresso(db::Database& d, int indice)
 {
     return indice == 0 ? core::Impronta{} : core::Impronta::Prendi(d, LettureImpronta(indice));
+}
+
+core::Impronta ImprontaIngressoSenzaScontrini(db::Database& d, int indice)
+{
+    return indice == 0 ? core::Impronta{} : core::Impronta::Prendi(d, LettureImpronta(indice, false));
+}
+
+std::optional<ScontrinoEmessoIngresso> ScontrinoEmessoAltrove(core::Operazione& op, int indice,
+                                                              const core::Impronta& senzaScontrini)
+{
+    if (indice == 0 || !senzaScontrini.Presa()
+        || core::ConfrontaImpronta(op, senzaScontrini, LettureImpronta(indice, false)) != core::StatoRecord::Invariato)
+        return std::nullopt;
+    std::optional<ScontrinoEmessoIngresso> s;
+    op.Scrivi([&] {
+        db::Recordset rs = op.Db().OpenRecordset(
+            QStringLiteral("SELECT s.Indice, s.ImportoScontrino, s.DataScontrino FROM TabellaScontriniEmessi s "
+                           "WHERE s.Tipo = 'TOTALE SCONTRINO' AND s.TipoScontrino = ? AND s.IndicePrenotazioneAssociata = "
+                           "(SELECT i.NumeroIngresso FROM TabellaIngressi i WHERE i.Indice = ?) "
+                           "ORDER BY s.Indice DESC LIMIT 1"),
+            {TipoIngresso, indice});
+        if (rs.Eof())
+            return;
+        ScontrinoEmessoIngresso e;
+        e.indice = db::toLong(rs.Fields(0));
+        e.importo = db::isNull(rs.Fields(1)) ? 0 : db::toDouble(rs.Fields(1));
+        if (!db::isNull(rs.Fields(2)))
+            e.data = db::toDate(rs.Fields(2)).date();
+        s = e;
+    });
+    return s;
 }
 
 core::StatoRecord ConfrontaIngresso(core::Operazione& op, int indice, const core::Impronta& caricata)

@@ -83,6 +83,21 @@ core::Impronta ImprontaIngresso(db::Database& d, int indice);
 // fingerprint it was loaded with (Invariato for index 0 or none taken).
 core::StatoRecord ConfrontaIngresso(core::Operazione& op, int indice, const core::Impronta& caricata);
 
+// The fingerprint of the entry without the receipts stored under its number.
+core::Impronta ImprontaIngressoSenzaScontrini(db::Database& d, int indice);
+// A receipt stored under the entry's number.
+struct ScontrinoEmessoIngresso {
+    int indice = 0;  // its total row's Indice
+    double importo = 0;
+    QDate data;
+};
+// Inside the operation under way, for an entry that changed since it was
+// loaded: when all that changed is a receipt stored under its number (the
+// entry itself as `senzaScontrini`, ImprontaIngressoSenzaScontrini, was
+// taken at its load), the newest such receipt.
+std::optional<ScontrinoEmessoIngresso> ScontrinoEmessoAltrove(core::Operazione& op, int indice,
+                                                              const core::Impronta& senzaScontrini);
+
 // The message of a save refused because the entry changed elsewhere.
 QString MessaggioIngressoCambiato(core::StatoRecord stato);
 

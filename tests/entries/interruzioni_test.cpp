@@ -6,11 +6,10 @@
 // from an entry has that entry and its amount, and no document number is
 // taken twice.
 //
-// The entry's receipt is a device action before the entry's save: a kill
-// between them leaves a receipt under an entry number that no stored entry
-// has, and nothing in the cash book. The window then proposes that same
-// number again: the operator, who has the printed receipt, types the entry
-// again and saves it, and the receipt and the entry meet once.
+// The entry's receipt ("« REGISTRA SOLO »") is stored with the entry and its
+// movement in one transaction: a kill anywhere leaves no receipt without its
+// entry; a note of a receipt whose outcome was not yet settled is asked about
+// when the window opens again, and "Sì" keeps it whole.
 #include "ArchivioIngressi.h"
 
 #include "core/Variabili.h"
@@ -20,6 +19,9 @@
 #include "entries/RegistrazioneIngresso.h"
 #include "support/figlio.h"
 #include "till/MF_MisuratoreFiscale.h"
+#include "till/ScontriniInSospeso.h"
+
+#include <QDir>
 
 #include <QFile>
 
@@ -134,6 +136,7 @@ TEST_F(IngressiInterrotti, AKillLeavesEveryEntryWithItsOneCashMovementAndItsDocu
 namespace {
 
 const char* const kVariabileScontrini = "ONDARIS_SCONTRINI_ARCHIVIO";
+const char* const kVariabileNote = "ONDARIS_SCONTRINI_NOTE";
 constexpr int kScontrini = 8;
 
 class ScontriniInterrotti : public IngressiInterrotti {
@@ -183,8 +186,7 @@ protected:
                           "WHERE s.TipoScontrino = 'Ingresso' AND s.Tipo = 'TOTALE SCONTRINO' "
                           "AND s.IndicePrenotazioneAssociata = i.NumeroIngresso AND s.ImportoScontrino = i.Totale) <> 1")),
                   0);
-        // At most the receipt of the entry under way lacks its entry.
-        EXPECT_LE(Orfani(), 1);
+        EXPECT_EQ(Orfani(), 0);
     }
 
     std::unique_ptr<ui::FixedClock> orologio_;
@@ -198,6 +200,7 @@ TEST_F(ScontriniInterrotti, Figlio)
     if (archivio.isEmpty())
         GTEST_SKIP() << "runs only as a child process";
     core::PercorsoDatabase = archivio;
+    till::ScontriniInSospeso::ImpostaCartella(qEnvironmentVariable(kVariabileNote));
     F_Ingressi& f = Apri();
     test::Segnala("VIA");
     for (int n = 1; n <= kScontrini; ++n) {
@@ -209,12 +212,14 @@ TEST_F(ScontriniInterrotti, Figlio)
     test::Segnala("FATTO");
 }
 
-TEST_F(ScontriniInterrotti, AKillAfterTheReceiptLeavesItsNumberProposedAgainAndNoMoneyTwice)
+TEST_F(ScontriniInterrotti, AKillLeavesNoReceiptWithoutItsEntryAndNoMoneyTwice)
 {
     const QString file = core::PercorsoDatabase;
+    const QString note = dir.filePath(S("note-del-banco"));
     const test::ArchivioDiPartenza partenza(file);
     auto figlio = [&](int ms) {
-        return test::AvviaFiglio(S("ScontriniInterrotti.Figlio"), {{S(kVariabileScontrini), file}}, ms);
+        return test::AvviaFiglio(S("ScontriniInterrotti.Figlio"),
+                                 {{S(kVariabileScontrini), file}, {S(kVariabileNote), note}}, ms);
     };
 
     const test::EsitoFiglio intero = figlio(-1);
@@ -227,22 +232,26 @@ TEST_F(ScontriniInterrotti, AKillAfterTheReceiptLeavesItsNumberProposedAgainAndN
         partenza.Rimetti();
         const int ms = momenti.Prossimo();
         const std::string nome = momenti.Nome(ms);
+        QDir(note).removeRecursively();
         figlio(ms);
         ControllaScontrini(nome);
-        const int orfano = Conta(S("SELECT s.IndicePrenotazioneAssociata FROM TabellaScontriniEmessi s WHERE "
-                                   "s.Tipo = 'TOTALE SCONTRINO' AND NOT EXISTS (SELECT 1 FROM TabellaIngressi i "
-                                   "WHERE i.NumeroIngresso = s.IndicePrenotazioneAssociata)"));
-        if (orfano == 0)
-            continue;
-        // The next start: the receipt's number is proposed again; the entry
-        // typed again and saved without a second receipt.
-        F_Ingressi& f = Apri();
-        EXPECT_EQ(f.NumeroIngresso->Text(), QString::number(orfano)) << nome;
-        Digita(f, orfano);
-        f.RegistraIngresso_Click();
-        ControllaScontrini(nome + ", typed again");
-        EXPECT_EQ(Orfani(), 0) << nome;
+        // The next start: a receipt still noted is asked about; stored only, it is kept.
+        till::ScontriniInSospeso::ImpostaCartella(note);
+        int domande = 0;
+        for (const till::NotaScontrino& n : till::ScontriniInSospeso::Elenco())
+            if (till::ScontrinoDellaNotaPresente(n).value_or(false))
+                ++domande;
+        EXPECT_LE(domande, 1) << nome;
+        for (int i = 0; i < domande; ++i)
+            dialoghi->Answer(ui::vbYes);
+        const int ingressi = Conta(S("SELECT count(*) FROM TabellaIngressi"));
+        Apri();
+        EXPECT_EQ(dialoghi->Pending(), 0) << nome;
+        ControllaScontrini(nome + ", started again");
+        EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaIngressi")), ingressi) << nome;
+        EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty()) << nome;
         ui::Forms::UnloadAll();
+        till::ScontriniInSospeso::ImpostaCartella(dir.filePath(S("ScontriniInSospeso")));
     }
 }
 

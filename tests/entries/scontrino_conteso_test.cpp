@@ -16,6 +16,7 @@
 #include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/PeerSeriale.h"
+#include "till/ScontriniInSospeso.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -94,6 +95,18 @@ const char* const kModificato =
     "Attenzione, l'ingresso è stato modificato da un altro computer dopo che è stato aperto: lo scontrino non è stato "
     "stampato e nessun dato è stato registrato. Le modifiche restano nella finestra: annotarle, riaprire l'ingresso e "
     "ripeterle.";
+const char* const kModificatoSoloRegistra =
+    "Attenzione, l'ingresso è stato modificato da un altro computer dopo che è stato aperto: lo scontrino non è stato "
+    "memorizzato e nessun dato è stato registrato. Le modifiche restano nella finestra: annotarle, riaprire l'ingresso e "
+    "ripeterle.";
+const char* const kAltroScontrino =
+    "Attenzione, un altro computer ha emesso lo scontrino di 5,75 euro del 03/07/2025 per l'ingresso N° 1 dopo che è "
+    "stato aperto: lo scontrino non è stato stampato e nessun dato è stato registrato. Riaprire l'ingresso per "
+    "controllarlo prima di emetterne un altro.";
+const char* const kAltroScontrinoSoloRegistra =
+    "Attenzione, un altro computer ha emesso lo scontrino di 5,75 euro del 03/07/2025 per l'ingresso N° 1 dopo che è "
+    "stato aperto: lo scontrino non è stato memorizzato e nessun dato è stato registrato. Riaprire l'ingresso per "
+    "controllarlo prima di emetterne un altro.";
 const char* const kCancellato =
     "Attenzione, l'ingresso è stato cancellato da un altro computer dopo che è stato aperto: lo scontrino non è stato "
     "stampato e nessun dato è stato registrato. Le modifiche restano nella finestra per essere annotate.";
@@ -117,11 +130,15 @@ TEST_F(ScontrinoConteso, NothingIsPrintedForAnEntryNoLongerTheOneShown)
          kModificato, false},
         {"B saves it, A registers only",
          "UPDATE TabellaIngressi SET Quantita = 2, Totale = 11.5; UPDATE TabellaMovimentiSoldi SET Ingressi = 11.5",
-         kModificato, true},
+         kModificatoSoloRegistra, true},
         {"B issues its receipt",
          "INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, Tipo, NumeroRiga, "
          "ImportoScontrino, TipoScontrino) VALUES (1, '2025-07-03', 'TOTALE SCONTRINO', 0, 5.75, 'Ingresso')",
-         kModificato, false},
+         kAltroScontrino, false},
+        {"B issues its receipt, A registers only",
+         "INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, Tipo, NumeroRiga, "
+         "ImportoScontrino, TipoScontrino) VALUES (1, '2025-07-03', 'TOTALE SCONTRINO', 0, 5.75, 'Ingresso')",
+         kAltroScontrinoSoloRegistra, true},
         {"B deletes it", "DELETE FROM TabellaIngressi; DELETE FROM TabellaMovimentiSoldi", kCancellato, false},
     };
     for (const auto& c : casi) {
@@ -162,12 +179,11 @@ TEST_F(ScontrinoConteso, NothingIsPrintedForAnEntryNoLongerTheOneShown)
     }
 }
 
-// The register prints, then the entry's save finds the archive locked by
-// another computer past every retry: the receipt stays stored, the operator
-// reads that it was printed and that the entry and its cash-book movement were
-// not stored; pressing the button again, once the archive is free, stores them
-// with that receipt and sends nothing more to the register.
-TEST_F(ScontrinoConteso, ASaveRefusedAfterThePrintStoresTheEntryLaterWithoutASecondReceipt)
+// The entry (with its movement) and its receipt are stored together before
+// the first byte goes to the register: another computer that takes the
+// archive's write lock as the first byte arrives, and keeps it past every
+// retry, changes nothing; the printed receipt is never without its entry.
+TEST_F(ScontrinoConteso, TheEntryIsStoredWithItsReceiptBeforeTheFirstByte)
 {
     const struct {
         const char* nome;
@@ -178,11 +194,17 @@ TEST_F(ScontrinoConteso, ASaveRefusedAfterThePrintStoresTheEntryLaterWithoutASec
         SCOPED_TRACE(c.nome);
         for (const char* t : {"TabellaIngressi", "TabellaMovimentiSoldi", "TabellaScontriniEmessi"})
             Sql(S("DELETE FROM ") + S(t));
-        // Desk B takes the archive's write lock as the first byte reaches the register.
+        // What another connection reads at the first byte, then desk B takes the lock.
         std::optional<db::Database> b;
+        QStringList alPrimoByte;
         const prova::PeerPty::Risposta eco = prova::Registratore(prova::Eco::Corretta);
         prova::PeerPty registratore([&](const QByteArray& tutto, const QByteArray& nuovi) {
             if (!b) {
+                alPrimoByte << Valore(S("SELECT group_concat(NumeroIngresso || ':' || Totale) FROM TabellaIngressi")).toString()
+                            << Valore(S("SELECT group_concat(Ingressi) FROM TabellaMovimentiSoldi")).toString()
+                            << Valore(S("SELECT group_concat(IndicePrenotazioneAssociata || ':' || ImportoScontrino) "
+                                        "FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO'"))
+                                   .toString();
                 b = Apri();
                 b->BeginTrans();
             }
@@ -206,45 +228,19 @@ TEST_F(ScontrinoConteso, ASaveRefusedAfterThePrintStoresTheEntryLaterWithoutASec
             Stampa(w, registratore);
             Eventi();
         });
-        dialoghi->Answer(ui::vbOK);
         test::click(f.EmettiScontrino->widget());
         Eventi();
         ASSERT_EQ(dialoghi->Pending(), 0);
-        const QByteArray stampato = registratore.Ricevuti();
-        EXPECT_EQ(stampato, QByteArray("\"Ingresso - Adulto\"3*575H1R1T"));
-        const QString detto = dialoghi->Last().text;
-        EXPECT_TRUE(detto.startsWith(S("Attenzione, lo scontrino è stato stampato ed è memorizzato nell'archivio, ma "
-                                       "l'ingresso e il suo movimento di cassa non sono stati registrati (")))
-            << detto.toStdString();
-        EXPECT_TRUE(detto.endsWith(S(").\r\nPremere di nuovo \"Emetti Scontrino\" per registrarli: lo scontrino non "
-                                     "sarà emesso di nuovo.")))
-            << detto.toStdString();
-        EXPECT_FALSE(detto.contains(S("nessun dato è stato registrato"))) << detto.toStdString();
+        EXPECT_EQ(registratore.Ricevuti(), QByteArray("\"Ingresso - Adulto\"3*575H1R1T"));
+        EXPECT_EQ(alPrimoByte, QStringList({S("1:17.25"), S("17.25"), S("1:17.25")}));
+        EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
         ASSERT_TRUE(b.has_value());
         b->Rollback();
         b->Close();
         b.reset();
-        // What was and was not stored.
-        EXPECT_EQ(Scontrini(), 1);
-        EXPECT_DOUBLE_EQ(Valore(S("SELECT ImportoScontrino FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO' "
-                                  "AND IndicePrenotazioneAssociata = 1"))
-                             .toDouble(),
-                         17.25);
-        EXPECT_EQ(Conta(S("TabellaIngressi")), c.caricato ? 1 : 0);
-        if (c.caricato) {
-            EXPECT_DOUBLE_EQ(Valore(S("SELECT Totale FROM TabellaIngressi")).toDouble(), 5.75);
-        }
-        EXPECT_EQ(f.Totale->Text(), S("17,25"));
-
-        // Pressed again: no register window, the entry stored with the receipt.
-        test::click(f.EmettiScontrino->widget());
-        Eventi();
-        EXPECT_EQ(dialoghi->Pending(), 0);
-        EXPECT_EQ(registratore.Ricevuti(), stampato);
         ASSERT_EQ(Conta(S("TabellaIngressi")), 1);
         ControllaIngresso(Valore(S("SELECT Indice FROM TabellaIngressi")).toInt(), 17.25);
-        EXPECT_EQ(Messaggio(), S("Operazione Effettuata!"));
-        // And once more: a new entry, no receipt left waiting.
+        EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
         EXPECT_TRUE(f.Indice->Text().isEmpty());
         ui::Forms::UnloadAll();
     }

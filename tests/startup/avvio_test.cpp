@@ -3,6 +3,9 @@
 #include "Ambiente.h"
 
 #include "beach/main/F_Spiaggia.h"
+#include "entries/F_Ingressi.h"
+#include "platform/db/Database.h"
+#include "till/ScontriniInSospeso.h"
 #include "platform/system/Ini.h"
 #include "support/ui_input.h"
 
@@ -589,4 +592,42 @@ TEST_F(Accesso, EnterOnTheLoginButtonLogsIn)
     f.Accedi->SetFocus();
     test::key(f.Accedi, Qt::Key_Return, S("\r"));
     EXPECT_TRUE(Entrato());
+}
+
+// The desk stopped while a receipt was being issued: once logged in, the
+// operator is asked about it, and "No" removes it from the archive.
+TEST_F(Accesso, TheLoginAsksAboutAReceiptWhoseIssueDidNotFinish)
+{
+    entries::RegistraApertureIngressi();
+    F_AvvioSelezioneUtente& f = Avvia();
+    {
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        d.Execute(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, TipoScontrino, Tipo, "
+                    "NumeroRiga, ImportoScontrino) VALUES (4, '2025-07-03', 'Ingresso', 'TOTALE SCONTRINO', 0, 5.75)"));
+        d.Execute(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = Indice"));
+        till::NotaScontrino n;
+        n.tipo = S("Ingresso");
+        n.indiceScontrino = db::toLong(d.OpenRecordset(S("SELECT max(Indice) FROM TabellaScontriniEmessi")).Fields(0));
+        n.associato = n.numero = 4;
+        n.importo = 5.75;
+        n.data = QDate(2025, 7, 3);
+        n.ora = QDateTime(n.data, QTime(10, 7));
+        d.Close();
+        ASSERT_TRUE(till::ScontriniInSospeso::Scrivi(n));
+    }
+    EXPECT_TRUE(till::ScontriniInSospeso::Cartella().startsWith(tmp.filePath(S("home"))));
+    dialoghi->Answer(ui::vbNo);
+    dialoghi->Answer(ui::vbOK, S("Lo scontrino di 5,75 euro per l'ingresso N° 4 del 03/07/2025 non stampato è stato "
+                                 "rimosso dall'archivio."));
+    f.Accedi->fireClick();
+    EXPECT_TRUE(Entrato());
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_FALSE(dialoghi->Requests().empty());
+    EXPECT_TRUE(dialoghi->Requests().front().text.contains(
+        S("lo scontrino di 5,75 euro per l'ingresso N° 4 del 03/07/2025, inviato al misuratore fiscale il 03/07/2025 "
+          "alle 10:07")));
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    EXPECT_TRUE(d.OpenRecordset(S("SELECT Indice FROM TabellaScontriniEmessi")).Eof());
+    d.Close();
+    EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
 }

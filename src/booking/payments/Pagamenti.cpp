@@ -3,6 +3,7 @@
 #include "booking/payments/DocumentoDaPrenotazione.h"
 #include "booking/payments/Saldo.h"
 #include "booking/payments/Storico.h"
+#include "booking/record/ScritturaPrenotazione.h"
 
 #include "archive/CreazioneArchivio.h"
 #include "core/Archivio.h"
@@ -931,6 +932,7 @@ std::shared_ptr<PagamentiPrenotazione::Emissione> PagamentiPrenotazione::prepara
                 [&](const Voce& x) { return Centesimi(x.importo) == Centesimi(importo); }));
         }
     }
+    annota(m, e);
     if (!m.memorizzato)
         return e;
     // Inside the register's transaction: written with the receipt's rows,
@@ -949,6 +951,54 @@ std::shared_ptr<PagamentiPrenotazione::Emissione> PagamentiPrenotazione::prepara
         }
     });
     return e;
+}
+
+void PagamentiPrenotazione::annota(ServizioMisuratore& m, const std::shared_ptr<Emissione>& e)
+{
+    if (!m.annota)
+        return;
+    const int numero = NumeroIniziale(testo(QStringLiteral("NumeroPrenotazione")));
+    const QDate data = core::DataDaTesto(testo(QStringLiteral("DataPrenotazione")));
+    const int anno = data.isValid() ? data.year() : 0;
+    std::weak_ptr<Emissione> debole = e;
+    m.annota([debole, numero, anno](core::Operazione&, till::NotaScontrino& nota) {
+        nota.numero = numero;
+        if (anno != 0)
+            nota.anno = anno;
+        nota.annulla = QJsonObject();
+        const auto e = debole.lock();
+        if (!e || e->pagamento.Vuoto())
+            return;
+        nota.annulla[QStringLiteral("pagamento")] = e->pagamento.Json();
+        nota.annulla[QStringLiteral("impronta")] = e->dopo.Testo();
+    });
+}
+
+till::RisoluzioneScontrino RisoluzionePrenotazioni()
+{
+    till::RisoluzioneScontrino r;
+    r.descrizione = [](const till::NotaScontrino& n) {
+        return QStringLiteral("la prenotazione N° %1 del %2").arg(n.numero).arg(n.anno);
+    };
+    r.annulla = [](core::Operazione& op, const till::NotaScontrino& n, QString* avviso) {
+        const auto p = PagamentoScontrino::DaJson(n.annulla.value(QStringLiteral("pagamento")).toObject());
+        if (!p || p->Vuoto())
+            return;
+        // Taken away only from the booking as the receipt's write left it.
+        const core::Impronta dopo = core::Impronta::DaTesto(n.annulla.value(QStringLiteral("impronta")).toString());
+        core::Impronta ora;
+        op.Scrivi([&] { ora = ImprontaPrenotazione(op.Db(), p->prenotazione); });
+        if (dopo.Presa() && !(ora == dopo)) {
+            if (avviso)
+                *avviso = QStringLiteral("la prenotazione è stata modificata da un altro computer dopo l'emissione, "
+                                         "quindi il pagamento di € %1 registrato con lo scontrino resta nella "
+                                         "prenotazione: controllarla.")
+                              .arg(Importo(p->importo));
+            return;
+        }
+        AnnullaPagamentoScontrino(op, *p);
+    };
+    return r;
 }
 
 void PagamentiPrenotazione::dopoEmissione(const Emissione& e)
@@ -1087,6 +1137,9 @@ void PagamentiPrenotazione::GrigliaScontrino_DblClick()
         m.associa(testo(QStringLiteral("Indice")), TipoScontrinoPrenotazione);
     for (const RigaScontrinoSalvata& riga : salvato->righe)
         m.inserisci(riga.descrizione, riga.quantita, riga.prezzoUnitario, QString(), riga.reparto);
+    // A copy of a stored receipt pays nothing new: its note names the booking alone.
+    const auto copia = std::make_shared<Emissione>();
+    annota(m, copia);
     const auto rifiuto = controllaPrimaDellaStampa(m);
     m.mostraModale();
     avvisaRifiuto(*rifiuto);

@@ -19,6 +19,7 @@
 #include "core/Impronta.h"
 #include "core/ImpostazioneFinestra.h"
 #include "platform/ui/Form.h"
+#include "till/ScontriniInSospeso.h"
 
 #include <array>
 #include <functional>
@@ -68,6 +69,9 @@ struct ServizioMisuratore {
     // written (the total row's Indice), and in the one that removes them
     // again (0) (DatiScontrino::Memorizzato).
     std::function<void(std::function<void(core::Operazione&, int)>)> memorizzato;
+    // The hook that names the booking in the note of the issue in flight and
+    // says what undoes it (DatiScontrino::Annota).
+    std::function<void(std::function<void(core::Operazione&, till::NotaScontrino&)>)> annota;
 };
 
 // The document window and the numbering, as the conversion uses them.
@@ -178,6 +182,8 @@ private:
     struct Emissione;
     std::shared_ptr<Emissione> preparaPagamento(ServizioMisuratore& m, const QString& importo, bool saldo);
     void dopoEmissione(const Emissione& e);
+    // Names the booking in the note of the receipt in flight; `e` says what undoes it.
+    void annota(ServizioMisuratore& m, const std::shared_ptr<Emissione>& e);
     bool stampa(const report::ReportRequest& richiesta, const std::vector<RigaStampa2>* righe, int indice);
     int indice() const;
 
@@ -199,6 +205,11 @@ private:
     bool modificataPrimaDelSaldo_ = false;
     std::vector<ScontrinoNonRegistrato> nonRegistrati_;
 };
+
+// How the question about an unfinished issue at the next start settles a
+// booking's receipt: No takes away, with the receipt, the payment stored
+// with it, unless another computer changed the booking since.
+till::RisoluzioneScontrino RisoluzionePrenotazioni();
 
 // The web address of the PDF driver's download page (a setting).
 QString PaginaScaricamentoPdf();

@@ -56,6 +56,9 @@ void CollegaServizi()
         m.mostraModale = [] { till::EmettiScontrino(*scontrino); };
         m.controllo = [](std::function<bool(core::Operazione&)> c) { scontrino->Controllo = std::move(c); };
         m.memorizzato = [](std::function<void(core::Operazione&, int)> c) { scontrino->Memorizzato = std::move(c); };
+        m.annota = [](std::function<void(core::Operazione&, till::NotaScontrino&)> c) {
+            scontrino->Annota = std::move(c);
+        };
     }
     ServizioDocumenti& d = Documenti();
     if (!d.consegna) {

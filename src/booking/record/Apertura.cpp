@@ -2,6 +2,7 @@
 
 #include "archive/Migrazioni.h"
 #include "beach/main/ChiaveElettronica.h"
+#include "booking/payments/Pagamenti.h"
 #include "booking/record/F_PrenotazioneSpiaggia.h"
 #include "booking/record/RegolePrenotazione.h"
 #include "booking/record/ScritturaPrenotazione.h"
@@ -159,6 +160,7 @@ void RegistraAperturePrenotazione()
     };
     archive::RegistraRisalvaPrenotazione(
         [](int indice, const std::function<void()>& registrata) { RisalvaPrenotazione(indice, registrata); });
+    till::RegistraRisoluzioneScontrino(payments::TipoScontrinoPrenotazione, payments::RisoluzionePrenotazioni());
 }
 
 }  // namespace booking

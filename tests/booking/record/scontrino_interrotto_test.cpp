@@ -1,0 +1,270 @@
+// "SALDA ED EMETTI SCONTRINO ..." cut short: the desk (this test program
+// started again in a child) is killed by the simulated register on a
+// pseudo-terminal at a point of the receipt's issue: before the register has
+// received a byte (the receipt and the settlement already stored), between the
+// sale line and the payment command, or once the register has the whole
+// receipt and before its echo comes back. The desk started again asks about
+// the unfinished issue; Sì keeps the receipt with the settled booking, its
+// "Saldo" deposit and its cash-book movement, No removes the receipt and the
+// settlement in one transaction. Either way the archive holds no receipt
+// without its payment and no payment without its receipt.
+#include "Prenotazioni.h"
+
+#include "booking/payments/Pagamenti.h"
+#include "core/Variabili.h"
+#include "platform/system/Folders.h"
+#include "support/figlio.h"
+#include "support/ui_input.h"
+#include "till/MF_MisuratoreFiscale.h"
+#include "till/PeerSeriale.h"
+#include "till/ScontriniInSospeso.h"
+
+#include <QProcess>
+
+#include <atomic>
+#include <csignal>
+
+namespace prova {
+namespace {
+
+const char* const kArchivio = "ONDARIS_SALDO_ARCHIVIO";
+const char* const kCasa = "ONDARIS_SALDO_CASA";
+const char* const kPorta = "ONDARIS_SALDO_PORTA";
+const char* const kIndice = "ONDARIS_SALDO_INDICE";
+
+// Where the register stops the desk.
+enum class Punto { PrimaDelPrimoByte, TraVenditaEPagamento, DopoLaStampa };
+
+// The register: logs what it takes and echoes it; at the point asked it
+// kills the desk, keeping in its log only what it had taken by then.
+class RegistratoreCheFerma {
+public:
+    explicit RegistratoreCheFerma(Punto punto)
+        : punto_(punto), peer_([this](const QByteArray& tutto, const QByteArray&) { return risposta(tutto); })
+    {
+    }
+    QString Percorso() const { return peer_.Percorso(); }
+    void Desk(qint64 pid) { pid_ = pid; }
+    bool Fermato() const { return fermato_; }
+    QByteArray Registro() const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return registro_;
+    }
+
+private:
+    QByteArray risposta(const QByteArray& tutto)
+    {
+        if (fermato_)
+            return {};
+        qsizetype tenuti = -1;  // the bytes the register took when it stops the desk
+        switch (punto_) {
+        case Punto::PrimaDelPrimoByte:
+            tenuti = 0;
+            break;
+        case Punto::TraVenditaEPagamento: {
+            const qsizetype vendita = tutto.indexOf("H1R");
+            if (vendita >= 0)
+                tenuti = vendita + 3;
+            break;
+        }
+        case Punto::DopoLaStampa:
+            // The payment command closes the receipt ("1T" and the like).
+            if (tutto.endsWith('T') || tutto.endsWith("Ta"))
+                tenuti = tutto.size();
+            break;
+        }
+        if (tenuti < 0)
+            return tutto.right(0);
+        {
+            std::lock_guard<std::mutex> l(m_);
+            registro_ = tutto.left(tenuti);
+        }
+        fermato_ = true;
+        if (pid_ > 0)
+            ::kill(pid_t(qint64(pid_)), SIGKILL);
+        return {};
+    }
+
+    Punto punto_;
+    std::atomic<qint64> pid_{0};
+    std::atomic<bool> fermato_{false};
+    mutable std::mutex m_;
+    QByteArray registro_;
+    PeerPty peer_;
+};
+
+class ScontrinoInterrotto : public Prenotazioni {
+protected:
+    void SetUp() override
+    {
+        Prenotazioni::SetUp();
+        QString casa = Cartella();
+        if (qEnvironmentVariableIsSet(kArchivio)) {
+            // The child: the parent's archive and configuration folder.
+            core::ChiudiConnessioneArchivio();
+            core::PercorsoDatabase = qEnvironmentVariable(kArchivio);
+            casa = qEnvironmentVariable(kCasa);
+            sys::SetHomeRoot(casa);
+        }
+        till::ScontriniInSospeso::ImpostaCartella(casa + S("/ScontriniInSospeso"));
+        core::MisuratoreFiscaleCollegato = true;
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_IvaRep_0"), S("22"));
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_Rep_0"), S("1"));
+        core::ScriviVariabileStringa(S("MisuratoreFiscale_VerificaEsitoComunicazione"), S("1"));
+    }
+    void TearDown() override
+    {
+        till::ScontriniInSospeso::ImpostaCartella(QString());
+        Prenotazioni::TearDown();
+    }
+    // The desk started again: the question about the unfinished issue
+    // answered (nullopt: none expected).
+    void RispondiAlRiavvio(std::optional<bool> stampato)
+    {
+        dialoghi->ClearRecords();
+        if (stampato) {
+            dialoghi->Answer(*stampato ? vbYes : vbNo);
+            if (!*stampato)
+                dialoghi->Answer(vbOK);
+        }
+        till::ChiediScontriniInSospeso();
+    }
+    // A booking of 150,00 with a stored deposit of 50,00: 100,00 left to pay.
+    int Prenotazione(int posto)
+    {
+        booking::Prenotazione p;
+        p.Testata.DataPrenotazione = D(1, 5);
+        p.Testata.Stato = S("Aperto");
+        p.Testata.Totale = 150;
+        p.Testata.TotaleAcconto = 50;
+        p.Posti = {Pp(S("1"), QString::number(posto), S("01/07/2025"), S("15/07/2025"))};
+        p.Righe = {Riga(1, S("01/07/2025"), S("15/07/2025"), S("L"), S("1"), S("150"))};
+        p.Acconti = {{S("20/06/2025"), S("Acconto"), S("50,00"), S("Contanti")}};
+        booking::OpzioniScrittura o;
+        o.oggi = ui::Clock::Today();
+        EXPECT_EQ(booking::ScriviPrenotazione(p, o), booking::EsitoScrittura::Registrata);
+        return p.Testata.Indice;
+    }
+    // The desk's settle road in a child, stopped by the register.
+    QByteArray Desk(RegistratoreCheFerma& registratore, int indice)
+    {
+        core::ChiudiConnessioneArchivio();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S(kArchivio), core::PercorsoDatabase);
+        env.insert(S(kCasa), Cartella());
+        env.insert(S(kPorta), registratore.Percorso());
+        env.insert(S(kIndice), QString::number(indice));
+        p.setProcessEnvironment(env);
+        p.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=ScontrinoInterrotto.Figlio")});
+        EXPECT_TRUE(p.waitForStarted(20000));
+        registratore.Desk(p.processId());
+        EXPECT_TRUE(p.waitForFinished(60000));
+        return p.readAllStandardOutput() + p.readAllStandardError();
+    }
+    struct Stato {
+        int saldato = 0;
+        int scontrini = 0;
+        int righeScontrino = 0;
+        int acconti = 0;
+        int movimenti = 0;
+        double incassato = 0;
+        bool operator==(const Stato&) const = default;
+    };
+    Stato Leggi(int indice) const
+    {
+        Stato s;
+        s.saldato = Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
+        s.scontrini = Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO' "
+                              "AND IndicePrenotazioneAssociata = ?"),
+                            {indice});
+        s.righeScontrino = Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo <> 'TOTALE SCONTRINO' "
+                                   "AND IndicePrenotazioneAssociata = ?"),
+                                 {indice});
+        s.acconti = Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Tipo = 'Acconto' "
+                            "AND IndicePrenotazioneAssociata = ?"),
+                          {indice});
+        s.movimenti = Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = 'Acconto' "
+                              "AND IndiceMovimentoAssociato = ?"),
+                            {indice});
+        s.incassato = Valore(S("SELECT sum(Ingressi) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = "
+                               "'Acconto' AND IndiceMovimentoAssociato = ?"),
+                             {indice})
+                          .toDouble();
+        return s;
+    }
+};
+
+}  // namespace
+
+// The child: the settle road on the booking the parent named.
+TEST_F(ScontrinoInterrotto, Figlio)
+{
+    if (!qEnvironmentVariableIsSet(kArchivio))
+        GTEST_SKIP() << "runs only as a child process";
+    const QString porta = qEnvironmentVariable(kPorta);
+    F_PrenotazioneSpiaggia& f = ApriPren(qEnvironmentVariable(kIndice).toInt());
+    dialoghi->Drive([porta](QWidget* w) {
+        auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+        m->Trasmissione.impostazioneDispositivo = porta;
+        m->Trasmissione.pausaEcoMs = 20;
+        test::Segnala("VIA");
+        test::click(m->EmettiScontrinoFiscale->widget());
+    });
+    test::click(f.Ctl<CommandButton>(S("SaldaConScontirno"))->widget());
+    Attendi(5);
+    test::Segnala("FATTO");
+}
+
+TEST_F(ScontrinoInterrotto, TheRestartAsksAndKeepsOrRemovesTheReceiptWithItsSettlement)
+{
+    const Stato iniziale{0, 0, 0, 1, 1, 50.0};
+    int posto = 0;
+    const struct {
+        const char* nome;
+        Punto punto;
+        bool stampato;  // the operator's answer at the restart
+    } casi[] = {
+        {"before the first byte, answered No", Punto::PrimaDelPrimoByte, false},
+        {"between the sale and the payment, answered No", Punto::TraVenditaEPagamento, false},
+        {"after the print, answered Si", Punto::DopoLaStampa, true},
+        {"after the print, answered No", Punto::DopoLaStampa, false},
+    };
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const int indice = Prenotazione(++posto);
+        RegistratoreCheFerma registratore(c.punto);
+        const QByteArray uscita = Desk(registratore, indice);
+        ASSERT_TRUE(registratore.Fermato()) << uscita.toStdString();
+        EXPECT_FALSE(uscita.contains("FATTO"));
+        const QByteArray registro = registratore.Registro();
+        EXPECT_EQ(registro.contains("\"Saldo\"1*10000H1R"), c.punto != Punto::PrimaDelPrimoByte);
+        // What the kill left: the receipt and the settlement together.
+        const Stato saldata{1, 1, Leggi(indice).righeScontrino, 2, 2, 150.0};
+        EXPECT_EQ(Leggi(indice), saldata);
+        EXPECT_GT(saldata.righeScontrino, 0);
+
+        // The desk started again.
+        const QString numero =
+            Valore(S("SELECT NumeroPrenotazione FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString();
+        RispondiAlRiavvio(c.stampato);
+        EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
+        ASSERT_FALSE(dialoghi->Texts().isEmpty());
+        EXPECT_TRUE(dialoghi->Texts().first().contains(S("lo scontrino di 100,00 euro per la prenotazione N° ") + numero
+                                                       + S(" del 2025")))
+            << dialoghi->Texts().first().toStdString();
+        EXPECT_EQ(Leggi(indice), c.stampato ? saldata : iniziale);
+        // Asked once: a second start asks nothing.
+        RispondiAlRiavvio(std::nullopt);
+        EXPECT_EQ(dialoghi->Pending(), 0);
+
+        // The booking reads as the archive holds it, and saves.
+        F_PrenotazioneSpiaggia& f = ApriPren(indice);
+        EXPECT_EQ(f.Saldato->Value(), c.stampato ? vbChecked : vbUnchecked);
+        EXPECT_EQ(f.Pagamenti->GrigliaScontrino->Rows(), c.stampato ? 2 : 1);
+        ui::Forms::UnloadAll();
+    }
+}
+
+}  // namespace prova
