@@ -15,15 +15,20 @@
 // and filled through the database layer in large transactions.
 //
 // The sizes, per season: grande::Posti places, grande::PrenotazioniStagione
-// bookings (one place each; grande::PostiStagionali seasonal ones, the rest
-// periods and days, never overlapping on a place, places above
-// grande::UltimoPostoPrenotato left free for the benchmarks' own saves), with
-// equipment rows, deposits, holder and extra names, customer links and
-// receipts; grande::IngressiStagione entries; grande::MovimentiStagione
-// cash-book movements in all (entries, deposits, settlements and the rest as
-// manual movements of the season's days); grande::DocumentiAnno documents per
-// year with two rows each, some linked to bookings. The archive holds
-// grande::Clienti customer cards whatever its seasons.
+// bookings (the first grande::PostiStagionali places booked for the season,
+// one booking each or, for a family, one booking of two neighbouring places;
+// the rest periods and days of one place, never overlapping on a place, places
+// above grande::UltimoPostoPrenotato left free for the benchmarks' own saves),
+// with equipment rows, deposits, holder and extra names, customer links and
+// receipts written as the till writes them (a "TOTALE SCONTRINO" row and its
+// "RIGA SCONTRINO" rows); grande::IngressiStagione entries;
+// grande::MovimentiStagione cash-book movements in all (entries, deposits,
+// settlements and the rest as manual movements of the season's days);
+// grande::DocumentiAnno documents per year with two rows each, those made
+// from a booking dated on its settlement and linked to it as the booking
+// window links them. The archive holds grande::Clienti customer cards whatever
+// its seasons; their surnames have a long tail, a few common ones and
+// thousands met once or twice.
 //
 // The season of year A runs from 1 June to 15 September ("01/06" - "15/09").
 #include "archive/CreazioneArchivio.h"
@@ -42,19 +47,25 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTextStream>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <memory>
+#include <vector>
 
 namespace grande {
 
-constexpr int VersioneGeneratore = 1;
+constexpr int VersioneGeneratore = 2;
 constexpr int UltimoAnno = 2025;
 constexpr int Posti = 1500;               // 30 rows of 50
 constexpr int RigheSpiaggia = 30;
 constexpr int ColonneSpiaggia = 50;
-constexpr int PostiStagionali = 1000;     // places 1..1000: one seasonal booking each
+constexpr int PostiStagionali = 1000;     // places 1..1000: booked for the season
+constexpr int OgniFamiglia = 10;          // places 1, 11, 21, ...: a family's booking with the next place
 constexpr int UltimoPostoPrenotato = 1490;
 constexpr int PrenotazioniStagione = 15000;
 constexpr int IngressiStagione = 80000;
@@ -81,6 +92,7 @@ inline QString DescrizionePosto(int n)
                                                                                            : QStringLiteral("Gazebo");
 }
 
+// The most common surnames, most common first; a generated tail follows them.
 inline const char* const kCognomi[] = {"Rossi",   "Russo",   "Ferrari", "Esposito", "Bianchi", "Romano",
                                        "Colombo", "Ricci",   "Marino",  "Greco",    "Bruno",   "Gallo",
                                        "Conti",   "De Luca", "Mancini", "Costa",    "Giordano", "Rizzo",
@@ -88,8 +100,80 @@ inline const char* const kCognomi[] = {"Rossi",   "Russo",   "Ferrari", "Esposit
 inline const char* const kNomi[] = {"Marco", "Giulia", "Luca",  "Sara",  "Andrea", "Chiara", "Paolo", "Elena",
                                     "Davide", "Anna",  "Matteo", "Laura", "Simone", "Marta", "Franco", "Silvia"};
 
+constexpr int Cognomi = 8000;  // distinct surnames the cards draw from
+
+namespace detail {
+
+// Surnames by rank: the common ones, then made of a root, a link and an ending
+// ("Bel" "an" "dini"), in an order that does not follow the alphabet.
+inline const std::vector<QString>& CognomiPerRango()
+{
+    static const std::vector<QString> elenco = [] {
+        static const char* const radici[] = {
+            "Bel", "Ber", "Bon", "Bor", "Bra", "Cal", "Cam", "Can", "Car", "Cas", "Cat", "Cec", "Cor", "Cri", "Dal",
+            "Don", "Fab", "Fal", "Fer", "Fio", "Fra", "Gal", "Gar", "Gen", "Gia", "Gra", "Gri", "Lan", "Lau", "Leo",
+            "Lom", "Luc", "Mag", "Man", "Mar", "Mas", "Mat", "Mel", "Mon", "Mor", "Nar", "Neg", "Pag", "Pal", "Par",
+            "Pel", "Pie", "Pir", "Pol", "Qua", "Ren", "Ric", "Rin", "Ros", "Sal", "San", "Sca", "Ser", "Sil", "Spa",
+            "Tag", "Tes", "Tor", "Tre", "Val", "Vec", "Ven", "Vil", "Vit", "Zan", "Zor", "Bas", "Del", "Di ", "Lo "};
+        static const char* const legami[] = {"", "a", "e", "i", "o", "u", "an", "ar", "el", "er", "in", "or", "on", "ol"};
+        static const char* const finali[] = {"ini", "etti", "oni", "ucci", "ari", "elli", "otti", "ato", "esi", "ani",
+                                             "one", "asso", "ero", "izzi", "ola", "ello", "ace", "aldi", "enghi", "ieri",
+                                             "dini", "ghi", "lli", "tti"};
+        std::vector<QString> v;
+        QSet<QString> visti;
+        for (const char* c : kCognomi) {
+            v.push_back(QString::fromUtf8(c));
+            visti.insert(v.back());
+        }
+        QRandomGenerator caso(20250601);
+        while (int(v.size()) < Cognomi) {
+            QString c = QString::fromLatin1(radici[caso.bounded(int(std::size(radici)))]) +
+                        QString::fromLatin1(legami[caso.bounded(int(std::size(legami)))]) +
+                        QString::fromLatin1(finali[caso.bounded(int(std::size(finali)))]);
+            // "Di " and "Lo " stand before a capital: "Di Marini".
+            if (c.size() > 3 && c[2] == QLatin1Char(' '))
+                c[3] = c[3].toUpper();
+            if (c.contains(QStringLiteral("  ")) || visti.contains(c))
+                continue;
+            visti.insert(c);
+            v.push_back(c);
+        }
+        return v;
+    }();
+    return elenco;
+}
+
+// The surname rank of each card (index 1..Clienti): rank r drawn with weight
+// 1 / (r + 30), so the commonest surname has about 0.6 % of the cards (some
+// 230) and most of the thousands of the tail one to three cards each.
+inline const std::vector<int>& RangoCognomeCliente()
+{
+    static const std::vector<int> ranghi = [] {
+        std::vector<double> cumulata(Cognomi);
+        double somma = 0;
+        for (int r = 0; r < Cognomi; ++r) {
+            somma += 1.0 / (r + 1 + 30);
+            cumulata[size_t(r)] = somma;
+        }
+        QRandomGenerator caso(4000017);
+        std::vector<int> v(size_t(Clienti) + 1, 0);
+        for (int c = 1; c <= Clienti; ++c) {
+            const double u = caso.generateDouble() * somma;
+            v[size_t(c)] = int(std::lower_bound(cumulata.begin(), cumulata.end(), u) - cumulata.begin());
+        }
+        return v;
+    }();
+    return ranghi;
+}
+
+}  // namespace detail
+
 // The card of customer c (1..Clienti): code, surname, name.
-inline QString CognomeCliente(int c) { return QString::fromUtf8(kCognomi[(c * 7) % 24]); }
+inline QString CognomeCliente(int c)
+{
+    const int k = c >= 1 && c <= Clienti ? c : 1 + (c % Clienti + Clienti) % Clienti;
+    return detail::CognomiPerRango()[size_t(detail::RangoCognomeCliente()[size_t(k)])];
+}
 inline QString NomeCliente(int c) { return QString::fromUtf8(kNomi[(c * 5) % 16]); }
 inline QString RagSocialeCliente(int c)
 {
@@ -153,7 +237,7 @@ inline QString Cartella()
 inline QString Marcatore(int stagioni)
 {
     return QStringLiteral("generatore %1; stagioni %2 (%3-%4); posti %5; prenotazioni %6; ingressi %7; "
-                          "movimenti %8; documenti %9; clienti %10")
+                          "movimenti %8; documenti %9; clienti %10; cognomi %11")
         .arg(VersioneGeneratore)
         .arg(stagioni)
         .arg(PrimoAnno(stagioni))
@@ -163,7 +247,8 @@ inline QString Marcatore(int stagioni)
         .arg(IngressiStagione)
         .arg(MovimentiStagione)
         .arg(DocumentiAnno)
-        .arg(Clienti);
+        .arg(Clienti)
+        .arg(Cognomi);
 }
 
 inline void Passo(QElapsedTimer& t, const char* cosa)
@@ -292,7 +377,8 @@ struct Tabelle {
                      QStringLiteral("Imp0"), QStringLiteral("CodCliFor"), QStringLiteral("TipoCliFor"),
                      QStringLiteral("CodiceCliente"), QStringLiteral("Pagato"), QStringLiteral("NroDecEuro"),
                      QStringLiteral("NumeroPrenotazioneRiferimento"), QStringLiteral("DataPrenotazioneRiferimento"),
-                     QStringLiteral("TipoPrenotazioneRiferimento"), QStringLiteral("IndiceDocumentoCollegato")}),
+                     QStringLiteral("TipoPrenotazioneRiferimento"), QStringLiteral("IndiceDocumentoCollegato"),
+                     QStringLiteral("SaldatoInData")}),
           righeDoc(d, QStringLiteral("Righe"),
                    {QStringLiteral("NroDoc"), QStringLiteral("DataDoc"), QStringLiteral("TipoDoc"), QStringLiteral("RigaDoc"),
                     QStringLiteral("Qta"), QStringLiteral("Descrizione"), QStringLiteral("Prezzo"), QStringLiteral("Iva"),
@@ -323,68 +409,102 @@ inline void Stagione(db::Database& d, int anno, Contatori& n)
     int movimentiSoldi = 0;
     const double iva = 22.0;
     struct Collegata {
+        int indice;
         int numero;
-        QDate data;
-        QString ragSociale;
+        QDate data, saldo;
         int cliente;
         double totale;
     };
     std::vector<Collegata> collegate;
 
-    auto prenotazione = [&](int posto, const QDate& dal, const QDate& al, bool stagionale) {
+    // One booking of the places given (one, or two for a family) over dal-al.
+    auto prenotazione = [&](const std::vector<int>& postiPrenotati, const QDate& dal, const QDate& al, bool stagionale) {
         const int indice = ++n.prenotazione;
         ++numero;
+        const int posto = postiPrenotati.front();
+        const int quanti = int(postiPrenotati.size());
         const int cliente = 1 + caso.bounded(Clienti);
         const QDate data = dal.addDays(-caso.bounded(stagionale ? 120 : 20));
         const int giorniPosto = static_cast<int>(dal.daysTo(al)) + 1;
-        const double prezzo = stagionale ? 1200.0 + caso.bounded(600) : 15.0 * giorniPosto + caso.bounded(10);
+        const double prezzo =
+            quanti * (stagionale ? 1200.0 + caso.bounded(600) : 15.0 * giorniPosto + caso.bounded(10));
         const bool acconto = caso.bounded(2) == 0;
         const double importoAcconto = acconto ? std::round(prezzo * 0.3) : 0.0;
         const int saldato = al < QDate(UltimoAnno, 7, 10) || caso.bounded(3) == 0 ? 1 : 0;
         const bool daConfermare = caso.bounded(40) == 0;
+        // A settled booking has a document made from it (one in five), a
+        // receipt of its settlement (one in three), both or neither; a
+        // deposit a receipt of its own (one in four).
         const bool ricevuta = saldato && caso.bounded(5) == 0;
-        const bool scontrino = saldato && !ricevuta && caso.bounded(3) == 0;
+        const bool scontrinoSaldo = saldato && caso.bounded(3) == 0;
+        const bool scontrinoAcconto = acconto && caso.bounded(4) == 0;
         const QString rag = RagSocialeCliente(cliente);
         const QString cell = QStringLiteral("333 %1").arg(1000000 + cliente);
         const QString pagamento = QString::fromLatin1(kPagamenti[caso.bounded(5)]);
         t.testate.Aggiungi({indice, numero, data, QStringLiteral("Aperto"), saldato, importoAcconto, prezzo, 0.0,
                             saldato ? db::Value(al) : db::Value(), cliente, rag, cell, daConfermare ? 1 : 0, anno,
-                            ricevuta ? 1 : 0, scontrino ? 1 : 0, QString(), QString(),
+                            ricevuta ? 1 : 0, scontrinoSaldo || scontrinoAcconto ? 1 : 0, QString(), QString(),
                             saldato ? QStringLiteral("Saldo") : QString(), saldato ? pagamento : QString(), QString(),
                             QStringLiteral("1"), QString()});
         const bool giornaliero = giorniPosto == 1;
-        t.posti.Aggiungi({++n.movimentoSpiaggia, indice, QStringLiteral("PrenotazioneArticolo"), 1, 1, CodicePosto(posto),
-                          DescrizionePosto(posto), QString::number(posto), dal, al, giornaliero, !giornaliero && !stagionale,
-                          stagionale, 0, QStringLiteral("Aperto"), daConfermare ? 1 : 0});
-        const int righe = 1 + caso.bounded(2);
-        for (int r = 1; r <= righe; ++r) {
-            const bool lettino = r == 1;
-            const double qta = lettino ? 1 + caso.bounded(2) : 1;
-            const double unitario = lettino ? 5.0 : 3.0;
-            t.righe.Aggiungi({++n.movimentoSpiaggia, indice, r, daConfermare ? 1 : 0, QStringLiteral("Attrezzature"), dal, al,
-                              QStringLiteral("Attrezzatura"), QStringLiteral("1"),
-                              lettino ? QStringLiteral("L") : QStringLiteral("S"),
-                              lettino ? QStringLiteral("Lettino") : QStringLiteral("Sdraio"), QString(), qta, unitario,
-                              qta * unitario * giorniPosto, iva, CodicePosto(posto), QString::number(posto), dal, al, 1, 0,
-                              QStringLiteral("Aperto")});
+        int rigaArticolo = 0;
+        for (int k = 0; k < quanti; ++k) {
+            const int p = postiPrenotati[size_t(k)];
+            t.posti.Aggiungi({++n.movimentoSpiaggia, indice, QStringLiteral("PrenotazioneArticolo"), k + 1, k + 1,
+                              CodicePosto(p), DescrizionePosto(p), QString::number(p), dal, al, giornaliero,
+                              !giornaliero && !stagionale, stagionale, 0, QStringLiteral("Aperto"), daConfermare ? 1 : 0});
         }
+        for (int k = 0; k < quanti; ++k) {
+            const int p = postiPrenotati[size_t(k)];
+            const int righe = 1 + caso.bounded(2);
+            for (int r = 1; r <= righe; ++r) {
+                const bool lettino = r == 1;
+                const double qta = lettino ? 1 + caso.bounded(2) : 1;
+                const double unitario = lettino ? 5.0 : 3.0;
+                t.righe.Aggiungi({++n.movimentoSpiaggia, indice, ++rigaArticolo, daConfermare ? 1 : 0,
+                                  QStringLiteral("Attrezzature"), dal, al, QStringLiteral("Attrezzatura"), QStringLiteral("1"),
+                                  lettino ? QStringLiteral("L") : QStringLiteral("S"),
+                                  lettino ? QStringLiteral("Lettino") : QStringLiteral("Sdraio"), QString(), qta, unitario,
+                                  qta * unitario * giorniPosto, iva, CodicePosto(p), QString::number(p), dal, al, k + 1, 0,
+                                  QStringLiteral("Aperto")});
+            }
+        }
+        const QString intestazionePrenotazione =
+            QStringLiteral("Prenotazione N° %1 del %2").arg(numero).arg(data.toString(QStringLiteral("dd/MM/yyyy")));
+        // A receipt as the till stores it: the total row, whose Indice the
+        // rows under it carry, then one row per printed line.
+        const auto scontrino = [&](const QDate& quando, const QString& voce, double importo) {
+            const int totale = ++n.scontrino;
+            const QString tipo = QStringLiteral("PrenotazioneSpiaggia");
+            t.scontrini.Aggiungi({totale, indice, totale, quando.startOfDay(), QStringLiteral("TOTALE SCONTRINO"), 0,
+                                  QStringLiteral("Scontrino"), 0.0, 0.0, QString(), importo, tipo});
+            t.scontrini.Aggiungi({++n.scontrino, indice, totale, quando.startOfDay(), QStringLiteral("RIGA SCONTRINO"), 1,
+                                  intestazionePrenotazione, 0.0, 0.0, QString(), 0.0, tipo});
+            t.scontrini.Aggiungi({++n.scontrino, indice, totale, quando.startOfDay(), QStringLiteral("RIGA SCONTRINO"), 2,
+                                  voce + QLatin1Char(' ') + DescrizionePosto(posto) + QStringLiteral(" N° ") +
+                                      QString::number(posto),
+                                  1.0, importo, QStringLiteral("1"), 0.0, tipo});
+        };
         if (acconto) {
             const QDate quando = data;
             t.acconti.Aggiungi({++n.movimentoSpiaggia, indice, QStringLiteral("Acconto"), quando, QStringLiteral("Caparra"),
                                 importoAcconto, pagamento});
             t.soldi.Aggiungi({++n.movimentoSoldi, indice, QStringLiteral("Acconto"), pagamento, quando,
-                              QStringLiteral("Acconto Prenotazione N° %1 del %2 Caparra").arg(numero).arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
+                              QStringLiteral("Acconto ") + intestazionePrenotazione + QStringLiteral(" Caparra"),
                               importoAcconto, 0.0});
             ++movimentiSoldi;
+            if (scontrinoAcconto)
+                scontrino(quando, QStringLiteral("Acconto"), importoAcconto);
         }
         if (saldato) {
             t.soldi.Aggiungi({++n.movimentoSoldi, indice, QStringLiteral("Prenotazione"), pagamento, al,
-                              QStringLiteral("Saldo Prenotazione N° %1 del %2").arg(numero).arg(data.toString(QStringLiteral("dd/MM/yyyy"))),
-                              prezzo - importoAcconto, 0.0});
+                              QStringLiteral("Saldo ") + intestazionePrenotazione, prezzo - importoAcconto, 0.0});
             ++movimentiSoldi;
+            if (scontrinoSaldo)
+                scontrino(al, QStringLiteral("Saldo"), prezzo - importoAcconto);
         }
         t.nominativi.Aggiungi({++n.nominativo, indice, 0, QStringLiteral("INTESTATARIO"), rag, cell});
-        const int aggiuntivi = caso.bounded(3);
+        const int aggiuntivi = caso.bounded(3) + (quanti > 1 ? 1 : 0);
         for (int k = 1; k <= aggiuntivi; ++k) {
             const int altro = 1 + caso.bounded(Clienti);
             t.nominativi.Aggiungi({++n.nominativo, indice, k, QStringLiteral("NOMINATIVO AGGIUNTIVO"),
@@ -395,23 +515,22 @@ inline void Stagione(db::Database& d, int anno, Contatori& n)
                                  CognomeCliente(cliente), QStringLiteral("Via del Mare %1").arg(cliente % 300 + 1),
                                  QStringLiteral("Rimini"), QStringLiteral("RN"), cell,
                                  QStringLiteral("cliente%1@esempio.it").arg(cliente), cliente, 1, 1});
-        if (scontrino) {
-            const int primo = n.scontrino + 1;
-            for (int r = 1; r <= 2; ++r)
-                t.scontrini.Aggiungi({++n.scontrino, indice, primo, al, QStringLiteral("Riga"), r,
-                                      r == 1 ? DescrizionePosto(posto) : QStringLiteral("Lettino"), 1.0,
-                                      r == 1 ? prezzo - 10.0 : 10.0, QStringLiteral("1"), prezzo,
-                                      QStringLiteral("PrenotazioneSpiaggia")});
-        }
         if (ricevuta)
-            collegate.push_back({numero, data, rag, cliente, prezzo});
+            collegate.push_back({indice, numero, data, al, cliente, prezzo});
     };
 
-    // Seasonal places: one booking each over the whole season.
-    for (int posto = 1; posto <= PostiStagionali; ++posto)
-        prenotazione(posto, inizio, fine, true);
+    // Seasonal places: one booking each over the whole season, a family's two
+    // neighbouring places in one booking.
+    for (int posto = 1; posto <= PostiStagionali; ++posto) {
+        if (posto % OgniFamiglia == 1 && posto < PostiStagionali) {
+            prenotazione({posto, posto + 1}, inizio, fine, true);
+            ++posto;
+        } else {
+            prenotazione({posto}, inizio, fine, true);
+        }
+    }
     // The other places: periods and days one after the other, never overlapping.
-    const int restanti = PrenotazioniStagione - PostiStagionali;
+    const int restanti = PrenotazioniStagione - numero;
     const int postiVari = UltimoPostoPrenotato - PostiStagionali;
     for (int i = 0; i < postiVari; ++i) {
         const int posto = PostiStagionali + 1 + i;
@@ -438,7 +557,7 @@ inline void Stagione(db::Database& d, int anno, Contatori& n)
             liberi -= salto;
             giorno = giorno.addDays(salto);
             const QDate al = giorno.addDays(durate[static_cast<size_t>(k)] - 1);
-            prenotazione(posto, giorno, al, false);
+            prenotazione({posto}, giorno, al, false);
             giorno = al.addDays(1);
         }
     }
@@ -473,16 +592,32 @@ inline void Stagione(db::Database& d, int anno, Contatori& n)
                           data, QString::fromLatin1(voci[v]), entrata ? importo : 0.0, entrata ? 0.0 : importo});
     }
 
-    // The year's documents: invoices and receipts, some for the bookings above.
+    // The year's documents: invoices and receipts, those made from a booking
+    // above dated on its settlement, the others over the whole year; numbered
+    // in date order within each numbering.
     const char* const tipiDoc[] = {"Fattura", "Ricevuta Fiscale", "Fattura", "Ricevuta Fiscale", "Documento di Trasporto"};
-    std::vector<int> numeri(5, 0);
+    struct Documento {
+        QDate data;
+        int tipo;
+        const Collegata* c;
+    };
+    std::vector<Documento> documenti;
     const QDate gennaio(anno, 1, 1);
-    for (int i = 0; i < DocumentiAnno; ++i) {
-        const int tipo = i % 5;
+    for (size_t i = 0; i < collegate.size() && int(documenti.size()) < DocumentiAnno; ++i)
+        documenti.push_back({collegate[i].saldo, i % 3 == 0 ? 0 : 1, &collegate[i]});
+    const int altri = DocumentiAnno - int(documenti.size());
+    for (int i = 0; i < altri; ++i)
+        documenti.push_back({gennaio.addDays(static_cast<qint64>(i) * 365 / altri), i % 5, nullptr});
+    std::stable_sort(documenti.begin(), documenti.end(),
+                     [](const Documento& a, const Documento& b) { return a.data < b.data; });
+    std::vector<int> numeri(5, 0);
+    for (size_t i = 0; i < documenti.size(); ++i) {
+        const Documento& doc = documenti[i];
+        const int tipo = doc.tipo;
         const QString tipoDoc = QString::fromLatin1(tipiDoc[tipo]);
-        const QDate data = gennaio.addDays(static_cast<qint64>(i) * 365 / DocumentiAnno);
+        const QDate data = doc.data;
         const int nro = ++numeri[static_cast<size_t>(tipo == 2 ? 0 : tipo == 3 ? 1 : tipo)];
-        const Collegata* c = (static_cast<size_t>(i) < collegate.size() && tipo == 1) ? &collegate[static_cast<size_t>(i)] : nullptr;
+        const Collegata* c = doc.c;
         const int cliente = c ? c->cliente : 1 + caso.bounded(Clienti);
         const double imponibile = c ? std::round(c->totale / 1.22 * 100) / 100 : 50.0 + caso.bounded(500);
         const double totale = std::round(imponibile * 122) / 100;
@@ -491,9 +626,10 @@ inline void Stagione(db::Database& d, int anno, Contatori& n)
                               CognomeCliente(cliente), QStringLiteral("Via del Mare %1").arg(cliente % 300 + 1),
                               QStringLiteral("Rimini"), QStringLiteral("RN"), QString::fromLatin1(kPagamenti[i % 5]),
                               imponibile, totale, totale - imponibile, imponibile, cliente, QStringLiteral("Cliente"),
-                              QString::number(cliente), i % 3 ? 1 : 0, 2, c ? db::Value(c->numero) : db::Value(),
+                              QString::number(cliente), c || i % 3 ? 1 : 0, 2, c ? db::Value(c->numero) : db::Value(),
                               c ? db::Value(c->data) : db::Value(),
-                              c ? QStringLiteral("Prenotazione Spiaggia") : QString(), 0});
+                              c ? QStringLiteral("Prenotazione Spiaggia") : QString(), c ? c->indice : 0,
+                              c ? db::Value(data) : db::Value()});
         for (int r = 1; r <= 2; ++r) {
             const double prezzo = r == 1 ? imponibile - 10.0 : 10.0;
             t.righeDoc.Aggiungi({nro, data, tipoDoc, r, 1.0, r == 1 ? QStringLiteral("Servizio spiaggia") : QStringLiteral("Lettino"),

@@ -47,7 +47,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -57,7 +59,7 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 int stagioni = 10;
 QString archivioLavoro;
 QString cartellaLavoro;
-int prenotazioneAperta = 0;  // a booking of the last season, with its receipt
+int prenotazioneAperta = 0;  // a booking of the last season, with its document and its receipts
 
 const int Anno = grande::UltimoAnno;
 const QDate Oggi(Anno, 7, 10);
@@ -304,15 +306,20 @@ void BM_CassaStagioneTotali(benchmark::State& st)
 }
 AZIONE(BM_CassaStagioneTotali);
 
-// The window's refresh of the season: totals, list, grid, bold rows, columns.
+// The window's refresh of the season as the desk sees it: totals, list, grid,
+// bold rows, columns, and the grid painted on the shown window.
 void BM_GrigliaCassaStagione(benchmark::State& st)
 {
     auto& f = ui::Forms::get<till::F_Incassi>();
     f.Show();
     f.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
     f.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
-    for (auto _ : st)
+    QCoreApplication::processEvents();
+    for (auto _ : st) {
         f.Aggiorna_Click();
+        QCoreApplication::processEvents();
+        f.RigheArt->viewport()->repaint();
+    }
     st.counters["righe"] = f.RigheArt->Rows() - 1;
     ui::Forms::Unload<till::F_Incassi>();
 }
@@ -424,7 +431,7 @@ void BM_StampaSituazione(benchmark::State& st)
     st.counters["pagine"] = f.StampaGen().lastResult().pages;
     f.Unload();
 }
-BENCHMARK(BM_StampaSituazione)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_StampaSituazione)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // ---- documents and backup ----------------------------------------------------------
 
@@ -506,35 +513,77 @@ BENCHMARK(BM_ControlloSovrapposizione)->Unit(benchmark::kMillisecond)->Iteration
 // ---- memory ------------------------------------------------------------------------
 
 // The map, the season's entries, the cash book, the history and the statistics
-// shown one after the other: the resident memory afterwards, in MB.
+// shown one after the other, in a process of its own started on the working
+// copy (so that nothing the other benchmarks held counts): its resident memory
+// afterwards and at its peak, in MB.
+void AzioniMemoria()
+{
+    Mappa(grande::InizioStagione(Anno), grande::FineStagione(Anno)).Aggiorna_Click();
+    auto& ing = ui::Forms::get<entries::F_Ingressi>();
+    ing.Show();
+    ing.DaData->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    ing.AData->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    ing.AggiornaGriglia_Click();
+    auto& cassa = ui::Forms::get<till::F_Incassi>();
+    cassa.Show();
+    cassa.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    cassa.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    cassa.Aggiorna_Click();
+    auto& storico = ui::Forms::get<reports::history::F_StoricoPrenotazioni>();
+    storico.Show();
+    storico.AggiornaGriglia_Click();
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    reports::statistics::CriteriStatistica c;
+    c.tipoStatistiche = reports::statistics::StatisticaIncassi;
+    c.incassiInBaseA = reports::statistics::InBaseADataPrenotazione;
+    benchmark::DoNotOptimize(reports::statistics::LeggiDatiStatistica(d, c, grande::PrimoAnno(stagioni), Anno).incassi.size());
+    QCoreApplication::processEvents();
+}
+
+// Names the working copy to the process that measures the memory.
+constexpr const char* kMemoriaSola = "ONDARIS_GRANDE_MEMORIA";
+
 void BM_Memoria(benchmark::State& st)
 {
+    double residenti = 0, picco = 0;
     for (auto _ : st) {
-        Mappa(grande::InizioStagione(Anno), grande::FineStagione(Anno)).Aggiorna_Click();
-        auto& ing = ui::Forms::get<entries::F_Ingressi>();
-        ing.Show();
-        ing.DaData->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
-        ing.AData->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
-        ing.AggiornaGriglia_Click();
-        auto& cassa = ui::Forms::get<till::F_Incassi>();
-        cassa.Show();
-        cassa.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
-        cassa.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
-        cassa.Aggiorna_Click();
-        auto& storico = ui::Forms::get<reports::history::F_StoricoPrenotazioni>();
-        storico.Show();
-        storico.AggiornaGriglia_Click();
-        db::Database d = db::Database::Open(core::PercorsoDatabase);
-        reports::statistics::CriteriStatistica c;
-        c.tipoStatistiche = reports::statistics::StatisticaIncassi;
-        c.incassiInBaseA = reports::statistics::InBaseADataPrenotazione;
-        benchmark::DoNotOptimize(reports::statistics::LeggiDatiStatistica(d, c, grande::PrimoAnno(stagioni), Anno).incassi.size());
-        QCoreApplication::processEvents();
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(S(kMemoriaSola), archivioLavoro);
+        p.setProcessEnvironment(env);
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QCoreApplication::applicationFilePath(), {S("--stagioni=%1").arg(stagioni)});
+        if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+            st.SkipWithError("the measuring process failed");
+            break;
+        }
+        // Its last line: "<resident MB> <peak MB>".
+        const QList<QByteArray> cifre = p.readAllStandardOutput().trimmed().split('\n').last().split(' ');
+        residenti = cifre.value(0).toDouble();
+        picco = cifre.value(1).toDouble();
     }
-    st.counters["MB_residenti"] = MemoriaResidente();
-    st.counters["MB_picco"] = MemoriaResidente("VmHWM:");
+    st.counters["MB_residenti"] = residenti;
+    st.counters["MB_picco"] = picco;
 }
 BENCHMARK(BM_Memoria)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The process BM_Memoria starts: the program on the working copy, the
+// actions, the figures on standard output.
+int MisuraMemoria(const QString& archivio)
+{
+    grande::Apri(archivio);
+    archivioLavoro = archivio;
+    cartellaLavoro = QFileInfo(archivio).absolutePath();
+    core::PercorsoDatabaseLog = cartellaLavoro + S("/ArchivioLogUtenti.mdb");
+    SilenziaErroriBench();
+    archive::ControllaVersioneDatabase(core::VersioneProgramma);
+    AzioniMemoria();
+    std::printf("%.1f %.1f\n", MemoriaResidente(), MemoriaResidente("VmHWM:"));
+    std::fflush(stdout);
+    beach::main::UscitaConsentita = true;
+    ui::Forms::UnloadAll();
+    return 0;
+}
 
 // The working copy of the kept archive, and a booking of the last season to open.
 void Prepara()
@@ -567,7 +616,7 @@ void Prepara()
     db::Database d = db::Database::Open(archivioLavoro);
     db::Recordset rs = d.OpenRecordset(
         S("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE AnnoDiRiferimento = ? AND EseguitaFatturaRicevuta = 1 "
-          "ORDER BY Indice LIMIT 1 OFFSET 100"),
+          "AND EseguitoScontrino = 1 ORDER BY Indice LIMIT 1 OFFSET 100"),
         {Anno});
     prenotazioneAperta = rs.Eof() ? 1 : db::toLong(rs.Fields(0));
     std::fprintf(stderr, "Archive: %s, %d season(s), %.0f MB; booking opened: %d\n", qPrintable(kept), stagioni,
@@ -591,6 +640,8 @@ int main(int argc, char** argv)
     int n = static_cast<int>(argomenti.size());
     QApplication app(n, argomenti.data());
     ui::ScriptedDialogs silenzio([](const QString&) {});
+    if (const QString archivio = qEnvironmentVariable(kMemoriaSola); !archivio.isEmpty())
+        return MisuraMemoria(archivio);
     Prepara();
     benchmark::Initialize(&n, argomenti.data());
     benchmark::RunSpecifiedBenchmarks();

@@ -15,8 +15,11 @@
 #include <QPen>
 
 #include <algorithm>
+#include <deque>
 #include <map>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace report {
 
@@ -27,79 +30,171 @@ namespace {
 // looks the same and its text reads the same, while no line is shaped again
 // and a PDF has no glyph to write for a blank. A line with a character that
 // could need shaping or another font is drawn as text.
+//
+// The glyphs of a page's lines gather in one run for each font and colour and
+// go to the device together: a PDF writes one text object for them instead of
+// one for each line. Whatever else is painted (a rule, a box, a picture, a
+// line drawn as text) first has the gathered glyphs painted, and a line that
+// would overlap glyphs of another colour gathered before it too, so nothing
+// is painted over anything it stood under.
 class FixedPitchLines {
 public:
-    // The painter's font has just been set.
-    void setFont(const QPainter& painter)
+    // The painter's font has just been set to the item's font.
+    void setFont(const QPainter& painter, const QFont& itemFont)
     {
-        const QFont& f = painter.font();
-        usable_ = false;
-        if (f.underline() || f.overline() || f.strikeOut() || f.letterSpacing() != 0 || f.wordSpacing() != 0
-            || (f.stretch() != 0 && f.stretch() != 100) || f.capitalization() != QFont::MixedCase
-            || f.hintingPreference() != QFont::PreferNoHinting || !QFontInfo(f).fixedPitch())
-            return;
-        raw_ = QRawFont::fromFont(f, QFontDatabase::Latin);
-        if (!raw_.isValid())
-            return;
-        run_ = QGlyphRun();
-        run_.setRawFont(raw_);
-        usable_ = true;
+        for (size_t i = 0; i < faces_.size(); ++i) {
+            if (faces_[i]->key == itemFont) {
+                face_ = faces_[i].get();
+                return;
+            }
+        }
+        auto made = std::make_unique<Face>();
+        made->key = itemFont;
+        made->usable = prepare(painter.font(), *made);
+        face_ = made.get();
+        faces_.push_back(std::move(made));
     }
 
-    // Draws the line with its baseline starting at origin; false when it is left to drawText.
-    bool draw(QPainter& painter, const QPointF& origin, const QString& line)
+    // Gathers the line with its baseline starting at origin, in the colour given;
+    // false when it is left to drawText (the caller paints what is gathered first).
+    bool add(const QPointF& origin, const QString& line, const QColor& color)
     {
-        if (!usable_)
+        if (!face_ || !face_->usable)
             return false;
-        const qsizetype n = line.size();
+        const Face& f = *face_;
+        // Every character one of the font's glyphs, before anything is gathered.
+        double width = 0;
         for (const QChar c : line) {
-            if (!simple(c.unicode()))
+            const int slot = Face::slot(c.unicode());
+            if (slot < 0 || f.glyphs[size_t(slot)] == 0)
                 return false;
+            width += f.advances[size_t(slot)];
         }
-        glyphs_.resize(n);
-        int count = int(n);
-        if (!raw_.glyphIndexesForChars(line.constData(), int(n), glyphs_.data(), &count) || count != n)
-            return false;
-        advances_.resize(n);
-        if (!raw_.advancesForGlyphIndexes(glyphs_.data(), advances_.data(), count, QRawFont::SeparateAdvances))
-            return false;
-        QList<quint32> indexes;
-        QList<QPointF> positions;
-        indexes.reserve(n);
-        positions.reserve(n);
-        double x = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            if (glyphs_[i] == 0)
-                return false;  // not in this font: the text finds another one
-            if (line[i] != QLatin1Char(' ')) {
-                indexes.append(glyphs_[i]);
-                positions.append(QPointF(x, 0));
+        const QRectF box(origin.x(), origin.y() - f.ascent, width, f.ascent + f.descent);
+        Run& run = runFor(color, box);
+        double x = origin.x();
+        for (const QChar c : line) {
+            const int slot = Face::slot(c.unicode());
+            if (c != QLatin1Char(' ')) {
+                run.glyphs.append(f.glyphs[size_t(slot)]);
+                run.positions.append(QPointF(x, origin.y()));
             }
-            x += advances_[i].x();
+            x += f.advances[size_t(slot)];
         }
-        if (!indexes.isEmpty()) {
-            run_.setGlyphIndexes(indexes);
-            run_.setPositions(positions);
-            painter.drawGlyphRun(origin, run_);
-        }
+        run.boxes.push_back(box);
+        run.bounds = run.bounds.isNull() ? box : run.bounds.united(box);
         return true;
     }
 
-private:
-    // Characters drawn one glyph each, without shaping: Latin letters, figures,
-    // punctuation and the euro sign; no controls, marks or soft hyphens.
-    static bool simple(char16_t c)
+    // Paints what is gathered, in the order the runs began.
+    void flush(QPainter& painter)
     {
-        if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad)
-            return false;
-        return c < 0x250 || c == 0x20ac;
+        if (runs_.empty())
+            return;
+        QGlyphRun g;
+        for (Run& r : runs_) {
+            if (r.glyphs.isEmpty())
+                continue;
+            g.setRawFont(r.face->raw);
+            g.setGlyphIndexes(r.glyphs);
+            g.setPositions(r.positions);
+            painter.setPen(r.color);
+            painter.drawGlyphRun(QPointF(0, 0), g);
+        }
+        runs_.clear();
     }
 
-    bool usable_ = false;
-    QRawFont raw_;
-    QGlyphRun run_;
-    std::vector<quint32> glyphs_;
-    std::vector<QPointF> advances_;
+private:
+    struct Face {
+        QFont key;
+        bool usable = false;
+        QRawFont raw;
+        double ascent = 0, descent = 0;
+        // Glyph and advance of each character drawn without shaping: Latin
+        // letters, figures, punctuation and the euro sign (0: not in the font).
+        std::vector<quint32> glyphs;
+        std::vector<double> advances;
+        static constexpr char16_t kLast = 0x250;
+        static int slot(char16_t c)
+        {
+            if (c < 0x20 || (c >= 0x7f && c < 0xa0) || c == 0xad)
+                return -1;  // controls, soft hyphens
+            if (c < kLast)
+                return c;
+            return c == 0x20ac ? kLast : -1;
+        }
+    };
+
+    struct Run {
+        const Face* face = nullptr;
+        QColor color;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        QRectF bounds;               // of every line gathered
+        std::vector<QRectF> boxes;   // of each line
+    };
+
+    static bool prepare(const QFont& f, Face& face)
+    {
+        if (f.underline() || f.overline() || f.strikeOut() || f.letterSpacing() != 0 || f.wordSpacing() != 0
+            || (f.stretch() != 0 && f.stretch() != 100) || f.capitalization() != QFont::MixedCase
+            || f.hintingPreference() != QFont::PreferNoHinting || !QFontInfo(f).fixedPitch())
+            return false;
+        face.raw = QRawFont::fromFont(f, QFontDatabase::Latin);
+        if (!face.raw.isValid())
+            return false;
+        const int n = Face::kLast + 1;
+        QString chars(n, QLatin1Char(' '));
+        for (int c = 0x20; c < Face::kLast; ++c)
+            chars[c] = QChar(char16_t(c));
+        for (int c = 0; c < 0x20; ++c)
+            chars[c] = QLatin1Char(' ');
+        chars[Face::kLast] = QChar(char16_t(0x20ac));
+        face.glyphs.assign(size_t(n), 0);
+        int count = n;
+        if (!face.raw.glyphIndexesForChars(chars.constData(), n, face.glyphs.data(), &count) || count != n)
+            return false;
+        std::vector<QPointF> adv(static_cast<size_t>(n));
+        if (!face.raw.advancesForGlyphIndexes(face.glyphs.data(), adv.data(), n, QRawFont::SeparateAdvances))
+            return false;
+        face.advances.resize(size_t(n));
+        for (int i = 0; i < n; ++i)
+            face.advances[size_t(i)] = adv[size_t(i)].x();
+        face.ascent = face.raw.ascent();
+        face.descent = face.raw.descent();
+        return true;
+    }
+
+    // The run the line goes into: the last one of its font and colour, unless
+    // the line stands over glyphs of another colour gathered after that one
+    // (they must stay under it): then a new run, painted after them.
+    Run& runFor(const QColor& color, const QRectF& box)
+    {
+        size_t mine = runs_.size();
+        for (size_t i = runs_.size(); i-- > 0;)
+            if (runs_[i].face == face_ && runs_[i].color == color) {
+                mine = i;
+                break;
+            }
+        bool under = mine == runs_.size();
+        for (size_t j = mine + 1; !under && j < runs_.size(); ++j) {
+            const Run& r = runs_[j];
+            if (r.color == color || !r.bounds.intersects(box))
+                continue;
+            under = std::any_of(r.boxes.begin(), r.boxes.end(), [&](const QRectF& b) { return b.intersects(box); });
+        }
+        if (!under)
+            return runs_[mine];
+        Run r;
+        r.face = face_;
+        r.color = color;
+        runs_.push_back(std::move(r));
+        return runs_.back();
+    }
+
+    std::vector<std::unique_ptr<Face>> faces_;  // stable addresses
+    const Face* face_ = nullptr;
+    std::deque<Run> runs_;                      // stable addresses
 };
 
 }  // namespace
@@ -135,7 +230,9 @@ void preparePage(QPagedPaintDevice& device, const Page& page)
                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
 }
 
-void paintPage(const Page& page, QPainter& painter)
+namespace {
+
+void paintPageWith(const Page& page, QPainter& painter, FixedPitchLines& fixed)
 {
     QPaintDevice* dev = painter.device();
     const double sx = dev->logicalDpiX() / 25.4;
@@ -147,10 +244,11 @@ void paintPage(const Page& page, QPainter& painter)
     QFont current;
     bool fontSet = false;
     std::optional<QFontMetricsF> metrics;
-    FixedPitchLines fixed;
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
     for (const auto& it : page.items) {
+        if (it.kind != PageItem::Kind::Text)
+            fixed.flush(painter);
         switch (it.kind) {
         case PageItem::Kind::Text: {
             if (!fontSet || !(it.font == current)) {
@@ -158,9 +256,8 @@ void paintPage(const Page& page, QPainter& painter)
                 fontSet = true;
                 painter.setFont(current);
                 metrics.emplace(current, dev);
-                fixed.setFont(painter);
+                fixed.setFont(painter, current);
             }
-            painter.setPen(it.color);
             for (int i = 0; i < it.lines.size(); ++i) {
                 const QString& line = it.lines[i];
                 if (line.isEmpty())
@@ -173,8 +270,11 @@ void paintPage(const Page& page, QPainter& painter)
                     x += (it.align & Qt::AlignRight) ? room : room / 2;
                 }
                 const QPointF origin(x, (top + it.ascent) * sy);
-                if (!fixed.draw(painter, origin, line))
+                if (!fixed.add(origin, line, it.color)) {
+                    fixed.flush(painter);
+                    painter.setPen(it.color);
                     painter.drawText(origin, line);
+                }
             }
             break;
         }
@@ -206,7 +306,16 @@ void paintPage(const Page& page, QPainter& painter)
             break;
         }
     }
+    fixed.flush(painter);
     painter.restore();
+}
+
+}  // namespace
+
+void paintPage(const Page& page, QPainter& painter)
+{
+    FixedPitchLines fixed;
+    paintPageWith(page, painter, fixed);
 }
 
 bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* error)

@@ -456,8 +456,15 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
     int fatti = 0;
     // A place's block is the same on every day it is listed: composed once.
     QHash<const Movimento*, Righe> blocchi;
+    // The booked places in printing order once: a day's section takes those
+    // it lists in that order, as sorting them alone would give.
+    const std::vector<const Movimento*> ordinati =
+        Ordina(Scegli(s.prenotati, [&](const Movimento& m) { return Passa(m, o.stato); }), true);
     const auto sezione = [&](const char* titolo, auto pred) {
-        const auto posti = Ordina(Scegli(s.prenotati, [&](const Movimento& m) { return pred(m) && Passa(m, o.stato); }), true);
+        std::vector<const Movimento*> posti;
+        for (const Movimento* m : ordinati)
+            if (pred(*m))
+                posti.push_back(m);
         if (posti.empty())
             return false;
         out.Scrivi(S(titolo), true);

@@ -160,6 +160,96 @@ TEST(Document, FixedPitchLinesKeepTheirWordsAtTheirColumns)
     EXPECT_EQ(reporttest::pdfLines(now, true), reporttest::pdfLines(before, true));
 }
 
+// Painted together, the glyphs of a page keep the order the page gives:
+// what covers a line covers it, what stands over a rule or box stays over it,
+// another colour over a line stays on top, on the screen and in the PDF.
+TEST(Document, GatheredLinesKeepThePaintingOrder)
+{
+    const QFont mono = printFont(QStringLiteral("Liberation Mono"), 8);
+    const QFont bold = printFont(QStringLiteral("Liberation Mono"), 8, true);
+    const auto text = [&](const QFont& f, double top, const QString& line, QColor color = Qt::black, double left = 5) {
+        PageItem it = textItem(f, top, {line});
+        it.rect.moveLeft(left);
+        it.color = color;
+        return it;
+    };
+    const auto box = [](const QRectF& r, QColor fill) {
+        PageItem it;
+        it.kind = PageItem::Kind::Box;
+        it.rect = r;
+        it.pen = 0;
+        it.fill = fill;
+        return it;
+    };
+    struct Case {
+        const char* name;
+        std::vector<PageItem> items;
+    };
+    const std::vector<Case> cases = {
+        {"a box over a line hides it, a line after the box stands over it",
+         {text(mono, 5, QStringLiteral("HIDDEN HIDDEN HIDDEN")), box(QRectF(4, 4, 60, 6), Qt::white),
+          text(mono, 5, QStringLiteral("over the box"), Qt::blue), text(mono, 20, QStringLiteral("below, plain"))}},
+        {"a red line over a black one, then black again over the red",
+         {text(mono, 5, QStringLiteral("XXXXXXXXXXXXXXXXXXXX")), text(bold, 5, QStringLiteral("OOOOOOOOOOOOOOOOOOOO"), Qt::red),
+          text(mono, 5, QStringLiteral("IIIIIIIIIIIIIIIIIIII")), text(bold, 9, QStringLiteral("next line, bold"), Qt::red)}},
+        {"bold and plain lines in turn, and a line drawn as text between them",
+         {text(bold, 5, QStringLiteral(" - Ombrellone   N° 12")), text(mono, 8.5, QStringLiteral("Rossi Marco 12")),
+          text(mono, 12, QStringLiteral("\u4e2d\u6587 ok")), text(bold, 15.5, QStringLiteral(" - Lettino   N° 1201")),
+          text(mono, 12, QStringLiteral("      WWWW"), Qt::darkGreen)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Page p;
+        p.size = QSizeF(90, 30);
+        p.items = c.items;
+        // Item after item, each line drawn whole where it stands.
+        QImage expected(int(90 * 600 / 25.4), int(30 * 600 / 25.4), QImage::Format_ARGB32);
+        expected.setDotsPerMeterX(int(600 / 0.0254));
+        expected.setDotsPerMeterY(int(600 / 0.0254));
+        expected.fill(Qt::white);
+        {
+            QPainter painter(&expected);
+            for (const PageItem& it : p.items) {
+                Page one;
+                one.size = p.size;
+                one.items = {it};
+                if (it.kind == PageItem::Kind::Text)
+                    paintAsText(one, painter);
+                else
+                    report::paintPage(one, painter);
+            }
+        }
+        EXPECT_TRUE(picture(p, false) == expected);
+        // The PDF's words as well.
+        QTemporaryDir dir;
+        Document now;
+        now.pages = {p};
+        const QString pdf = dir.filePath(QStringLiteral("ora.pdf")), before = dir.filePath(QStringLiteral("prima.pdf"));
+        ASSERT_TRUE(report::writePdf(now, pdf));
+        {
+            QPdfWriter writer(before);
+            writer.setResolution(1200);
+            report::preparePage(writer, p);
+            QPainter painter(&writer);
+            for (const PageItem& it : p.items) {
+                Page one;
+                one.size = p.size;
+                one.items = {it};
+                if (it.kind == PageItem::Kind::Text)
+                    paintAsText(one, painter);
+                else
+                    report::paintPage(one, painter);
+            }
+        }
+        // Words standing on one another have no reading order: the same words in the same boxes.
+        QStringList words = wordBoxes(pdf), wordsBefore = wordBoxes(before);
+        words.sort();
+        wordsBefore.sort();
+        EXPECT_EQ(words, wordsBefore);
+        EXPECT_FALSE(words.isEmpty());
+    }
+}
+
 namespace {
 
 // The bytes of one deflate stream started through deflateInit, as Qt's PDF
