@@ -943,19 +943,18 @@ void FlexGrid::Bind(const QStringList& columns, std::vector<QString>&& texts)
         std::vector<Cell>().swap(cells_);
         reserveCells(cells_, n);
     }
-    std::vector<Cell>& next = cells_;
     for (int r = 0; r < nRows; ++r) {
         const size_t dato = static_cast<size_t>(r - header);
         for (int c = 0; c < nCols; ++c) {
             const size_t colonna = static_cast<size_t>(c - first);
             if (c < first || colonna >= perRow)
-                next.emplace_back();
+                cells_.emplace_back();
             else if (r < header)
-                next.push_back({columns[static_cast<qsizetype>(colonna)], 0});
+                cells_.push_back({columns[static_cast<qsizetype>(colonna)], 0});
             else if (dato < rows)
-                next.push_back({std::move(texts[dato * perRow + colonna]), 0});
+                cells_.push_back({std::move(texts[dato * perRow + colonna]), 0});
             else
-                next.emplace_back();
+                cells_.emplace_back();
         }
     }
     texts.clear();
