@@ -138,7 +138,7 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
     enum class Punto {
         PrimaDelPrimoByte,      // the rows stored, nothing sent (the port does not open)
         TraVenditaEPagamento,   // the sale taken, the payment never
-        DopoloScontrinoIntero,  // the whole receipt received, its echo not yet given
+        DopoLoScontrinoIntero,  // the whole receipt received, its echo not yet given
     };
     const struct {
         const char* nome;
@@ -151,9 +151,9 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
         {"before the first byte, stored entry", Punto::PrimaDelPrimoByte, true, ui::vbNo,
          {S("1:5.75"), S("5.75"), S("")}},
         {"between the sale and the payment", Punto::TraVenditaEPagamento, false, ui::vbNo, {S(""), S(""), S("")}},
-        {"after the whole receipt", Punto::DopoloScontrinoIntero, false, ui::vbYes,
+        {"after the whole receipt", Punto::DopoLoScontrinoIntero, false, ui::vbYes,
          {S("1:5.75"), S("5.75"), S("1:5.75")}},
-        {"after the whole receipt, stored entry", Punto::DopoloScontrinoIntero, true, ui::vbYes,
+        {"after the whole receipt, stored entry", Punto::DopoLoScontrinoIntero, true, ui::vbYes,
          {S("1:17.25"), S("17.25"), S("1:17.25")}},
     };
     const QString file = core::PercorsoDatabase;
@@ -185,7 +185,7 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
                 uccidi();
                 return {};
             }
-            if (c.punto == Punto::DopoloScontrinoIntero && tutto.endsWith('T')) {
+            if (c.punto == Punto::DopoLoScontrinoIntero && tutto.endsWith('T')) {
                 uccidi();
                 return {};
             }
