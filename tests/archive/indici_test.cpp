@@ -206,7 +206,7 @@ TEST_F(Indici, TwoDesksStartingTogetherLeaveNothingForLater)
     EXPECT_EQ(Conta(S("select name from ondaris_sys_indexes where is_primary = 0 group by tbl, name having count(*) > 1")),
               0);
     db::Database d = Apri();
-    EXPECT_EQ(IndiciMovimenti(d), 4);
+    EXPECT_EQ(IndiciMovimenti(d), 6);
 }
 
 // An archive another desk holds past the bound at the start: the desk starts
