@@ -3,6 +3,7 @@
 #include "archive/Schema.h"
 #include "core/Archivio.h"
 #include "core/Configurazioni.h"
+#include "core/LavoroInCorso.h"
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
 #include "platform/system/Files.h"
@@ -14,6 +15,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -175,12 +177,25 @@ QString FileCopiaLavoro()
     return sys::JoinPath(sys::ProgramFolder(), QStringLiteral("copia.mdb"));
 }
 
-Esito EseguiBackup(const QString& archivio, const QString& destinazione)
+Esito EseguiBackup(const QString& archivio, const QString& destinazione,
+                   const std::function<void(qint64, qint64)>& avanzamento)
 {
     const QString copia = FileCopiaLavoro();
     RimuoviFileArchivio(copia);
+    // Two halves of one count: the copy, then the backup written from it.
+    qint64 meta = 0;
+    std::function<void(qint64, qint64)> copiaFatta, scritturaFatta;
+    if (avanzamento) {
+        copiaFatta = [&](qint64 fatti, qint64 totale) {
+            meta = totale;
+            avanzamento(fatti, 2 * totale);
+        };
+        scritturaFatta = [&](qint64 fatti, qint64 totale) {
+            avanzamento(meta + std::min(fatti, totale) * meta / std::max<qint64>(totale, 1), 2 * meta);
+        };
+    }
     try {
-        db::Database::BackupDatabase(archivio, copia);
+        db::Database::BackupDatabase(archivio, copia, 10000, copiaFatta);
     } catch (const db::DbError& e) {
         return {false, Descrizione(e)};
     }
@@ -197,7 +212,7 @@ Esito EseguiBackup(const QString& archivio, const QString& destinazione)
     const QString provvisorio = fine.absoluteFilePath() + QStringLiteral(".tmp");
     RimuoviFileArchivio(provvisorio);
     try {
-        db::Database::CompactDatabase(copia, provvisorio);
+        db::Database::CompactDatabase(copia, provvisorio, {}, scritturaFatta);
     } catch (const db::DbError& e) {
         RimuoviFileArchivio(provvisorio);
         // The engine names the folder of the work copy it reads; what fails
@@ -246,6 +261,14 @@ QString ControllaArchivio(const QString& file)
         return e.description();
     }
     return {};
+}
+
+std::function<void(qint64, qint64)> InMegabyte(core::LavoroInCorso& lavoro)
+{
+    return [&lavoro](qint64 fatti, qint64 totale) {
+        constexpr qint64 MB = 1024 * 1024;
+        lavoro.Avanza(fatti / MB, (totale + MB - 1) / MB);
+    };
 }
 
 QString TestoBackupInCorso() { return QStringLiteral("Backup dell'archivio in corso..."); }

@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace core {
+class LavoroInCorso;
+}
+
 namespace settings {
 
 // A path of another computer ("\\server\share..." or "//server/share...").
@@ -44,7 +48,10 @@ struct Esito {
 // it, so an earlier backup of the day is replaced only by a finished one.
 // The folder of the destination is created when missing (its parent must
 // exist).
-Esito EseguiBackup(const QString& archivio, const QString& destinazione);
+// avanzamento, when given, is told the work done against the whole (the
+// copy of the archive, then the writing of the backup), in bytes.
+Esito EseguiBackup(const QString& archivio, const QString& destinazione,
+                   const std::function<void(qint64, qint64)>& avanzamento = {});
 
 // "" when the file is an archive of the program (its catalogue, with every
 // table of the archive); otherwise why it is not (naming the missing tables).
@@ -67,6 +74,8 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
 
 // What the notices of the backup and of the restore say while they run.
 QString TestoBackupInCorso();
+// What a count in bytes tells the notice of long work: megabytes done of all.
+std::function<void(qint64, qint64)> InMegabyte(core::LavoroInCorso& lavoro);
 QString TestoRipristinoInCorso();
 
 // The restore list: the ".mdb" files of a folder whose first six characters

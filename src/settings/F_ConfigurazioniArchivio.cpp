@@ -50,7 +50,7 @@ void F_Configurazioni::Backup_Click()
     } else {
         const QString archivio = core::FileArchivio(core::PercorsoDatabase);
         core::LavoroInCorso lavoro(TestoBackupInCorso());
-        lavoro.InDisparte([&] { esito = EseguiBackup(archivio, destinazione); });
+        lavoro.InDisparte([&] { esito = EseguiBackup(archivio, destinazione, InMegabyte(lavoro)); });
     }
     if (!esito.ok) {
         MsgBox(QStringLiteral("Attenzione, backup non effettuato:\r") + esito.errore, vbCritical);
@@ -155,7 +155,7 @@ void F_Configurazioni::RipristinaDb_Click()
         const QString archivio = core::FileArchivio(core::PercorsoDatabase);
         core::LavoroInCorso lavoro(TestoRipristinoInCorso());
         lavoro.InDisparte([&] {
-            esito = RipristinaArchivio(backup, archivio, [&](qint64 fatti, qint64 totale) { lavoro.Avanza(fatti, totale); });
+            esito = RipristinaArchivio(backup, archivio, InMegabyte(lavoro));
         });
     }
     switch (esito.stato) {

@@ -48,7 +48,7 @@ bool BackupAutomatico()
     if (!destinazione.isEmpty()) {
         const QString archivio = core::FileArchivio(core::PercorsoDatabase);
         core::LavoroInCorso lavoro(TestoBackupInCorso());
-        lavoro.InDisparte([&] { esito = EseguiBackup(archivio, destinazione); });
+        lavoro.InDisparte([&] { esito = EseguiBackup(archivio, destinazione, InMegabyte(lavoro)); });
     }
     DoEvents();
     if (!esito.ok)

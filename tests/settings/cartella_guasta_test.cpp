@@ -15,6 +15,7 @@
 #endif
 #include "support/avviso_lavoro.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -176,27 +177,25 @@ TEST_F(CartellaGuasta, ARestoreFromAFailingShareNamesTheBackupFolder)
 }
 
 // While the share holds the backup's or the restore's requests, the notice
-// of the work is up and painted with what is being done (the restore also
-// with how far its copy is), the settings window behind it is painted, and
+// of the work is up and painted with what is being done and how far it is,
+// the settings window behind it is painted, and
 // the program's timers run: nothing waits for the share but the work.
 TEST_F(CartellaGuasta, TheNoticeStaysPaintedWhileTheShareHoldsTheWork)
 {
     ui::FixedClock giorno(QDate(2018, 7, 14));
     ASSERT_TRUE(settings::EseguiBackup(core::PercorsoDatabase, sotto.filePath(S("copie/130718.mdb"))).ok);
-    const qint64 dimensione = QFileInfo(sotto.filePath(S("copie/130718.mdb"))).size();
     ui::EndProgramCatcher fine;
     struct Caso {
         bool ripristino;
         const char* file;
-        QString testo, messaggio, avanzamento;
+        QString testo, messaggio;
     };
     const Caso casi[] = {
         {false, ".tmp", S("Backup dell'archivio in corso..."),
-         S("Attenzione, backup non effettuato:\r") + ScritturaNonRiuscita + copie + S("."), QString()},
+         S("Attenzione, backup non effettuato:\r") + ScritturaNonRiuscita + copie + S(".")},
         {true, "/130718.mdb", S("Ripristino dell'archivio in corso..."),
          S("L'archivio non è stato ripristinato (è rimasto quello di prima): Errore del disco o della rete durante la "
-           "lettura del backup nella cartella ") + copie + S("."),
-         S("0 di %1 (0%)").arg(dimensione)},
+           "lettura del backup nella cartella ") + copie + S(".")},
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.file);
@@ -228,8 +227,9 @@ TEST_F(CartellaGuasta, TheNoticeStaysPaintedWhileTheShareHoldsTheWork)
         EXPECT_EQ(dialoghi->Pending(), 0);
         Ripara();
         EXPECT_TRUE(disegni.Dipinto(c.testo)) << disegni.Tutti().toStdString();
-        if (!c.avanzamento.isEmpty())
-            EXPECT_TRUE(disegni.Dipinto(c.avanzamento)) << disegni.Tutti().toStdString();
+        // How far the work is, in megabytes of the whole.
+        EXPECT_TRUE(disegni.Tutti().contains(QRegularExpression(S("\\|\\d+ di [1-9]\\d* \\(\\d+%\\)"))))
+            << disegni.Tutti().toStdString();
         EXPECT_GE(giriDurante, 4);
         EXPECT_GT(disegni.DietroDurante(), 0);
         EXPECT_EQ(test::AvvisoLavoro(), nullptr);

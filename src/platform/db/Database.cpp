@@ -720,7 +720,8 @@ void Transaction::Commit()
 
 // ---- compaction -----------------------------------------------------------
 
-void Database::CompactDatabase(const QString& src, const QString& dst, const QString& password)
+void Database::CompactDatabase(const QString& src, const QString& dst, const QString& password,
+                               const std::function<void(qint64, qint64)>& avanzamento)
 {
     checkPath(src, true);
     checkPath(dst, false);
@@ -738,17 +739,46 @@ void Database::CompactDatabase(const QString& src, const QString& dst, const QSt
     }
     Stmt s = db.conn_->prepare(QStringLiteral("VACUUM INTO ?1"));
     s.bind({QFileInfo(dst).absoluteFilePath()});
+    // The copy's size, looked at every few thousand steps of the engine and
+    // told at most every 100 ms.
+    struct Avanzamento {
+        const std::function<void(qint64, qint64)>* dire;
+        QString file;
+        qint64 totale;
+        QElapsedTimer t;
+        static int passo(void* p)
+        {
+            auto* a = static_cast<Avanzamento*>(p);
+            if (a->t.elapsed() >= 100) {
+                a->t.restart();
+                (*a->dire)(QFileInfo(a->file).size(), a->totale);
+            }
+            return 0;
+        }
+    } stato{&avanzamento, QFileInfo(dst).absoluteFilePath(), QFileInfo(src).size(), {}};
+    if (avanzamento) {
+        avanzamento(0, stato.totale);
+        stato.t.start();
+        sqlite3_progress_handler(db.conn_->db, 20000, &Avanzamento::passo, &stato);
+    }
     try {
         s.run();
     } catch (...) {
+        if (avanzamento)
+            sqlite3_progress_handler(db.conn_->db, 0, nullptr, nullptr);
         QFile::remove(dst);
         throw;
+    }
+    if (avanzamento) {
+        sqlite3_progress_handler(db.conn_->db, 0, nullptr, nullptr);
+        avanzamento(QFileInfo(dst).size(), stato.totale);
     }
 }
 
 // ---- online backup ---------------------------------------------------------
 
-void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs)
+void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs,
+                              const std::function<void(qint64, qint64)>& avanzamento)
 {
     checkPath(src, true);
     checkPath(dst, false);
@@ -783,11 +813,38 @@ void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs
                              nullptr);
     if (rc != SQLITE_OK)
         fail(DbError(err::CannotOpen, errorDescription(err::CannotOpen)));
+    // A copy told as it goes is made in steps; a read transaction held from
+    // before the first step keeps it one consistent copy under one read lock,
+    // as the single step is.
+    if (avanzamento) {
+        for (;;) {
+            rc = sqlite3_exec(from->db, "BEGIN; SELECT count(*) FROM sqlite_schema;", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                break;
+            sqlite3_exec(from->db, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) && clock.elapsed() < waitMs) {
+                sqlite3_sleep(20);
+                continue;
+            }
+            if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED)
+                fail(DbError(err::Locked, errorDescription(err::Locked)));
+            fail(sqliteError(from->db, rc));
+        }
+    }
+    const qint64 totale = QFileInfo(src).size();
     sqlite3_backup* b = sqlite3_backup_init(to, "main", from->db, "main");
     if (!b)
         fail(sqliteError(to, sqlite3_errcode(to)));
+    if (avanzamento)
+        avanzamento(0, totale);
     for (;;) {
-        rc = sqlite3_backup_step(b, -1);
+        rc = sqlite3_backup_step(b, avanzamento ? 2048 : -1);
+        if (rc == SQLITE_OK && avanzamento) {
+            const qint64 pagine = sqlite3_backup_pagecount(b);
+            if (pagine > 0)
+                avanzamento(totale * (pagine - sqlite3_backup_remaining(b)) / pagine, totale);
+            continue;
+        }
         if (rc == SQLITE_DONE)
             break;
         if ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) {
@@ -804,6 +861,10 @@ void Database::BackupDatabase(const QString& src, const QString& dst, int waitMs
     rc = sqlite3_backup_finish(b);
     if (rc != SQLITE_OK)
         fail(sqliteError(to, rc));
+    if (avanzamento) {
+        sqlite3_exec(from->db, "COMMIT", nullptr, nullptr, nullptr);
+        avanzamento(totale, totale);
+    }
     rc = sqlite3_close_v2(to);
     to = nullptr;
     if (rc != SQLITE_OK)

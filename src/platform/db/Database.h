@@ -254,16 +254,22 @@ public:
     // Compacts src into the new file dst (3196 when src is in use, 3204 when dst
     // exists, 3024 when src is missing, 3031 when src has another password).
     // The copy keeps the password of src.
+    // avanzamento, when given, is told now and then the bytes written of the
+    // copy against the size of src (a compacted copy ends below it).
     static void CompactDatabase(const QString& src, const QString& dst,
-                                const QString& password = {});
+                                const QString& password = {},
+                                const std::function<void(qint64, qint64)>& avanzamento = {});
     // A consistent copy of the archive src into the new file dst through the
     // engine's online backup: every page is copied under one read lock, so
     // other handles (of this or other processes) may stay open and their
     // writes land wholly before or wholly after the copy. A write under way
     // is waited for up to waitMs. 3024 src missing, 3343 not an archive,
     // 3204 dst exists, 3044 dst's folder missing, 3260 still busy after the
-    // wait. A failure leaves no dst.
-    static void BackupDatabase(const QString& src, const QString& dst, int waitMs = 10000);
+    // wait. A failure leaves no dst. avanzamento, when given, is told the
+    // bytes copied against the archive's size as the copy goes on; the read
+    // lock is held from the first page to the last all the same.
+    static void BackupDatabase(const QString& src, const QString& dst, int waitMs = 10000,
+                               const std::function<void(qint64, qint64)>& avanzamento = {});
     // True while any handle (of this or another process) holds the archive open.
     static bool FileInUso(const QString& path);
     // Names of the computers holding the archive open (each once); empty on failure.

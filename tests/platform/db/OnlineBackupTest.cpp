@@ -2,7 +2,11 @@
 #include "DbFixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <sqlite3.h>
+
+#include <utility>
+#include <vector>
 
 namespace err = db::err;
 
@@ -49,4 +53,47 @@ TEST_F(DbTest, OnlineBackupCopiesWhileOpenAndRefusesWhatItCannot)
     EXPECT_FALSE(QFile::exists(z));
     sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(h);
+}
+
+// A copy that tells how far it is goes in steps, and is still one copy under
+// one read lock: another handle's commit between two steps waits for the end,
+// and the count grows to the whole archive.
+TEST_F(DbTest, OnlineBackupToldAsItGoesIsStillOneConsistentCopy)
+{
+    makeArticoli();
+    d.Execute(QStringLiteral("CREATE TABLE Grande (Dati BLOB)"));
+    d.Execute(QStringLiteral("INSERT INTO Grande VALUES (zeroblob(24000000))"));
+    addArticolo(QStringLiteral("PRIMA"), 1);
+    sqlite3* h = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
+    const QString dst = dir.filePath(QStringLiteral("copia.mdb"));
+    std::vector<std::pair<qint64, qint64>> conteggi;
+    int scrittureDurante = 0;
+    db::Database::BackupDatabase(path, dst, 10000, [&](qint64 fatti, qint64 totale) {
+        conteggi.emplace_back(fatti, totale);
+        if (fatti > 0 && fatti < totale) {
+            const int rc = sqlite3_exec(h, "INSERT INTO Articoli (Codice, Prezzo) VALUES ('DURANTE', 2)", nullptr,
+                                        nullptr, nullptr);
+            if (rc == SQLITE_OK)
+                ++scrittureDurante;
+        }
+    });
+    EXPECT_EQ(scrittureDurante, 0);
+    ASSERT_GE(conteggi.size(), 3u);
+    const qint64 totale = QFileInfo(path).size();
+    for (size_t i = 0; i < conteggi.size(); ++i) {
+        EXPECT_EQ(conteggi[i].second, totale);
+        if (i > 0)
+            EXPECT_GE(conteggi[i].first, conteggi[i - 1].first);
+    }
+    EXPECT_EQ(conteggi.front().first, 0);
+    EXPECT_EQ(conteggi.back().first, totale);
+    // The lock is given back: the other handle writes again.
+    EXPECT_EQ(sqlite3_exec(h, "INSERT INTO Articoli (Codice, Prezzo) VALUES ('DOPO', 3)", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(h);
+    db::Database c = db::Database::Open(dst);
+    db::Recordset rs = c.OpenRecordset(QStringLiteral("SELECT Codice FROM Articoli ORDER BY Codice"));
+    ASSERT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("PRIMA"));
 }
