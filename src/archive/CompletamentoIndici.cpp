@@ -244,6 +244,7 @@ struct Sottofondo {
     std::unique_ptr<std::thread> filo;
     std::atomic<bool> stop{false};
     std::atomic<bool> inCorso{false};
+    QString file;  // the archive of the pass under way
 
     void Ferma()
     {
@@ -275,6 +276,7 @@ void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante>
     regole.attesaMassimaMs = 0;
     std::lock_guard<std::mutex> l(s.m);
     s.inCorso = true;
+    s.file = file;
     qCInfo(lcIndici) << daFare.size() << "indexes left to the background";
     s.filo = std::make_unique<std::thread>([&s, file, daFare = std::move(daFare), regole] {
         const std::vector<IndiceMancante> rimasti = AggiungiIndici(file, daFare, regole, {}, &s.stop);
@@ -319,5 +321,31 @@ void CompletaIndiciArchivio(const QString& file)
 bool CompletamentoIndiciInCorso() { return sottofondo().inCorso; }
 
 void FermaCompletamentoIndici() { sottofondo().Ferma(); }
+
+PausaCompletamentoIndici::PausaCompletamentoIndici()
+{
+    Sottofondo& s = sottofondo();
+    {
+        std::lock_guard<std::mutex> l(s.m);
+        if (!s.filo || !s.inCorso)
+            return;
+        file_ = s.file;
+    }
+    qCInfo(lcIndici) << "background indexes paused";
+    s.Ferma();
+}
+
+PausaCompletamentoIndici::~PausaCompletamentoIndici()
+{
+    if (file_.isEmpty())
+        return;
+    try {
+        CompletaIndiciInSottofondo(file_, LeggiIndiciDaAggiungere(file_, 2000), RegoleIndiciAvvio());
+    } catch (const db::DbError& e) {
+        qCWarning(lcIndici).noquote() << "indexes not completed:" << e.number() << e.description();
+    } catch (const std::exception& e) {
+        qCWarning(lcIndici).noquote() << "indexes not completed:" << e.what();
+    }
+}
 
 }  // namespace archive

@@ -74,4 +74,19 @@ bool CompletamentoIndiciInCorso();
 // way is undone); at the program's end.
 void FermaCompletamentoIndici();
 
+// Work that needs the archive alone (the compaction, the backup from the
+// settings, the restore) pauses the background pass: while alive, the pass
+// holds no connection (the index under way is undone); at its end the pass
+// goes on with what the archive then lacks. Nothing happens when no pass runs.
+class PausaCompletamentoIndici {
+public:
+    PausaCompletamentoIndici();
+    ~PausaCompletamentoIndici();
+    PausaCompletamentoIndici(const PausaCompletamentoIndici&) = delete;
+    PausaCompletamentoIndici& operator=(const PausaCompletamentoIndici&) = delete;
+
+private:
+    QString file_;
+};
+
 }  // namespace archive

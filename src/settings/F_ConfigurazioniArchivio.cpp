@@ -2,6 +2,7 @@
 // the restore, the backup folder boxes, and the deletion of old history.
 #include "settings/F_Configurazioni.h"
 
+#include "archive/CompletamentoIndici.h"
 #include "core/Archivio.h"
 #include "core/CartelleDialoghi.h"
 #include "core/Globali.h"
@@ -38,6 +39,7 @@ void F_Configurazioni::Backup_Click()
     if (MsgBox(QStringLiteral("Eseguo il salvataggio archivio nel percorso indicato?"), vbYesNo + vbInformation) != vbYes)
         return;
     core::ChiudiConnessioneArchivio();
+    archive::PausaCompletamentoIndici pausa;
     if (core::FileInUso(core::PercorsoDatabase)) {
         MsgBox(QStringLiteral("Database in uso\rChiudere le applicazioni di Ondaris attive e ritentare il Backup"),
                vbExclamation);
@@ -150,6 +152,7 @@ void F_Configurazioni::RipristinaDb_Click()
         return;
     }
     core::ChiudiConnessioneArchivio();
+    archive::PausaCompletamentoIndici pausa;
     EsitoRipristino esito;
     {
         const QString archivio = core::FileArchivio(core::PercorsoDatabase);

@@ -1,5 +1,6 @@
 #include "startup/F_AvvioSelezioneUtente.h"
 
+#include "archive/CompletamentoIndici.h"
 #include "archive/CreazioneArchivio.h"
 #include "archive/VersioneArchivio.h"
 #include "beach/main/F_Spiaggia.h"
@@ -474,6 +475,7 @@ void F_AvvioSelezioneUtente::Command4_Click()
         return;
     if (MsgBox(QStringLiteral("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE"), vbYesNo) != vbYes)
         return;
+    archive::PausaCompletamentoIndici pausa;
     if (core::FileInUso(core::PercorsoDatabase)) {
         MsgBox(QStringLiteral("Attenzione, il DataBase risulta occupato!") + QStringLiteral("\r\n") +
                    QStringLiteral("Chiudere la finestra delle configurazioni e ritentare l'operazione."),

@@ -2,11 +2,15 @@
 // out of the window and the information window.
 #include "Ambiente.h"
 
+#include "archive/CompletamentoIndici.h"
+#include "core/Archivio.h"
 #include "core/LavoroInCorso.h"
 #include "platform/system/Paths.h"
 #include "startup/Info.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 
 using namespace prova;
 using startup::F_AvvioSelezioneUtente;
@@ -143,6 +147,57 @@ TEST_F(Strumenti, TheCompactionShowsWhatItDoesBeforeItStartsAndUntilItEnds)
         << disegni.testi.join(S("|")).toStdString();
     EXPECT_FALSE(core::LavoroInCorso::Attivo());
     EXPECT_EQ(dialoghi->Last().icon, 0);
+}
+
+// The pass that adds the missing indexes in the background is not another
+// application: the compaction pauses it, and it then finishes what the archive lacks.
+TEST_F(Strumenti, TheCompactionPausesTheBackgroundIndexesWhichThenFinish)
+{
+    F_AvvioSelezioneUtente& f = Avvia();
+    QApplication::processEvents();
+    const QString file = Predefinito();
+    auto mancanti = [&] { return archive::LeggiIndiciDaAggiungere(file, 5000).size(); };
+    {
+        db::Database d = db::Database::Open(file);
+        QStringList vecchi;
+        d.ForEachRow(S("SELECT sqlname FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"), {},
+                     [&](const db::Row& r) { vecchi << r.Text(0); });
+        for (const QString& i : vecchi)
+            d.Execute(S("DROP INDEX \"%1\"").arg(i));
+        d.Execute(S("DELETE FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"));
+    }
+    const size_t totale = mancanti();
+    ASSERT_GT(totale, 3u);
+    // One index at a time, the archive left alone a long while after each.
+    archive::RegoleIndici lente;
+    lente.lavoroMassimoMs = 0;
+    lente.pausaMs = 1500;
+    const archive::RegoleIndici prima = archive::RegoleIndiciAvvio();
+    archive::RegoleIndiciAvvio() = lente;
+    archive::CompletaIndiciInSottofondo(file, archive::LeggiIndiciDaAggiungere(file, 5000), lente);
+    QElapsedTimer t;
+    t.start();
+    while (mancanti() == totale && t.elapsed() < 10000)
+        QThread::msleep(10);
+    ASSERT_TRUE(archive::CompletamentoIndiciInCorso());
+    ASSERT_TRUE(core::FileInUso(file));
+
+    dialoghi->Type(S("confermo"), S("PER EFFETTUARE L'OPERAZIONE DIGITARE: confermo"))
+        .Answer(ui::vbYes, S("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE"))
+        .Answer(ui::vbOK, S("Ottimizzazione conclusa"));
+    f.Command4->fireClick();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(dialoghi->Last().icon, 0);
+    EXPECT_TRUE(archive::CompletamentoIndiciInCorso());
+
+    archive::RegoleIndiciAvvio() = archive::RegoleIndici{};
+    archive::CompletaIndiciInSottofondo(file, archive::LeggiIndiciDaAggiungere(file, 5000));
+    t.restart();
+    while (archive::CompletamentoIndiciInCorso() && t.elapsed() < 20000)
+        QThread::msleep(20);
+    archive::FermaCompletamentoIndici();
+    archive::RegoleIndiciAvvio() = prima;
+    EXPECT_EQ(mancanti(), 0u);
 }
 
 TEST_F(Strumenti, TheUpdaterStartsFromTheProgramFolderOrIsNotAvailable)
