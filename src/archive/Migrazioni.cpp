@@ -259,18 +259,23 @@ bool AggiornaAccontiMovimentiSpiaggia()
 {
     AvvisoAllineamento avviso;
     Istruzioni op;
-    Database d;
-    if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
-        return false;
-    op([&] {
-        d.Execute(S("update TabellaMovimentiSpiaggia set Descrizione = 'Acconto' "
-                    "where Tipo = 'Acconto' and Descrizione = ''"));
-    });
-    op([&] {
-        d.Execute(S("update TabellaMovimentiSpiaggia set TipoPagamento = "
-                    "case when EseguitaFatturaRicevuta = 1 then 'Ricevuta/Fattura' else 'Altro' end "
-                    "where Tipo = 'Acconto'"));
-    });
+    const QString file = core::FileArchivio(core::PercorsoDatabase);
+    // Each statement reads every booking row of every season: it runs apart,
+    // on a connection of its own, while the notice and the windows stay painted;
+    // what it throws reaches the error routine here, which may run it again.
+    const auto apart = [&](const QString& sql) {
+        return op([&] {
+            avviso.Lavoro().InDisparte([&] {
+                Database c = Database::Open(file);
+                c.Execute(sql);
+            });
+        });
+    };
+    apart(S("update TabellaMovimentiSpiaggia set Descrizione = 'Acconto' "
+            "where Tipo = 'Acconto' and Descrizione = ''"));
+    apart(S("update TabellaMovimentiSpiaggia set TipoPagamento = "
+            "case when EseguitaFatturaRicevuta = 1 then 'Ricevuta/Fattura' else 'Altro' end "
+            "where Tipo = 'Acconto'"));
     return op.riuscita();
 }
 

@@ -4,6 +4,8 @@
 #include "archive/F_AllineamentoInCorso.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <chrono>
 #include <thread>
@@ -175,6 +177,40 @@ TEST_F(Migrazioni, DepositsGetDescriptionAndPaymentType)
             EXPECT_EQ(rs[S("Descrizione")].toString(), descrizione.toString()) << nome;
         EXPECT_EQ(rs[S("TipoPagamento")].toString(), S(tipo)) << nome;
     }
+}
+
+// On a large archive the deposits' update reads every booking row: the
+// notice stays up and painted and the program's timers run meanwhile.
+TEST_F(Migrazioni, TheDepositsUpdateOfALargeArchiveKeepsTheNoticePainted)
+{
+    d.Execute(S("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 120000) "
+                "INSERT INTO TabellaMovimentiSpiaggia (Tipo, Descrizione, EseguitaFatturaRicevuta, TipoPagamento, Numero) "
+                "SELECT 'Acconto', '', i % 2, 'Contanti', i FROM n"));
+    // The longest time the timer waited while the notice was up.
+    qint64 attesaMassima = 0;
+    int giriConAvviso = 0;
+    DisegniAvviso disegni;
+    QElapsedTimer t;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (Avviso()) {
+            ++giriConAvviso;
+            attesaMassima = std::max(attesaMassima, t.restart());
+        } else {
+            t.restart();
+        }
+    });
+    t.start();
+    timer.start();
+    EXPECT_TRUE(archive::AggiornaAccontiMovimentiSpiaggia());
+    timer.stop();
+    EXPECT_GE(giriConAvviso, 3);
+    EXPECT_LT(attesaMassima, 150);
+    EXPECT_GE(disegni.disegni, 1);
+    EXPECT_EQ(Conta(S("select * from TabellaMovimentiSpiaggia where Descrizione = 'Acconto' and TipoPagamento = 'Altro'")),
+              60000);
+    EXPECT_EQ(Avviso(), nullptr);
 }
 
 }  // namespace
