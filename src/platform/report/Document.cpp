@@ -255,7 +255,7 @@ void paintPageWith(const Page& page, QPainter& painter, FixedPitchLines& fixed)
                 current = it.font;
                 fontSet = true;
                 painter.setFont(current);
-                metrics.emplace(current, dev);
+                metrics.reset();  // made when a line is aligned by its width
                 fixed.setFont(painter, current);
             }
             for (int i = 0; i < it.lines.size(); ++i) {
@@ -265,6 +265,8 @@ void paintPageWith(const Page& page, QPainter& painter, FixedPitchLines& fixed)
                 const double top = it.rect.top() + i * it.lineHeight;
                 double x = it.rect.left() * sx;
                 if (it.align & (Qt::AlignRight | Qt::AlignHCenter)) {
+                    if (!metrics)
+                        metrics.emplace(current, dev);
                     const double width = metrics->horizontalAdvance(line);
                     const double room = it.rect.width() * sx - width;
                     x += (it.align & Qt::AlignRight) ? room : room / 2;

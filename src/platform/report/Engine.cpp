@@ -390,6 +390,7 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
     s.plan = &plan;
     s.parent = parent;
     std::vector<Row> rows;
+    rows.reserve(joined.size());
     const bool hasTable = !plan.block->table.isEmpty();
     for (const auto& r : joined) {
         s.row = &r;
@@ -401,6 +402,7 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
         for (size_t i = 0; i < rows.size(); ++i) {
             s.row = &rows[i];
             keys[i].second = i;
+            keys[i].first.reserve(plan.order.size());
             for (const auto& f : plan.order)
                 keys[i].first.push_back(s.field(f.field));
         }
