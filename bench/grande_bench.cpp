@@ -30,6 +30,7 @@
 #include "entries/F_Ingressi.h"
 #include "platform/db/Database.h"
 #include "platform/report/Report.h"
+#include "platform/system/Memory.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Ui.h"
@@ -627,6 +628,7 @@ void Prepara()
 
 int main(int argc, char** argv)
 {
+    sys::KeepLargeBlocksInHeap();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // --stagioni=N is ours; the rest goes to the benchmark library.

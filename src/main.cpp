@@ -4,6 +4,7 @@
 #include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
 #include "entries/F_Ingressi.h"
+#include "platform/system/Memory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
@@ -19,6 +20,7 @@
 
 int main(int argc, char** argv)
 {
+    sys::KeepLargeBlocksInHeap();
     // With TZ unset, glibc re-reads /etc/localtime for every local time conversion.
     if (qEnvironmentVariableIsEmpty("TZ"))
         qputenv("TZ", ":/etc/localtime");

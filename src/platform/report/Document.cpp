@@ -86,22 +86,33 @@ public:
         return true;
     }
 
-    // Paints what is gathered, in the order the runs began.
+    // Paints what is gathered, in the order the runs began. The runs are
+    // kept, emptied, with their room for the next page's glyphs.
     void flush(QPainter& painter)
     {
-        if (runs_.empty())
+        if (used_ == 0)
             return;
-        QGlyphRun g;
-        for (Run& r : runs_) {
-            if (r.glyphs.isEmpty())
-                continue;
-            g.setRawFont(r.face->raw);
-            g.setGlyphIndexes(r.glyphs);
-            g.setPositions(r.positions);
-            painter.setPen(r.color);
-            painter.drawGlyphRun(QPointF(0, 0), g);
+        {
+            QGlyphRun g;
+            for (size_t i = 0; i < used_; ++i) {
+                const Run& r = runs_[i];
+                if (r.glyphs.isEmpty())
+                    continue;
+                g.setRawFont(r.face->raw);
+                g.setGlyphIndexes(r.glyphs);
+                g.setPositions(r.positions);
+                painter.setPen(r.color);
+                painter.drawGlyphRun(QPointF(0, 0), g);
+            }
         }
-        runs_.clear();
+        for (size_t i = 0; i < used_; ++i) {
+            Run& r = runs_[i];
+            r.glyphs.clear();
+            r.positions.clear();
+            r.boxes.clear();
+            r.bounds = QRectF();
+        }
+        used_ = 0;
     }
 
 private:
@@ -170,14 +181,14 @@ private:
     // (they must stay under it): then a new run, painted after them.
     Run& runFor(const QColor& color, const QRectF& box)
     {
-        size_t mine = runs_.size();
-        for (size_t i = runs_.size(); i-- > 0;)
+        size_t mine = used_;
+        for (size_t i = used_; i-- > 0;)
             if (runs_[i].face == face_ && runs_[i].color == color) {
                 mine = i;
                 break;
             }
-        bool under = mine == runs_.size();
-        for (size_t j = mine + 1; !under && j < runs_.size(); ++j) {
+        bool under = mine == used_;
+        for (size_t j = mine + 1; !under && j < used_; ++j) {
             const Run& r = runs_[j];
             if (r.color == color || !r.bounds.intersects(box))
                 continue;
@@ -185,16 +196,18 @@ private:
         }
         if (!under)
             return runs_[mine];
-        Run r;
+        if (used_ == runs_.size())
+            runs_.emplace_back();
+        Run& r = runs_[used_++];
         r.face = face_;
         r.color = color;
-        runs_.push_back(std::move(r));
-        return runs_.back();
+        return r;
     }
 
     std::vector<std::unique_ptr<Face>> faces_;  // stable addresses
     const Face* face_ = nullptr;
-    std::deque<Run> runs_;                      // stable addresses
+    std::deque<Run> runs_;                      // stable addresses; the first used_ hold this page's glyphs
+    size_t used_ = 0;
 };
 
 }  // namespace
@@ -255,7 +268,7 @@ void paintPageWith(const Page& page, QPainter& painter, FixedPitchLines& fixed)
                 current = it.font;
                 fontSet = true;
                 painter.setFont(current);
-                metrics.emplace(current, dev);
+                metrics.reset();  // made when a line is aligned by its width
                 fixed.setFont(painter, current);
             }
             for (int i = 0; i < it.lines.size(); ++i) {
@@ -265,6 +278,8 @@ void paintPageWith(const Page& page, QPainter& painter, FixedPitchLines& fixed)
                 const double top = it.rect.top() + i * it.lineHeight;
                 double x = it.rect.left() * sx;
                 if (it.align & (Qt::AlignRight | Qt::AlignHCenter)) {
+                    if (!metrics)
+                        metrics.emplace(current, dev);
                     const double width = metrics->horizontalAdvance(line);
                     const double room = it.rect.width() * sx - width;
                     x += (it.align & Qt::AlignRight) ? room : room / 2;
@@ -333,6 +348,8 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* erro
             *error = QStringLiteral("Impossibile avviare la stampa.");
         return false;
     }
+    // The fonts' glyph tables are made once for the whole print.
+    FixedPitchLines fixed;
     for (size_t i = 0; i < doc.pages.size(); ++i) {
         if (i > 0) {
             preparePage(device, doc.pages[i]);
@@ -343,7 +360,7 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* erro
                 return false;
             }
         }
-        paintPage(doc.pages[i], painter);
+        paintPageWith(doc.pages[i], painter, fixed);
     }
     if (!painter.end()) {
         if (error)

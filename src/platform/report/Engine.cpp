@@ -390,6 +390,7 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
     s.plan = &plan;
     s.parent = parent;
     std::vector<Row> rows;
+    rows.reserve(joined.size());
     const bool hasTable = !plan.block->table.isEmpty();
     for (const auto& r : joined) {
         s.row = &r;
@@ -401,6 +402,7 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
         for (size_t i = 0; i < rows.size(); ++i) {
             s.row = &rows[i];
             keys[i].second = i;
+            keys[i].first.reserve(plan.order.size());
             for (const auto& f : plan.order)
                 keys[i].first.push_back(s.field(f.field));
         }
@@ -1114,9 +1116,10 @@ private:
     {
         Page p;
         p.size = page_;
-        // Pages of one report hold about as many items as the one before.
+        // Pages of one report hold about as many items as the one before,
+        // with room for the page footer's (placed last when it counts the pages).
         if (!doc_.pages.empty())
-            p.items.reserve(doc_.pages.back().items.size());
+            p.items.reserve(doc_.pages.back().items.size() + tpl_.main.pageFooter.elements.size());
         doc_.pages.push_back(std::move(p));
         run_.page = int(doc_.pages.size());
         y_ = tpl_.page.top;
@@ -1373,14 +1376,30 @@ private:
             const auto it = elementFonts_.constFind(&e);
             if (it != elementFonts_.cend())
                 return **it;
-        }
-        const FontInfo& fi = resolveFont(e, s);
-        if (!conditional)
+            const FontInfo& fi = resolveFont(e, s, {}, {});
             elementFonts_.insert(&e, &fi);
+            return fi;
+        }
+        // A conditional font is tested on every row; the font of each outcome
+        // is looked up once.
+        std::optional<bool> bold, italic;
+        if (!e.boldIf.isEmpty())
+            bold = e.boldIf.test(*s);
+        if (!e.italicIf.isEmpty())
+            italic = e.italicIf.test(*s);
+        const int outcome = (bold ? (*bold ? 1 : 2) : 0) | (italic ? (*italic ? 4 : 8) : 0);
+        const ConditionalKey key{&e, s->plan->block, outcome};
+        const auto it = conditionalFonts_.find(key);
+        if (it != conditionalFonts_.end())
+            return *it->second;
+        const FontInfo& fi = resolveFont(e, s, bold, italic);
+        conditionalFonts_.emplace(key, &fi);
         return fi;
     }
 
-    const FontInfo& resolveFont(const Element& e, const BlockScope* s)
+    // The element's font; a condition's outcome given replaces its style.
+    const FontInfo& resolveFont(const Element& e, const BlockScope* s, std::optional<bool> boldIf,
+                                std::optional<bool> italicIf)
     {
         const FontSpec& bf = tpl_.main.font;
         const ReportBlock* block = s ? s->plan->block : &tpl_.main;
@@ -1390,10 +1409,10 @@ private:
         bool bold = e.font.bold.value_or(def.bold.value_or(false));
         bool italic = e.font.italic.value_or(def.italic.value_or(false));
         const bool underline = e.font.underline.value_or(false);
-        if (s && !e.boldIf.isEmpty())
-            bold = e.boldIf.test(*s);
-        if (s && !e.italicIf.isEmpty())
-            italic = e.italicIf.test(*s);
+        if (boldIf)
+            bold = *boldIf;
+        if (italicIf)
+            italic = *italicIf;
         return fonts_.get(family, size, bold, italic, underline);
     }
 
@@ -1467,7 +1486,7 @@ private:
                 const QVariant v = e->value.evaluate(s);
                 QString text = e->format.isEmpty() ? value::toText(v) : value::format(v, e->format);
                 text.remove(QLatin1Char('\r'));
-                QStringList lines = text.split(QLatin1Char('\n'));
+                QStringList lines = text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList{text};
                 QStringList out;
                 // A text that does not grow and is wider than its field is printed
                 // whole in a font small enough to fit it, never cut; one that grows
@@ -1480,8 +1499,12 @@ private:
                                                   [&](const QString& l) { return fi.surelyFits(l, ew); });
                     if (!fits)
                         used = &fittingFont(fi, figures(lines), ew);
-                    for (const auto& l : lines)
-                        out << wrapLine(l, ew, *used);
+                    for (const auto& l : lines) {
+                        if (l.isEmpty() || used->surelyFits(l, ew))
+                            out << l;  // as wrapLine gives it, without a list of its own
+                        else
+                            out << wrapLine(l, ew, *used);
+                    }
                 } else {
                     used = &fittingFont(fi, lines, ew);
                     for (const auto& l : lines)
@@ -1570,6 +1593,8 @@ private:
     Fonts fonts_;
     QHash<QByteArray, QImage> images_;
     QHash<const Element*, const FontInfo*> elementFonts_;
+    using ConditionalKey = std::tuple<const Element*, const ReportBlock*, int>;
+    std::map<ConditionalKey, const FontInfo*> conditionalFonts_;
     std::map<const BlockPlan*, std::vector<Row>> joined_;
     BlockScope pageScope_;
     double y_ = 0;

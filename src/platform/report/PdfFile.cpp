@@ -86,21 +86,44 @@ bool PdfFile::begin(QString* reason)
     return true;
 }
 
+namespace {
+constexpr size_t kBufferSize = 256 * 1024;
+}
+
+bool PdfFile::writeAll(const char* data, size_t size)
+{
+    size_t done = 0;
+    while (error_ == 0 && done < size) {
+        const ssize_t n = ::write(fd_, data + done, size - done);
+        if (n < 0) {
+            if (errno != EINTR)
+                error_ = errno;
+            continue;
+        }
+        done += size_t(n);
+    }
+    return error_ == 0;
+}
+
+bool PdfFile::flushBuffer()
+{
+    const bool ok = writeAll(buffer_.data(), buffer_.size());
+    buffer_.clear();
+    return ok;
+}
+
 qint64 PdfFile::writeData(const char* data, qint64 size)
 {
     if (fd_ < 0 || error_ != 0)
         return -1;
-    qint64 done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd_, data + done, size_t(size - done));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            error_ = errno;
-            return -1;
-        }
-        done += n;
-    }
+    const size_t n = size_t(size);
+    if (buffer_.size() + n > kBufferSize && !flushBuffer())
+        return -1;
+    if (n >= kBufferSize)
+        return writeAll(data, n) ? size : -1;
+    if (buffer_.capacity() < kBufferSize)
+        buffer_.reserve(kBufferSize);
+    buffer_.insert(buffer_.end(), data, data + n);
     return size;
 }
 
@@ -111,6 +134,7 @@ bool PdfFile::commit(QString* reason)
             *reason = failure(error_ ? error_ : EBADF);
         return false;
     }
+    flushBuffer();
     int e = error_;
     if (e == 0 && ::fsync(fd_) != 0 && errno != EINVAL)
         e = errno;
@@ -134,6 +158,7 @@ bool PdfFile::commit(QString* reason)
 
 void PdfFile::discard()
 {
+    buffer_ = {};
     if (fd_ >= 0) {
         ::close(fd_);
         fd_ = -1;

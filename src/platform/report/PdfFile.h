@@ -7,6 +7,8 @@
 #include <QIODevice>
 #include <QString>
 
+#include <vector>
+
 namespace report {
 
 class PdfFile : public QIODevice {
@@ -33,11 +35,16 @@ protected:
 
 private:
     QString failure(int error) const;
+    bool writeAll(const char* data, size_t size);  // false (error_ set) when refused
+    bool flushBuffer();
 
     QString path_;
     QString temporary_;
     int fd_ = -1;
     int error_ = 0;  // the first failed write's errno
+    // The PDF writer hands over its file a few bytes at a time: they reach
+    // the disk in large writes.
+    std::vector<char> buffer_;
 };
 
 // The Italian words for why a file could not be written (errno).
