@@ -6,6 +6,8 @@
 #include "platform/db/Days.h"
 #include "platform/db/RowText.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -177,31 +179,6 @@ private:
     size_t prossimo_ = 0;
 };
 
-// The amounts a long list repeats: a number equal to one of the last ones
-// seen is given the text made for it then.
-class ImportiCondivisi {
-public:
-    QString operator()(double x, db::Database& db, TestiCondivisi& testi)
-    {
-        const quint64 bit = std::bit_cast<quint64>(x);
-        for (size_t i = 0; i < numeri_.size(); ++i)
-            if (pieni_[i] && numeri_[i] == bit)
-                return testi_[i];
-        const size_t i = prossimo_;
-        prossimo_ = (prossimo_ + 1) % numeri_.size();
-        numeri_[i] = bit;
-        pieni_[i] = true;
-        testi_[i] = testi(ImportoElenco(db, x));
-        return testi_[i];
-    }
-
-private:
-    std::array<quint64, 8> numeri_{};
-    std::array<bool, 8> pieni_{};
-    std::array<QString, 8> testi_;
-    size_t prossimo_ = 0;
-};
-
 }  // namespace
 
 QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
@@ -240,7 +217,12 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
     // The texts that repeat (kinds, categories, days, amounts) are held once
     // and shared by the rows, and by the grid that shows them.
     TestiCondivisi tipi, date, importi;
-    ImportiCondivisi cifre;
+    // An amount's text is made once for each number the list holds.
+    db::RepeatedTexts<quint64> cifre;
+    // The descriptions and the linked movements repeat too (the same manual
+    // movements every day, a day's entries of one kind), though not in turn.
+    db::RepeatedTexts<QByteArray> descrizioni;
+    db::RepeatedTexts<quint64> associati;
     QByteArray dataLetta;
     QString dataElenco;
     using S = db::Row::Storage;
@@ -248,11 +230,14 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         // The columns by their place in the SELECT, read as they are stored:
         // a whole number, a text, Null; any other value as the layer reads it.
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
+        const auto importoNumero = [&](double x) {
+            return cifre.text(std::bit_cast<quint64>(x), [&] { return ImportoElenco(db, x); });
+        };
         const auto importo = [&](int i) {
             switch (rs.StorageOf(i)) {
             case S::Null: return QString();
-            case S::Integer: return cifre(static_cast<double>(rs.Integer(i)), db, importi);
-            case S::Real: return cifre(rs.Real(i), db, importi);
+            case S::Integer: return importoNumero(static_cast<double>(rs.Integer(i)));
+            case S::Real: return importoNumero(rs.Real(i));
             default: return importi(ImportoElenco(db, rs.Fields(i)));
             }
         };
@@ -260,7 +245,13 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         const qint64 indice = rs.Integer(0);
         m.Indice = rs.StorageOf(0) == S::Integer && indice >= INT_MIN && indice <= INT_MAX ? static_cast<int>(indice)
                                                                                             : db::toLong(rs.Fields(0));
-        m.IndiceMovimentoAssociato = db::integerText(rs, 1);
+        if (rs.StorageOf(1) == S::Integer) {
+            const qint64 associato = rs.Integer(1);
+            m.IndiceMovimentoAssociato =
+                associati.text(static_cast<quint64>(associato), [&] { return QString::number(associato); });
+        } else {
+            m.IndiceMovimentoAssociato = db::integerText(rs, 1);
+        }
         m.TipoMovimentoAssociato = tipi(rs, 2);
         m.Tipo = tipi(rs, 3);
         // The rows of one day follow each other: its text is made once.
@@ -271,8 +262,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         }
         m.Data = dataElenco;
         if (rs.StorageOf(5) == S::Text) {
-            const QByteArrayView d = rs.Bytes(5);
-            m.Descrizione = QString::fromUtf8(d.data(), d.size());
+            m.Descrizione = descrizioni.text(rs.Bytes(5));
         } else {
             m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
         }
@@ -289,6 +279,16 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
     static size_t righeUltimoElenco = 0;
     std::vector<MovimentoElenco> r;
     r.reserve(righePreviste > 0 ? static_cast<size_t>(righePreviste) : righeUltimoElenco);
+    // A season's list takes tens of megabytes, which the system would hand
+    // out a small page at a time as the rows are written: it is asked for in
+    // large pages.
+    constexpr uintptr_t grande = uintptr_t(2) << 20;
+    if (const size_t byte = r.capacity() * sizeof(MovimentoElenco); byte >= 4 * grande) {
+        const uintptr_t inizio = (reinterpret_cast<uintptr_t>(r.data()) + grande - 1) & ~(grande - 1);
+        const uintptr_t fine = (reinterpret_cast<uintptr_t>(r.data()) + byte) & ~(grande - 1);
+        if (fine > inizio)
+            madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
+    }
     PerOgniMovimento(db, sel, [&](MovimentoElenco&& m) { r.push_back(std::move(m)); });
     righeUltimoElenco = r.size();
     return r;
