@@ -211,6 +211,7 @@ void F_Incassi::Aggiorna_Click()
     g.SetRows(std::max(g.FixedRows(), righe + testata));
     int n = 0;
     bool prima = true;
+    TestiInBlocchi numeri;
     core::Esegui([&] {
         // A reading tried again starts again from the first row.
         if (!prima || n > 0)
@@ -222,7 +223,7 @@ void F_Incassi::Aggiorna_Click()
             if (r >= g.Rows())  // more movements than counted a moment ago
                 g.SetRows(r + 1 + r / 4);
             const bool manuale = m.Manuale();
-            g.SetTextMatrix(r, 0, QString::number(m.Indice));
+            g.SetTextMatrix(r, 0, numeri.Numero(m.Indice));
             g.SetTextMatrix(r, 1, std::move(m.IndiceMovimentoAssociato));
             g.SetTextMatrix(r, 2, std::move(m.TipoMovimentoAssociato));
             g.SetTextMatrix(r, 3, std::move(m.Tipo));

@@ -181,6 +181,77 @@ private:
 
 }  // namespace
 
+TestiInBlocchi::~TestiInBlocchi()
+{
+    if (blocco_ && !blocco_->deref())
+        QTypedArrayData<char16_t>::deallocate(blocco_);
+}
+
+char16_t* TestiInBlocchi::Spazio(qsizetype n)
+{
+    if (n + 1 > resto_) {
+        if (blocco_ && !blocco_->deref())
+            QTypedArrayData<char16_t>::deallocate(blocco_);
+        blocco_ = nullptr;
+        resto_ = 0;
+        // A block holds some hundred texts of a list; a longer text has one of its own.
+        const qsizetype capacita = std::max<qsizetype>(4096, n + 1);
+        auto [d, p] = QTypedArrayData<char16_t>::allocate(capacita);
+        if (!d)
+            return nullptr;
+        blocco_ = d;
+        libero_ = p;
+        resto_ = d->constAllocatedCapacity();
+    }
+    return libero_;
+}
+
+QString TestiInBlocchi::Fatto(char16_t* inizio, qsizetype n)
+{
+    inizio[n] = u'\0';
+    libero_ = inizio + n + 1;
+    resto_ -= n + 1;
+    blocco_->ref();
+    return QString(QStringPrivate(static_cast<QTypedArrayData<char16_t>*>(blocco_), inizio, n));
+}
+
+QString TestiInBlocchi::Numero(qint64 n)
+{
+    char cifre[24];
+    int k = sizeof cifre;
+    quint64 m = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    do {
+        cifre[--k] = char('0' + m % 10);
+        m /= 10;
+    } while (m > 0);
+    if (n < 0)
+        cifre[--k] = '-';
+    const qsizetype l = qsizetype(sizeof cifre) - k;
+    char16_t* p = Spazio(l);
+    if (!p)
+        return QString::number(n);
+    for (qsizetype i = 0; i < l; ++i)
+        p[i] = char16_t(cifre[k + i]);
+    return Fatto(p, l);
+}
+
+QString TestiInBlocchi::Utf8(QByteArrayView testo)
+{
+    // Plain ASCII is copied as it stands; any other text is read by Qt.
+    const qsizetype l = testo.size();
+    for (qsizetype i = 0; i < l; ++i)
+        if (static_cast<unsigned char>(testo[i]) >= 0x80)
+            return QString::fromUtf8(testo.data(), l);
+    if (l == 0)
+        return QString::fromUtf8(testo.data(), l);
+    char16_t* p = Spazio(l);
+    if (!p)
+        return QString::fromUtf8(testo.data(), l);
+    for (qsizetype i = 0; i < l; ++i)
+        p[i] = char16_t(static_cast<unsigned char>(testo[i]));
+    return Fatto(p, l);
+}
+
 QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
 {
     QString q;
@@ -223,6 +294,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
     // movements every day, a day's entries of one kind), though not in turn.
     db::RepeatedTexts<QByteArray> descrizioni;
     db::RepeatedTexts<quint64> associati;
+    TestiInBlocchi blocchi;
     QByteArray dataLetta;
     QString dataElenco;
     using S = db::Row::Storage;
@@ -248,7 +320,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         if (rs.StorageOf(1) == S::Integer) {
             const qint64 associato = rs.Integer(1);
             m.IndiceMovimentoAssociato =
-                associati.text(static_cast<quint64>(associato), [&] { return QString::number(associato); });
+                associati.text(static_cast<quint64>(associato), [&] { return blocchi.Numero(associato); });
         } else {
             m.IndiceMovimentoAssociato = db::integerText(rs, 1);
         }
@@ -262,7 +334,8 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         }
         m.Data = dataElenco;
         if (rs.StorageOf(5) == S::Text) {
-            m.Descrizione = descrizioni.text(rs.Bytes(5));
+            const QByteArrayView d = rs.Bytes(5);
+            m.Descrizione = descrizioni.text(QByteArray::fromRawData(d.data(), d.size()), [&] { return blocchi.Utf8(d); });
         } else {
             m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
         }
