@@ -287,7 +287,9 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
     // Read once from start to end: forward only, without a copy of every row.
     // The texts that repeat (kinds, categories, days, amounts) are held once
     // and shared by the rows, and by the grid that shows them.
-    TestiCondivisi tipi, date, importi;
+    // The kinds and the categories each have their own: together they are
+    // more than one holds.
+    TestiCondivisi tipi, categorie, date, importi;
     // An amount's text is made once for each number the list holds.
     db::RepeatedTexts<quint64> cifre;
     // The descriptions and the linked movements repeat too (the same manual
@@ -325,7 +327,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
             m.IndiceMovimentoAssociato = db::integerText(rs, 1);
         }
         m.TipoMovimentoAssociato = tipi(rs, 2);
-        m.Tipo = tipi(rs, 3);
+        m.Tipo = categorie(rs, 3);
         // The rows of one day follow each other: its text is made once.
         const QByteArrayView data = rs.Bytes(4);
         if (data.isNull() || data != QByteArrayView(dataLetta) || dataLetta.isNull()) {
