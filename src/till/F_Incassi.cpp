@@ -188,7 +188,10 @@ void F_Incassi::Aggiorna_Click()
 {
     // The totals first: their count sizes the grid, which the list then
     // fills row by row as it is read (no copy of the list is held).
-    const int righe = CalcolaTotali();
+    // Both read through one connection: the list's pages are those the totals
+    // have just read, found in its cache.
+    core::ArchivioLettura a;
+    const int righe = CalcolaTotali(*a);
     FlexGrid& g = *RigheArt;
     g.SetRedraw(false);
     g.SetVisible(false);
@@ -208,7 +211,7 @@ void F_Incassi::Aggiorna_Click()
     g.SetRows(std::max(g.FixedRows(), righe + testata));
     int n = 0;
     bool prima = true;
-    core::ArchivioLettura a;
+    TestiInBlocchi numeri;
     core::Esegui([&] {
         // A reading tried again starts again from the first row.
         if (!prima || n > 0)
@@ -220,7 +223,7 @@ void F_Incassi::Aggiorna_Click()
             if (r >= g.Rows())  // more movements than counted a moment ago
                 g.SetRows(r + 1 + r / 4);
             const bool manuale = m.Manuale();
-            g.SetTextMatrix(r, 0, QString::number(m.Indice));
+            g.SetTextMatrix(r, 0, numeri.Numero(m.Indice));
             g.SetTextMatrix(r, 1, std::move(m.IndiceMovimentoAssociato));
             g.SetTextMatrix(r, 2, std::move(m.TipoMovimentoAssociato));
             g.SetTextMatrix(r, 3, std::move(m.Tipo));
@@ -239,11 +242,10 @@ void F_Incassi::Aggiorna_Click()
     DimensionaGriglia_Click();
 }
 
-int F_Incassi::CalcolaTotali()
+int F_Incassi::CalcolaTotali(db::Database& db)
 {
     TotaliIncassi t;
-    core::ArchivioLettura a;
-    if (!core::Esegui([&] { t = CalcolaTotaliIncassi(*a, Selezione()); }))
+    if (!core::Esegui([&] { t = CalcolaTotaliIncassi(db, Selezione()); }))
         return 0;
     TotaleIngressi->SetText(t.TotaleIngressi);
     TotaleUscite->SetText(t.TotaleUscite);

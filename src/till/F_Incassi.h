@@ -53,7 +53,7 @@ public:
 
     void Aggiorna_Click();
     // Shows the selection's totals; how many movements it holds.
-    int CalcolaTotali();
+    int CalcolaTotali(db::Database& db);
     void CaricaTipo_Click();
     void DimensionaGriglia_Click();
     void ColoraRiga(int riga);

@@ -6,6 +6,8 @@
 #include "platform/db/Days.h"
 #include "platform/db/RowText.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -177,32 +179,78 @@ private:
     size_t prossimo_ = 0;
 };
 
-// The amounts a long list repeats: a number equal to one of the last ones
-// seen is given the text made for it then.
-class ImportiCondivisi {
-public:
-    QString operator()(double x, db::Database& db, TestiCondivisi& testi)
-    {
-        const quint64 bit = std::bit_cast<quint64>(x);
-        for (size_t i = 0; i < numeri_.size(); ++i)
-            if (pieni_[i] && numeri_[i] == bit)
-                return testi_[i];
-        const size_t i = prossimo_;
-        prossimo_ = (prossimo_ + 1) % numeri_.size();
-        numeri_[i] = bit;
-        pieni_[i] = true;
-        testi_[i] = testi(ImportoElenco(db, x));
-        return testi_[i];
-    }
-
-private:
-    std::array<quint64, 8> numeri_{};
-    std::array<bool, 8> pieni_{};
-    std::array<QString, 8> testi_;
-    size_t prossimo_ = 0;
-};
-
 }  // namespace
+
+TestiInBlocchi::~TestiInBlocchi()
+{
+    if (blocco_ && !blocco_->deref())
+        QTypedArrayData<char16_t>::deallocate(blocco_);
+}
+
+char16_t* TestiInBlocchi::Spazio(qsizetype n)
+{
+    if (n + 1 > resto_) {
+        if (blocco_ && !blocco_->deref())
+            QTypedArrayData<char16_t>::deallocate(blocco_);
+        blocco_ = nullptr;
+        resto_ = 0;
+        // A block holds some hundred texts of a list; a longer text has one of its own.
+        const qsizetype capacita = std::max<qsizetype>(4096, n + 1);
+        auto [d, p] = QTypedArrayData<char16_t>::allocate(capacita);
+        if (!d)
+            return nullptr;
+        blocco_ = d;
+        libero_ = p;
+        resto_ = d->constAllocatedCapacity();
+    }
+    return libero_;
+}
+
+QString TestiInBlocchi::Fatto(char16_t* inizio, qsizetype n)
+{
+    inizio[n] = u'\0';
+    libero_ = inizio + n + 1;
+    resto_ -= n + 1;
+    blocco_->ref();
+    return QString(QStringPrivate(static_cast<QTypedArrayData<char16_t>*>(blocco_), inizio, n));
+}
+
+QString TestiInBlocchi::Numero(qint64 n)
+{
+    char cifre[24];
+    int k = sizeof cifre;
+    quint64 m = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    do {
+        cifre[--k] = char('0' + m % 10);
+        m /= 10;
+    } while (m > 0);
+    if (n < 0)
+        cifre[--k] = '-';
+    const qsizetype l = qsizetype(sizeof cifre) - k;
+    char16_t* p = Spazio(l);
+    if (!p)
+        return QString::number(n);
+    for (qsizetype i = 0; i < l; ++i)
+        p[i] = char16_t(cifre[k + i]);
+    return Fatto(p, l);
+}
+
+QString TestiInBlocchi::Utf8(QByteArrayView testo)
+{
+    // Plain ASCII is copied as it stands; any other text is read by Qt.
+    const qsizetype l = testo.size();
+    for (qsizetype i = 0; i < l; ++i)
+        if (static_cast<unsigned char>(testo[i]) >= 0x80)
+            return QString::fromUtf8(testo.data(), l);
+    if (l == 0)
+        return QString::fromUtf8(testo.data(), l);
+    char16_t* p = Spazio(l);
+    if (!p)
+        return QString::fromUtf8(testo.data(), l);
+    for (qsizetype i = 0; i < l; ++i)
+        p[i] = char16_t(static_cast<unsigned char>(testo[i]));
+    return Fatto(p, l);
+}
 
 QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
 {
@@ -239,8 +287,16 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
     // Read once from start to end: forward only, without a copy of every row.
     // The texts that repeat (kinds, categories, days, amounts) are held once
     // and shared by the rows, and by the grid that shows them.
-    TestiCondivisi tipi, date, importi;
-    ImportiCondivisi cifre;
+    // The kinds and the categories each have their own: together they are
+    // more than one holds.
+    TestiCondivisi tipi, categorie, date, importi;
+    // An amount's text is made once for each number the list holds.
+    db::RepeatedTexts<quint64> cifre;
+    // The descriptions and the linked movements repeat too (the same manual
+    // movements every day, a day's entries of one kind), though not in turn.
+    db::RepeatedTexts<QByteArray> descrizioni;
+    db::RepeatedTexts<quint64> associati;
+    TestiInBlocchi blocchi;
     QByteArray dataLetta;
     QString dataElenco;
     using S = db::Row::Storage;
@@ -248,11 +304,14 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         // The columns by their place in the SELECT, read as they are stored:
         // a whole number, a text, Null; any other value as the layer reads it.
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
+        const auto importoNumero = [&](double x) {
+            return cifre.text(std::bit_cast<quint64>(x), [&] { return ImportoElenco(db, x); });
+        };
         const auto importo = [&](int i) {
             switch (rs.StorageOf(i)) {
             case S::Null: return QString();
-            case S::Integer: return cifre(static_cast<double>(rs.Integer(i)), db, importi);
-            case S::Real: return cifre(rs.Real(i), db, importi);
+            case S::Integer: return importoNumero(static_cast<double>(rs.Integer(i)));
+            case S::Real: return importoNumero(rs.Real(i));
             default: return importi(ImportoElenco(db, rs.Fields(i)));
             }
         };
@@ -260,9 +319,15 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         const qint64 indice = rs.Integer(0);
         m.Indice = rs.StorageOf(0) == S::Integer && indice >= INT_MIN && indice <= INT_MAX ? static_cast<int>(indice)
                                                                                             : db::toLong(rs.Fields(0));
-        m.IndiceMovimentoAssociato = db::integerText(rs, 1);
+        if (rs.StorageOf(1) == S::Integer) {
+            const qint64 associato = rs.Integer(1);
+            m.IndiceMovimentoAssociato =
+                associati.text(static_cast<quint64>(associato), [&] { return blocchi.Numero(associato); });
+        } else {
+            m.IndiceMovimentoAssociato = db::integerText(rs, 1);
+        }
         m.TipoMovimentoAssociato = tipi(rs, 2);
-        m.Tipo = tipi(rs, 3);
+        m.Tipo = categorie(rs, 3);
         // The rows of one day follow each other: its text is made once.
         const QByteArrayView data = rs.Bytes(4);
         if (data.isNull() || data != QByteArrayView(dataLetta) || dataLetta.isNull()) {
@@ -272,7 +337,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         m.Data = dataElenco;
         if (rs.StorageOf(5) == S::Text) {
             const QByteArrayView d = rs.Bytes(5);
-            m.Descrizione = QString::fromUtf8(d.data(), d.size());
+            m.Descrizione = descrizioni.text(QByteArray::fromRawData(d.data(), d.size()), [&] { return blocchi.Utf8(d); });
         } else {
             m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
         }
@@ -289,6 +354,16 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
     static size_t righeUltimoElenco = 0;
     std::vector<MovimentoElenco> r;
     r.reserve(righePreviste > 0 ? static_cast<size_t>(righePreviste) : righeUltimoElenco);
+    // A season's list takes tens of megabytes, which the system would hand
+    // out a small page at a time as the rows are written: it is asked for in
+    // large pages.
+    constexpr uintptr_t grande = uintptr_t(2) << 20;
+    if (const size_t byte = r.capacity() * sizeof(MovimentoElenco); byte >= 4 * grande) {
+        const uintptr_t inizio = (reinterpret_cast<uintptr_t>(r.data()) + grande - 1) & ~(grande - 1);
+        const uintptr_t fine = (reinterpret_cast<uintptr_t>(r.data()) + byte) & ~(grande - 1);
+        if (fine > inizio)
+            madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
+    }
     PerOgniMovimento(db, sel, [&](MovimentoElenco&& m) { r.push_back(std::move(m)); });
     righeUltimoElenco = r.size();
     return r;

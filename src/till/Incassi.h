@@ -46,6 +46,31 @@ QString ImportoElenco(db::Database& db, const db::Value& importo);
 // A movement's date as the list shows it: the text of the stored value.
 QString DataElenco(const db::Value& data);
 
+// The short texts of a long list (numbers, descriptions), each a QString of
+// its own that is copied, kept and changed as any other, made one after the
+// other with their characters side by side in blocks of memory shared by
+// many: a season's list is not one allocation per text. A block is freed
+// with the last text that uses it.
+class TestiInBlocchi {
+public:
+    TestiInBlocchi() = default;
+    TestiInBlocchi(const TestiInBlocchi&) = delete;
+    TestiInBlocchi& operator=(const TestiInBlocchi&) = delete;
+    ~TestiInBlocchi();
+    // A whole number in decimal digits, as QString::number writes it.
+    QString Numero(qint64 n);
+    // UTF-8 bytes as QString::fromUtf8 reads them.
+    QString Utf8(QByteArrayView testo);
+
+private:
+    // Room for n characters and the terminating zero after them.
+    char16_t* Spazio(qsizetype n);
+    QString Fatto(char16_t* inizio, qsizetype n);
+    QArrayData* blocco_ = nullptr;
+    char16_t* libero_ = nullptr;
+    qsizetype resto_ = 0;
+};
+
 // The list ordered by date (then by Indice, so the order is stable); room
 // is made at once for `righePreviste` rows (the count of the totals read
 // just before, when known).

@@ -209,6 +209,61 @@ TEST_F(Incassi, FinestraModificaECancella)
     EXPECT_EQ(f.RigheArt->Rows(), 4);  // the list refreshed with the new dates
 }
 
+// The list's texts made side by side in shared blocks read as Qt makes them,
+// outlive their maker and each other, and change one without the others,
+// also once the rest of their block is gone (a text then grows in place).
+TEST(TestiInBlocchi, OgniTestoComeQtLoFaEDaSolo)
+{
+    std::vector<QString> numeri, testi;
+    const qint64 valori[] = {0, 7, -7, 2700810, INT_MAX, -1LL - INT_MAX, 9223372036854775807LL, -9223372036854775807LL - 1};
+    const QByteArray parole[] = {"Acquisto bibite", "", "Caffè e brioche", QByteArray(5000, 'x'), "Saldo N° 12"};
+    {
+        TestiInBlocchi b;
+        for (int giro = 0; giro < 300; ++giro) {  // several blocks
+            for (qint64 v : valori)
+                numeri.push_back(b.Numero(v + giro));
+            for (const QByteArray& p : parole)
+                testi.push_back(b.Utf8(p));
+        }
+    }
+    for (size_t i = 0; i < numeri.size(); ++i) {
+        const qint64 v = valori[i % std::size(valori)] + qint64(i / std::size(valori));
+        ASSERT_EQ(numeri[i], QString::number(v)) << i;
+        ASSERT_EQ(numeri[i].constData()[numeri[i].size()], QChar(0)) << i;
+    }
+    for (size_t i = 0; i < testi.size(); ++i)
+        ASSERT_EQ(testi[i], QString::fromUtf8(parole[i % std::size(parole)])) << i;
+    EXPECT_EQ(testi[1].isNull(), QString::fromUtf8(QByteArray("")).isNull());
+
+    // Changing one leaves its neighbours as they were.
+    QString copia = numeri[1];
+    numeri[1] += S("abc");
+    numeri[2].replace(0, 1, S("#"));
+    EXPECT_EQ(numeri[1], S("7abc"));
+    EXPECT_EQ(copia, S("7"));
+    EXPECT_EQ(numeri[2], S("#7"));
+    EXPECT_EQ(numeri[3], S("2700810"));
+    // A text grows beside a neighbour still in use without touching it; the
+    // last text left of its block grows in place, nothing else reading that room.
+    auto b = std::make_unique<TestiInBlocchi>();
+    QString solo = b->Numero(42);
+    b->Numero(43);  // made and dropped at once
+    QString vicino = b->Numero(44);
+    QString ultimo = b->Numero(45);
+    b.reset();
+    solo.append(QString(100, QLatin1Char('z')));
+    EXPECT_EQ(solo, S("42") + QString(100, QLatin1Char('z')));
+    EXPECT_EQ(vicino, S("44"));
+    EXPECT_EQ(ultimo, S("45"));
+    solo.clear();
+    vicino.clear();
+    ultimo.append(QString(5000, QLatin1Char('y')));
+    EXPECT_EQ(ultimo, S("45") + QString(5000, QLatin1Char('y')));
+    numeri.clear();
+    testi.clear();
+    EXPECT_EQ(copia, S("7"));
+}
+
 TEST_F(Incassi, RigheDiStampa)
 {
     const std::vector<double> larghezze{0, 0, 0, 1505, 1115, 4565, 1025, 1025};

@@ -99,7 +99,7 @@ public:
         const FlexGrid::Cell& x = g_->cell(r, c);
         if (!x.text.isEmpty()) {
             p->save();
-            const FlexGrid::CellLook& l = g_->look(x);
+            const FlexGrid::CellLook& l = g_->look(r, c);
             QFont f = l.bold || l.size > 0 ? g_->data(r, c, Qt::FontRole).value<QFont>() : option.font;
             p->setPen(g_->data(r, c, Qt::ForegroundRole).value<QBrush>().color());
             const Qt::Alignment a = g_->data(r, c, Qt::TextAlignmentRole).value<Qt::Alignment>();
@@ -280,6 +280,23 @@ void FlexGrid::setDimensions(int rows, int cols)
     if (rows == rows_ && cols == cols_)
         return;
     const size_t n = static_cast<size_t>(rows) * cols;
+    // Columns added to a row given a look as a whole are plain, as cells of their own.
+    if (cols != cols_ && !rowLooks_.empty())
+        lookByCell();
+    if (!rowLooks_.empty())
+        rowLooks_.resize(static_cast<size_t>(rows), 0);
+    if (!cellLooks_.empty()) {
+        if (cols == cols_) {
+            cellLooks_.resize(n, 0);
+        } else {
+            std::vector<quint32> next(n, 0);
+            const int keepR = std::min(rows, rows_), keepC = std::min(cols, cols_);
+            for (int r = 0; r < keepR; ++r)
+                for (int c = 0; c < keepC; ++c)
+                    next[static_cast<size_t>(r) * cols + c] = cellLooks_[static_cast<size_t>(r) * cols_ + c];
+            cellLooks_ = std::move(next);
+        }
+    }
     if (cols == cols_) {
         // Rows only: the cells kept stay where they are.
         if (n > cells_.capacity()) {
@@ -493,55 +510,86 @@ void FlexGrid::forTargets(F&& f)
         for (int r = r0; r <= r1; ++r)
             for (int c = c0; c <= c1; ++c)
                 if (valid(r, c))
-                    f(cell(r, c));
+                    f(r, c);
     } else if (valid(row_, col_)) {
-        f(cell(row_, col_));
+        f(row_, col_);
     }
     repaintCells();
 }
 
 QString FlexGrid::Text() const { return TextMatrix(row_, col_); }
-void FlexGrid::SetText(const QString& text) { forTargets([&](Cell& c) { c.text = text; }); }
+void FlexGrid::SetText(const QString& text) { forTargets([&](int r, int c) { cell(r, c).text = text; }); }
 
 template <class F>
-void FlexGrid::restyle(Cell& c, F&& f)
+quint32 FlexGrid::restyled(quint32 from, F&& f)
 {
-    CellLook l = looks_[c.look];
+    CellLook l = looks_[from];
     f(l);
-    if (l == looks_[lastLook_]) {
-        c.look = lastLook_;
-        return;
-    }
-    if (l == CellLook()) {
-        c.look = 0;
-        return;
-    }
+    if (l == looks_[lastLook_])
+        return lastLook_;
+    if (l == CellLook())
+        return 0;
     const auto key = std::make_tuple(l.back, l.fore, l.size, l.align, l.bold);
     auto it = lookNumber_.find(key);
     if (it == lookNumber_.end()) {
         it = lookNumber_.emplace(key, static_cast<quint32>(looks_.size())).first;
         looks_.push_back(l);
     }
-    c.look = lastLook_ = it->second;
+    return lastLook_ = it->second;
+}
+
+template <class F>
+void FlexGrid::restyle(int r, int c, F&& f)
+{
+    lookByCell();
+    quint32& x = cellLooks_[static_cast<size_t>(r) * cols_ + c];
+    x = restyled(x, f);
 }
 
 template <class F>
 void FlexGrid::restyleRow(int r, F&& f)
 {
+    if (cellLooks_.empty()) {
+        // Every row's cells look alike: the row's look changes.
+        if (rowLooks_.empty())
+            rowLooks_.assign(static_cast<size_t>(rows_), 0);
+        rowLooks_[r] = restyled(rowLooks_[r], f);
+        return;
+    }
     // The cells of a row mostly share one look: each look is changed once.
     quint32 von = 0, zu = 0;
     bool known = false;
     for (int c = 0; c < cols_; ++c) {
-        Cell& x = cell(r, c);
-        if (known && x.look == von) {
-            x.look = zu;
+        quint32& x = cellLooks_[static_cast<size_t>(r) * cols_ + c];
+        if (known && x == von) {
+            x = zu;
             continue;
         }
-        von = x.look;
-        restyle(x, f);
-        zu = x.look;
+        von = x;
+        x = restyled(x, f);
+        zu = x;
         known = true;
     }
+}
+
+void FlexGrid::lookByCell()
+{
+    if (!cellLooks_.empty() || cells_.empty())
+        return;
+    cellLooks_.assign(cells_.size(), 0);
+    if (!rowLooks_.empty())
+        for (int r = 0; r < rows_; ++r)
+            std::fill_n(cellLooks_.begin() + static_cast<std::ptrdiff_t>(r) * cols_, cols_, rowLooks_[r]);
+    rowLooks_.clear();
+}
+
+void FlexGrid::clearLooks()
+{
+    rowLooks_.clear();
+    cellLooks_.clear();
+    looks_.resize(1);
+    lookNumber_.clear();
+    lastLook_ = 0;
 }
 
 void FlexGrid::SetRowFontBold(int row, bool v)
@@ -561,54 +609,54 @@ void FlexGrid::SetRowBackColor(int row, int color)
 }
 
 int FlexGrid::CellBackColor() const { return CellBackColorAt(row_, col_); }
-void FlexGrid::SetCellBackColor(int color) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.back = color; }); }); }
+void FlexGrid::SetCellBackColor(int color) { forTargets([&](int r, int c) { restyle(r, c, [&](CellLook& l) { l.back = color; }); }); }
 int FlexGrid::CellForeColor() const { return CellForeColorAt(row_, col_); }
-void FlexGrid::SetCellForeColor(int color) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.fore = color; }); }); }
+void FlexGrid::SetCellForeColor(int color) { forTargets([&](int r, int c) { restyle(r, c, [&](CellLook& l) { l.fore = color; }); }); }
 int FlexGrid::CellAlignment() const { return CellAlignmentAt(row_, col_); }
-void FlexGrid::SetCellAlignment(int align) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.align = static_cast<signed char>(align); }); }); }
+void FlexGrid::SetCellAlignment(int align) { forTargets([&](int r, int c) { restyle(r, c, [&](CellLook& l) { l.align = static_cast<signed char>(align); }); }); }
 bool FlexGrid::CellFontBold() const { return CellFontBoldAt(row_, col_); }
-void FlexGrid::SetCellFontBold(bool v) { forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.bold = v; }); }); }
+void FlexGrid::SetCellFontBold(bool v) { forTargets([&](int r, int c) { restyle(r, c, [&](CellLook& l) { l.bold = v; }); }); }
 double FlexGrid::CellFontSize() const
 {
     if (!valid(row_, col_))
         return font().pointSizeF();
-    const CellLook& l = look(cell(row_, col_));
+    const CellLook& l = look(row_, col_);
     return l.size > 0 ? l.size : font().pointSizeF();
 }
 void FlexGrid::SetCellFontSize(double points)
 {
-    forTargets([&](Cell& c) { restyle(c, [&](CellLook& l) { l.size = static_cast<float>(points); }); });
+    forTargets([&](int r, int c) { restyle(r, c, [&](CellLook& l) { l.size = static_cast<float>(points); }); });
 }
 
-int FlexGrid::CellBackColorAt(int row, int col) const { return valid(row, col) ? look(cell(row, col)).back : 0; }
+int FlexGrid::CellBackColorAt(int row, int col) const { return valid(row, col) ? look(row, col).back : 0; }
 void FlexGrid::SetCellBackColorAt(int row, int col, int color)
 {
     if (!valid(row, col))
         return;
-    restyle(cell(row, col), [&](CellLook& l) { l.back = color; });
+    restyle(row, col, [&](CellLook& l) { l.back = color; });
     repaintCells();
 }
-int FlexGrid::CellForeColorAt(int row, int col) const { return valid(row, col) ? look(cell(row, col)).fore : 0; }
+int FlexGrid::CellForeColorAt(int row, int col) const { return valid(row, col) ? look(row, col).fore : 0; }
 void FlexGrid::SetCellForeColorAt(int row, int col, int color)
 {
     if (!valid(row, col))
         return;
-    restyle(cell(row, col), [&](CellLook& l) { l.fore = color; });
+    restyle(row, col, [&](CellLook& l) { l.fore = color; });
     repaintCells();
 }
-bool FlexGrid::CellFontBoldAt(int row, int col) const { return valid(row, col) && look(cell(row, col)).bold; }
+bool FlexGrid::CellFontBoldAt(int row, int col) const { return valid(row, col) && look(row, col).bold; }
 void FlexGrid::SetCellFontBoldAt(int row, int col, bool v)
 {
     if (!valid(row, col))
         return;
-    restyle(cell(row, col), [&](CellLook& l) { l.bold = v; });
+    restyle(row, col, [&](CellLook& l) { l.bold = v; });
     repaintCells();
 }
 int FlexGrid::CellAlignmentAt(int row, int col) const
 {
     if (!valid(row, col))
         return flexAlignGeneral;
-    const int a = look(cell(row, col)).align;
+    const int a = look(row, col).align;
     if (a >= 0)
         return a;
     return fixed(row, col) ? fixedAlign_[col] : colAlign_[col];
@@ -617,7 +665,7 @@ void FlexGrid::SetCellAlignmentAt(int row, int col, int align)
 {
     if (!valid(row, col))
         return;
-    restyle(cell(row, col), [&](CellLook& l) { l.align = static_cast<signed char>(align); });
+    restyle(row, col, [&](CellLook& l) { l.align = static_cast<signed char>(align); });
     repaintCells();
 }
 
@@ -686,6 +734,10 @@ void FlexGrid::AddItem(const QString& item, int index)
     if (inModel)
         model_->insertRowAt(index - hr());
     cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(index) * cols_, row.begin(), row.end());
+    if (!rowLooks_.empty())
+        rowLooks_.insert(rowLooks_.begin() + index, 0);
+    if (!cellLooks_.empty())
+        cellLooks_.insert(cellLooks_.begin() + static_cast<std::ptrdiff_t>(index) * cols_, static_cast<size_t>(cols_), 0);
     rowHeight_.insert(rowHeight_.begin() + index, defaultRowHeight);
     ++rows_;
     if (inModel) {
@@ -708,6 +760,11 @@ bool FlexGrid::RemoveItem(int index)
         model_->removeRowAt(index - hr());
     cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(index) * cols_,
                  cells_.begin() + static_cast<std::ptrdiff_t>(index + 1) * cols_);
+    if (!rowLooks_.empty())
+        rowLooks_.erase(rowLooks_.begin() + index);
+    if (!cellLooks_.empty())
+        cellLooks_.erase(cellLooks_.begin() + static_cast<std::ptrdiff_t>(index) * cols_,
+                         cellLooks_.begin() + static_cast<std::ptrdiff_t>(index + 1) * cols_);
     rowHeight_.erase(rowHeight_.begin() + index);
     --rows_;
     if (inModel)
@@ -733,9 +790,7 @@ void FlexGrid::Clear()
 {
     for (Cell& c : cells_)
         c = Cell();
-    looks_.resize(1);
-    lookNumber_.clear();
-    lastLook_ = 0;
+    clearLooks();
     repaintCells();
 }
 
@@ -950,17 +1005,15 @@ void FlexGrid::Bind(const QStringList& columns, std::vector<QString>&& texts)
             if (c < first || colonna >= perRow)
                 cells_.emplace_back();
             else if (r < header)
-                cells_.push_back({columns[static_cast<qsizetype>(colonna)], 0});
+                cells_.push_back({columns[static_cast<qsizetype>(colonna)]});
             else if (dato < rows)
-                cells_.push_back({std::move(texts[dato * perRow + colonna]), 0});
+                cells_.push_back({std::move(texts[dato * perRow + colonna])});
             else
                 cells_.emplace_back();
         }
     }
     texts.clear();
-    looks_.resize(1);
-    lookNumber_.clear();
-    lastLook_ = 0;
+    clearLooks();
     // The grid's dimensions as SetRows and SetCols give them.
     if (nRows != rows_ || nCols != cols_) {
         const int before = rows_;
@@ -1156,7 +1209,7 @@ QVariant FlexGrid::data(int r, int c, int role) const
     if (!valid(r, c))
         return QVariant();
     const Cell& x = cell(r, c);
-    const CellLook& l = look(x);
+    const CellLook& l = look(r, c);
     switch (role) {
     case Qt::DisplayRole: return x.text;
     case Qt::BackgroundRole: {

@@ -168,9 +168,12 @@ protected:
 
 private:
     // A cell's look (colours, alignment, bold, size) is one of the grid's
-    // looks, held once and shared by every cell that has it: a cell holds
-    // its text and the look's number (0, the plain look), so that a grid of
-    // hundreds of thousands of cells keeps no look of its own per cell.
+    // looks, held once and shared by every cell that has it: a cell has the
+    // look's number (0, the plain look), so that a grid of hundreds of
+    // thousands of cells keeps no look of its own per cell. The numbers are
+    // kept apart from the texts, by row while every row's cells look alike
+    // (rows given a look as a whole), else by cell, and not at all while
+    // every cell is plain.
     struct CellLook {
         int back = 0;
         int fore = 0;
@@ -181,13 +184,22 @@ private:
     };
     struct Cell {
         QString text;
-        quint32 look = 0;
     };
-    const CellLook& look(const Cell& c) const { return looks_[c.look]; }
+    quint32 lookNumber(int r, int c) const
+    {
+        if (!cellLooks_.empty())
+            return cellLooks_[static_cast<size_t>(r) * cols_ + c];
+        return rowLooks_.empty() ? 0 : rowLooks_[r];
+    }
+    const CellLook& look(int r, int c) const { return looks_[lookNumber(r, c)]; }
     template <class F>
-    void restyle(Cell& c, F&& f);
+    quint32 restyled(quint32 from, F&& f);
+    template <class F>
+    void restyle(int r, int c, F&& f);
     template <class F>
     void restyleRow(int r, F&& f);
+    void lookByCell();  // the looks kept by cell from now on
+    void clearLooks();
     Cell& cell(int r, int c) { return cells_[static_cast<size_t>(r) * cols_ + c]; }
     const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>(r) * cols_ + c]; }
     bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
@@ -215,6 +227,8 @@ private:
     FlexGridModel* model_;
     QWidget* corner_ = nullptr;  // the view's corner, where the fixed cell (0, 0) is drawn
     std::vector<Cell> cells_;
+    std::vector<quint32> rowLooks_;   // a look for every cell of each row; or empty
+    std::vector<quint32> cellLooks_;  // a look for each cell; or empty
     std::vector<CellLook> looks_{CellLook()};
     quint32 lastLook_ = 0;  // the look given last: a row or a column is often given one look
     std::map<std::tuple<int, int, float, signed char, bool>, quint32> lookNumber_;  // the looks but the plain one

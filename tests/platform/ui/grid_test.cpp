@@ -185,6 +185,96 @@ TEST_F(GridTest, RowsAddedRemovedAndCut)
     EXPECT_EQ(g->Rows(), 3);
 }
 
+// Looks given to whole rows and to single cells, through rows and columns
+// added and removed, read back as a plain table of every cell's look would
+// hold them, and drawn so.
+TEST_F(GridTest, RowAndCellLooksThroughRowsAndColumnsAddedAndRemoved)
+{
+    g->SetFixedCols(0);
+    g->SetRows(6);
+    g->SetCols(3);
+    struct Aspetto {
+        bool bold = false;
+        int back = 0;
+        bool operator==(const Aspetto&) const = default;
+    };
+    std::vector<std::vector<Aspetto>> atteso(6, std::vector<Aspetto>(3));
+    const auto controlla = [&](const char* passo) {
+        ASSERT_EQ(g->Rows(), static_cast<int>(atteso.size())) << passo;
+        ASSERT_EQ(g->Cols(), static_cast<int>(atteso[0].size())) << passo;
+        for (int r = 0; r < g->Rows(); ++r)
+            for (int c = 0; c < g->Cols(); ++c) {
+                EXPECT_EQ(g->CellFontBoldAt(r, c), atteso[r][c].bold) << passo << " " << r << "," << c;
+                EXPECT_EQ(g->CellBackColorAt(r, c), atteso[r][c].back) << passo << " " << r << "," << c;
+            }
+    };
+    const auto riga = [&](int r, Aspetto a) {
+        for (Aspetto& x : atteso[r])
+            x = a;
+    };
+    controlla("plain");
+    g->SetRowFontBold(2, true);
+    g->SetRowFontBold(4, true);
+    g->SetRowBackColor(4, 0xFFC0C0);
+    riga(2, {true, 0});
+    riga(4, {true, 0xFFC0C0});
+    controlla("rows");
+    g->SetRowFontBold(4, false);
+    riga(4, {false, 0xFFC0C0});
+    controlla("a row's look changed again");
+    g->AddItem("n\tn\tn", 3);
+    atteso.insert(atteso.begin() + 3, std::vector<Aspetto>(3));
+    EXPECT_TRUE(g->RemoveItem(1));
+    atteso.erase(atteso.begin() + 1);
+    controlla("rows added and removed");
+    g->SetRows(8);
+    atteso.resize(8, std::vector<Aspetto>(3));
+    g->SetRowFontBold(7, true);
+    riga(7, {true, 0});
+    controlla("rows grown");
+    g->SetCols(4);  // a column added to a bold row is plain
+    for (auto& r : atteso)
+        r.push_back({});
+    controlla("a column added");
+    g->SetRowBackColor(7, 0xC0FFC0);
+    for (Aspetto& x : atteso[7])
+        x.back = 0xC0FFC0;  // the new cell stays not bold
+    controlla("a row's look after the column");
+    g->SetCellBackColorAt(1, 3, 0x123456);  // one cell: the others keep their rows' looks
+    atteso[1][3].back = 0x123456;
+    controlla("one cell");
+    g->SetRowFontBold(5, true);
+    riga(5, {true, atteso[5][0].back});
+    g->SetRowFontBold(1, false);
+    for (Aspetto& x : atteso[1])
+        x.bold = false;
+    controlla("rows after one cell");
+    g->AddItem("m", 2);
+    atteso.insert(atteso.begin() + 2, std::vector<Aspetto>(4));
+    EXPECT_TRUE(g->RemoveItem(6));
+    atteso.erase(atteso.begin() + 6);
+    g->SetCols(2);
+    for (auto& r : atteso)
+        r.resize(2);
+    g->SetRows(5);
+    atteso.resize(5);
+    controlla("cut by cell");
+    g->SetHighLight(flexHighlightNever);
+    EXPECT_EQ(drawn(2, 1), QApplication::palette().color(QPalette::Base));
+    g->Clear();
+    for (auto& r : atteso)
+        for (Aspetto& x : r)
+            x = {};
+    controlla("cleared");
+    g->SetRowBackColor(3, 0xC0C0FF);
+    riga(3, {false, 0xC0C0FF});
+    controlla("a row after clearing");
+    EXPECT_EQ(drawn(3, 1), QColor(255, 192, 192));
+    g->Bind({QStringLiteral("a"), QStringLiteral("b")}, std::vector<QString>{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")});
+    atteso.assign(3, std::vector<Aspetto>(2));
+    controlla("bound");
+}
+
 TEST_F(GridTest, MouseEventsInTheToolkitOrder)
 {
     g->SetFixedCols(0);
