@@ -6,10 +6,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Days.h"
+#include "platform/db/RowText.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -175,6 +177,57 @@ RigaPosto rigaPosto(const db::Row& rs)
     return r;
 }
 
+// The same row read from its stored values, a column's repeated texts and
+// days (a type code, a number, a day) made once: for the long pass of the
+// period's rows.
+class LettoreRighe {
+public:
+    RigaPosto Riga(const db::Row& rs)
+    {
+        RigaPosto r;
+        r.Indice = Intero(rs, 0);
+        r.IndicePrenotazioneAssociata = Intero(rs, 1);
+        r.CodiceArticolo = Testo(rs, 2, codici_);
+        r.Numero = Testo(rs, 3, numeri_);
+        r.Dal = Data(rs, 4);
+        r.Al = Data(rs, 5);
+        r.PrenotazioneDaConfermare = Intero(rs, 6);
+        return r;
+    }
+
+private:
+    static int Intero(const db::Row& rs, int i)
+    {
+        if (rs.StorageOf(i) == db::Row::Storage::Integer) {
+            const qint64 n = rs.Integer(i);
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return static_cast<int>(n);
+        }
+        return intero(rs.Fields(i));
+    }
+    static QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi)
+    {
+        return rs.StorageOf(i) == db::Row::Storage::Text ? testi.text(rs.Bytes(i)) : testo(rs.Fields(i));
+    }
+    QDate Data(const db::Row& rs, int i)
+    {
+        if (rs.StorageOf(i) != db::Row::Storage::Text)
+            return data(rs.Fields(i));
+        const QByteArrayView b = rs.Bytes(i);
+        const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
+        const auto it = giorni_.constFind(chiave);
+        if (it != giorni_.constEnd())
+            return *it;
+        const QDate d = data(rs.Fields(i));
+        if (giorni_.size() < 4096)
+            giorni_.insert(QByteArray(b.data(), b.size()), d);
+        return d;
+    }
+
+    db::RepeatedTexts<QByteArray> codici_, numeri_;
+    QHash<QByteArray, QDate> giorni_;
+};
+
 const QString kColonnePosto = QStringLiteral(
     "Indice, IndicePrenotazioneAssociata, CodiceArticolo, Numero, Dal, Al, PrenotazioneDaConfermare");
 
@@ -223,6 +276,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         std::optional<qint64> prenotazione;  // IndicePrenotazioneAssociata, when not Null
     };
     std::vector<RigaConTestata> righe;
+    LettoreRighe lettore;
     const QVariantList sovrapposizione = ParametriSovrapposizione(p);
     const QVariant primo = db::dayBound(p.dal), dopoUltimo = db::dayBound(p.al.addDays(1));
     const bool letti = Leggi(
@@ -241,7 +295,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
         QVariantList{dopoUltimo, primo} + sovrapposizione, righe, [&](const db::Row& rs) {
             RigaConTestata r;
-            r.riga = rigaPosto(rs);
+            r.riga = lettore.Riga(rs);
             r.rowid = rs.Integer(10);
             r.indiceNullo = rs.StorageOf(0) == db::Row::Storage::Null;
             r.indice = rs.StorageOf(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
