@@ -107,7 +107,14 @@ public:
         db::RepeatedTexts<QByteArray>& testi = testi_[cella];
         switch (c.forma) {
         case Forma::Campo:
-            return tipo == db::Row::Storage::Text ? testi.text(r.Bytes(i)) : r.Text(i);
+            if (tipo == db::Row::Storage::Text)
+                return testi.text(r.Bytes(i));
+            if (tipo == db::Row::Storage::Integer) {
+                // SQLite's text of a whole number is its decimal digits.
+                const qint64 n = r.Integer(i);
+                return importi_[cella].text(static_cast<quint64>(n), [&] { return QString::number(n); });
+            }
+            return r.Text(i);
         case Forma::Data: {
             const QByteArray t = TestoMemorizzato(r, i);
             return testi.text(t, [&] {
@@ -155,7 +162,7 @@ private:
     const std::vector<Cella>& celle_;
     std::vector<int> colonne_;
     std::vector<db::RepeatedTexts<QByteArray>> testi_;
-    std::vector<db::RepeatedTexts<quint64>> importi_;
+    std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
 };
 
 std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle, const QString& resto,
@@ -377,6 +384,11 @@ std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico
 
 QString TestoSaldato(const QString& valore)
 {
+    // The stored flag's two texts, without reading them as numbers.
+    if (valore == QLatin1String("0"))
+        return S("No");
+    if (valore == QLatin1String("1"))
+        return S("Si");
     return core::NumeroDaTesto(valore) != 0 ? S("Si") : S("No");
 }
 
