@@ -166,6 +166,19 @@ TEST_F(Filtri, ViewCellsAreTheTextsTheQueryExpressionsGive)
     Sql(S(posti), {x, QVariant(), S("3"), QVariant(), S("x")});
     Sql(S(posti), {y, S("Lettino"), QVariant(), S("àè-ìò-ù1234"), S("2026-08-0")});
     Sql(S(posti), {z, S("Gazebo"), S("1"), S(""), S("2026-08-15 10:00:00")});
+    // For the order: the same booking day at another hour, no number, places
+    // whose descriptions and numbers differ in case or read as numbers alike.
+    const int w = Aggiungi({.numero = 6, .data = QDate(2026, 1, 5), .anno = 2026});
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET DataPrenotazione = '2026-01-05 09:00:00', NumeroPrenotazione = NULL"
+          " WHERE Indice = ?"),
+        {w});
+    Sql(S(posti), {w, S("ombrellone"), S("9"), S("2026-07-02 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("OMBRELLONE"), S("10"), S("2026-07-01 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("a"), S("2026-07-01 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("A"), QVariant(), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("9"), S("2026-06-30 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("09"), S("2026-06-30 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ömbrellone"), S("1"), S("2026-06-30 00:00:00"), S("2026-07-03 00:00:00")});
 
     const QString data = S("substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4)");
     const QString importo = S("CASE WHEN %1 IS NULL THEN NULL ELSE replace(printf('%.2f', %1), '.', ',') END");
@@ -208,13 +221,13 @@ TEST_F(Filtri, ViewCellsAreTheTextsTheQueryExpressionsGive)
         return righe;
     };
     const std::vector<QStringList> attese = testi(prenotazioni);
-    ASSERT_EQ(attese.size(), 4u);
+    ASSERT_EQ(attese.size(), 11u);
     EXPECT_EQ(LeggiVistaPrenotazioni(d, {.anno = 2026}), attese);
     EXPECT_EQ(LeggiVistaArticoli(d, {.anno = 2026}), testi(articoli));
     // What those texts are, for the record.
     EXPECT_EQ(attese[1].mid(2, 4), (QStringList{S("05/01/2026"), S("0,13"), S("2,68"), S("È")}));
     EXPECT_EQ(attese[0].mid(2, 4), (QStringList{S("/1-/2026"), QString(), S("-0,01"), QString()}));
-    EXPECT_EQ(attese[3].mid(2, 4).value(2), S("123456789012,35"));
+    EXPECT_EQ(attese[10].mid(2, 4).value(2), S("123456789012,35"));
 }
 
 TEST(VisteStorico, BookingsViewGroupsByBookingIndexNotByNumber)
