@@ -249,6 +249,8 @@ public:
     void mVisualizzaStagionali_Click();
     void VisualizzaNascondiGiornalieroVeloce();
     void CaricaClienti_Click();
+    // The search list filled with the period's names: those given, else read.
+    void RiempiClienti(const QStringList* letti);
     void CercaCliente_GotFocus();
     void CercaCliente_KeyUp(int& KeyCode, int Shift);
     void Command3_Click();

@@ -60,7 +60,9 @@ void F_Spiaggia::Aggiorna_Click()
     // 12-15.
     if (mVisualizzaDisponibilitaArticoli->Checked())
         AggiornaGrigliaDisponibilitaArticoli_Click();
-    CaricaClienti_Click();
+    // The names of the period's bookings came with the map's rows.
+    RiempiClienti(dati_.NomiLetti && dati_.PeriodoNomi == PeriodoMostrato() ? &dati_.NomiPeriodo : nullptr);
+    dati_.NomiLetti = false;
     VisualizzaNascondiGiornalieroVeloce();
     DisegnaLineaTemporale();
     // 16-17.
@@ -78,7 +80,7 @@ void F_Spiaggia::Parametri_Click()
 void F_Spiaggia::AggiornaGriglia_Click()
 {
     const Periodo p = PeriodoMostrato();
-    map::CaricaDatiMappa(dati_, p, CercaCliente->Text());
+    map::CaricaDatiMappa(dati_, p, CercaCliente->Text(), true);
     // A layout the disk or the share refused to give is told, rather than
     // drawing an empty beach (the diagnostic question has told it already).
     const core::UltimoErrore& errore = core::UltimoErroreSaltato();
@@ -267,12 +269,20 @@ void F_Spiaggia::VisualizzaNascondiGiornalieroVeloce()
 
 // ---- customer search -------------------------------------------------------------------
 
-void F_Spiaggia::CaricaClienti_Click()
+void F_Spiaggia::CaricaClienti_Click() { RiempiClienti(nullptr); }
+
+void F_Spiaggia::RiempiClienti(const QStringList* letti)
 {
     const QString testo = CercaCliente->Text();
     CercaCliente->Clear();
     CercaCliente->SetText(QString());
     CercaCliente->SetText(testo);
+    if (letti) {
+        CercaCliente->AppendItems(*letti);
+        if (CercaCliente->Text() != testo)
+            CercaCliente->SetText(testo);
+        return;
+    }
     const Periodo p = PeriodoMostrato();
     QStringList nomi;
     core::ArchivioLettura a;

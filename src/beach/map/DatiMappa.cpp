@@ -6,9 +6,12 @@
 
 #include "platform/db/Database.h"
 #include "platform/db/Days.h"
+#include "platform/db/RowText.h"
 
 #include <QSet>
 
+#include <algorithm>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -174,18 +177,70 @@ RigaPosto rigaPosto(const db::Row& rs)
     return r;
 }
 
+// The same row read from its stored values, a column's repeated texts and
+// days (a type code, a number, a day) made once: for the long pass of the
+// period's rows.
+class LettoreRighe {
+public:
+    RigaPosto Riga(const db::Row& rs)
+    {
+        RigaPosto r;
+        r.Indice = Intero(rs, 0);
+        r.IndicePrenotazioneAssociata = Intero(rs, 1);
+        r.CodiceArticolo = Testo(rs, 2, codici_);
+        r.Numero = Testo(rs, 3, numeri_);
+        r.Dal = Data(rs, 4);
+        r.Al = Data(rs, 5);
+        r.PrenotazioneDaConfermare = Intero(rs, 6);
+        return r;
+    }
+
+private:
+    static int Intero(const db::Row& rs, int i)
+    {
+        if (rs.StorageOf(i) == db::Row::Storage::Integer) {
+            const qint64 n = rs.Integer(i);
+            if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
+                return static_cast<int>(n);
+        }
+        return intero(rs.Fields(i));
+    }
+    static QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi)
+    {
+        return rs.StorageOf(i) == db::Row::Storage::Text ? testi.text(rs.Bytes(i)) : testo(rs.Fields(i));
+    }
+    QDate Data(const db::Row& rs, int i)
+    {
+        if (rs.StorageOf(i) != db::Row::Storage::Text)
+            return data(rs.Fields(i));
+        const QByteArrayView b = rs.Bytes(i);
+        const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
+        const auto it = giorni_.constFind(chiave);
+        if (it != giorni_.constEnd())
+            return *it;
+        const QDate d = data(rs.Fields(i));
+        if (giorni_.size() < 4096)
+            giorni_.insert(QByteArray(b.data(), b.size()), d);
+        return d;
+    }
+
+    db::RepeatedTexts<QByteArray> codici_, numeri_;
+    QHash<QByteArray, QDate> giorni_;
+};
+
 const QString kColonnePosto = QStringLiteral(
     "Indice, IndicePrenotazioneAssociata, CodiceArticolo, Numero, Dal, Al, PrenotazioneDaConfermare");
 
 }  // namespace
 
-void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente)
+void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente, bool nomi)
 {
     // A reading: the connection the program holds open on the archive, whose
     // pages are already at hand, when there is one.
     core::ArchivioLettura a;
     if (!a->IsOpen()) {
         dati.StrutturaLetta = false;
+        dati.NomiLetti = false;
         dati.Indicizza();
         return;
     }
@@ -203,52 +258,196 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     if (!dati.StrutturaLetta)
         dati.Struttura.clear();
 
-    // P, the open booked-place rows overlapping the period (the walk and the
-    // marks), each with its header (Indice > 0): the headers the marks look
-    // up are those of these rows, read in the same pass.
+    // One pass over the booked-place rows overlapping the period, in any
+    // state, each with its header when it is open (Indice > 0). It gives P,
+    // the open rows (the walk and the marks) with the headers the marks look
+    // up; E, the open rows whose last day lies within the period; and the
+    // bookings whose names the search list shows. The rows come in the order
+    // the indexes on Al and Dal give them, which is the order the names are
+    // met in; P is put in the order of Indice here.
     struct RigaConTestata {
         RigaPosto riga;
         std::optional<TestataPrenotazione> testata;
         qint64 rowid = 0;
+        bool indiceNullo = false;
+        qint64 indice = 0;
+        bool aperta = false;
+        bool inScadenza = false;
+        std::optional<qint64> prenotazione;  // IndicePrenotazioneAssociata, when not Null
     };
     std::vector<RigaConTestata> righe;
-    if (Leggi(d,
-              QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
-                             "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
-                             "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
-                             "TabellaMovimentiSpiaggia.PrenotazioneDaConfermare, TabellaPrenotazioniSpiaggia.Indice, "
-                             "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto, "
-                             "TabellaMovimentiSpiaggia.rowid "
-                             "FROM TabellaMovimentiSpiaggia LEFT JOIN TabellaPrenotazioniSpiaggia "
-                             "ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                             "AND TabellaPrenotazioniSpiaggia.Indice > 0 "
-                             "WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' "
-                             "AND TabellaMovimentiSpiaggia.Stato = 'Aperto' AND %1 ORDER BY TabellaMovimentiSpiaggia.Indice")
-                  .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
-              ParametriSovrapposizione(p), righe, [](const db::Row& rs) {
-                  RigaConTestata r{rigaPosto(rs), std::nullopt, static_cast<qint64>(rs.Number(10))};
-                  if (!rs.IsNull(7))
-                      r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
-                  return r;
-              })) {
+    LettoreRighe lettore;
+    const QVariantList sovrapposizione = ParametriSovrapposizione(p);
+    const QVariant primo = db::dayBound(p.dal), dopoUltimo = db::dayBound(p.al.addDays(1));
+    const bool letti = Leggi(
+        d,
+        QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
+                       "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
+                       "TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Al, "
+                       "TabellaMovimentiSpiaggia.PrenotazioneDaConfermare, TabellaPrenotazioniSpiaggia.Indice, "
+                       "TabellaPrenotazioniSpiaggia.Saldato, TabellaPrenotazioniSpiaggia.TotaleAcconto, "
+                       "TabellaMovimentiSpiaggia.rowid, TabellaMovimentiSpiaggia.Stato = 'Aperto', "
+                       "TabellaMovimentiSpiaggia.Al < ? AND TabellaMovimentiSpiaggia.Al >= ? "
+                       "FROM TabellaMovimentiSpiaggia LEFT JOIN TabellaPrenotazioniSpiaggia "
+                       "ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                       "AND TabellaPrenotazioniSpiaggia.Indice > 0 AND TabellaMovimentiSpiaggia.Stato = 'Aperto' "
+                       "WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1")
+            .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
+        QVariantList{dopoUltimo, primo} + sovrapposizione, righe, [&](const db::Row& rs) {
+            RigaConTestata r;
+            r.riga = lettore.Riga(rs);
+            r.rowid = rs.Integer(10);
+            r.indiceNullo = rs.StorageOf(0) == db::Row::Storage::Null;
+            r.indice = rs.StorageOf(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
+            if (!rs.IsNull(7))
+                r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
+            r.aperta = rs.Integer(11) != 0;
+            r.inScadenza = r.aperta && rs.Integer(12) != 0;
+            if (rs.StorageOf(1) == db::Row::Storage::Integer)
+                r.prenotazione = rs.Integer(1);
+            return r;
+        });
+    // A row is listed once, should an archive without its primary index hold
+    // two headers with one Indice: those of one row come one after the other.
+    std::vector<const RigaConTestata*> incontro;
+    incontro.reserve(righe.size());
+    for (const RigaConTestata& r : righe)
+        if (incontro.empty() || incontro.back()->rowid != r.rowid)
+            incontro.push_back(&r);
+    if (letti) {
+        std::vector<const RigaConTestata*> aperte;
+        aperte.reserve(incontro.size());
+        for (const RigaConTestata* r : incontro)
+            if (r->aperta)
+                aperte.push_back(r);
+        std::stable_sort(aperte.begin(), aperte.end(), [](const RigaConTestata* a, const RigaConTestata* b) {
+            if (a->indiceNullo != b->indiceNullo)
+                return a->indiceNullo;
+            return a->indice < b->indice;
+        });
         dati.MovimentiPeriodo.clear();
-        dati.MovimentiPeriodo.reserve(righe.size());
+        dati.MovimentiPeriodo.reserve(aperte.size());
+        std::vector<RigaPosto> inScadenza;
         std::map<int, TestataPrenotazione> testate;
-        // A row is listed once, should an archive without its primary index
-        // hold two headers with one Indice.
-        QSet<qint64> lette;
-        for (const RigaConTestata& r : righe) {
-            if (lette.contains(r.rowid))
-                continue;
-            lette.insert(r.rowid);
-            dati.MovimentiPeriodo.push_back(r.riga);
-            if (r.testata)
-                testate.emplace(r.testata->Indice, *r.testata);
+        for (const RigaConTestata* r : aperte) {
+            dati.MovimentiPeriodo.push_back(r->riga);
+            if (r->inScadenza)
+                inScadenza.push_back(r->riga);
+            if (r->testata)
+                testate.emplace(r->testata->Indice, *r->testata);
         }
         dati.Prenotazioni.clear();
         dati.Prenotazioni.reserve(testate.size());
         for (const auto& [indice, t] : testate)
             dati.Prenotazioni.push_back(t);
+        // E also holds the open rows without a first day, which overlap no
+        // period: read apart, through the index on the first day.
+        std::vector<RigaPosto> senzaInizio;
+        if (Leggi(d,
+                  QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                 "AND Dal IS NULL AND +Al < ? AND +Al >= ? AND Stato = 'Aperto' ORDER BY Indice")
+                      .arg(kColonnePosto),
+                  {dopoUltimo, primo}, senzaInizio, rigaPosto)) {
+            if (!senzaInizio.empty()) {
+                inScadenza.insert(inScadenza.end(), senzaInizio.begin(), senzaInizio.end());
+                std::stable_sort(inScadenza.begin(), inScadenza.end(),
+                                 [](const RigaPosto& a, const RigaPosto& b) { return a.Indice < b.Indice; });
+            }
+            dati.MovimentiInScadenza = std::move(inScadenza);
+        }
+    }
+
+    // The names: those of each booking in the order the rows met them (a
+    // booking's names backwards by name and then as stored, as the join read
+    // them for its descending order), the first of the names that differ
+    // only in case standing for them all, as the archive's GROUP BY over that
+    // join gives it.
+    dati.NomiLetti = false;
+    if (nomi && letti) {
+        std::vector<qint64> prenotazioni;
+        QSet<qint64> messe;
+        for (const RigaConTestata* r : incontro)
+            if (r->prenotazione && !messe.contains(*r->prenotazione)) {
+                messe.insert(*r->prenotazione);
+                prenotazioni.push_back(*r->prenotazione);
+            }
+        // The names of those bookings: through their range of Indice when it
+        // holds few others (the names of a season's bookings lie together),
+        // else by the list of them.
+        std::vector<qint64> ordinate = prenotazioni;
+        std::sort(ordinate.begin(), ordinate.end());
+        QString condizione;
+        db::Params valori;
+        if (!ordinate.empty() && ordinate.back() - ordinate.front() < 4 * static_cast<qint64>(ordinate.size()) + 64) {
+            condizione = QStringLiteral("IndicePrenotazioneAssociata >= ? AND IndicePrenotazioneAssociata <= ?");
+            valori << ordinate.front() << ordinate.back();
+        } else {
+            QByteArray elenco = "[";
+            for (size_t i = 0; i < ordinate.size(); ++i) {
+                if (i)
+                    elenco += ',';
+                elenco += QByteArray::number(ordinate[i]);
+            }
+            elenco += ']';
+            condizione = QStringLiteral("IndicePrenotazioneAssociata IN (SELECT value FROM json_each(?))");
+            valori << QString::fromLatin1(elenco);
+        }
+        // Every name in one buffer, the rows coming by booking.
+        struct Nome {
+            qsizetype inizio = 0, lunghezza = 0;
+        };
+        QByteArray testo;
+        std::vector<Nome> letti;
+        std::vector<std::pair<qint64, size_t>> gruppo;  // each booking's first name, by booking
+        const bool ok = core::Esegui([&] {
+            testo.clear();
+            letti.clear();
+            gruppo.clear();
+            d.ForEachRow(QStringLiteral("SELECT IndicePrenotazioneAssociata, Nominativo FROM TabellaNominativiAggiuntivi "
+                                        "WHERE %1 AND Nominativo <> '' "
+                                        "ORDER BY IndicePrenotazioneAssociata, Nominativo, rowid")
+                             .arg(condizione),
+                         valori, [&](const db::Row& rs) {
+                             const qint64 b = rs.Integer(0);
+                             if (gruppo.empty() || gruppo.back().first != b)
+                                 gruppo.emplace_back(b, letti.size());
+                             const QByteArrayView n = rs.Bytes(1);
+                             letti.push_back({testo.size(), n.size()});
+                             testo.append(n);
+                         });
+        });
+        if (ok) {
+            // The names as met, then ordered by the name folded as the
+            // archive's NOCASE folds it (ASCII letters only), keeping the
+            // order met among equals: the first of each stands for them.
+            std::vector<size_t> incontrati;
+            incontrati.reserve(letti.size());
+            for (qint64 b : prenotazioni) {
+                auto it = std::lower_bound(gruppo.begin(), gruppo.end(), b,
+                                           [](const std::pair<qint64, size_t>& g, qint64 v) { return g.first < v; });
+                if (it == gruppo.end() || it->first != b)
+                    continue;
+                const size_t fine = it + 1 == gruppo.end() ? letti.size() : (it + 1)->second;
+                for (size_t i = fine; i > it->second; --i)
+                    incontrati.push_back(i - 1);
+            }
+            QByteArray piegato = testo;
+            for (char& c : piegato)
+                if (c >= 'A' && c <= 'Z')
+                    c = static_cast<char>(c - 'A' + 'a');
+            auto vista = [&](size_t i) {
+                return QByteArrayView(piegato.constData() + letti[i].inizio, letti[i].lunghezza);
+            };
+            std::stable_sort(incontrati.begin(), incontrati.end(),
+                             [&](size_t a, size_t b) { return vista(a) < vista(b); });
+            dati.NomiPeriodo.clear();
+            for (size_t k = 0; k < incontrati.size(); ++k)
+                if (k == 0 || vista(incontrati[k]) != vista(incontrati[k - 1]))
+                    dati.NomiPeriodo << QString::fromUtf8(testo.constData() + letti[incontrati[k]].inizio,
+                                                          letti[incontrati[k]].lunghezza);
+            dati.NomiLetti = true;
+            dati.PeriodoNomi = p;
+        }
     }
 
     Leggi(d,
@@ -269,13 +468,6 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
               t.Tipo = testo(rs.Fields(8));
               return t;
           });
-
-    // E, the open rows whose last day lies within the period.
-    Leggi(d,
-          QStringLiteral("SELECT %1 FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                         "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice")
-              .arg(kColonnePosto),
-          {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}, dati.MovimentiInScadenza, rigaPosto);
 
     // N, the searched name's places in the period, whatever their state.
     Leggi(d,

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -78,6 +79,13 @@ public:
     std::vector<TestataPrenotazione> Prenotazioni;   // the headers of those rows (Indice > 0)
     std::vector<RigaPosto> MovimentiInScadenza;      // open place rows ending in the period
     std::vector<NominativoCercato> NominativiCercati;
+    // The names of the bookings with a place row (in any state) overlapping
+    // the period, in ascending order, one for the names that differ only in
+    // the case of their letters (the first met, as the archive's GROUP BY
+    // gives it); read only when asked for, NomiLetti false otherwise.
+    QStringList NomiPeriodo;
+    bool NomiLetti = false;
+    Periodo PeriodoNomi;  // the period they were read for
 
     // Rebuilds the look-up tables after the sets were replaced.
     void Indicizza();
@@ -117,6 +125,7 @@ bool MarcaStagionale(const QDate& dataDal, const QDate& dataAl, const std::optio
 // PercorsoDatabase, each query under the error routine. A set that cannot
 // be read keeps what `dati` held before (the previous refresh's); a layout
 // that cannot be read leaves StrutturaLetta false.
-void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente);
+// With `nomi`, NomiPeriodo is read too, from the same rows.
+void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaCliente, bool nomi = false);
 
 }  // namespace beach::map

@@ -364,6 +364,7 @@ void MappaSpiaggia::PulisciSpiaggia()
     numeroArticoliDisegnati_ = 0;
     ultimoPercorsoImmagine_.clear();
     ultimoIndiceImmagine_ = 0;
+    fileImmagini_.clear();
     z_ = 1;
 }
 
@@ -372,22 +373,33 @@ void MappaSpiaggia::DisegnaStruttura(const DatiMappa& dati, const Scala& scala, 
     dati_ = &dati;
     scala_ = scala;
     opzioni_ = opzioni;
+    fileImmagini_.clear();
     if (!dati.StrutturaLetta)
         return;
+    // The row's days as their "dd/MM/yyyy" text reads back: the day itself
+    // for the years that text writes with four digits.
+    auto giorno = [](const QDate& d) {
+        return d.isValid() && d.year() >= 1000 && d.year() <= 9999 ? d : core::DataDaTesto(core::TestoData(d));
+    };
     for (const CellaStruttura& c : dati.Struttura) {
         const RigaPosto* r = dati.PrimaRigaPeriodo(c.CodiceArticolo, c.Numero);
         if (r)
-            DisegnaArticolo(c.CodiceArticolo, c.X, c.Y, QStringLiteral("Occupato"), c.Numero,
-                            QStringLiteral("Articolo"), core::TestoData(r->Dal), core::TestoData(r->Al));
+            disegnaArticolo(c.CodiceArticolo, c.X, c.Y, false, c.Numero, giorno(r->Dal), giorno(r->Al));
         else
-            DisegnaArticolo(c.CodiceArticolo, c.X, c.Y, QStringLiteral("Libero"), c.Numero,
-                            QStringLiteral("Articolo"), QString(), QString());
+            disegnaArticolo(c.CodiceArticolo, c.X, c.Y, true, c.Numero, QDate(), QDate());
     }
 }
 
 void MappaSpiaggia::DisegnaArticolo(const QString& CodiceArticolo, int X, int Y, const QString& Stato,
                                     const QString& NumeroArticolo, const QString&, const QString& dataDal,
                                     const QString& dataAl)
+{
+    disegnaArticolo(CodiceArticolo, X, Y, Stato == QLatin1String("Libero"), NumeroArticolo, core::DataDaTesto(dataDal),
+                    core::DataDaTesto(dataAl));
+}
+
+void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y, bool libero,
+                                    const QString& NumeroArticolo, const QDate& dal, const QDate& al)
 {
     static const DatiMappa vuoti;
     const DatiMappa& dati = dati_ ? *dati_ : vuoti;
@@ -399,7 +411,7 @@ void MappaSpiaggia::DisegnaArticolo(const QString& CodiceArticolo, int X, int Y,
     QString p;
     double w = 0, h = 0;
     if (tipo) {
-        if (Stato == QLatin1String("Libero")) {
+        if (libero) {
             p = opzioni_.PercorsoImmagini + tipo->PercorsoImmagineArticoloLibero;
             w = tipo->LarghezzaArticoloLibero;
             h = tipo->AltezzaArticoloLibero;
@@ -426,8 +438,13 @@ void MappaSpiaggia::DisegnaArticolo(const QString& CodiceArticolo, int X, int Y,
         ElementoMappa* prima = Articolo(ultimoIndiceImmagine_);
         art->SetPicture(prima ? prima->Picture() : QPixmap());
     }
-    if (tipo && !QFileInfo(sys::MapWindowsPath(p)).isFile())
-        immaginiMancanti_ = true;
+    if (tipo) {
+        auto f = fileImmagini_.constFind(p);
+        if (f == fileImmagini_.constEnd())
+            f = fileImmagini_.insert(p, QFileInfo(sys::MapWindowsPath(p)).isFile());
+        if (!*f)
+            immaginiMancanti_ = true;
+    }
     ultimoPercorsoImmagine_ = p;
     ultimoIndiceImmagine_ = n;
 
@@ -477,8 +494,6 @@ void MappaSpiaggia::DisegnaArticolo(const QString& CodiceArticolo, int X, int Y,
         centrata(Matrice::Freccia, cx + W / 3, cy + H / 3);
 
     // 12-13. The daily and the seasonal mark, at the lower left.
-    const QDate dal = core::DataDaTesto(dataDal);
-    const QDate al = core::DataDaTesto(dataAl);
     if (opzioni_.Giornalieri && MarcaGiornaliera(opzioni_.periodo, dal, al))
         centrata(Matrice::Giornaliero, cx - W / 3, cy + H / 3);
     if (opzioni_.Stagionali && MarcaStagionale(dal, al, opzioni_.stagioneAnnoDal))

@@ -160,6 +160,8 @@ protected:
 
 private:
     ElementoMappa* Carica(Matrice m, int index);
+    void disegnaArticolo(const QString& CodiceArticolo, int X, int Y, bool libero, const QString& NumeroArticolo,
+                         const QDate& dal, const QDate& al);
     ElementoMappa* elementoIn(const QPoint& p) const;
     void portaDavanti(ElementoMappa* e);
     void click(const ElementoMappa* e);
@@ -171,6 +173,8 @@ private:
     int numeroArticoliDisegnati_ = 0;
     QString ultimoPercorsoImmagine_;
     int ultimoIndiceImmagine_ = 0;
+    // Whether each picture file is there, looked at once in a drawing.
+    QHash<QString, bool> fileImmagini_;
     bool immaginiMancanti_ = false;
     int letture_ = 0;
     double z_ = 1;

@@ -1,6 +1,7 @@
 #include "reports/history/F_StoricoPrenotazioni.h"
 
 #include "booking/record/Apertura.h"
+#include "core/Archivio.h"
 #include "core/Calendario.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
@@ -308,11 +309,7 @@ void F_StoricoPrenotazioni::CalcolaTotaleSpiaggia()
 {
     const FiltroStorico filtro = Filtro();
     TotaliStorico t;
-    bool letto = false;
-    core::Archivio a = core::Archivio::Apri();
-    letto = core::Esegui([&] { t = CalcolaTotali(*a, filtro); });
-    a.Chiudi();
-    if (!letto)
+    if (!Leggi([&](db::Database& d) { t = CalcolaTotali(d, filtro); }))
         t = {};
     Totale->SetText(core::FormattaImporto(t.totale));
     DaIncassare->SetText(core::FormattaImporto(t.daIncassare));
@@ -385,6 +382,17 @@ void F_StoricoPrenotazioni::Command1_Click()
     AggiornaGriglia_Click();
 }
 
+bool F_StoricoPrenotazioni::Leggi(const std::function<void(db::Database&)>& lettura)
+{
+    const core::Operazione* op = core::Operazione::Corrente();
+    if (!op && archivio_.IsOpen() && archivio_.Name() == core::FileArchivio(core::PercorsoDatabase))
+        return core::Esegui([&] { lettura(archivio_); });
+    core::Archivio a = core::Archivio::Apri();
+    const bool letto = core::Esegui([&] { lettura(*a); });
+    a.Chiudi();
+    return letto;
+}
+
 // ---- the views --------------------------------------------------------------------
 
 void F_StoricoPrenotazioni::AggiornaGriglia_Click()
@@ -443,9 +451,7 @@ void F_StoricoPrenotazioni::Vista(std::vector<QStringList> (*leggi)(db::Database
 {
     const FiltroStorico filtro = Filtro();
     std::vector<QStringList> righe;
-    core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { righe = leggi(*a, filtro); });
-    a.Chiudi();
+    Leggi([&](db::Database& d) { righe = leggi(d, filtro); });
     Riempi(componi(std::move(righe)), colonne);
     CalcolaTotaleSpiaggia();
 }

@@ -9,6 +9,8 @@
 #include "platform/ui/Form.h"
 #include "reports/history/Storico.h"
 
+#include <functional>
+
 namespace reports::history {
 
 class F_StoricoPrenotazioni : public ui::Form {
@@ -95,6 +97,10 @@ private:
     void Riempi(std::vector<RigaVista> righe, const std::vector<ColonnaVista>& colonne);
     void Dimensiona(const std::vector<ColonnaVista>& colonne);
     void ScriviVista();
+    // Runs a reading under the error routine on the window's own connection
+    // when it is open on the archive in use (its pages then stay at hand from
+    // one refresh to the next), else on one opened for it.
+    bool Leggi(const std::function<void(db::Database&)>& lettura);
 
     db::Database archivio_;
     report::ReportControl stampaGen_;

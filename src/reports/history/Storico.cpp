@@ -6,6 +6,11 @@
 #include "platform/db/RowText.h"
 #include "platform/ui/Vb.h"
 
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
+
 namespace reports::history {
 
 namespace {
@@ -20,38 +25,273 @@ double Somma(db::Recordset& rs, int campo)
     return v.isNull() ? 0 : v.toDouble();
 }
 
-// The cells of a view as the grid shows them, computed by the query and
-// read forward-only as texts (a long list reads much faster so).
-// Dates are stored as "yyyy-MM-dd HH:mm:ss".
-QString Data(const char* campo)
-{
-    return S("substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4)").arg(S(campo));
-}
-QString Importo(const char* campo)
-{
-    return S("CASE WHEN %1 IS NULL THEN NULL ELSE replace(printf('%.2f', %1), '.', ',') END").arg(S(campo));
-}
-QString Campo(const char* campo) { return S(campo); }
+// The cells of a view as the grid shows them. The query reads the stored
+// values forward-only and the texts are made here, each as the SQL text
+// expression named beside its kind would give it (a long list reads much
+// faster so than with the expressions in the query); a column's repeated
+// texts (a day, an amount, a state) are made once.
+enum class Forma {
+    Campo,     // the value as SQLite's text
+    Data,      // substr(x, 9, 2) || '/' || substr(x, 6, 2) || '/' || substr(x, 1, 4): "yyyy-MM-dd ..." read as dd/MM/yyyy
+    Importo,   // replace(printf('%.2f', x), '.', ','); Null stays Null
+    Iniziale,  // substr(x, 1, 1)
+    Articolo,  // x || ' ' || y
+};
 
-std::vector<QStringList> Leggi(db::Database& d, const QStringList& celle, const QString& resto,
-                               const db::Params& valori)
+struct Cella {
+    Forma forma;
+    const char* campo;
+    const char* secondo = nullptr;  // Articolo's y
+};
+
+// SQLite's substr(x, inizio, quanti) of a text's UTF-8 bytes, by characters
+// as SQLite counts them (a lead byte and the continuation bytes after it).
+QByteArrayView Sottostringa(QByteArrayView t, int inizio, int quanti)
 {
-    std::vector<QStringList> righe;
-    const int n = static_cast<int>(celle.size());
-    // A column's repeated texts (a day, an amount, a state) are made once.
-    std::vector<db::RepeatedTexts<QByteArray>> testi(static_cast<size_t>(n));
-    d.ForEachRow(S("SELECT ") + celle.join(S(", ")) + resto, valori, [&](const db::Row& r) {
-        QStringList c;
-        c.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            switch (r.StorageOf(i)) {
-            case db::Row::Storage::Null: c << QString(); break;
-            case db::Row::Storage::Text: c << testi[static_cast<size_t>(i)].text(r.Bytes(i)); break;
-            default: c << r.Text(i); break;
-            }
+    auto salta = [&](qsizetype i) {
+        if (static_cast<unsigned char>(t[i++]) >= 0xC0)
+            while (i < t.size() && (static_cast<unsigned char>(t[i]) & 0xC0) == 0x80)
+                ++i;
+        return i;
+    };
+    qsizetype i = 0;
+    for (int k = 1; k < inizio && i < t.size(); ++k)
+        i = salta(i);
+    qsizetype j = i;
+    for (int k = 0; k < quanti && j < t.size(); ++k)
+        j = salta(j);
+    return t.sliced(i, j - i);
+}
+
+// The stored value's text as SQLite's string functions see it.
+QByteArray TestoMemorizzato(const db::Row& r, int i)
+{
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Text:
+    case db::Row::Storage::Binary: {
+        const QByteArrayView b = r.Bytes(i);
+        return QByteArray::fromRawData(b.data(), b.size());
+    }
+    default: return r.Text(i).toUtf8();
+    }
+}
+
+class LettoreCelle {
+public:
+    explicit LettoreCelle(const std::vector<Cella>& celle) : celle_(celle), testi_(celle.size()), importi_(celle.size())
+    {
+        int colonna = 0;
+        for (const Cella& c : celle_) {
+            colonne_.push_back(colonna);
+            colonna += c.secondo ? 2 : 1;
         }
-        righe.push_back(std::move(c));
+    }
+
+    int Colonne() const { return colonne_.empty() ? 0 : colonne_.back() + (celle_.back().secondo ? 2 : 1); }
+
+    QString Elenco() const
+    {
+        QStringList campi;
+        for (const Cella& c : celle_) {
+            campi << S(c.campo);
+            if (c.secondo)
+                campi << S(c.secondo);
+        }
+        return campi.join(S(", "));
+    }
+
+    QString Testo(const db::Row& r, size_t cella)
+    {
+        const Cella& c = celle_[cella];
+        const int i = colonne_[cella];
+        const db::Row::Storage tipo = r.StorageOf(i);
+        if (tipo == db::Row::Storage::Null)
+            return QString();
+        db::RepeatedTexts<QByteArray>& testi = testi_[cella];
+        switch (c.forma) {
+        case Forma::Campo:
+            if (tipo == db::Row::Storage::Text)
+                return testi.text(r.Bytes(i));
+            if (tipo == db::Row::Storage::Integer) {
+                // SQLite's text of a whole number is its decimal digits.
+                const qint64 n = r.Integer(i);
+                return importi_[cella].text(static_cast<quint64>(n), [&] { return QString::number(n); });
+            }
+            return r.Text(i);
+        case Forma::Data: {
+            const QByteArray t = TestoMemorizzato(r, i);
+            return testi.text(t, [&] {
+                QByteArray d;
+                d.reserve(10);
+                d.append(Sottostringa(t, 9, 2)).append('/').append(Sottostringa(t, 6, 2)).append('/').append(
+                    Sottostringa(t, 1, 4));
+                return QString::fromUtf8(d);
+            });
+        }
+        case Forma::Importo: {
+            // printf('%.2f') of the stored number, by the engine's own formatting.
+            const double v = tipo == db::Row::Storage::Integer ? static_cast<double>(r.Integer(i))
+                             : tipo == db::Row::Storage::Real  ? r.Real(i)
+                                                               : TestoMemorizzato(r, i).toDouble();
+            quint64 bit = 0;
+            std::memcpy(&bit, &v, sizeof bit);
+            return importi_[cella].text(bit, [&] {
+                char b[400];
+                sqlite3_snprintf(sizeof b, b, "%.2f", v);
+                QString t = QString::fromLatin1(b);
+                t.replace(QLatin1Char('.'), QLatin1Char(','));
+                return t;
+            });
+        }
+        case Forma::Iniziale: {
+            const QByteArray t = TestoMemorizzato(r, i);
+            const QByteArrayView v = Sottostringa(t, 1, 1);
+            return testi.text(QByteArray::fromRawData(v.data(), v.size()),
+                              [&] { return QString::fromUtf8(v.data(), v.size()); });
+        }
+        case Forma::Articolo: {
+            if (r.StorageOf(i + 1) == db::Row::Storage::Null)
+                return QString();
+            QByteArray t = TestoMemorizzato(r, i);
+            t.detach();
+            t.append(' ').append(TestoMemorizzato(r, i + 1));
+            return testi.text(t, [&] { return QString::fromUtf8(t); });
+        }
+        }
+        return QString();
+    }
+
+private:
+    const std::vector<Cella>& celle_;
+    std::vector<int> colonne_;
+    std::vector<db::RepeatedTexts<QByteArray>> testi_;
+    std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
+};
+
+// A term of a view's order: a column (or an expression) with the collation
+// the archive compares it by, and its direction.
+struct Chiave {
+    const char* campo;
+    bool nocase = false;
+    bool discendente = false;
+};
+
+// A term's value as the engine orders it: Null, then numbers, then texts,
+// then binary values.
+struct ValoreChiave {
+    int classe = 0;  // 0 Null, 1 number, 2 text, 3 binary
+    bool intero = false;
+    qint64 i = 0;
+    double x = 0;
+    QByteArray b;
+};
+
+int ConfrontaTesti(const QByteArray& a, const QByteArray& b, bool nocase)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    if (nocase) {
+        // NOCASE folds the ASCII letters only, byte by byte.
+        for (qsizetype k = 0; k < n; ++k) {
+            unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
+            if (x >= 'A' && x <= 'Z')
+                x = static_cast<unsigned char>(x - 'A' + 'a');
+            if (y >= 'A' && y <= 'Z')
+                y = static_cast<unsigned char>(y - 'A' + 'a');
+            if (x != y)
+                return x < y ? -1 : 1;
+        }
+    } else if (n > 0) {
+        if (const int c = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(n)))
+            return c < 0 ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+int Confronta(const ValoreChiave& a, const ValoreChiave& b, bool nocase)
+{
+    if (a.classe != b.classe)
+        return a.classe < b.classe ? -1 : 1;
+    switch (a.classe) {
+    case 0: return 0;
+    case 1:
+        if (a.intero && b.intero)
+            return a.i == b.i ? 0 : (a.i < b.i ? -1 : 1);
+        {
+            const long double x = a.intero ? static_cast<long double>(a.i) : a.x;
+            const long double y = b.intero ? static_cast<long double>(b.i) : b.x;
+            return x == y ? 0 : (x < y ? -1 : 1);
+        }
+    case 2: return ConfrontaTesti(a.b, b.b, nocase);
+    default: return ConfrontaTesti(a.b, b.b, false);
+    }
+}
+
+ValoreChiave LeggiChiave(const db::Row& r, int i)
+{
+    ValoreChiave v;
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: break;
+    case db::Row::Storage::Integer:
+        v.classe = 1;
+        v.intero = true;
+        v.i = r.Integer(i);
+        break;
+    case db::Row::Storage::Real:
+        v.classe = 1;
+        v.x = r.Real(i);
+        break;
+    case db::Row::Storage::Text:
+    case db::Row::Storage::Binary: {
+        v.classe = r.StorageOf(i) == db::Row::Storage::Text ? 2 : 3;
+        const QByteArrayView b = r.Bytes(i);
+        v.b = QByteArray(b.data(), b.size());
+        break;
+    }
+    }
+    return v;
+}
+
+// The rows of a view: the query reads them in the order of its join and
+// they are put in the view's order here, as the engine's ORDER BY on the
+// same terms would (its sort of the wide rows cost more than the reading).
+std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle, const std::vector<Chiave>& ordine,
+                               const QString& resto, const db::Params& valori)
+{
+    std::vector<QStringList> letti;
+    std::vector<ValoreChiave> chiavi;
+    const size_t n = celle.size(), k = ordine.size();
+    LettoreCelle lettore(celle);
+    QStringList termini;
+    for (const Chiave& c : ordine)
+        termini << S(c.campo);
+    const int primaChiave = lettore.Colonne();
+    d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + termini.join(S(", ")) + resto, valori,
+                 [&](const db::Row& r) {
+                     QStringList c;
+                     c.reserve(static_cast<qsizetype>(n));
+                     for (size_t i = 0; i < n; ++i)
+                         c << lettore.Testo(r, i);
+                     letti.push_back(std::move(c));
+                     for (size_t j = 0; j < k; ++j)
+                         chiavi.push_back(LeggiChiave(r, primaChiave + static_cast<int>(j)));
+                 });
+    std::vector<size_t> posti(letti.size());
+    for (size_t i = 0; i < posti.size(); ++i)
+        posti[i] = i;
+    std::stable_sort(posti.begin(), posti.end(), [&](size_t a, size_t b) {
+        for (size_t j = 0; j < k; ++j) {
+            int c = Confronta(chiavi[a * k + j], chiavi[b * k + j], ordine[j].nocase);
+            if (ordine[j].discendente)
+                c = -c;
+            if (c)
+                return c < 0;
+        }
+        return false;
     });
+    std::vector<QStringList> righe;
+    righe.reserve(letti.size());
+    for (size_t i : posti)
+        righe.push_back(std::move(letti[i]));
     return righe;
 }
 
@@ -205,59 +445,74 @@ const std::vector<ColonnaVista>& ColonneVistaArticoli()
 
 std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
 {
-    const QStringList celle = {
-        Campo("TabellaPrenotazioniSpiaggia.Indice"),
-        Campo("TabellaPrenotazioniSpiaggia.NumeroPrenotazione"),
-        Data("TabellaPrenotazioniSpiaggia.DataPrenotazione"),
-        Importo("TabellaPrenotazioniSpiaggia.TotaleAcconto"),
-        Importo("TabellaPrenotazioniSpiaggia.Totale"),
-        Campo("substr(TabellaPrenotazioniSpiaggia.Stato, 1, 1)"),
-        Campo("TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario"),
-        Campo("TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario"),
-        Campo("TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario"),
-        Campo("TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero"),
-        Campo("TabellaPrenotazioniSpiaggia.Saldato"),
+    static const std::vector<Cella> celle = {
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.Indice"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.NumeroPrenotazione"},
+        {Forma::Data, "TabellaPrenotazioniSpiaggia.DataPrenotazione"},
+        {Forma::Importo, "TabellaPrenotazioniSpiaggia.TotaleAcconto"},
+        {Forma::Importo, "TabellaPrenotazioniSpiaggia.Totale"},
+        {Forma::Iniziale, "TabellaPrenotazioniSpiaggia.Stato"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario"},
+        {Forma::Articolo, "TabellaMovimentiSpiaggia.Descrizione", "TabellaMovimentiSpiaggia.Numero"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.Saldato"},
     };
     db::Params v;
     const QString resto =
         S(" FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
           " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
           " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v)
-        + S(" ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
-            " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, celle, resto, v);
+        + CondizioniFiltro(f, v);
+    static const std::vector<Chiave> ordine = {
+        {"TabellaPrenotazioniSpiaggia.DataPrenotazione", false, true},
+        {"TabellaPrenotazioniSpiaggia.NumeroPrenotazione"},
+        {"TabellaPrenotazioniSpiaggia.Indice"},
+        {"TabellaMovimentiSpiaggia.Indice"},
+    };
+    return Leggi(d, celle, ordine, resto, v);
 }
 
 std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
 {
-    const QStringList celle = {
-        Campo("TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"),
-        Campo("TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero"),
-        Campo("TabellaPrenotazioniSpiaggia.NumeroPrenotazione"),
-        Data("TabellaPrenotazioniSpiaggia.DataPrenotazione"),
-        Importo("TabellaPrenotazioniSpiaggia.TotaleAcconto"),
-        Importo("TabellaPrenotazioniSpiaggia.Totale"),
-        Data("TabellaMovimentiSpiaggia.Dal"),
-        Data("TabellaMovimentiSpiaggia.Al"),
-        Campo("TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario"),
-        Campo("TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario"),
-        Campo("TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario"),
-        Campo("TabellaPrenotazioniSpiaggia.Saldato"),
+    static const std::vector<Cella> celle = {
+        {Forma::Campo, "TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"},
+        {Forma::Articolo, "TabellaMovimentiSpiaggia.Descrizione", "TabellaMovimentiSpiaggia.Numero"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.NumeroPrenotazione"},
+        {Forma::Data, "TabellaPrenotazioniSpiaggia.DataPrenotazione"},
+        {Forma::Importo, "TabellaPrenotazioniSpiaggia.TotaleAcconto"},
+        {Forma::Importo, "TabellaPrenotazioniSpiaggia.Totale"},
+        {Forma::Data, "TabellaMovimentiSpiaggia.Dal"},
+        {Forma::Data, "TabellaMovimentiSpiaggia.Al"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario"},
+        {Forma::Campo, "TabellaPrenotazioniSpiaggia.Saldato"},
     };
     db::Params v;
     const QString resto =
         S(" FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
           " ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"
           " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v)
-        + S(" ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
-            " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, celle, resto, v);
+        + CondizioniFiltro(f, v);
+    // Descrizione and Numero compare without regard to case, as their columns do.
+    static const std::vector<Chiave> ordine = {
+        {"TabellaMovimentiSpiaggia.Descrizione", true},
+        {"val(TabellaMovimentiSpiaggia.Numero)"},
+        {"TabellaMovimentiSpiaggia.Numero", true},
+        {"TabellaMovimentiSpiaggia.Dal"},
+        {"TabellaMovimentiSpiaggia.Indice"},
+    };
+    return Leggi(d, celle, ordine, resto, v);
 }
 
 QString TestoSaldato(const QString& valore)
 {
+    // The stored flag's two texts, without reading them as numbers.
+    if (valore == QLatin1String("0"))
+        return S("No");
+    if (valore == QLatin1String("1"))
+        return S("Si");
     return core::NumeroDaTesto(valore) != 0 ? S("Si") : S("No");
 }
 

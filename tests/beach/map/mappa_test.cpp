@@ -6,6 +6,7 @@
 #include "beach/map/Disponibilita.h"
 #include "beach/map/MappaSpiaggia.h"
 
+#include "platform/db/Days.h"
 #include "support/ui_input.h"
 
 #include <QWidget>
@@ -365,4 +366,93 @@ TEST_F(Mappa, TheRowsOfAPeriodAreSearchedByTheirDates)
                  ParametriSovrapposizione(p), [&](const db::Row& r) { trovate << r.Text(0) + S(" - ") + r.Text(1); });
     EXPECT_EQ(trovate, attese);
     EXPECT_EQ(attese.size(), 8);
+}
+
+// One pass over the period's place rows gives what the map's own queries of
+// each set give: the open rows in the order of Indice, those ending in the
+// period (one without a first day too), and the names of every booking with
+// a row in the period, whatever its state, one for the names that differ only
+// in case: the one the archive's GROUP BY over the join of rows and names
+// shows, of the booking met first by the index on Al (then on Dal, for a row
+// stored with its days the wrong way round), within a booking the last stored.
+TEST_F(Mappa, OnePassGivesTheSetsAndTheNamesOfTheirOwnQueries)
+{
+    // Met by Al before the booking with the lower Indice.
+    const int tardi = Prenotazione(11);
+    RigaPosto(tardi, S("1"), S("10"), D(1, 7), D(31, 7));
+    Nominativo(tardi, S("ROSSI"));
+    Nominativo(tardi, S("Àlba"));
+    Nominativo(tardi, S(""));
+    const int presto = Prenotazione(12);
+    RigaPosto(presto, S("1"), S("11"), D(5, 7), D(12, 7));
+    Nominativo(presto, S("Rossi"));
+    Nominativo(presto, S("VERDI"));
+    Nominativo(presto, S("Verdi"));
+    Nominativo(presto, S("àlba"));
+    // Its days the wrong way round: found through Dal alone, met last.
+    const int rovescia = Prenotazione(13);
+    const int r = RigaPosto(rovescia, S("1"), S("12"), D(20, 8), D(1, 6));
+    Nominativo(rovescia, S("rossi"));
+    Nominativo(rovescia, S("Neri"));
+    Nominativo(rovescia, S("neri"));
+    // Open without a first day: ends in July, overlaps nothing.
+    const int senzaInizio = Prenotazione(14);
+    const int s = RigaPosto(senzaInizio, S("1"), S("13"), D(1, 7), D(14, 7));
+    Nominativo(senzaInizio, S("Gialli"));
+    {
+        db::Database d = Apri();
+        d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Dal = NULL WHERE Indice = ?"), {s});
+        // A mixed-case state is still open, as the archive compares it.
+        d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Stato = 'APERTO' WHERE Indice = ?"), {r});
+    }
+
+    auto indici = [&](const QString& sql, const db::Params& p) {
+        std::vector<int> v;
+        db::Database d = Apri();
+        d.ForEachRow(sql, p, [&](const db::Row& rs) { v.push_back(rs.Fields(0).toInt()); });
+        return v;
+    };
+    const QString sovrapposizione = CondizioneSovrapposizione(S("TabellaMovimentiSpiaggia"));
+    const Periodo periodi[] = {{D(10, 7), D(15, 7)}, {D(1, 6), D(15, 9)}, {D(12, 7), D(12, 7)}, {D(1, 8), D(10, 8)}};
+    for (const Periodo& p : periodi) {
+        SCOPED_TRACE(p.dal.toString(Qt::ISODate).toStdString() + " " + p.al.toString(Qt::ISODate).toStdString());
+        DatiMappa dati;
+        CaricaDatiMappa(dati, p, QString(), true);
+        ASSERT_TRUE(dati.NomiLetti);
+
+        std::vector<int> periodo, scadenza;
+        for (const beach::map::RigaPosto& x : dati.MovimentiPeriodo)
+            periodo.push_back(x.Indice);
+        for (const beach::map::RigaPosto& x : dati.MovimentiInScadenza)
+            scadenza.push_back(x.Indice);
+        EXPECT_EQ(periodo, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                    "AND Stato = 'Aperto' AND ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
+                                  ParametriSovrapposizione(p)));
+        EXPECT_EQ(scadenza, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                     "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice"),
+                                   {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}));
+
+        QStringList nomi;
+        db::Database d = Apri();
+        d.ForEachRow(S("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
+                       "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
+                       "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                       "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
+                       "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND ")
+                         + sovrapposizione
+                         + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo "
+                             "ORDER BY TabellaNominativiAggiuntivi.Nominativo DESC"),
+                     ParametriSovrapposizione(p), [&](const db::Row& rs) { nomi.prepend(rs.Text(0)); });
+        EXPECT_EQ(dati.NomiPeriodo, nomi);
+    }
+    DatiMappa luglio;
+    CaricaDatiMappa(luglio, {D(10, 7), D(15, 7)}, QString(), true);
+    // Letters beyond ASCII keep their case and sort after it, as bytes.
+    EXPECT_EQ(luglio.NomiPeriodo, (QStringList{S("Bianchi"), S("D'Amico"), S("neri"), S("Rossi"), S("Verdi"), S("Àlba"),
+                                               S("àlba")}));
+    EXPECT_TRUE(luglio.ControllaScadenzaPrenotazioneOmbrelloni(S("1"), S("13")).size());
+    EXPECT_EQ(luglio.PrimaRigaPeriodo(S("1"), S("13")), nullptr);
+    // Without being asked, no names are read.
+    CaricaDatiMappa(luglio, {D(10, 7), D(15, 7)}, QString());
+    EXPECT_FALSE(luglio.NomiLetti);
 }

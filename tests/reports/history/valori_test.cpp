@@ -141,6 +141,95 @@ TEST_F(Filtri, ViewCellsYearsAndHolderNames)
     EXPECT_EQ(NomiIntestatari(d, S("' OR 1=1 --"), 2024), QStringList{S("O'Neil")});
 }
 
+// The cells are made from the stored values as the text expressions of the
+// query would make them: amounts rounded by the engine's own printf (halves,
+// negatives, large ones, whole ones), odd or empty dates, a state that opens
+// with an accented letter, Nulls in every place.
+TEST_F(Filtri, ViewCellsAreTheTextsTheQueryExpressionsGive)
+{
+    const int x = Aggiungi({.numero = 7, .data = QDate(2026, 1, 5), .anno = 2026, .intestatario = S("Neri")});
+    const int y = Aggiungi({.numero = 8, .data = QDate(2026, 1, 6), .anno = 2026});
+    const int z = Aggiungi({.numero = 9, .data = QDate(2026, 1, 7), .anno = 2026});
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET TotaleAcconto = 0.125, Totale = 2.675, Stato = ?,"
+          " DataPrenotazione = '2026-01-05 18:30:00' WHERE Indice = ?"),
+        {S("Èsteso"), x});
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET TotaleAcconto = NULL, Totale = -0.005, Stato = NULL,"
+          " DataPrenotazione = '2026-1-6', RagSocialeClienteIntestatario = NULL, Saldato = NULL WHERE Indice = ?"),
+        {y});
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET TotaleAcconto = 1e300, Totale = 123456789012.345, Stato = '',"
+          " DataPrenotazione = NULL WHERE Indice = ?"),
+        {z});
+    const char* posti =
+        "INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Descrizione,"
+        " Numero, Dal, Al, Qta) VALUES (?, 'PrenotazioneArticolo', 'OMB', ?, ?, ?, ?, 1)";
+    Sql(S(posti), {x, S("Ombrellone"), S("12"), S("2026-07-01 00:00:00"), S("2026-07-31 00:00:00")});
+    Sql(S(posti), {x, QVariant(), S("3"), QVariant(), S("x")});
+    Sql(S(posti), {y, S("Lettino"), QVariant(), S("àè-ìò-ù1234"), S("2026-08-0")});
+    Sql(S(posti), {z, S("Gazebo"), S("1"), S(""), S("2026-08-15 10:00:00")});
+    // For the order: the same booking day at another hour, no number, places
+    // whose descriptions and numbers differ in case or read as numbers alike.
+    const int w = Aggiungi({.numero = 6, .data = QDate(2026, 1, 5), .anno = 2026});
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET DataPrenotazione = '2026-01-05 09:00:00', NumeroPrenotazione = NULL"
+          " WHERE Indice = ?"),
+        {w});
+    Sql(S(posti), {w, S("ombrellone"), S("9"), S("2026-07-02 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("OMBRELLONE"), S("10"), S("2026-07-01 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("a"), S("2026-07-01 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("A"), QVariant(), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("9"), S("2026-06-30 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ombrellone"), S("09"), S("2026-06-30 00:00:00"), S("2026-07-03 00:00:00")});
+    Sql(S(posti), {w, S("Ömbrellone"), S("1"), S("2026-06-30 00:00:00"), S("2026-07-03 00:00:00")});
+
+    const QString data = S("substr(%1, 9, 2) || '/' || substr(%1, 6, 2) || '/' || substr(%1, 1, 4)");
+    const QString importo = S("CASE WHEN %1 IS NULL THEN NULL ELSE replace(printf('%.2f', %1), '.', ',') END");
+    const QString articolo = S("TabellaMovimentiSpiaggia.Descrizione || ' ' || TabellaMovimentiSpiaggia.Numero");
+    const QString prenotazioni =
+        S("SELECT TabellaPrenotazioniSpiaggia.Indice, TabellaPrenotazioniSpiaggia.NumeroPrenotazione, ")
+        + data.arg(S("TabellaPrenotazioniSpiaggia.DataPrenotazione")) + S(", ")
+        + importo.arg(S("TabellaPrenotazioniSpiaggia.TotaleAcconto")) + S(", ")
+        + importo.arg(S("TabellaPrenotazioniSpiaggia.Totale"))
+        + S(", substr(TabellaPrenotazioniSpiaggia.Stato, 1, 1), TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario,"
+            " TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario, TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario, ")
+        + articolo
+        + S(", TabellaPrenotazioniSpiaggia.Saldato FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
+            " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
+            " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND TabellaPrenotazioniSpiaggia.AnnoDiRiferimento = 2026"
+            " ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
+            " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
+    const QString articoli =
+        S("SELECT TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, ") + articolo
+        + S(", TabellaPrenotazioniSpiaggia.NumeroPrenotazione, ") + data.arg(S("TabellaPrenotazioniSpiaggia.DataPrenotazione"))
+        + S(", ") + importo.arg(S("TabellaPrenotazioniSpiaggia.TotaleAcconto")) + S(", ")
+        + importo.arg(S("TabellaPrenotazioniSpiaggia.Totale")) + S(", ") + data.arg(S("TabellaMovimentiSpiaggia.Dal"))
+        + S(", ") + data.arg(S("TabellaMovimentiSpiaggia.Al"))
+        + S(", TabellaPrenotazioniSpiaggia.RagSocialeClienteIntestatario, TabellaPrenotazioniSpiaggia.CellulareClienteIntestatario,"
+            " TabellaPrenotazioniSpiaggia.TelefonoClienteIntestatario, TabellaPrenotazioniSpiaggia.Saldato"
+            " FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
+            " ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"
+            " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND TabellaPrenotazioniSpiaggia.AnnoDiRiferimento = 2026"
+            " ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
+            " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
+    db::Database d = Apri();
+    auto testi = [&](const QString& sql) {
+        std::vector<QStringList> righe;
+        d.ForEachRow(sql, {}, [&](const db::Row& r) {
+            QStringList c;
+            for (int i = 0; i < r.FieldCount(); ++i)
+                c << (r.IsNull(i) ? QString() : r.Text(i));
+            righe.push_back(c);
+        });
+        return righe;
+    };
+    const std::vector<QStringList> attese = testi(prenotazioni);
+    ASSERT_EQ(attese.size(), 11u);
+    EXPECT_EQ(LeggiVistaPrenotazioni(d, {.anno = 2026}), attese);
+    EXPECT_EQ(LeggiVistaArticoli(d, {.anno = 2026}), testi(articoli));
+    // What those texts are, for the record.
+    EXPECT_EQ(attese[1].mid(2, 4), (QStringList{S("05/01/2026"), S("0,13"), S("2,68"), S("È")}));
+    EXPECT_EQ(attese[0].mid(2, 4), (QStringList{S("/1-/2026"), QString(), S("-0,01"), QString()}));
+    EXPECT_EQ(attese[10].mid(2, 4).value(2), S("123456789012,35"));
+}
+
 TEST(VisteStorico, BookingsViewGroupsByBookingIndexNotByNumber)
 {
     const auto riga = [](const char* indice, const char* numero, const char* posto, const char* saldato) {
