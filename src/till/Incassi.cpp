@@ -267,7 +267,11 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
         parametri << db::dayBound(al.addDays(1));
     }
     if (!sel.TipoRic.isEmpty()) {
-        q += QStringLiteral(" and TabellaMovimentiSoldi.tipo = ? ");
+        // From a first day on, the date's index bounds the reading, not the
+        // category's, which holds that category's movements of every season
+        // (the unary + keeps the column's letter case rule).
+        q += dal.isValid() ? QStringLiteral(" and +TabellaMovimentiSoldi.tipo = ? ")
+                           : QStringLiteral(" and TabellaMovimentiSoldi.tipo = ? ");
         parametri << sel.TipoRic;
     }
     if (sel.direzione == SelezioneIncassi::SoloIngressi)

@@ -132,6 +132,7 @@ TEST_F(Incassi, UnGiornoEUnaStagioneSenzaLeAltreStagioni)
          {S("Senza ora"), S("Cancelleria"), S("Ingresso 4"), S("Ultimo secondo")}, "18,00"},
         {{S("02/07/2026"), S("03/07/2026"), S("Bancomat"), SelezioneIncassi::SoloIngressi},
          {S("Senza ora"), S("Giorno dopo")}, "10,00"},
+        {{S("03/07/2026"), S("03/07/2026"), S("contanti"), SelezioneIncassi::Tutti}, {S("Rettifica")}, "7,00"},
         {{S("01/01/2026"), S("31/12/2026"), {}, SelezioneIncassi::Tutti},
          {S("Acconto pren. 1"), S("Senza ora"), S("Cancelleria"), S("Ingresso 4"), S("Ultimo secondo"), S("Rettifica"),
           S("Vuoto"), S("Giorno dopo")},
@@ -142,6 +143,19 @@ TEST_F(Incassi, UnGiornoEUnaStagioneSenzaLeAltreStagioni)
         EXPECT_EQ(Descrizioni(LeggiMovimenti(d, c.sel)), c.attese) << c.sel.Dal.toStdString();
         EXPECT_EQ(CalcolaTotaliIncassi(d, c.sel).TotaleIngressi, S(c.ingressi));
         EXPECT_EQ(passi.Di(S("TabellaMovimentiSoldi")), 0) << passi.Elenco().toStdString();
+        // A category of a period is looked for among the period's movements,
+        // not among that category's of every season.
+        db::Params p;
+        const QString condizioni = QueryGenerale(c.sel, p);
+        for (const char* lettura : {"Indice, Descrizione", "SUM(Ingressi), count(*)"}) {
+            db::Recordset piano = d.OpenRecordset(S("EXPLAIN QUERY PLAN SELECT ") + S(lettura) +
+                                                      S(" FROM TabellaMovimentiSoldi WHERE indice > 0 ") + condizioni,
+                                                  p);
+            QString dettagli;
+            for (; !piano.Eof(); piano.MoveNext())
+                dettagli += db::toText(piano.Fields(3)) + S("\n");
+            EXPECT_TRUE(dettagli.contains(S("(Data>?"))) << dettagli.toStdString();
+        }
     }
     // Null and the empty text apart, a category in any letter case once (as first stored).
     Sql(S("UPDATE TabellaMovimentiSoldi SET Tipo = NULL WHERE Descrizione = 'Vuoto'"));
