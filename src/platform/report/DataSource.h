@@ -77,9 +77,4 @@ private:
     db::Database& db_;
 };
 
-// A table of the archive without rows: its name and columns as the archive
-// declares them, for a print that composes its rows in memory. Throws when
-// the table is missing.
-Table emptyTable(db::Database& database, const QString& name);
-
 }  // namespace report

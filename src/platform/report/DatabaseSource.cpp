@@ -47,17 +47,6 @@ static QString quoted(const QString& name)
     return QLatin1Char('"') + n + QLatin1Char('"');
 }
 
-Table emptyTable(db::Database& database, const QString& name)
-{
-    const db::TableDef def = database.GetTableDef(name);
-    Table out;
-    out.name = def.name.isEmpty() ? name : def.name;
-    for (const auto& f : def.fields)
-        out.columns << f.name;
-    out.index();
-    return out;
-}
-
 Table DatabaseSource::read(const QString& table, const Narrowing* narrowing)
 {
     const db::TableDef def = db_.GetTableDef(table);

@@ -135,38 +135,8 @@ struct Prepared {
     Document doc;
 };
 
-// The archive, with the tables a print composed in memory in place of its own.
-class ComposedSource : public DataSource {
-public:
-    ComposedSource(DataSource& archive, std::vector<Table> composed) : archive_(archive)
-    {
-        for (Table& t : composed)
-            memory_.add(std::move(t));
-    }
-    bool hasTable(const QString& name) override { return memory_.hasTable(name) || archive_.hasTable(name); }
-    QStringList columns(const QString& table) override
-    {
-        return memory_.hasTable(table) ? memory_.columns(table) : archive_.columns(table);
-    }
-    // By the archive's declaration, as when the rows are read from it.
-    bool isNumeric(const QString& table, const QString& column) override
-    {
-        return archive_.hasTable(table) ? archive_.isNumeric(table, column) : memory_.isNumeric(table, column);
-    }
-    Table read(const QString& table, const Narrowing* narrowing) override
-    {
-        return memory_.hasTable(table) ? memory_.read(table, narrowing) : archive_.read(table, narrowing);
-    }
-
-private:
-    DataSource& archive_;
-    MemoryDataSource memory_;
-};
-
-ReportResult prepare(const ReportRequest& request, const Fill& givenFill, const Compose& compose, Prepared& out)
+ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& out)
 {
-    // Either way the print's own lines are made first, in the unit they are read in.
-    const bool fill = givenFill || compose;
     // The template, in the program folder unless a folder is given.
     const QString name = request.reportFileName.trimmed();
     if (name.isEmpty())
@@ -253,23 +223,14 @@ ReportResult prepare(const ReportRequest& request, const Fill& givenFill, const 
             try {
                 // The write lock is taken when the transaction begins, before the
                 // work table is touched: another computer's print waits here.
-                std::vector<Table> composed;
                 if (fill) {
                     database.BeginTrans();
                     filling = true;
-                    if (compose)
-                        composed = compose(database);
-                    else
-                        givenFill(database);
+                    fill(database);
                     filling = false;
                 }
                 DatabaseSource source(database);
-                if (compose) {
-                    ComposedSource withComposed(source, std::move(composed));
-                    data = readData(tpl, out.input, withComposed);
-                } else {
-                    data = readData(tpl, out.input, source);
-                }
+                data = readData(tpl, out.input, source);
                 // The lines were for this print only: the work table is left as it was.
                 if (fill)
                     database.Rollback();
@@ -544,20 +505,18 @@ bool finishPrintJob(PrintJob& job)
 ReportResult buildReport(const ReportRequest& request, const Fill& fill)
 {
     Prepared p;
-    ReportResult r = prepare(request, fill, {}, p);
+    ReportResult r = prepare(request, fill, p);
     if (r.ok)
         r.document = std::move(p.doc);
     return r;
 }
 
-namespace {
-
-ReportResult run(const ReportRequest& request, const Fill& fill, const Compose& compose, bool showErrors)
+ReportResult runReport(const ReportRequest& request, const Fill& fill, bool showErrors)
 {
     ReportResult r;
     try {
         Prepared p;
-        r = prepare(request, fill, compose, p);
+        r = prepare(request, fill, p);
         if (r.ok) {
             ReportResult out;
             switch (request.destination) {
@@ -586,18 +545,6 @@ ReportResult run(const ReportRequest& request, const Fill& fill, const Compose& 
     if (!r.ok && showErrors && !r.message.isEmpty() && hooks().showError)
         hooks().showError(r.message);
     return r;
-}
-
-}  // namespace
-
-ReportResult runReport(const ReportRequest& request, const Fill& fill, bool showErrors)
-{
-    return run(request, fill, {}, showErrors);
-}
-
-ReportResult runComposedReport(const ReportRequest& request, const Compose& compose, bool showErrors)
-{
-    return run(request, {}, compose, showErrors);
 }
 
 // ---------------------------------------------------------------- the control
@@ -682,12 +629,6 @@ void ReportControl::setPrinter(const QString& name, const QString& driver, const
 bool ReportControl::run(const Fill& fill)
 {
     last_ = runReport(req_, fill, showErrors_);
-    return last_.ok;
-}
-
-bool ReportControl::runComposed(const Compose& compose)
-{
-    last_ = runComposedReport(req_, compose, showErrors_);
     return last_.ok;
 }
 

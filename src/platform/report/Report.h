@@ -13,11 +13,8 @@
 // The fill callback, the reading of the rows and the end of the transaction form
 // one unit on one connection: two computers printing at once never mix their
 // lines, the second waits for the first. The work table is left as it was.
-// A print whose lines are composed in memory hands them over as tables
-// instead (runComposed): the archive's work table is neither written nor read.
 // A run never ends the program: a failure is shown in Italian and returned.
 
-#include "platform/report/DataSource.h"
 #include "platform/report/Document.h"
 #include "platform/report/PdfFile.h"
 #include "platform/report/Printers.h"
@@ -86,15 +83,10 @@ struct ReportResult {
 };
 
 using Fill = std::function<void(db::Database&)>;
-// Composes a print's work tables in memory: the print reads the tables given
-// (made by emptyTable, so that they have the archive's columns) in place of
-// the archive's tables of those names. It runs where a fill runs.
-using Compose = std::function<std::vector<Table>(db::Database&)>;
 
 // Runs one print. The fill runs first, on the connection and in the transaction
 // the rows are then read in.
 ReportResult runReport(const ReportRequest& request, const Fill& fill = {}, bool showErrors = true);
-ReportResult runComposedReport(const ReportRequest& request, const Compose& compose, bool showErrors = true);
 
 // Builds the pages only (no printer, no window): for tests and for callers that
 // paint the pages themselves.
@@ -144,8 +136,6 @@ public:
 
     // Runs the print (the control's "action"); true when it went through.
     bool run(const Fill& fill = {});
-    // The same with the work tables composed in memory.
-    bool runComposed(const Compose& compose);
     const ReportResult& lastResult() const { return last_; }
     int lastError() const { return last_.error; }
     QString lastErrorText() const { return last_.message; }

@@ -7,7 +7,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace reports::situation {
 
@@ -597,26 +596,6 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
     return std::move(out.righe);
 }
 
-namespace {
-
-// Each row of Stampa2 the lines make, in order: its text and its Grassetto, a
-// line longer than Des1 cut into consecutive rows.
-template <class F>
-void PerRigaStampa2(const Righe& righe, F f)
-{
-    for (const Riga& r : righe) {
-        const int g = r.grassetto ? 1 : 0;
-        if (r.testo.size() <= LunghezzaRigaStampa2) {
-            f(r.testo, g);
-            continue;
-        }
-        for (qsizetype i = 0; i < r.testo.size(); i += LunghezzaRigaStampa2)
-            f(r.testo.mid(i, LunghezzaRigaStampa2), g);
-    }
-}
-
-}  // namespace
-
 void ScriviStampa2(db::Database& d, const Righe& righe)
 {
     d.Execute(S("DELETE FROM Stampa2"));
@@ -637,35 +616,21 @@ void ScriviStampa2(db::Database& d, const Righe& righe)
         valori.clear();
         righeInAttesa = 0;
     };
-    PerRigaStampa2(righe, [&](const QString& testo, int grassetto) {
+    const auto aggiungi = [&](const QString& testo, int grassetto) {
         valori << ++indice << testo << grassetto;
         if (++righeInAttesa == PerIstruzione)
             scrivi();
-    });
+    };
+    for (const Riga& r : righe) {
+        const int g = r.grassetto ? 1 : 0;
+        if (r.testo.size() <= LunghezzaRigaStampa2) {
+            aggiungi(r.testo, g);
+            continue;
+        }
+        for (qsizetype i = 0; i < r.testo.size(); i += LunghezzaRigaStampa2)
+            aggiungi(r.testo.mid(i, LunghezzaRigaStampa2), g);
+    }
     scrivi();
-}
-
-report::Table TabellaStampa2(db::Database& d, const Righe& righe)
-{
-    report::Table t = report::emptyTable(d, S("Stampa2"));
-    const int indice = t.column(S("Indice")), des1 = t.column(S("Des1")), grassetto = t.column(S("Grassetto"));
-    if (indice < 0 || des1 < 0 || grassetto < 0)
-        throw std::runtime_error("Stampa2 senza i campi Indice, Des1, Grassetto");
-    const qsizetype colonne = t.columns.size();
-    // The values as the archive gives them back: numbers of the counter and of
-    // a Long field as int, a text never Null (an empty line is the empty text).
-    const QVariant vuota(QString::fromUtf8("", 0));
-    const QVariant grassetti[] = {QVariant(0), QVariant(1)};
-    t.rows.reserve(righe.size());
-    int numero = 0;
-    PerRigaStampa2(righe, [&](const QString& testo, int g) {
-        QVector<QVariant> riga(colonne);
-        riga[indice] = ++numero;
-        riga[des1] = testo.isEmpty() ? vuota : QVariant(testo);
-        riga[grassetto] = grassetti[g];
-        t.rows.push_back(std::move(riga));
-    });
-    return t;
 }
 
 }  // namespace reports::situation

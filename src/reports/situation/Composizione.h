@@ -6,8 +6,6 @@
 // print's own connection and builds its lines in memory; ScriviStampa2 then
 // writes them, in the same unit, just before the report reads them.
 
-#include "platform/report/DataSource.h"
-
 #include <QDate>
 #include <QString>
 
@@ -74,9 +72,6 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
 // Empties Stampa2 and writes the lines in order (Des1, Grassetto), a line
 // longer than Des1 cut into consecutive rows. Errors are thrown.
 void ScriviStampa2(db::Database& d, const Righe& righe);
-// The rows ScriviStampa2 would leave in Stampa2, as the report reads them
-// back (the table's columns from the archive, nothing written).
-report::Table TabellaStampa2(db::Database& d, const Righe& righe);
 
 // The pieces of the lines.
 QString IntestazioneGiorno(const QDate& giorno);             // "----…SITUAZIONE DEL: dd/MM/yyyy----…"

@@ -213,8 +213,7 @@ void F_StampaSituazione::Stampa(const std::function<Righe(db::Database&)>& compo
     }
     const QDate dal = Dal->Value(), al = Al->Value();
     EseguiStampa(stampaGen_, S("StampaSituazioneSpiaggia.rpt"),
-                 {ParametroData(S("Dal"), dal), ParametroData(S("al"), al)}, StampaSuPdf(), componi,
-                 RigheStampa::InMemoria);
+                 {ParametroData(S("Dal"), dal), ParametroData(S("al"), al)}, StampaSuPdf(), componi);
     core::ScriviLogUtente(log + core::TestoData(dal) + S(" al: ") + core::TestoData(al));
 }
 

@@ -28,7 +28,7 @@ QString ParametroData(const QString& nome, const QDate& giorno)
 }
 
 bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStringList& parametri, bool pdf,
-                  const std::function<Righe(db::Database&)>& componi, RigheStampa righe)
+                  const std::function<Righe(db::Database&)>& componi)
 {
     rep.setDataFiles(0, core::FileArchivio(core::PercorsoDatabase));
     for (int i = 0; i < parametri.size(); ++i)
@@ -36,12 +36,6 @@ bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStr
     core::ImpostaStampante(rep, pdf);
     rep.setSelectionFormula(QString());
     rep.setReportFileName(modello);
-    if (righe == RigheStampa::InMemoria)
-        return rep.runComposed([&](db::Database& d) {
-            std::vector<report::Table> tabelle;
-            tabelle.push_back(TabellaStampa2(d, componi(d)));
-            return tabelle;
-        });
     return rep.run([&](db::Database& d) { ScriviStampa2(d, componi(d)); });
 }
 

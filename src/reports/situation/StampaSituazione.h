@@ -33,19 +33,13 @@ FiltroStato Filtro(const ui::OptionButton* tutte, const ui::OptionButton* soloCh
 // The parameter field "Nome;dd/MM/yyyy;TRUE".
 QString ParametroData(const QString& nome, const QDate& giorno);
 
-// Where a print's lines go for its template to read them as Stampa2: into
-// the archive's work table, or handed to the report in memory as that
-// table's rows (the long prints: the same pages, and nothing written).
-enum class RigheStampa { Stampa2, InMemoria };
-
 // Runs one situation print: the archive as data file 0, the parameters in
 // order, the printer (the PDF printer when pdf, else the documents printer
 // when it was found), no selection, the template; the lines composed on the
-// print's connection and written into Stampa2 (or handed over in memory)
-// before the report reads them.
+// print's connection and written into Stampa2 before the report reads them.
 // False when the print failed (the report engine told the user).
 bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStringList& parametri, bool pdf,
-                  const std::function<Righe(db::Database&)>& componi, RigheStampa righe = RigheStampa::Stampa2);
+                  const std::function<Righe(db::Database&)>& componi);
 
 // The icon of a picture button from the theme; a button without caption
 // whose icon the theme lacks shows the given text instead.

@@ -391,43 +391,6 @@ TEST_F(Report, AFailedFillPrintsNothingAndLeavesTheArchiveAsItWas)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out.pdf"))));
 }
 
-// Lines composed in memory are printed in place of the work table's rows,
-// the archive's other tables still read (the company in the header), and
-// the archive is not written; a composition that fails prints nothing.
-TEST_F(Report, ComposedLinesArePrintedInPlaceOfTheWorkTable)
-{
-    preset(archive, {QStringLiteral("riga di un'altra stampa")});
-    // Out of order on purpose: the template's order puts them right.
-    const QStringList lines = {QStringLiteral("terza"), QStringLiteral("prima"), QStringLiteral("seconda")};
-    const int order[] = {3, 1, 2};
-    TestDialogs dialogs;
-    const ReportResult r = report::runComposedReport(request(QStringLiteral("StampaGenericaPiccola.rpt")),
-                                                     [&](db::Database& d) {
-                                                         report::Table t = report::emptyTable(d, QStringLiteral("Stampa"));
-                                                         for (int i = 0; i < lines.size(); ++i) {
-                                                             QVector<QVariant> row(t.columns.size());
-                                                             row[t.column(QStringLiteral("Indice"))] = order[i];
-                                                             row[t.column(QStringLiteral("Descrizione"))] = lines[i];
-                                                             t.rows.push_back(row);
-                                                         }
-                                                         return std::vector<report::Table>{t};
-                                                     });
-    ASSERT_TRUE(r.ok) << r.message.toStdString();
-    const QStringList pdf = pdfLines(r.outputFile, true);
-    EXPECT_EQ(bodyOf(pdf), QStringList({QStringLiteral("prima"), QStringLiteral("seconda"), QStringLiteral("terza")}));
-    EXPECT_TRUE(pdf.contains(kCompany));
-    EXPECT_EQ(storedLines(archive), QStringList({QStringLiteral("riga di un'altra stampa")}));
-
-    QFile::remove(r.outputFile);
-    dialogs.Answer(ui::vbOK);
-    const ReportResult failed = report::runComposedReport(
-        request(QStringLiteral("StampaGenericaPiccola.rpt")),
-        [](db::Database& d) { return std::vector<report::Table>{report::emptyTable(d, QStringLiteral("Mancante"))}; });
-    EXPECT_EQ(failed.error, report::err::Fill);
-    EXPECT_TRUE(failed.message.startsWith(QLatin1String("Impossibile preparare la stampa: "))) << failed.message.toStdString();
-    EXPECT_FALSE(QFile::exists(r.outputFile));
-}
-
 // Run only as one of the two processes of the test below.
 TEST(ReportChild, PrintsItsOwnLines)
 {

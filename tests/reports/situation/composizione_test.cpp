@@ -337,30 +337,4 @@ TEST_F(Situazione, LinesLongerThanTheFieldGoOnTheNextRows)
     EXPECT_EQ(Valore(S("SELECT Count(*) FROM Stampa2 WHERE Des2 IS NOT NULL OR IndiceRif IS NOT NULL")).toInt(), 0);
 }
 
-// The lines handed to the report in memory are the rows the report reads back
-// from Stampa2 once ScriviStampa2 wrote them: same columns, same values of the
-// same kinds, in the same order (a long line cut, an empty line, both marks).
-TEST_F(Situazione, LinesInMemoryAreTheRowsTheArchiveGivesBack)
-{
-    const QString lunga = QString(240, QLatin1Char('a')) + QString(260, QLatin1Char('b'));
-    const Righe righe = {{S("Prima"), true}, {lunga, false}, {QString(), false}, {S(""), true}, {S("N° 12 €"), false}};
-    db::Database d = Apri();
-    const report::Table inMemoria = TabellaStampa2(d, righe);
-    ScriviStampa2(d, righe);
-    report::DatabaseSource archivio(d);
-    const report::Table letta = archivio.read(S("Stampa2"));
-    EXPECT_EQ(inMemoria.name, letta.name);
-    EXPECT_EQ(inMemoria.columns, letta.columns);
-    ASSERT_EQ(inMemoria.rows.size(), letta.rows.size());
-    ASSERT_EQ(letta.rows.size(), 6u);
-    for (size_t r = 0; r < letta.rows.size(); ++r)
-        for (qsizetype c = 0; c < letta.columns.size(); ++c) {
-            const QVariant& a = inMemoria.rows[r][c];
-            const QVariant& b = letta.rows[r][c];
-            EXPECT_TRUE(a.typeId() == b.typeId() && a == b && a.isNull() == b.isNull())
-                << "row " << r << " " << letta.columns[c].toStdString() << ": " << a.toString().toStdString() << " / "
-                << b.toString().toStdString();
-        }
-}
-
 }  // namespace
