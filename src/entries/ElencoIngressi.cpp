@@ -6,6 +6,7 @@
 #include "core/StampaGenerica.h"
 #include "entries/CampiIngresso.h"
 #include "entries/Ingressi.h"
+#include "platform/db/Days.h"
 #include "platform/db/RowText.h"
 
 #include <cmath>
@@ -32,53 +33,29 @@ quint64 Bit(double x)
     return b;
 }
 
-// The texts of one column: the last one at hand (a list in order of day and
-// hour repeats its day, often its hour, row after row), the others looked up
-// by their stored bytes.
-class TestiColonna {
-public:
-    template <typename Fai>
-    QString Testo(QByteArrayView b, Fai fai)
-    {
-        if (ultimoPresente_ && b == QByteArrayView(ultimoByte_))
-            return ultimo_;
-        ultimo_ = testi_.text(QByteArray::fromRawData(b.data(), b.size()), fai);
-        ultimoByte_.resize(b.size());  // its room kept for the next
-        if (!b.isEmpty())
-            std::memcpy(ultimoByte_.data(), b.data(), size_t(b.size()));
-        ultimoPresente_ = true;
-        return ultimo_;
-    }
-
-private:
-    db::RepeatedTexts<QByteArray> testi_;
-    QByteArray ultimoByte_;
-    QString ultimo_;
-    bool ultimoPresente_ = false;
-};
-
 // A stored date or time as the list shows it; a text value is looked up by
 // its bytes, as stored.
 template <typename Fai>
-QString TestoMomento(const db::Row& rs, int c, TestiColonna& testi, Fai fai)
+QString TestoMomento(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& testi, Fai fai)
 {
-    const auto daValore = [&] {
+    if (rs.StorageOf(c) != db::Row::Storage::Text) {
         const db::Value v = rs.Fields(c);
         return db::isNull(v) ? QString() : fai(v);
-    };
-    if (rs.StorageOf(c) != db::Row::Storage::Text)
-        return daValore();
-    return testi.Testo(rs.Bytes(c), daValore);
+    }
+    const QByteArrayView b = rs.Bytes(c);
+    return testi.text(QByteArray::fromRawData(b.data(), b.size()), [&] {
+        const db::Value v = rs.Fields(c);
+        return db::isNull(v) ? QString() : fai(v);
+    });
 }
 
 // A stored text as the list shows it, looked up by its bytes; a value stored
 // otherwise (a number, Null) as the layer reads it.
-QString TestoCampo(const db::Row& rs, int c, TestiColonna& testi)
+QString TestoCampo(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& testi)
 {
     if (rs.StorageOf(c) != db::Row::Storage::Text)
         return db::nz(rs.Fields(c), QString()).toString();
-    const QByteArrayView b = rs.Bytes(c);
-    return testi.Testo(b, [&] { return QString::fromUtf8(b.data(), b.size()); });
+    return testi.text(rs.Bytes(c));
 }
 
 // An amount or quantity: a stored number as it is, Null as none, anything
@@ -97,13 +74,24 @@ std::optional<double> Importo(const db::Row& rs, int c)
 
 ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
 {
+    QString condizione = QStringLiteral("e.Indice <> 0");
+    db::Params p;
+    if (dal.isValid()) {
+        condizione += QStringLiteral(" AND e.Data >= ?");
+        p << db::dayBound(dal);
+    }
+    if (al.isValid()) {
+        condizione += QStringLiteral(" AND e.Data < ?");
+        p << db::dayBound(al.addDays(1));
+    }
+
     ElencoIngressi e;
     double quantita = 0;
     double totale = 0;
     // Room for as many rows as the last list had: the same period is listed
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
-    TestiColonna date, ore, descrizioni, clienti;
+    db::RepeatedTexts<QByteArray> date, ore, descrizioni, clienti;
     db::RepeatedTexts<quint64> importi, quantitaTesti;
     const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
@@ -117,7 +105,7 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
         quantita = totale = 0;
         // Read once from start to end: forward only, without a copy of every
         // row; each row with the fingerprint of what it shows.
-        LeggiIngressiElencati(*a, dal, al, e.impronte, [&](const db::Row& rs) {
+        LeggiIngressiElencati(*a, condizione, p, e.impronte, [&](const db::Row& rs) {
             const std::optional<double> prezzo = Importo(rs, 5);
             const std::optional<double> qta = Importo(rs, 6);
             const std::optional<double> tot = Importo(rs, 7);

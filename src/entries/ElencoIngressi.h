@@ -2,7 +2,7 @@
 // The list of the daily entries of a period, newest first, with its summary,
 // and the lines of its print.
 
-#include "entries/Ingressi.h"
+#include "core/Impronta.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -39,7 +39,7 @@ struct ElencoIngressi {
     QStringList Riga(size_t riga) const;
     // The fingerprint of each row's entry, taken with the list's reading
     // (none taken for a row whose reading failed).
-    std::vector<ImprontaRiga> impronte;
+    std::vector<core::Impronta> impronte;
     // Each row's key as a number, as its text reads (InteroIniziale).
     std::vector<int> indici;
     // The summary: the count, the sum of the quantities as a plain number,

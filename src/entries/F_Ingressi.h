@@ -21,9 +21,9 @@
 
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
-#include <vector>
+#include <unordered_map>
+#include <memory>
 
 namespace entries {
 
@@ -260,12 +260,9 @@ private:
     QString numeroDocProposto_;
     QString tipoDocProposto_;
     int annoDocProposto_ = 0;
-    // The fingerprint of each listed entry as the list read it, beside its
-    // key: an action started from a row compares with what the row showed.
-    std::vector<int> indiciElencati_;
-    std::vector<ImprontaRiga> improntaRighe_;
-    // The listed entry's (not taken for a key the list did not show).
-    ImprontaRiga ImprontaElencata(int indice) const;
+    // The fingerprint of each listed entry, by key, as the list read it: an
+    // action started from a row compares with what the row showed.
+    std::unordered_map<int, ImprontaRiga> improntaRighe_;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

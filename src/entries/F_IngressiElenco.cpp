@@ -14,7 +14,6 @@
 #include "platform/ui/Clock.h"
 #include "platform/ui/Dialogs.h"
 
-#include <algorithm>
 #include <optional>
 
 namespace entries {
@@ -122,8 +121,10 @@ void F_Ingressi::AggiornaGriglia_Click()
                 elenco.testi[r * colonna::Numero_ + size_t(c)] = QString();
     }
     Griglia->Bind(titoli, std::move(elenco.testi));
-    indiciElencati_ = std::move(elenco.indici);
-    improntaRighe_ = std::move(elenco.impronte);
+    improntaRighe_.clear();
+    improntaRighe_.reserve(righe);
+    for (size_t r = 0; r < righe; ++r)
+        improntaRighe_[elenco.indici[r]] = std::move(elenco.impronte[r]);
     for (int c = 0; c < colonna::Numero_; ++c) {
         Griglia->SetColWidth(c, larghezza(c, colonne[c].larghezza));
         if (colonne[c].allineamento >= 0)
@@ -134,13 +135,6 @@ void F_Ingressi::AggiornaGriglia_Click()
     Griglia->SetCol(colonna::Numero);
     CalcolaTotaleGriglia(elenco.numeroIngressi, elenco.totQuantita, elenco.totTotale);
     Griglia->SetVisible(true);
-}
-
-ImprontaRiga F_Ingressi::ImprontaElencata(int indice) const
-{
-    const auto i = std::find(indiciElencati_.begin(), indiciElencati_.end(), indice);
-    const size_t r = static_cast<size_t>(i - indiciElencati_.begin());
-    return r < improntaRighe_.size() ? improntaRighe_[r] : ImprontaRiga();
 }
 
 void F_Ingressi::CalcolaTotaleGriglia(const QString& numero, const QString& quantita, const QString& totale)
@@ -210,9 +204,10 @@ void F_Ingressi::CancellaRiga_Click()
     // The entry and its movement go together, or neither does; compared with
     // what its list row showed and with the entry as loaded, a change made on
     // another computer refuses it all and the window keeps what it shows.
+    const auto elencata = improntaRighe_.find(indice);
     const core::CancellazioneRecord c =
         entries::CancellaIngresso(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{},
-                                  ImprontaElencata(indice));
+                                  elencata != improntaRighe_.end() ? elencata->second : ImprontaRiga());
     if (!c) {
         ColoraRiga(riga, colore);
         if (c.cambiato != core::StatoRecord::Invariato)

@@ -7,11 +7,6 @@
 #include "customers/Schede.h"
 #include "platform/db/Days.h"
 
-#include <QHashFunctions>
-
-#include <algorithm>
-#include <string>
-
 
 namespace entries {
 
@@ -87,10 +82,13 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice, bool conScontrini
     return letture;
 }
 
-// The columns of an entry a list reads: the list's own first (key, number,
-// date, time, description, price, quantity, total, company name), then the
-// rest its save writes.
-QString ColonneElencate()
+// The entries as a list reads them: each entry's row (the list's columns
+// first, then the rest its save writes) once per cash-book movement of it,
+// with that movement's columns, in the list's order (an entry's movements in
+// the order of their link's index, which gives them as stored, with no sort
+// of the whole list); one statement, so that an entry and its movements are
+// read as they stood together.
+QString SqlIngressiElencati(const QString& condizione)
 {
     QString colonne = QStringLiteral(
         "e.Indice, e.NumeroIngresso, e.Data, e.Ora, e.Descrizione, e.Prezzo, e.Quantita, e.Totale, e.RagSociale, "
@@ -98,27 +96,11 @@ QString ColonneElencate()
     for (const ColonnaTesto& c : ColonneTesto)
         if (QLatin1String(c.nome) != QLatin1String("RagSociale"))
             colonne += QStringLiteral(", e.") + QString::fromLatin1(c.nome);
-    return colonne;
-}
-
-const QString OrdineElenco = QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC");
-
-// The columns of a cash-book movement its entry's fingerprint holds, after
-// the movement's row key (which orders an entry's movements as stored).
-const QString ColonneMovimento = QStringLiteral("m.rowid, m.Tipo, m.Data, m.Descrizione, m.Ingressi, m.Uscite");
-constexpr int NumeroColonneMovimento = 6;
-
-// Each entry's row once per cash-book movement of it, with that movement's
-// columns (Null without one), in the list's order. One statement, so that an
-// entry and its movements are read as they stood together; the movements are
-// found through the index of their link, a seek each, which reads no more of
-// the archive than the pages holding them.
-QString SqlIngressiConMovimenti(const QString& condizione)
-{
-    return QStringLiteral("SELECT ") + ColonneElencate() + QStringLiteral(", ") + ColonneMovimento +
-           QStringLiteral(" FROM TabellaIngressi e LEFT JOIN TabellaMovimentiSoldi m ON m.IndiceMovimentoAssociato = "
-                          "e.Indice AND m.TipoMovimentoAssociato = ? WHERE ") +
-           condizione + OrdineElenco;
+    return QStringLiteral("SELECT ") + colonne +
+           QStringLiteral(", m.Tipo, m.Data, m.Descrizione, m.Ingressi, m.Uscite FROM TabellaIngressi e "
+                          "LEFT JOIN TabellaMovimentiSoldi m ON m.IndiceMovimentoAssociato = e.Indice AND "
+                          "m.TipoMovimentoAssociato = ? WHERE ") +
+           condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC");
 }
 
 const QString SqlUltimoNumero = QStringLiteral(
@@ -284,155 +266,44 @@ QString MessaggioIngressoCambiato(core::StatoRecord stato)
     return core::MessaggioRecordCambiato(stato, QStringLiteral("l'ingresso"), false);
 }
 
-namespace {
-
-// The values of a row's columns from `da` up to `a`, each as stored with its
-// kind and length, so that no two different lists of values give the same
-// bytes (a number as its bits; Null apart from the empty text).
-void Codifica(std::string& b, const db::Row& r, int da, int a)
-{
-    const auto conLunghezza = [&b](char segno, QByteArrayView v) {
-        const qint32 n = static_cast<qint32>(v.size());
-        b += segno;
-        b.append(reinterpret_cast<const char*>(&n), sizeof n);
-        b.append(v.data(), size_t(v.size()));
-    };
-    for (int c = da; c < a; ++c) {
-        switch (r.StorageOf(c)) {
-        case db::Row::Storage::Null:
-            b += 'N';
-            break;
-        case db::Row::Storage::Integer: {
-            const qint64 n = r.Integer(c);
-            b += 'I';
-            b.append(reinterpret_cast<const char*>(&n), sizeof n);
-            break;
-        }
-        case db::Row::Storage::Real: {
-            const double x = r.Real(c);
-            b += 'F';
-            b.append(reinterpret_cast<const char*>(&x), sizeof x);
-            break;
-        }
-        case db::Row::Storage::Text:
-            conLunghezza('V', r.Bytes(c));
-            break;
-        case db::Row::Storage::Binary:
-            conLunghezza('B', r.Bytes(c));
-            break;
-        }
-    }
-}
-
-// One entry's fingerprint as a list takes it: its row, then its movements
-// in the order they were stored, whichever reading gave them.
-class ImprontaElencata {
-public:
-    void Ingresso(const db::Row& r, int colonne)
-    {
-        flusso_.clear();
-        flusso_ += 'R';
-        Codifica(flusso_, r, 0, colonne);
-        propri_.clear();
-        pezzi_.clear();
-        presente_ = true;
-    }
-    // A movement read with the entry: its row key in column `da`, its values after it.
-    void Movimento(const db::Row& r, int da)
-    {
-        const size_t inizio = propri_.size();
-        Codifica(propri_, r, da + 1, da + NumeroColonneMovimento);
-        pezzi_.push_back({r.Integer(da), &propri_, inizio, propri_.size() - inizio});
-    }
-    ImprontaRiga Chiudi()
-    {
-        if (pezzi_.size() > 1)
-            std::sort(pezzi_.begin(), pezzi_.end(), [](const Pezzo& x, const Pezzo& y) { return x.chiave < y.chiave; });
-        for (const Pezzo& p : pezzi_) {
-            flusso_ += 'M';
-            flusso_.append(*p.testo, p.inizio, p.n);
-        }
-        // A digest that tells a change within this program's run, not a seal.
-        const ImprontaRiga i(presente_, qHashBits(flusso_.data(), flusso_.size(), 0x9e3779b97f4a7c15ULL),
-                             qHashBits(flusso_.data(), flusso_.size(), 0xc2b2ae3d27d4eb4fULL));
-        flusso_.clear();
-        pezzi_.clear();
-        propri_.clear();
-        presente_ = false;
-        return i;
-    }
-
-private:
-    struct Pezzo {
-        qint64 chiave;
-        const std::string* testo;
-        size_t inizio, n;
-    };
-    std::string flusso_;
-    std::string propri_;
-    std::vector<Pezzo> pezzi_;
-    bool presente_ = false;
-};
-
-// The entries a condition on "e" selects (with `parametri`), newest first,
-// each read whole with its movements by one statement: the entry's row once
-// per movement of it.
-void LeggiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
-                   std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga)
+void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
+                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga)
 {
     db::Params p;
     p << TipoIngresso;
     for (const QVariant& v : parametri)
         p << v;
-    ImprontaElencata impronta;
+    // Each entry's fingerprint from its own rows of this reading.
+    core::ImprontaRighe impronta;
     qint64 ultimo = 0;
     bool aperto = false;
-    int colonne = 0;
-    d.ForEachRow(SqlIngressiConMovimenti(condizione), p, [&](const db::Row& r) {
+    d.ForEachRow(SqlIngressiElencati(condizione), p, [&](const db::Row& r) {
         const qint64 indice = static_cast<qint64>(r.Number(0));
         if (!aperto || indice != ultimo) {
             if (aperto)
                 impronte.push_back(impronta.Chiudi());
             aperto = true;
             ultimo = indice;
-            colonne = r.FieldCount() - NumeroColonneMovimento;
             if (riga)
                 riga(r);
-            impronta.Ingresso(r, colonne);
+            impronta.Lettura();
         }
-        if (r.StorageOf(colonne) == db::Row::Storage::Integer)
-            impronta.Movimento(r, colonne);
+        impronta.Riga(r);
     });
     if (aperto)
         impronte.push_back(impronta.Chiudi());
 }
 
-}  // namespace
-
-void LeggiIngressiElencati(db::Database& d, const QDate& dal, const QDate& al, std::vector<ImprontaRiga>& impronte,
-                           const std::function<void(const db::Row&)>& riga)
-{
-    QString condizione = QStringLiteral("e.Indice <> 0");
-    db::Params p;
-    if (dal.isValid()) {
-        condizione += QStringLiteral(" AND e.Data >= ?");
-        p << db::dayBound(dal);
-    }
-    if (al.isValid()) {
-        condizione += QStringLiteral(" AND e.Data < ?");
-        p << db::dayBound(al.addDays(1));
-    }
-    LeggiElencati(d, condizione, p, impronte, riga);
-}
-
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice)
 {
     std::vector<ImprontaRiga> i;
-    LeggiElencati(d, QStringLiteral("e.Indice = ?"), {indice}, i, {});
+    LeggiIngressiElencati(d, QStringLiteral("e.Indice = ?"), {indice}, i);
     if (!i.empty())
         return i.front();
     // Not stored: a fingerprint of no rows.
-    return ImprontaElencata().Chiudi();
+    core::ImprontaRighe nessuna;
+    nessuna.Lettura();
+    return nessuna.Chiudi();
 }
 
 QString RagioneSocialeIngresso(const QString& ragSociale, const QString& cognome, const QString& nome)

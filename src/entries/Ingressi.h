@@ -148,30 +148,16 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
 // The fingerprint of an entry as a list row showed it: of its row and its
 // cash-book movements, taken by the very reading that gave the row's values.
 // Not taken: nothing to compare; not RecordPresente: the entry is not stored.
-// It tells a change within one run of the program: it is never kept.
-class ImprontaRiga {
-public:
-    ImprontaRiga() = default;  // not taken
-    ImprontaRiga(bool presente, quint64 a, quint64 b) : presa_(true), presente_(presente), valore_{a, b} {}
-    bool Presa() const { return presa_; }
-    bool RecordPresente() const { return presente_; }
-    bool operator==(const ImprontaRiga&) const = default;
+using ImprontaRiga = core::Impronta;
 
-private:
-    bool presa_ = false;
-    bool presente_ = false;
-    quint64 valore_[2] = {0, 0};
-};
-
-// The entries as a list reads them: every entry (key not 0) dated on or
-// after `dal` and on or before `al` (an invalid date sets no bound), newest
-// first (by date, time and key); `riga` gets its row once: columns 0 to 8
-// are key, number, date, time, description, price, quantity, total and
-// company name. `impronte` gets the entries' fingerprints in the same order,
-// each once its entry was read whole. Entries and movements are read as they
-// stood together.
-void LeggiIngressiElencati(db::Database& d, const QDate& dal, const QDate& al, std::vector<ImprontaRiga>& impronte,
-                           const std::function<void(const db::Row&)>& riga = {});
+// The entries as a list reads them, in one statement: for every entry the
+// condition `condizione` (on TabellaIngressi as "e", with `parametri`)
+// selects, newest first (by date, time and key), `riga` gets its row once:
+// columns 0 to 8 are key, number, date, time, description, price, quantity,
+// total and company name. `impronte` gets the entries' fingerprints in the
+// same order, each once its entry was read whole.
+void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
+                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga = {});
 // The fingerprint a list would take now of the entry (not RecordPresente when it is not stored).
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice);
 

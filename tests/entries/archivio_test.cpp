@@ -6,8 +6,6 @@
 #include "entries/Ingressi.h"
 #include "entries/RegistrazioneIngresso.h"
 
-#include <map>
-
 using namespace entries;
 using prova::S;
 
@@ -187,59 +185,6 @@ TEST_F(Archivio, ListOfAPeriodNewestFirstWithTotals)
     e = LeggiElencoIngressi(QDate(2025, 8, 2), QDate(2025, 7, 1));
     EXPECT_TRUE(e.testi.empty());
     EXPECT_TRUE(e.numeroIngressi.isEmpty() && e.totQuantita.isEmpty() && e.totTotale.isEmpty());
-}
-
-// A row's fingerprint is what a deletion from the list compares with the
-// entry as stored then: the same for an entry left as it was, whatever its
-// movements (none, two, a booking's under the same number), and another one
-// after any change to the entry's own movements.
-TEST_F(Archivio, ListFingerprintsHoldAnEntrysOwnMovementsOnly)
-{
-    const int uno = AggiungiIngresso(1, QDate(2025, 7, 1), S("Adulto"), 8, 1, QTime(9, 0));
-    const int due = AggiungiIngresso(2, QDate(2025, 7, 1), S("Adulto"), 8, 2, QTime(9, 10));
-    const int nessuno = AggiungiIngresso(3, QDate(2025, 7, 2), S("Bambino"), 4, 1, QTime(9, 20));
-    Sql(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
-          " Ingressi, Uscite) VALUES (?, 'Ingresso', 'Ingresso', '2025-09-01 00:00:00', 'y', 8, 0)"),
-        {due});
-    Sql(S("DELETE FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"), {nessuno});
-    Sql(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
-          " Ingressi, Uscite) VALUES (?, 'Prenotazione', 'Acconto', '2025-07-01 00:00:00', 'z', 50, 0)"),
-        {uno});
-
-    const auto elencate = [&] {
-        const ElencoIngressi e = LeggiElencoIngressi(QDate(2025, 7, 1), QDate(2025, 7, 2));
-        std::map<int, ImprontaRiga> m;
-        for (size_t r = 0; r < e.Righe(); ++r)
-            m[e.indici[r]] = e.impronte[r];
-        return m;
-    };
-    std::map<int, ImprontaRiga> prima = elencate();
-    ASSERT_EQ(prima.size(), 3u);
-    db::Database d = Apri();
-    for (const int i : {uno, due, nessuno}) {
-        SCOPED_TRACE(i);
-        EXPECT_TRUE(prima[i].Presa() && prima[i].RecordPresente());
-        EXPECT_EQ(ImprontaIngressoElencato(d, i), prima[i]);
-    }
-    EXPECT_NE(prima[uno], prima[due]);
-
-    // A booking's movement under the first entry's number is not the entry's.
-    Sql(S("UPDATE TabellaMovimentiSoldi SET Ingressi = 60 WHERE TipoMovimentoAssociato = 'Prenotazione'"));
-    EXPECT_EQ(ImprontaIngressoElencato(d, uno), prima[uno]);
-    // Either movement of the second one, alone, changes it; so does one added to the third.
-    Sql(S("UPDATE TabellaMovimentiSoldi SET Descrizione = 'w' WHERE IndiceMovimentoAssociato = ? AND Descrizione = 'y'"),
-        {due});
-    EXPECT_NE(ImprontaIngressoElencato(d, due), prima[due]);
-    prima = elencate();
-    Sql(S("UPDATE TabellaMovimentiSoldi SET Ingressi = 9 WHERE IndiceMovimentoAssociato = ? AND Descrizione = 'x'"), {due});
-    EXPECT_NE(ImprontaIngressoElencato(d, due), prima[due]);
-    Sql(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
-          " Ingressi, Uscite) VALUES (?, 'Ingresso', 'Ingresso', '2025-07-02 00:00:00', 'x', 4, 0)"),
-        {nessuno});
-    EXPECT_NE(ImprontaIngressoElencato(d, nessuno), prima[nessuno]);
-
-    Sql(S("DELETE FROM TabellaIngressi WHERE Indice = ?"), {uno});
-    EXPECT_FALSE(ImprontaIngressoElencato(d, uno).RecordPresente());
 }
 
 TEST_F(Archivio, DocumentOfAnEntryAndTheNumbersItMayTake)

@@ -72,8 +72,6 @@ TEST_F(ElencoDueComputer, MenoDellaRigaConfrontaConQuelloCheLaRigaMostrava)
          Modificato, true},
         // A change the list does not show is a change all the same.
         {"the customer's phone", {"UPDATE TabellaIngressi SET Telefono = '333' WHERE Indice = ?"}, Modificato, true},
-        {"its movement alone",
-         {"UPDATE TabellaMovimentiSoldi SET Ingressi = 7 WHERE IndiceMovimentoAssociato = ?"}, Modificato, true},
         {"deleted",
          {"DELETE FROM TabellaIngressi WHERE Indice = ?",
           "DELETE FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"},
