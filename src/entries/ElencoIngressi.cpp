@@ -58,6 +58,27 @@ QString TestoCampo(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& test
     return testi.text(rs.Bytes(c));
 }
 
+// A whole number's text as db::integerText writes it; one stored as an
+// integer written digit by digit, with no trip through the number formatting
+// of the locale (two of them on every row of a long list).
+QString TestoIntero(const db::Row& rs, int c)
+{
+    if (rs.StorageOf(c) != db::Row::Storage::Integer)
+        return db::integerText(rs, c);
+    const qint64 n = rs.Integer(c);
+    char16_t cifre[24];
+    char16_t* const fine = cifre + 24;
+    char16_t* p = fine;
+    quint64 u = n < 0 ? 0 - quint64(n) : quint64(n);
+    do {
+        *--p = char16_t(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fine - p);
+}
+
 // An amount or quantity: a stored number as it is, Null as none, anything
 // else as the layer converts it.
 std::optional<double> Importo(const db::Row& rs, int c)
@@ -113,13 +134,13 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             const double t = tot.value_or(0);
             quantita += q;
             totale += t;
-            QString indice = db::integerText(rs, 0);
+            QString indice = TestoIntero(rs, 0);
             e.indici.push_back(rs.StorageOf(0) == db::Row::Storage::Integer && std::abs(rs.Integer(0)) <= 2147483647
                                    ? static_cast<int>(rs.Integer(0))
                                    : InteroIniziale(indice));
             std::vector<QString>& testi = e.testi;
             testi.push_back(std::move(indice));
-            testi.push_back(db::integerText(rs, 1));
+            testi.push_back(TestoIntero(rs, 1));
             testi.push_back(
                 TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }));
             testi.push_back(TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }));

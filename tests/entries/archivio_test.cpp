@@ -6,6 +6,8 @@
 #include "entries/Ingressi.h"
 #include "entries/RegistrazioneIngresso.h"
 
+#include <limits>
+
 using namespace entries;
 using prova::S;
 
@@ -185,6 +187,26 @@ TEST_F(Archivio, ListOfAPeriodNewestFirstWithTotals)
     e = LeggiElencoIngressi(QDate(2025, 8, 2), QDate(2025, 7, 1));
     EXPECT_TRUE(e.testi.empty());
     EXPECT_TRUE(e.numeroIngressi.isEmpty() && e.totQuantita.isEmpty() && e.totTotale.isEmpty());
+}
+
+// The number column shows a stored whole number exactly, whatever its sign or size.
+TEST_F(Archivio, ListShowsStoredNumbersExactly)
+{
+    const struct {
+        qint64 numero;
+        const char* testo;
+    } casi[] = {{0, "0"}, {-12, "-12"}, {9007199254740993LL, "9007199254740993"},
+                {std::numeric_limits<qint64>::min(), "-9223372036854775808"}};
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.testo);
+        Sql(S("DELETE FROM TabellaIngressi"));
+        const int i = AggiungiIngresso(1, QDate(2025, 7, 1));
+        Sql(S("UPDATE TabellaIngressi SET NumeroIngresso = ? WHERE Indice = ?"), {c.numero, i});
+        const ElencoIngressi e = LeggiElencoIngressi(QDate(2025, 7, 1), QDate(2025, 7, 1));
+        ASSERT_EQ(e.Righe(), 1u);
+        EXPECT_EQ(e.Testo(0, colonna::Numero), S(c.testo));
+        EXPECT_EQ(e.Testo(0, colonna::Indice), QString::number(i));
+    }
 }
 
 TEST_F(Archivio, DocumentOfAnEntryAndTheNumbersItMayTake)
