@@ -64,9 +64,9 @@ QByteArrayView Sottostringa(QByteArrayView t, int inizio, int quanti)
 }
 
 // The stored value's text as SQLite's string functions see it.
-QByteArray TestoMemorizzato(const db::Row& r, int i)
+QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
-    switch (r.StorageOf(i)) {
+    switch (tipo) {
     case db::Row::Storage::Text:
     case db::Row::Storage::Binary: {
         const QByteArrayView b = r.Bytes(i);
@@ -119,7 +119,7 @@ public:
             }
             return r.Text(i);
         case Forma::Data: {
-            const QByteArray t = TestoMemorizzato(r, i);
+            const QByteArray t = TestoMemorizzato(r, i, tipo);
             return testi.text(t, [&] {
                 QByteArray d;
                 d.reserve(10);
@@ -132,7 +132,7 @@ public:
             // printf('%.2f') of the stored number, by the engine's own formatting.
             const double v = tipo == db::Row::Storage::Integer ? static_cast<double>(r.Integer(i))
                              : tipo == db::Row::Storage::Real  ? r.Real(i)
-                                                               : TestoMemorizzato(r, i).toDouble();
+                                                               : TestoMemorizzato(r, i, tipo).toDouble();
             quint64 bit = 0;
             std::memcpy(&bit, &v, sizeof bit);
             return importi_[cella].text(bit, [&] {
@@ -144,17 +144,17 @@ public:
             });
         }
         case Forma::Iniziale: {
-            const QByteArray t = TestoMemorizzato(r, i);
+            const QByteArray t = TestoMemorizzato(r, i, tipo);
             const QByteArrayView v = Sottostringa(t, 1, 1);
             return testi.text(QByteArray::fromRawData(v.data(), v.size()),
                               [&] { return QString::fromUtf8(v.data(), v.size()); });
         }
         case Forma::Articolo: {
-            if (r.StorageOf(i + 1) == db::Row::Storage::Null)
+            const db::Row::Storage secondo = r.StorageOf(i + 1);
+            if (secondo == db::Row::Storage::Null)
                 return QString();
-            QByteArray t = TestoMemorizzato(r, i);
-            t.detach();
-            t.append(' ').append(TestoMemorizzato(r, i + 1));
+            QByteArray t = TestoMemorizzato(r, i, tipo);
+            t.append(' ').append(TestoMemorizzato(r, i + 1, secondo));
             return testi.text(t, [&] { return QString::fromUtf8(t); });
         }
         }
@@ -183,10 +183,10 @@ struct ValoreChiave {
     bool intero = false;
     qint64 i = 0;
     double x = 0;
-    QByteArray b;
+    qsizetype inizio = 0, lunghezza = 0;  // a text's bytes in the reading's buffer
 };
 
-int ConfrontaTesti(const QByteArray& a, const QByteArray& b, bool nocase)
+int ConfrontaTesti(QByteArrayView a, QByteArrayView b, bool nocase)
 {
     const qsizetype n = std::min(a.size(), b.size());
     if (nocase) {
@@ -207,8 +207,9 @@ int ConfrontaTesti(const QByteArray& a, const QByteArray& b, bool nocase)
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
-int Confronta(const ValoreChiave& a, const ValoreChiave& b, bool nocase)
+int Confronta(const ValoreChiave& a, const ValoreChiave& b, bool nocase, const QByteArray& testi)
 {
+    auto byte = [&](const ValoreChiave& v) { return QByteArrayView(testi.constData() + v.inizio, v.lunghezza); };
     if (a.classe != b.classe)
         return a.classe < b.classe ? -1 : 1;
     switch (a.classe) {
@@ -221,15 +222,16 @@ int Confronta(const ValoreChiave& a, const ValoreChiave& b, bool nocase)
             const long double y = b.intero ? static_cast<long double>(b.i) : b.x;
             return x == y ? 0 : (x < y ? -1 : 1);
         }
-    case 2: return ConfrontaTesti(a.b, b.b, nocase);
-    default: return ConfrontaTesti(a.b, b.b, false);
+    case 2: return ConfrontaTesti(byte(a), byte(b), nocase);
+    default: return ConfrontaTesti(byte(a), byte(b), false);
     }
 }
 
-ValoreChiave LeggiChiave(const db::Row& r, int i)
+ValoreChiave LeggiChiave(const db::Row& r, int i, QByteArray& testi)
 {
     ValoreChiave v;
-    switch (r.StorageOf(i)) {
+    const db::Row::Storage tipo = r.StorageOf(i);
+    switch (tipo) {
     case db::Row::Storage::Null: break;
     case db::Row::Storage::Integer:
         v.classe = 1;
@@ -242,9 +244,11 @@ ValoreChiave LeggiChiave(const db::Row& r, int i)
         break;
     case db::Row::Storage::Text:
     case db::Row::Storage::Binary: {
-        v.classe = r.StorageOf(i) == db::Row::Storage::Text ? 2 : 3;
+        v.classe = tipo == db::Row::Storage::Text ? 2 : 3;
         const QByteArrayView b = r.Bytes(i);
-        v.b = QByteArray(b.data(), b.size());
+        v.inizio = testi.size();
+        v.lunghezza = b.size();
+        testi.append(b);
         break;
     }
     }
@@ -259,6 +263,7 @@ std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle,
 {
     std::vector<QStringList> letti;
     std::vector<ValoreChiave> chiavi;
+    QByteArray testi;
     const size_t n = celle.size(), k = ordine.size();
     LettoreCelle lettore(celle);
     QStringList termini;
@@ -273,14 +278,14 @@ std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle,
                          c << lettore.Testo(r, i);
                      letti.push_back(std::move(c));
                      for (size_t j = 0; j < k; ++j)
-                         chiavi.push_back(LeggiChiave(r, primaChiave + static_cast<int>(j)));
+                         chiavi.push_back(LeggiChiave(r, primaChiave + static_cast<int>(j), testi));
                  });
     std::vector<size_t> posti(letti.size());
     for (size_t i = 0; i < posti.size(); ++i)
         posti[i] = i;
     std::stable_sort(posti.begin(), posti.end(), [&](size_t a, size_t b) {
         for (size_t j = 0; j < k; ++j) {
-            int c = Confronta(chiavi[a * k + j], chiavi[b * k + j], ordine[j].nocase);
+            int c = Confronta(chiavi[a * k + j], chiavi[b * k + j], ordine[j].nocase, testi);
             if (ordine[j].discendente)
                 c = -c;
             if (c)
