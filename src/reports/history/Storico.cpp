@@ -8,7 +8,6 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstring>
 
 namespace reports::history {
@@ -64,9 +63,9 @@ QByteArrayView Sottostringa(QByteArrayView t, int inizio, int quanti)
 }
 
 // The stored value's text as SQLite's string functions see it.
-QByteArray TestoMemorizzato(const db::Row& r, int i)
+QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
-    switch (r.StorageOf(i)) {
+    switch (tipo) {
     case db::Row::Storage::Text:
     case db::Row::Storage::Binary: {
         const QByteArrayView b = r.Bytes(i);
@@ -86,8 +85,6 @@ public:
             colonna += c.secondo ? 2 : 1;
         }
     }
-
-    int Colonne() const { return colonne_.empty() ? 0 : colonne_.back() + (celle_.back().secondo ? 2 : 1); }
 
     QString Elenco() const
     {
@@ -119,7 +116,7 @@ public:
             }
             return r.Text(i);
         case Forma::Data: {
-            const QByteArray t = TestoMemorizzato(r, i);
+            const QByteArray t = TestoMemorizzato(r, i, tipo);
             return testi.text(t, [&] {
                 QByteArray d;
                 d.reserve(10);
@@ -132,7 +129,7 @@ public:
             // printf('%.2f') of the stored number, by the engine's own formatting.
             const double v = tipo == db::Row::Storage::Integer ? static_cast<double>(r.Integer(i))
                              : tipo == db::Row::Storage::Real  ? r.Real(i)
-                                                               : TestoMemorizzato(r, i).toDouble();
+                                                               : TestoMemorizzato(r, i, tipo).toDouble();
             quint64 bit = 0;
             std::memcpy(&bit, &v, sizeof bit);
             return importi_[cella].text(bit, [&] {
@@ -144,17 +141,17 @@ public:
             });
         }
         case Forma::Iniziale: {
-            const QByteArray t = TestoMemorizzato(r, i);
+            const QByteArray t = TestoMemorizzato(r, i, tipo);
             const QByteArrayView v = Sottostringa(t, 1, 1);
             return testi.text(QByteArray::fromRawData(v.data(), v.size()),
                               [&] { return QString::fromUtf8(v.data(), v.size()); });
         }
         case Forma::Articolo: {
-            if (r.StorageOf(i + 1) == db::Row::Storage::Null)
+            const db::Row::Storage secondo = r.StorageOf(i + 1);
+            if (secondo == db::Row::Storage::Null)
                 return QString();
-            QByteArray t = TestoMemorizzato(r, i);
-            t.detach();
-            t.append(' ').append(TestoMemorizzato(r, i + 1));
+            QByteArray t = TestoMemorizzato(r, i, tipo);
+            t.append(' ').append(TestoMemorizzato(r, i + 1, secondo));
             return testi.text(t, [&] { return QString::fromUtf8(t); });
         }
         }
@@ -168,130 +165,19 @@ private:
     std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
 };
 
-// A term of a view's order: a column (or an expression) with the collation
-// the archive compares it by, and its direction.
-struct Chiave {
-    const char* campo;
-    bool nocase = false;
-    bool discendente = false;
-};
-
-// A term's value as the engine orders it: Null, then numbers, then texts,
-// then binary values.
-struct ValoreChiave {
-    int classe = 0;  // 0 Null, 1 number, 2 text, 3 binary
-    bool intero = false;
-    qint64 i = 0;
-    double x = 0;
-    QByteArray b;
-};
-
-int ConfrontaTesti(const QByteArray& a, const QByteArray& b, bool nocase)
+std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle, const QString& resto,
+                               const db::Params& valori)
 {
-    const qsizetype n = std::min(a.size(), b.size());
-    if (nocase) {
-        // NOCASE folds the ASCII letters only, byte by byte.
-        for (qsizetype k = 0; k < n; ++k) {
-            unsigned char x = static_cast<unsigned char>(a[k]), y = static_cast<unsigned char>(b[k]);
-            if (x >= 'A' && x <= 'Z')
-                x = static_cast<unsigned char>(x - 'A' + 'a');
-            if (y >= 'A' && y <= 'Z')
-                y = static_cast<unsigned char>(y - 'A' + 'a');
-            if (x != y)
-                return x < y ? -1 : 1;
-        }
-    } else if (n > 0) {
-        if (const int c = std::memcmp(a.constData(), b.constData(), static_cast<size_t>(n)))
-            return c < 0 ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
-int Confronta(const ValoreChiave& a, const ValoreChiave& b, bool nocase)
-{
-    if (a.classe != b.classe)
-        return a.classe < b.classe ? -1 : 1;
-    switch (a.classe) {
-    case 0: return 0;
-    case 1:
-        if (a.intero && b.intero)
-            return a.i == b.i ? 0 : (a.i < b.i ? -1 : 1);
-        {
-            const long double x = a.intero ? static_cast<long double>(a.i) : a.x;
-            const long double y = b.intero ? static_cast<long double>(b.i) : b.x;
-            return x == y ? 0 : (x < y ? -1 : 1);
-        }
-    case 2: return ConfrontaTesti(a.b, b.b, nocase);
-    default: return ConfrontaTesti(a.b, b.b, false);
-    }
-}
-
-ValoreChiave LeggiChiave(const db::Row& r, int i)
-{
-    ValoreChiave v;
-    switch (r.StorageOf(i)) {
-    case db::Row::Storage::Null: break;
-    case db::Row::Storage::Integer:
-        v.classe = 1;
-        v.intero = true;
-        v.i = r.Integer(i);
-        break;
-    case db::Row::Storage::Real:
-        v.classe = 1;
-        v.x = r.Real(i);
-        break;
-    case db::Row::Storage::Text:
-    case db::Row::Storage::Binary: {
-        v.classe = r.StorageOf(i) == db::Row::Storage::Text ? 2 : 3;
-        const QByteArrayView b = r.Bytes(i);
-        v.b = QByteArray(b.data(), b.size());
-        break;
-    }
-    }
-    return v;
-}
-
-// The rows of a view: the query reads them in the order of its join and
-// they are put in the view's order here, as the engine's ORDER BY on the
-// same terms would (its sort of the wide rows cost more than the reading).
-std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle, const std::vector<Chiave>& ordine,
-                               const QString& resto, const db::Params& valori)
-{
-    std::vector<QStringList> letti;
-    std::vector<ValoreChiave> chiavi;
-    const size_t n = celle.size(), k = ordine.size();
-    LettoreCelle lettore(celle);
-    QStringList termini;
-    for (const Chiave& c : ordine)
-        termini << S(c.campo);
-    const int primaChiave = lettore.Colonne();
-    d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + termini.join(S(", ")) + resto, valori,
-                 [&](const db::Row& r) {
-                     QStringList c;
-                     c.reserve(static_cast<qsizetype>(n));
-                     for (size_t i = 0; i < n; ++i)
-                         c << lettore.Testo(r, i);
-                     letti.push_back(std::move(c));
-                     for (size_t j = 0; j < k; ++j)
-                         chiavi.push_back(LeggiChiave(r, primaChiave + static_cast<int>(j)));
-                 });
-    std::vector<size_t> posti(letti.size());
-    for (size_t i = 0; i < posti.size(); ++i)
-        posti[i] = i;
-    std::stable_sort(posti.begin(), posti.end(), [&](size_t a, size_t b) {
-        for (size_t j = 0; j < k; ++j) {
-            int c = Confronta(chiavi[a * k + j], chiavi[b * k + j], ordine[j].nocase);
-            if (ordine[j].discendente)
-                c = -c;
-            if (c)
-                return c < 0;
-        }
-        return false;
-    });
     std::vector<QStringList> righe;
-    righe.reserve(letti.size());
-    for (size_t i : posti)
-        righe.push_back(std::move(letti[i]));
+    const size_t n = celle.size();
+    LettoreCelle lettore(celle);
+    d.ForEachRow(S("SELECT ") + lettore.Elenco() + resto, valori, [&](const db::Row& r) {
+        QStringList c;
+        c.reserve(static_cast<qsizetype>(n));
+        for (size_t i = 0; i < n; ++i)
+            c << lettore.Testo(r, i);
+        righe.push_back(std::move(c));
+    });
     return righe;
 }
 
@@ -463,14 +349,10 @@ std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroSto
         S(" FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
           " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
           " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v);
-    static const std::vector<Chiave> ordine = {
-        {"TabellaPrenotazioniSpiaggia.DataPrenotazione", false, true},
-        {"TabellaPrenotazioniSpiaggia.NumeroPrenotazione"},
-        {"TabellaPrenotazioniSpiaggia.Indice"},
-        {"TabellaMovimentiSpiaggia.Indice"},
-    };
-    return Leggi(d, celle, ordine, resto, v);
+        + CondizioniFiltro(f, v)
+        + S(" ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
+            " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
+    return Leggi(d, celle, resto, v);
 }
 
 std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
@@ -494,16 +376,10 @@ std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico
         S(" FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
           " ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"
           " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v);
-    // Descrizione and Numero compare without regard to case, as their columns do.
-    static const std::vector<Chiave> ordine = {
-        {"TabellaMovimentiSpiaggia.Descrizione", true},
-        {"val(TabellaMovimentiSpiaggia.Numero)"},
-        {"TabellaMovimentiSpiaggia.Numero", true},
-        {"TabellaMovimentiSpiaggia.Dal"},
-        {"TabellaMovimentiSpiaggia.Indice"},
-    };
-    return Leggi(d, celle, ordine, resto, v);
+        + CondizioniFiltro(f, v)
+        + S(" ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
+            " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
+    return Leggi(d, celle, resto, v);
 }
 
 QString TestoSaldato(const QString& valore)
