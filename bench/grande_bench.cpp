@@ -614,6 +614,9 @@ void Prepara()
     avvio.start();
     archive::ControllaVersioneDatabase(core::VersioneProgramma);
     std::fprintf(stderr, "Version check at start: %.1f s\n", avvio.elapsed() / 1000.0);
+    // On a desk the main window holds its connection from the login on,
+    // whichever action is measured first.
+    core::ApriConnessioneArchivio();
     db::Database d = db::Database::Open(archivioLavoro);
     db::Recordset rs = d.OpenRecordset(
         S("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE AnnoDiRiferimento = ? AND EseguitaFatturaRicevuta = 1 "

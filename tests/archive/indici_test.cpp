@@ -6,6 +6,7 @@
 #include "archive/F_AllineamentoInCorso.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/VersioneArchivio.h"
+#include "support/indici_secondari.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -34,12 +35,7 @@ protected:
         db::Database d = Apri();
         d.Execute(S("delete from TabellaVersione"));
         d.Execute(S("insert into TabellaVersione (Versione) values ('6.3.6')"));
-        QStringList vecchi;
-        d.ForEachRow(S("SELECT sqlname FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"), {},
-                     [&](const db::Row& r) { vecchi << r.Text(0); });
-        for (const QString& i : vecchi)
-            d.Execute(S("DROP INDEX \"%1\"").arg(i));
-        d.Execute(S("DELETE FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"));
+        test::TogliIndiciSecondari(d);
         d.Execute(S("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 80000) "
                     "INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Numero, "
                     "Dal, Al) SELECT i / 3, 'PrenotazioneArticolo', 'A' || (i % 7), i % 1500, "

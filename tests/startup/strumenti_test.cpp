@@ -7,6 +7,7 @@
 #include "core/LavoroInCorso.h"
 #include "platform/system/Paths.h"
 #include "startup/Info.h"
+#include "support/indici_secondari.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -159,12 +160,7 @@ TEST_F(Strumenti, TheCompactionPausesTheBackgroundIndexesWhichThenFinish)
     auto mancanti = [&] { return archive::LeggiIndiciDaAggiungere(file, 5000).size(); };
     {
         db::Database d = db::Database::Open(file);
-        QStringList vecchi;
-        d.ForEachRow(S("SELECT sqlname FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"), {},
-                     [&](const db::Row& r) { vecchi << r.Text(0); });
-        for (const QString& i : vecchi)
-            d.Execute(S("DROP INDEX \"%1\"").arg(i));
-        d.Execute(S("DELETE FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"));
+        test::TogliIndiciSecondari(d);
     }
     const size_t totale = mancanti();
     ASSERT_GT(totale, 3u);
