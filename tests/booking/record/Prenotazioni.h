@@ -84,6 +84,43 @@ protected:
     }
 
     int Conta(const QString& sql, const db::Params& p = {}) const { return Valore(sql, p).toInt(); }
+
+    // What the archive holds of a booking's payment: settled flag, receipts,
+    // deposit rows, their cash-book movements and what those took in.
+    struct StatoPagamento {
+        int saldato = 0;
+        int scontrini = 0;  // "TOTALE SCONTRINO" rows
+        int acconti = 0;
+        int movimenti = 0;
+        double incassato = 0;
+        bool operator==(const StatoPagamento&) const = default;
+    };
+    StatoPagamento LeggiPagamento(int indice) const
+    {
+        StatoPagamento s;
+        s.saldato = Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
+        s.scontrini = Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO' "
+                              "AND IndicePrenotazioneAssociata = ?"),
+                            {indice});
+        s.acconti = Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Tipo = 'Acconto' "
+                            "AND IndicePrenotazioneAssociata = ?"),
+                          {indice});
+        s.movimenti = Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = 'Acconto' "
+                              "AND IndiceMovimentoAssociato = ?"),
+                            {indice});
+        s.incassato = Valore(S("SELECT sum(Ingressi) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = "
+                               "'Acconto' AND IndiceMovimentoAssociato = ?"),
+                             {indice})
+                          .toDouble();
+        return s;
+    }
+    // The sale rows of the booking's receipts (all but their totals).
+    int RigheScontrino(int indice) const
+    {
+        return Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo <> 'TOTALE SCONTRINO' "
+                       "AND IndicePrenotazioneAssociata = ?"),
+                     {indice});
+    }
 };
 
 }  // namespace prova

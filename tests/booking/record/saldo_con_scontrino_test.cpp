@@ -66,36 +66,9 @@ protected:
                 test::click(m->esci->widget());
         });
     }
-    struct Stato {
-        int saldato = 0;
-        int scontrini = 0;
-        int acconti = 0;         // deposit rows
-        double incassato = 0;    // the booking's deposit movements in the cash book
-        int movimenti = 0;
-        bool operator==(const Stato&) const = default;
-    };
-    Stato Leggi(int indice) const
+    static const StatoPagamento& Saldata()
     {
-        Stato s;
-        s.saldato = Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
-        s.scontrini = Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO' "
-                              "AND IndicePrenotazioneAssociata = ?"),
-                            {indice});
-        s.acconti = Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Tipo = 'Acconto' "
-                            "AND IndicePrenotazioneAssociata = ?"),
-                          {indice});
-        s.movimenti = Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = 'Acconto' "
-                              "AND IndiceMovimentoAssociato = ?"),
-                            {indice});
-        s.incassato = Valore(S("SELECT sum(Ingressi) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = "
-                               "'Acconto' AND IndiceMovimentoAssociato = ?"),
-                             {indice})
-                          .toDouble();
-        return s;
-    }
-    static const Stato& Saldata()
-    {
-        static const Stato s{1, 1, 2, 150.0, 2};
+        static const StatoPagamento s{1, 1, 2, 2, 150.0};
         return s;
     }
     int posto_ = 0;  // each booking on its own place
@@ -119,7 +92,7 @@ TEST_F(SaldoConScontrino, SettlingWithItsReceiptIsStoredWhateverEsciAnswers)
         test::click(f.Ctl<CommandButton>(S("SaldaConScontirno"))->widget());
         Attendi(5);
         EXPECT_TRUE(registratore.Ricevuti().contains("\"Saldo\"1*10000H1R")) << registratore.Ricevuti().toStdString();
-        EXPECT_EQ(Leggi(indice), Saldata());
+        EXPECT_EQ(LeggiPagamento(indice), Saldata());
         EXPECT_EQ(f.PrenotazioneModificata, altreModifiche);
 
         if (altreModifiche)
@@ -129,7 +102,7 @@ TEST_F(SaldoConScontrino, SettlingWithItsReceiptIsStoredWhateverEsciAnswers)
         Attendi(5);
         EXPECT_TRUE(!finestra || !finestra->isVisible());
         EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
-        EXPECT_EQ(Leggi(indice), Saldata());
+        EXPECT_EQ(LeggiPagamento(indice), Saldata());
         EXPECT_EQ(Valore(S("SELECT NotePrenotazione FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice})
                       .toString(),
                   QString());
@@ -163,7 +136,7 @@ TEST_F(SaldoConScontrino, TheSaveAfterSettlingIsNotRefusedByItsOwnWrite)
     f.Registra_Click();
     EXPECT_TRUE(f.PrenotazioneRegistrata);
     EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
-    EXPECT_EQ(Leggi(indice), Saldata());
+    EXPECT_EQ(LeggiPagamento(indice), Saldata());
     EXPECT_EQ(
         Valore(S("SELECT NotePrenotazione FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString(),
         S("Pagato alla cassa"));
@@ -185,7 +158,7 @@ TEST_F(SaldoConScontrino, APrintNotIssuedTakesTheSettlementAwayWithTheReceipt)
         f.Pagamenti->P().SaldaConScontirno_Click();
         EXPECT_FALSE(registratore.Ricevuti().isEmpty());
         if (emesso) {
-            EXPECT_EQ(Leggi(indice), Saldata());
+            EXPECT_EQ(LeggiPagamento(indice), Saldata());
             EXPECT_FALSE(f.PrenotazioneModificata);
         } else {
             EXPECT_EQ(test::ContenutoArchivio(core::FileArchivio(core::PercorsoDatabase)), prima);
@@ -236,9 +209,9 @@ TEST_F(SaldoConScontrino, ADepositReceiptStoresItsNewDepositAndAFreeAmountIsTold
         test::click(f.Ctl<CommandButton>(S("EmettiScontrino"))->widget());
         Attendi(5);
         EXPECT_TRUE(registratore.Ricevuti().contains("\"Acconto\"1*3000H1R")) << registratore.Ricevuti().toStdString();
-        const Stato pagato{0, 1, 2, 80.0, 2};
-        const Stato soloScontrino{0, 1, 1, 50.0, 1};
-        EXPECT_EQ(Leggi(indice), dallaGriglia ? pagato : soloScontrino);
+        const StatoPagamento pagato{0, 1, 2, 2, 80.0};
+        const StatoPagamento soloScontrino{0, 1, 1, 1, 50.0};
+        EXPECT_EQ(LeggiPagamento(indice), dallaGriglia ? pagato : soloScontrino);
 
         if (dallaGriglia) {
             dialoghi->Answer(vbNo, booking::testi::SalvareModifiche);
@@ -252,7 +225,7 @@ TEST_F(SaldoConScontrino, ADepositReceiptStoresItsNewDepositAndAFreeAmountIsTold
         test::click(f.Fine->widget());
         Attendi(5);
         EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
-        EXPECT_EQ(Leggi(indice), dallaGriglia ? pagato : soloScontrino);
+        EXPECT_EQ(LeggiPagamento(indice), dallaGriglia ? pagato : soloScontrino);
         ui::Forms::UnloadAll();
     }
 }

@@ -163,37 +163,6 @@ protected:
         EXPECT_TRUE(p.waitForFinished(60000));
         return p.readAllStandardOutput() + p.readAllStandardError();
     }
-    struct Stato {
-        int saldato = 0;
-        int scontrini = 0;
-        int righeScontrino = 0;
-        int acconti = 0;
-        int movimenti = 0;
-        double incassato = 0;
-        bool operator==(const Stato&) const = default;
-    };
-    Stato Leggi(int indice) const
-    {
-        Stato s;
-        s.saldato = Conta(S("SELECT Saldato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
-        s.scontrini = Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo = 'TOTALE SCONTRINO' "
-                              "AND IndicePrenotazioneAssociata = ?"),
-                            {indice});
-        s.righeScontrino = Conta(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Tipo <> 'TOTALE SCONTRINO' "
-                                   "AND IndicePrenotazioneAssociata = ?"),
-                                 {indice});
-        s.acconti = Conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Tipo = 'Acconto' "
-                            "AND IndicePrenotazioneAssociata = ?"),
-                          {indice});
-        s.movimenti = Conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = 'Acconto' "
-                              "AND IndiceMovimentoAssociato = ?"),
-                            {indice});
-        s.incassato = Valore(S("SELECT sum(Ingressi) FROM TabellaMovimentiSoldi WHERE TipoMovimentoAssociato = "
-                               "'Acconto' AND IndiceMovimentoAssociato = ?"),
-                             {indice})
-                          .toDouble();
-        return s;
-    }
 };
 
 }  // namespace
@@ -219,7 +188,7 @@ TEST_F(ScontrinoInterrotto, Figlio)
 
 TEST_F(ScontrinoInterrotto, TheRestartAsksAndKeepsOrRemovesTheReceiptWithItsSettlement)
 {
-    const Stato iniziale{0, 0, 0, 1, 1, 50.0};
+    const StatoPagamento iniziale{0, 0, 1, 1, 50.0};
     int posto = 0;
     const struct {
         const char* nome;
@@ -241,9 +210,10 @@ TEST_F(ScontrinoInterrotto, TheRestartAsksAndKeepsOrRemovesTheReceiptWithItsSett
         const QByteArray registro = registratore.Registro();
         EXPECT_EQ(registro.contains("\"Saldo\"1*10000H1R"), c.punto != Punto::PrimaDelPrimoByte);
         // What the kill left: the receipt and the settlement together.
-        const Stato saldata{1, 1, Leggi(indice).righeScontrino, 2, 2, 150.0};
-        EXPECT_EQ(Leggi(indice), saldata);
-        EXPECT_GT(saldata.righeScontrino, 0);
+        const StatoPagamento saldata{1, 1, 2, 2, 150.0};
+        EXPECT_EQ(LeggiPagamento(indice), saldata);
+        const int righe = RigheScontrino(indice);
+        EXPECT_GT(righe, 0);
 
         // The desk started again.
         const QString numero =
@@ -254,7 +224,8 @@ TEST_F(ScontrinoInterrotto, TheRestartAsksAndKeepsOrRemovesTheReceiptWithItsSett
         EXPECT_TRUE(dialoghi->Texts().first().contains(S("lo scontrino di 100,00 euro per la prenotazione N° ") + numero
                                                        + S(" del 2025")))
             << dialoghi->Texts().first().toStdString();
-        EXPECT_EQ(Leggi(indice), c.stampato ? saldata : iniziale);
+        EXPECT_EQ(LeggiPagamento(indice), c.stampato ? saldata : iniziale);
+        EXPECT_EQ(RigheScontrino(indice), c.stampato ? righe : 0);
         // Asked once: a second start asks nothing.
         RispondiAlRiavvio(std::nullopt);
         EXPECT_EQ(dialoghi->Pending(), 0);
