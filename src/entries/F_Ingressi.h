@@ -47,7 +47,7 @@ public:
     int ProponiNumeroIngresso(const QDate& DataIngresso);
     // Puts the next number of the date's year into the number field, as the
     // program's proposal (the save takes another when it was taken meanwhile).
-    void MostraNumeroProposto(const QDate& DataIngresso);
+    bool MostraNumeroProposto(const QDate& DataIngresso);  // false: no number is free, the field left empty
     // Whether the number field still holds the program's proposal for a new
     // entry of the year it was proposed in.
     bool NumeroProposto() const;

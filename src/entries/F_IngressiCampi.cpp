@@ -245,11 +245,18 @@ DatiIngresso F_Ingressi::IngressoDaiCampi() const
 
 int F_Ingressi::ProponiNumeroIngresso(const QDate& DataIngresso) { return entries::ProponiNumeroIngresso(DataIngresso); }
 
-void F_Ingressi::MostraNumeroProposto(const QDate& DataIngresso)
+bool F_Ingressi::MostraNumeroProposto(const QDate& DataIngresso)
 {
-    numeroProposto_ = QString::number(ProponiNumeroIngresso(DataIngresso));
+    const int numero = ProponiNumeroIngresso(DataIngresso);
+    numeroProposto_ = numero > 0 ? QString::number(numero) : QString();
     annoProposto_ = DataIngresso.year();
     NumeroIngresso->SetText(numeroProposto_);
+    if (numero > 0)
+        return true;
+    MsgBox(QStringLiteral("Non ci sono numeri progressivi liberi per gli ingressi dell'anno ")
+               + QString::number(DataIngresso.year()),
+           vbExclamation + vbOKOnly);
+    return false;
 }
 
 bool F_Ingressi::NumeroProposto() const
@@ -303,10 +310,9 @@ bool F_Ingressi::CampiErrati()
     // A proposed number taken meanwhile is replaced by the save itself.
     if (NumeroProposto() || !ControlloNumeroIngressoDoppio())
         return false;
-    if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) == vbYes) {
-        MostraNumeroProposto(core::DataDaTesto(Data->Text()));
+    if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) == vbYes
+        && MostraNumeroProposto(core::DataDaTesto(Data->Text())))
         return false;
-    }
     NumeroIngresso->SetFocus();
     return true;
 }
@@ -436,11 +442,10 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         }
         if (r.esito == EsitoRegistrazione::NumeroDoppio) {
             // Another computer took the typed number since the check.
-            if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes) {
+            if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes || !MostraNumeroProposto(e.data)) {
                 NumeroIngresso->SetFocus();
                 return false;
             }
-            MostraNumeroProposto(e.data);
             continue;
         }
         if (r.esito != EsitoRegistrazione::Registrato)

@@ -4,6 +4,7 @@
 #include "core/Errori.h"
 #include "core/Ini.h"
 #include "core/MovimentiSoldi.h"
+#include "core/Numeri.h"
 #include "customers/Schede.h"
 #include "platform/db/Days.h"
 
@@ -115,6 +116,28 @@ int UltimoNumero(db::Database& d, const QDate& data)
     return db::isNull(v) ? 0 : db::toLong(v);
 }
 
+// The number after the year's highest one whose next is free (0 counts as
+// used): the numbering goes on from the last number below the top the field
+// holds, when a number at the top was typed. 0 when no number is free.
+const QString SqlNumeroLibero = QStringLiteral(
+    "SELECT Max(n) + 1 FROM (SELECT 0 AS n UNION ALL "
+    "SELECT NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ?) c "
+    "WHERE n >= 0 AND n < ? AND NOT EXISTS (SELECT 1 FROM TabellaIngressi u "
+    "WHERE u.Data >= ? AND u.Data < ? AND u.NumeroIngresso = c.n + 1)");
+
+int ProssimoNumero(db::Database& d, const QDate& data)
+{
+    const int ultimo = UltimoNumero(d, data);
+    if (ultimo >= 0 && ultimo < core::LongMassimo)
+        return ultimo + 1;
+    db::Params p = Anno(data);
+    p << core::LongMassimo;
+    p += Anno(data);
+    db::Recordset rs = d.OpenRecordset(SqlNumeroLibero, p);
+    const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
+    return db::isNull(v) ? 0 : db::toLong(v);
+}
+
 bool NumeroUsato(db::Database& d, int numero, const QDate& data, int indice)
 {
     if (!data.isValid())
@@ -160,15 +183,15 @@ customers::DatiScheda SchedaDellIngresso(const DatiIngresso& e)
 
 }  // namespace
 
-int ProponiNumeroIngresso(db::Database& d, const QDate& data) { return UltimoNumero(d, data) + 1; }
+int ProponiNumeroIngresso(db::Database& d, const QDate& data) { return ProssimoNumero(d, data); }
 
 int ProponiNumeroIngresso(const QDate& data)
 {
-    int ultimo = 0;
+    int numero = 1;
     core::Archivio a = core::Archivio::Apri();
-    core::Esegui([&] { ultimo = UltimoNumero(*a, data); });
+    core::Esegui([&] { numero = ProssimoNumero(*a, data); });
     a.Chiudi();
-    return ultimo + 1;
+    return numero;
 }
 
 bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int indice)
@@ -352,8 +375,8 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
         // replaced by the year's next one, which no other desk can take now.
         op.Scrivi([&] { doppio = NumeroUsato(d, e.numeroIngresso, e.data, e.indice); });
         if (doppio && numeroProposto) {
-            op.Scrivi([&] { e.numeroIngresso = UltimoNumero(d, e.data) + 1; });
-            doppio = false;
+            op.Scrivi([&] { e.numeroIngresso = ProssimoNumero(d, e.data); });
+            doppio = e.numeroIngresso == 0;  // no number of the year is free
         }
         if (doppio)
             op.Annulla();

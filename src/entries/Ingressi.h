@@ -60,7 +60,9 @@ struct DatiIngresso {
 
 // The number to give a new entry dated `data`: the highest of that calendar
 // year plus 1; 1 for the first entry of a year (also when the archive cannot
-// be read).
+// be read). When the highest is the largest number the field holds, the
+// number after the highest one below it whose next is free; 0 when no
+// number of the year is free.
 int ProponiNumeroIngresso(const QDate& data);
 int ProponiNumeroIngresso(db::Database& d, const QDate& data);
 

@@ -7,6 +7,7 @@
 #include "platform/ui/Runtime.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -57,12 +58,18 @@ TEST_F(Notifica, ShowsTheCountAndClosesAfter222msWithoutRetries)
     t.start();
     EXPECT_TRUE(GestioneErrore(3260, QStringLiteral("bloccato")));
     EXPECT_GE(t.elapsed(), 30);
-    Attendere* a = ui::Forms::find<Attendere>();
-    ASSERT_NE(a, nullptr);
+    // Held weakly: the notice closes (and is deleted) by itself.
+    QPointer<Attendere> a = ui::Forms::find<Attendere>();
+    ASSERT_FALSE(a.isNull());
     EXPECT_TRUE(a->Visible());
     EXPECT_EQ(a->Caption(), QStringLiteral("Avviso dal Database"));
     EXPECT_EQ(a->Label1->Caption(), QStringLiteral("Attendere... Database Occupato"));
-    pompa(120);
+    // Its first rewrite, 100 ms after it was loaded, before it closes.
+    QElapsedTimer riscritta;
+    riscritta.start();
+    while (a && a->Label1->Caption() == QStringLiteral("Attendere... Database Occupato") && riscritta.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    ASSERT_FALSE(a.isNull());
     EXPECT_EQ(a->Label1->Caption(), QStringLiteral("Attendere... Database Occupato  //1//"));
     // Retries within 222 ms keep it up.
     for (int i = 0; i < 4; ++i) {

@@ -83,6 +83,40 @@ TEST_F(Archivio, NumbersRestartEveryYearAndDuplicatesAreFoundInTheEntrysYear)
     EXPECT_TRUE(NumeroIngressoDoppio(41, QDate(2024, 3, 1), a + 100));
 }
 
+// A number at the top of what the field holds, typed once, never makes the
+// next proposal overflow: the numbering goes on after the highest number
+// below it whose next is free, in that year only.
+TEST_F(Archivio, TheNumberAfterTheLargestTheFieldHoldsGoesOnBelowIt)
+{
+    const int top = std::numeric_limits<int>::max();
+    const struct {
+        std::vector<int> numeri;
+        int proposto;
+    } casi[] = {
+        {{top}, 1},
+        {{1, 2, 3, top}, 4},
+        {{1, 2, 3, top - 1, top}, 4},
+        {{5, top}, 6},
+        {{1, 2, 4, 5, top - 2, top}, top - 1},
+    };
+    for (const auto& c : casi) {
+        Sql(S("DELETE FROM TabellaIngressi"));
+        for (int n : c.numeri)
+            AggiungiIngresso(n, QDate(2025, 3, 1));
+        AggiungiIngresso(top - 1, QDate(2024, 3, 1));  // another year does not count
+        EXPECT_EQ(ProponiNumeroIngresso(QDate(2025, 8, 1)), c.proposto) << c.numeri.size();
+    }
+
+    // A proposed number taken meanwhile, when the year has reached the top.
+    Sql(S("DELETE FROM TabellaIngressi"));
+    AggiungiIngresso(1, QDate(2025, 3, 1));
+    AggiungiIngresso(top, QDate(2025, 3, 1));
+    const Registrazione r = RegistraIngresso(Ingresso(1, QDate(2025, 7, 9), S("Adulto"), 8, 1), S("09/07/2025"),
+                                             false, {}, {}, true);
+    ASSERT_EQ(r.esito, EsitoRegistrazione::Registrato);
+    EXPECT_EQ(LeggiIngresso(r.ingresso.indice)->numeroIngresso, 2);
+}
+
 TEST_F(Archivio, NumberTakenMeanwhileStoresNothing)
 {
     AggiungiIngresso(5, QDate(2025, 7, 3));  // stored by another desk after the check

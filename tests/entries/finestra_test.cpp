@@ -305,7 +305,8 @@ TEST_F(Finestra, ExponentAndOutOfRangeAmountsAreReadOrRefused)
 // The entry's number typed by keys: a text that is no whole number the
 // archive's number holds is refused with the field's message and nothing is
 // stored (never 0 for "99999999999", 1 for "1e20", or a negative number); a
-// valid number, the largest included, is stored as typed.
+// valid number, the largest included, is stored as typed, and the next
+// proposal is one the field holds.
 TEST_F(Finestra, ATypedEntryNumberIsAWholeNumberTheArchiveHoldsOrRefused)
 {
     F_Ingressi& f = Apri();
@@ -337,6 +338,12 @@ TEST_F(Finestra, ATypedEntryNumberIsAWholeNumberTheArchiveHoldsOrRefused)
             << testo;
     }
     EXPECT_EQ(Conta(S("TabellaIngressi")), 2);
+    // After the largest number the numbering goes on below it, never past it.
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("8"));
+    test::click(f.Registra->widget());
+    Eventi();
+    EXPECT_EQ(Valore(S("SELECT Count(*) FROM TabellaIngressi WHERE NumeroIngresso = 8")), QVariant(1));
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("9"));
 }
 
 TEST_F(Finestra, DeletionFromTheListWithItsMovement)

@@ -231,17 +231,19 @@ TEST(TestiInBlocchi, OgniTestoComeQtLoFaEDaSolo)
     std::vector<QString> numeri, testi;
     const qint64 valori[] = {0, 7, -7, 2700810, INT_MAX, -1LL - INT_MAX, 9223372036854775807LL, -9223372036854775807LL - 1};
     const QByteArray parole[] = {"Acquisto bibite", "", "Caffè e brioche", QByteArray(5000, 'x'), "Saldo N° 12"};
+    // Each round moves the values toward 0: the largest and the smallest stay in range.
+    const auto valore = [](qint64 v, qint64 giro) { return v > 0 ? v - giro : v + giro; };
     {
         TestiInBlocchi b;
         for (int giro = 0; giro < 300; ++giro) {  // several blocks
             for (qint64 v : valori)
-                numeri.push_back(b.Numero(v + giro));
+                numeri.push_back(b.Numero(valore(v, giro)));
             for (const QByteArray& p : parole)
                 testi.push_back(b.Utf8(p));
         }
     }
     for (size_t i = 0; i < numeri.size(); ++i) {
-        const qint64 v = valori[i % std::size(valori)] + qint64(i / std::size(valori));
+        const qint64 v = valore(valori[i % std::size(valori)], qint64(i / std::size(valori)));
         ASSERT_EQ(numeri[i], QString::number(v)) << i;
         ASSERT_EQ(numeri[i].constData()[numeri[i].size()], QChar(0)) << i;
     }

@@ -2170,7 +2170,18 @@ DatePicker::DatePicker(QWidget* parent)
         c->window()->installEventFilter(this);
         watching_ = true;
     }
-    new DatePickerAccess(this);
+    access_ = new DatePickerAccess(this);
+}
+
+DatePicker::~DatePicker()
+{
+    // The events of the destruction (the focus leaving, the text and the
+    // drop-down going) come when the picker is no longer whole: neither the
+    // typing of dates nor the drop-down's watch may see them.
+    delete access_;
+    if (watching_)
+        if (QCalendarWidget* c = calendarWidget())
+            c->window()->removeEventFilter(this);
 }
 
 void DatePicker::SetValue(const QDate& d)

@@ -659,6 +659,7 @@ public:
 class DatePicker : public ControlOf<QDateEdit> {
 public:
     explicit DatePicker(QWidget* parent);
+    ~DatePicker() override;
     QDate Value() const { return date(); }
     void SetValue(const QDate& d);
     QString Text() const;  // dd/MM/yyyy
@@ -670,6 +671,7 @@ protected:
 private:
     bool inCode_ = false;
     bool watching_ = false;
+    QObject* access_ = nullptr;  // the typing of dates (DatePickerAccess)
     friend class DatePickerAccess;
 };
 

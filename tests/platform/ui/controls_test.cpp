@@ -604,6 +604,29 @@ TEST_F(ControlsTest, DatePickerReadsTypedDatesAsTheDateFieldsDo)
     EXPECT_EQ(d->Value(), QDate(2024, 6, 25));
 }
 
+// A date field whose window closes while a typed date waits to be read
+// reads nothing: no Change for the window going, no message.
+TEST_F(ControlsTest, ADatePickerClosedWithADateTypedReadsNothing)
+{
+    TestDialogs dialogs;  // any message fails the test
+    int changes = 0;
+    for (const char* typed : {"15/08/2025", "31/02"}) {
+        F_Controlli& w = Forms::get<F_Controlli>();
+        w.Show();
+        DatePicker* d = w.AddDatePicker("Dal", {120, 3000, 1500, 315});
+        d->show();
+        d->Change = [&] { ++changes; };
+        QLineEdit* testo = d->findChild<QLineEdit*>();
+        ASSERT_NE(testo, nullptr);
+        test::click(testo, QPoint(testo->width() / 3, testo->height() / 2));
+        test::type(d, QString::fromLatin1(typed));
+        ASSERT_EQ(testo->text(), QString::fromLatin1(typed));
+        Forms::UnloadAll();
+        DoEvents();
+        EXPECT_EQ(changes, 0) << typed;
+    }
+}
+
 // A button that takes the focus at the press and whose MouseUp moves the
 // focus on (as "Nuovo" of the document window does) is still clicked.
 TEST_F(ControlsTest, AButtonIsClickedWhenItsMouseUpMovesTheFocus)
