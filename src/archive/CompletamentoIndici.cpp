@@ -112,7 +112,10 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
             d.AppendIndex(tabella, ComeIndexDef(*m.indice));
         }
         fatto = true;
+        QElapsedTimer commit;
+        commit.start();
         d.CommitTrans();
+        qCDebug(lcIndici).noquote() << Nome(m) << "committed in" << commit.elapsed() << "ms";
         return Esito::Fatto;
     } catch (const db::DbError& e) {
         Annulla(d);

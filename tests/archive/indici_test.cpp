@@ -302,7 +302,9 @@ TEST_F(Indici, AnotherDesksLongReadKeepsNoReaderWaitingBehindThePass)
                                .arg(lettore.volte)
                                .arg(salvataggi.volte);
     EXPECT_GT(lettore.volte, int(passoMs / 200)) << figure.toStdString();
-    EXPECT_LT(lettore.attesaMassimaMs, 250) << figure.toStdString();
+    // A read waits at most for one commit, which writes an index whole: on a
+    // disk slower than a quarter of a second for the largest one, that long.
+    EXPECT_LT(lettore.attesaMassimaMs, std::max<qint64>(250, indiceMassimoMs)) << figure.toStdString();
     EXPECT_LT(salvataggi.attesaMassimaMs, 2 * indiceMassimoMs + 250) << figure.toStdString();
     std::printf("longest wait: read %lld ms, save %lld ms; %s\n", lettore.attesaMassimaMs,
                 salvataggi.attesaMassimaMs, qPrintable(figure));
