@@ -2,10 +2,13 @@
 // added since it was made, while another desk saves every 200 ms: how long the
 // start takes and how long each of that desk's saves waited for the archive.
 //
-//     bench_indici_bench [--stagioni=10] [--per-tabella]
+//     bench_indici_bench [--stagioni=10] [--per-tabella] [--sottofondo]
 //
 // --per-tabella also measures the earlier way, every table's indexes in one
-// transaction, on a copy of its own. The other desk is a connection of its
+// transaction, on a copy of its own. --sottofondo measures instead the
+// background pass while a third desk makes backups (one every few seconds,
+// each a read of the whole archive) and a second desk reads one entry every
+// 100 ms and saves every 200 ms: the longest wait of its reads and saves. The other desk is a connection of its
 // own on a thread, which retries a busy save with the error routine's pauses
 // and gives up after its busy wait (core::AttesaOccupato()).
 #include "ArchivioBench.h"
@@ -17,6 +20,9 @@
 #include "core/Errori.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +36,11 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 class AltraPostazione {
 public:
-    explicit AltraPostazione(QString file) : file_(std::move(file)), filo_([this] { Salva(); }) {}
+    explicit AltraPostazione(QString file, int periodoMs = 200, bool legge = false,
+                             const std::atomic<bool>* backup = nullptr)
+        : inBackup(backup), file_(std::move(file)), periodoMs_(periodoMs), legge_(legge), filo_([this] { Salva(); })
+    {
+    }
     ~AltraPostazione() { Ferma(); }
     void Ferma()
     {
@@ -39,23 +49,41 @@ public:
             filo_.join();
     }
     std::vector<qint64> attese;
+    std::vector<qint64> atteseBackup;  // of the tries made while a backup ran (see inBackup)
     int rinunce = 0;
+    const std::atomic<bool>* inBackup = nullptr;
 
 private:
     void Salva()
     {
-        db::Database d = db::Database::Open(file_);
+        db::Database d;
+        while (!d.IsOpen()) {
+            try {
+                d = db::Database::Open(file_);
+            } catch (const db::DbError&) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        }
         int n = 0;
         while (!stop_) {
             QElapsedTimer attesa;
             attesa.start();
             bool fatto = false;
+            bool toccaBackup = false;
             for (int tentativo = 1; !stop_; ++tentativo) {
+                toccaBackup = toccaBackup || (inBackup && *inBackup);
                 try {
-                    d.BeginTrans();
-                    d.Execute(S("insert into Variabili (NomeVar, ValoreNumerico) values (?, ?)"),
-                              {S("AltraPostazione%1").arg(++n), n});
-                    d.CommitTrans();
+                    if (legge_) {
+                        db::Recordset rs = d.OpenRecordset(S("select * from TabellaIngressi where Indice = ?"),
+                                                           {1 + (n++ * 7919) % 800000});
+                        (void)rs.Eof();
+                    } else {
+                        d.BeginTrans();
+                        d.Execute(S("insert into Variabili (NomeVar, ValoreNumerico) values (?, ?)"),
+                                  {S("AltraPostazione%1").arg(++n), n});
+                        d.CommitTrans();
+                    }
+                    toccaBackup = toccaBackup || (inBackup && *inBackup);
                     fatto = true;
                     break;
                 } catch (const db::DbError& e) {
@@ -74,14 +102,18 @@ private:
             }
             if (stop_)
                 break;
-            if (fatto)
+            if (fatto && toccaBackup)
+                atteseBackup.push_back(attesa.elapsed());
+            else if (fatto)
                 attese.push_back(attesa.elapsed());
             else
                 ++rinunce;
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::this_thread::sleep_for(std::chrono::milliseconds(periodoMs_));
         }
     }
     QString file_;
+    int periodoMs_;
+    bool legge_;
     std::atomic<bool> stop_{false};
     std::thread filo_;
 };
@@ -108,6 +140,59 @@ QString CopiaSenzaIndici(const QString& kept, const QString& nome)
     return file;
 }
 
+void Attese(const char* cosa, std::vector<qint64> a, int rinunce)
+{
+    std::sort(a.begin(), a.end());
+    auto q = [&](double p) { return a.empty() ? 0 : a[std::min(a.size() - 1, size_t(p * double(a.size())))]; };
+    std::printf("  %s: %zu, wait median %lld ms, p95 %lld ms, p99 %lld ms, max %lld ms, gave up %d\n", cosa, a.size(),
+                static_cast<long long>(q(0.5)), static_cast<long long>(q(0.95)), static_cast<long long>(q(0.99)),
+                static_cast<long long>(a.empty() ? 0 : a.back()), rinunce);
+}
+
+// A third desk's backups: one after another with pausaMs between them, each
+// one read of the whole archive, until stopped.
+class Backup {
+public:
+    Backup(QString file, int pausaMs) : file_(std::move(file)), pausaMs_(pausaMs), filo_([this] { Esegui(); }) {}
+    ~Backup() { Ferma(); }
+    void Ferma()
+    {
+        stop_ = true;
+        if (filo_.joinable())
+            filo_.join();
+    }
+    std::vector<qint64> durate;
+    std::atomic<bool> inCorso{false};
+
+private:
+    void Esegui()
+    {
+        const QString dst = file_ + S(".backup");
+        while (!stop_) {
+            for (int i = 0; i < pausaMs_ / 50 && !stop_; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            if (stop_)
+                break;
+            QFile::remove(dst);
+            QElapsedTimer t;
+            t.start();
+            inCorso = true;
+            try {
+                db::Database::BackupDatabase(file_, dst, 60000);
+                durate.push_back(t.elapsed());
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "backup: %s\n", e.what());
+            }
+            inCorso = false;
+            QFile::remove(dst);
+        }
+    }
+    QString file_;
+    int pausaMs_;
+    std::atomic<bool> stop_{false};
+    std::thread filo_;
+};
+
 void Riporta(const char* come, qint64 ms, AltraPostazione& altra, const QString& file)
 {
     std::vector<qint64> a = altra.attese;
@@ -129,12 +214,14 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int stagioni = 10;
-    bool perTabella = false;
+    bool perTabella = false, sottofondo = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
             stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
         else if (std::strcmp(argv[i], "--per-tabella") == 0)
             perTabella = true;
+        else if (std::strcmp(argv[i], "--sottofondo") == 0)
+            sottofondo = true;
     }
     QApplication app(argc, argv);
     ui::ScriptedDialogs silenzio([](const QString&) {});
@@ -157,6 +244,38 @@ int main(int argc, char** argv)
         altra.Ferma();
         Riporta("one transaction per table", ms, altra, file);
         QFile::remove(file);
+    }
+
+    if (sottofondo) {
+        const QString file = CopiaSenzaIndici(kept, S("senza-indici-sottofondo.mdb"));
+        grande::Apri(file);
+        SilenziaErroriBench();
+        Backup backup(file, 4000);
+        AltraPostazione lettore(file, 100, true, &backup.inCorso);
+        AltraPostazione altra(file, 200, false, &backup.inCorso);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+        QElapsedTimer t;
+        t.start();
+        archive::CompletaIndiciInSottofondo(file, archive::IndiciDaAggiungere(db::Database::Open(file)));
+        while (archive::CompletamentoIndiciInCorso())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        const qint64 ms = t.elapsed();
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        backup.Ferma();
+        lettore.Ferma();
+        altra.Ferma();
+        std::printf("background pass beside backups: %.1f s, indexes left %d, %zu backups (",
+                    double(ms) / 1000.0, int(archive::IndiciDaAggiungere(db::Database::Open(file)).size()),
+                    backup.durate.size());
+        for (qint64 b : backup.durate)
+            std::printf(" %.1f s", double(b) / 1000.0);
+        std::printf(" )\n");
+        Attese("reads every 100 ms, beside no backup", lettore.attese, 0);
+        Attese("reads every 100 ms, during a backup", lettore.atteseBackup, lettore.rinunce);
+        Attese("saves every 200 ms, beside no backup", altra.attese, 0);
+        Attese("saves every 200 ms, during a backup (they wait for its end)", altra.atteseBackup, altra.rinunce);
+        QFile::remove(file);
+        return 0;
     }
 
     const QString file = CopiaSenzaIndici(kept, S("senza-indici.mdb"));

@@ -10,9 +10,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 Q_LOGGING_CATEGORY(lcIndici, "ondaris.archive.indici", QtInfoMsg)
@@ -20,7 +22,9 @@ Q_LOGGING_CATEGORY(lcIndici, "ondaris.archive.indici", QtInfoMsg)
 namespace archive {
 namespace {
 
-enum class Esito { Fatto, Occupato, Guasto, Fermato };
+// Rifiutato: the index was made, but its commit met readers of other desks,
+// and it was undone rather than waiting for them.
+enum class Esito { Fatto, Occupato, Rifiutato, Guasto, Fermato };
 
 bool Occupato(int numero) { return numero == db::err::Locked || numero == db::err::ExclusiveElsewhere; }
 
@@ -64,12 +68,33 @@ void Annulla(db::Database& d)
     }
 }
 
-// One index in a transaction of its own. The transaction begins only when no
-// other connection writes (no wait: a busy archive is tried again later).
+// Whether the archive can be had alone at this moment: no other connection
+// reads or writes it. The lock is taken and given back at once, never waited
+// for, so that a reader of another desk is kept out for no more than the
+// test itself.
+bool ArchivioLibero(db::Database& d)
+{
+    sqlite3* h = d.handle();
+    const int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+    if (!sqlite3_get_autocommit(h))
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc == SQLITE_OK;
+}
+
+// One index in a transaction of its own. It is begun only when the archive
+// is free (no other connection reads or writes: a busy archive is tried again
+// later), so that its commit will most likely find it free too. While the
+// index is made, other desks go on reading; their saves wait for it. A commit
+// that cannot have the archive at once is not waited for: waiting would keep
+// every new reader out (the engine lets the readers under way finish without
+// letting new ones in), so the index is undone, every lock given back, and
+// made again later.
 Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bool>* stop)
 {
     const QString tabella = QString::fromLatin1(m.tabella->nome);
     try {
+        if (!ArchivioLibero(d))
+            return Esito::Occupato;
         d.BeginTrans();
     } catch (const db::DbError& e) {
         if (Occupato(e.number()))
@@ -77,27 +102,21 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         qCWarning(lcIndici).noquote() << Nome(m) << "not begun:" << e.number() << e.description();
         return Esito::Guasto;
     }
+    bool fatto = false;
     try {
         // Another desk may have added it meanwhile.
         const db::TableDef def = d.GetTableDef(tabella);
-        if (!def.index(QString::fromLatin1(m.indice->nome))) {
+        const db::IndexDef* presente = def.index(QString::fromLatin1(m.indice->nome));
+        if (!presente || !presente->inFile) {
             Interruzione interruzione(d, stop);
             d.AppendIndex(tabella, ComeIndexDef(*m.indice));
         }
-        // The commit waits for the readers of other desks to end, which the
-        // engine lets finish without letting new ones in.
-        QElapsedTimer attesa;
-        attesa.start();
-        for (;;) {
-            try {
-                d.CommitTrans();
-                return Esito::Fatto;
-            } catch (const db::DbError& e) {
-                if (!Occupato(e.number()) || attesa.elapsed() > 10000 || Fermato(stop))
-                    throw;
-                Dormi(5);
-            }
-        }
+        fatto = true;
+        QElapsedTimer commit;
+        commit.start();
+        d.CommitTrans();
+        qCDebug(lcIndici).noquote() << Nome(m) << "committed in" << commit.elapsed() << "ms";
+        return Esito::Fatto;
     } catch (const db::DbError& e) {
         Annulla(d);
         if (e.number() == db::err::IndexExists)
@@ -105,7 +124,7 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         if (Fermato(stop))
             return Esito::Fermato;
         if (Occupato(e.number()))
-            return Esito::Occupato;
+            return fatto ? Esito::Rifiutato : Esito::Occupato;
         qCWarning(lcIndici).noquote() << Nome(m) << "not added:" << e.number() << e.description();
         return Esito::Guasto;
     } catch (const std::exception& e) {
@@ -113,6 +132,17 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         qCWarning(lcIndici).noquote() << Nome(m) << "not added:" << e.what();
         return Esito::Guasto;
     }
+}
+
+// The connection of a pass. The pages of an index under way stay in memory
+// until its commit: writing them to the archive earlier would need the
+// archive alone, and the engine, trying, would keep new readers out until
+// the commit.
+db::Database ApriPerIndici(const QString& file)
+{
+    db::Database d = db::Database::Open(file);
+    sqlite3_exec(d.handle(), "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+    return d;
 }
 
 }  // namespace
@@ -177,7 +207,7 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
     while (!attesa.empty() && !Fermato(stop)) {
         if (!d.IsOpen()) {
             try {
-                d = db::Database::Open(file);
+                d = ApriPerIndici(file);
             } catch (const db::DbError& e) {
                 if (!Occupato(e.number())) {
                     qCWarning(lcIndici).noquote() << "indexes not completed:" << e.number() << e.description();
@@ -197,15 +227,33 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
             const Esito e = AggiungiUno(d, it->m, stop);
             qCDebug(lcIndici).noquote() << Nome(it->m) << int(e) << t.elapsed() << "ms";
             if (e == Esito::Fatto) {
-                tenutoMs += t.elapsed();
+                const qint64 durata = t.elapsed();
+                tenutoMs += durata;
                 it = attesa.erase(it);
                 progressi = true;
                 if (avanzamento)
                     avanzamento(++fatti, totale);
+                // A save another desk began meanwhile has waited this index
+                // out, its pauses between tries growing with the wait: the
+                // archive is left free long enough for its next try.
+                if (!attesa.empty() && !Fermato(stop) && tenutoMs < regole.lavoroMassimoMs) {
+                    const int libero = int(std::min<qint64>(durata, regole.pausaMs));
+                    if (libero > 0) {
+                        Dormi(libero);
+                        tenutoMs = std::max<qint64>(0, tenutoMs - libero);
+                    }
+                }
             } else if (e == Esito::Occupato) {
-                // Another desk writes: every index would meet the same lock.
+                // Another desk reads or writes: every index would meet the same lock.
                 tenutoMs = 0;
                 occupato = true;
+                break;
+            } else if (e == Esito::Rifiutato) {
+                // Another desk was reading at the commit: the other desks get
+                // at least as long as the index took before it is made again.
+                tenutoMs = 0;
+                occupato = true;
+                Dormi(int(std::clamp<qint64>(t.elapsed(), regole.pausaMs, 4 * regole.pausaMs + 1000)));
                 break;
             } else if (e == Esito::Guasto) {
                 tenutoMs = 0;
@@ -267,23 +315,59 @@ Sottofondo& sottofondo()
 
 }  // namespace
 
-void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante> daFare, RegoleIndici regole)
+namespace {
+
+// What the archive lacks, read as soon as the archive allows; empty when
+// stopped first or when it cannot be read for another reason.
+std::vector<IndiceMancante> LeggiQuandoPossibile(const QString& file, const std::atomic<bool>& stop)
+{
+    while (!stop) {
+        try {
+            return LeggiIndiciDaAggiungere(file, 500);
+        } catch (const db::DbError& e) {
+            if (!Occupato(e.number())) {
+                qCWarning(lcIndici).noquote() << "indexes not read:" << e.number() << e.description();
+                return {};
+            }
+        } catch (const std::exception& e) {
+            qCWarning(lcIndici).noquote() << "indexes not read:" << e.what();
+            return {};
+        }
+        Dormi(RegoleIndiciAvvio().pausaMs);
+    }
+    return {};
+}
+
+// The background pass over daFare, or, without a list, over what the
+// archive lacks once it can be read.
+void AvviaSottofondo(const QString& file, std::optional<std::vector<IndiceMancante>> daFare, RegoleIndici regole)
 {
     Sottofondo& s = sottofondo();
     s.Ferma();
-    if (daFare.empty())
+    if (daFare && daFare->empty())
         return;
     regole.attesaMassimaMs = 0;
     std::lock_guard<std::mutex> l(s.m);
     s.inCorso = true;
     s.file = file;
-    qCInfo(lcIndici) << daFare.size() << "indexes left to the background";
+    if (daFare)
+        qCInfo(lcIndici) << daFare->size() << "indexes left to the background";
+    else
+        qCInfo(lcIndici) << "indexes to be read and completed in the background";
     s.filo = std::make_unique<std::thread>([&s, file, daFare = std::move(daFare), regole] {
-        const std::vector<IndiceMancante> rimasti = AggiungiIndici(file, daFare, regole, {}, &s.stop);
-        if (rimasti.empty())
+        const std::vector<IndiceMancante> lista = daFare ? *daFare : LeggiQuandoPossibile(file, s.stop);
+        const std::vector<IndiceMancante> rimasti = AggiungiIndici(file, lista, regole, {}, &s.stop);
+        if (rimasti.empty() && !s.stop)
             qCInfo(lcIndici) << "indexes completed in the background";
         s.inCorso = false;
     });
+}
+
+}  // namespace
+
+void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante> daFare, RegoleIndici regole)
+{
+    AvviaSottofondo(file, std::move(daFare), regole);
 }
 
 void CompletaIndiciArchivio(const QString& file)
@@ -292,7 +376,11 @@ void CompletaIndiciArchivio(const QString& file)
     try {
         mancanti = LeggiIndiciDaAggiungere(file, std::max(RegoleIndiciAvvio().attesaMassimaMs, 2000));
     } catch (const db::DbError& e) {
-        qCWarning(lcIndici).noquote() << "indexes not completed:" << e.number() << e.description();
+        qCWarning(lcIndici).noquote() << "indexes not read:" << e.number() << e.description();
+        // Held by another desk past the bound: the background pass reads
+        // them as soon as the archive allows, and adds them.
+        if (Occupato(e.number()))
+            AvviaSottofondo(file, std::nullopt, RegoleIndiciAvvio());
         return;
     } catch (const std::exception& e) {
         qCWarning(lcIndici).noquote() << "indexes not completed:" << e.what();
@@ -342,7 +430,9 @@ PausaCompletamentoIndici::~PausaCompletamentoIndici()
     try {
         CompletaIndiciInSottofondo(file_, LeggiIndiciDaAggiungere(file_, 2000), RegoleIndiciAvvio());
     } catch (const db::DbError& e) {
-        qCWarning(lcIndici).noquote() << "indexes not completed:" << e.number() << e.description();
+        qCWarning(lcIndici).noquote() << "indexes not read:" << e.number() << e.description();
+        if (Occupato(e.number()))
+            AvviaSottofondo(file_, std::nullopt, RegoleIndiciAvvio());
     } catch (const std::exception& e) {
         qCWarning(lcIndici).noquote() << "indexes not completed:" << e.what();
     }

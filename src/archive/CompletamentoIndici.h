@@ -1,12 +1,15 @@
 #pragma once
-// The indexes an existing archive lacks, added while other desks go on
-// working: each one in a short transaction of its own, and after a few of
-// them back to back the archive is left free for a moment, longer than another
-// desk's pause between two tries of a save, so that a save waits for one index
-// at most, never for all of them. An index another desk added meanwhile is
-// taken as done. What the archive does not allow at the program's start (held
-// by another desk past the bound) is finished in the background while the
-// desk runs, as soon as the archive allows, on a connection of its own.
+// The indexes an existing archive's file lacks, added while other desks go on
+// working: each one in a short transaction of its own, begun only when no
+// other desk reads or writes, and after each one the archive is left free for
+// as long as it took (up to RegoleIndici::pausaMs), so that a save waits for
+// one index at most, never for all of them. Other desks read while an index is
+// made; a commit that meets one of their reads is not waited for (that would
+// keep every new reader out) but undone and tried later. An index another desk
+// added meanwhile is taken as done. What the archive does not allow at the
+// program's start (held by another desk past the bound, even for reading which
+// indexes it lacks) is finished in the background while the desk runs, as soon
+// as the archive allows, on a connection of its own.
 
 #include "archive/Schema.h"
 #include "platform/db/Database.h"
@@ -24,17 +27,20 @@ struct IndiceMancante {
     const DefinizioneIndice* indice;
 };
 
-// Every index of the archive's tables that IndiciMancanti lists. Never throws.
+// Every index of the archive's tables that IndiciMancanti lists (what the
+// file lacks, whatever the program's catalogue says). Never throws.
 std::vector<IndiceMancante> IndiciDaAggiungere(const db::Database& d);
 // The same, read again while the archive is busy (another desk committing),
 // for up to attesaMs; then, or on any other failure, the engine's error is thrown.
 std::vector<IndiceMancante> LeggiIndiciDaAggiungere(const QString& file, int attesaMs);
 
 struct RegoleIndici {
-    // How long the archive is held, index after index, before it is left free.
+    // How long the archive is held, index after index, before it is left free
+    // for pausaMs (short indexes are not followed by a pause of their own).
     int lavoroMassimoMs = 1500;
     // How long it is left free: longer than the error routine's longest pause
-    // between two tries of a statement.
+    // between two tries of a statement. After each index it is left free for
+    // as long as that index took, up to this.
     int pausaMs = 250;
     // How long a pass goes on while the archive stays busy without any index
     // added (0: until stop is set).

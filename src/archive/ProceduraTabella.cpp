@@ -139,7 +139,12 @@ std::vector<const DefinizioneIndice*> IndiciMancantiOErrore(const db::Database& 
         return mancanti;
     const db::TableDef def = d.GetTableDef(nome);
     for (const DefinizioneIndice& i : t.indici) {
-        if (i.primario || i.univoco || def.index(QString::fromLatin1(i.nome)))
+        // What the file holds counts, not what the catalogue lists: a primary
+        // or unique index the catalogue lists but the file lacks (dropped by
+        // another tool, lost by a reloaded dump) is made again too, unless
+        // its rows refuse it.
+        const db::IndexDef* elencato = def.index(QString::fromLatin1(i.nome));
+        if (elencato ? elencato->inFile : (i.primario || i.univoco))
             continue;
         bool campi = true;
         for (const QString& c : db::splitFieldList(QString::fromLatin1(i.campi)))

@@ -25,9 +25,10 @@ struct EsitoTabella {
 // table they would hold the archive for every desk for as long as they all take.
 EsitoTabella CreaOCompletaTabella(db::Database& d, const DefinizioneTabella& t, bool secondariDopo = false);
 
-// The indexes of the definition that the table lacks (by name) and that its
-// rows cannot refuse: neither primary nor unique, over fields the table has.
-// Empty when the table is missing. Never throws.
+// The indexes of the definition that the table's file lacks, over fields the
+// table has: those the catalogue does not list and that its rows cannot
+// refuse (neither primary nor unique), and any the catalogue lists that the
+// file does not hold. Empty when the table is missing. Never throws.
 std::vector<const DefinizioneIndice*> IndiciMancanti(const db::Database& d, const DefinizioneTabella& t);
 // The same, but a failure to read the table (the archive busy) throws the engine's error.
 std::vector<const DefinizioneIndice*> IndiciMancantiOErrore(const db::Database& d, const DefinizioneTabella& t);

@@ -6,10 +6,14 @@
 #include "archive/F_AllineamentoInCorso.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/VersioneArchivio.h"
+#include "core/Errori.h"
 #include "support/indici_secondari.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QProcess>
+
+#include <sqlite3.h>
 
 #include <atomic>
 #include <chrono>
@@ -130,6 +134,182 @@ private:
     std::thread filo_;
 };
 
+// Another desk doing one thing every periodoMs on a connection of its own:
+// a try that meets the lock is tried again after the error routine's pause, and the longest time
+// from the first try to the end is kept, of the times begun while conta is set.
+class Ripetuta {
+public:
+    Ripetuta(QString file, int periodoMs, std::function<void(db::Database&)> azione,
+             const std::atomic<bool>& conta)
+        : file_(std::move(file)), periodoMs_(periodoMs), azione_(std::move(azione)), conta_(conta),
+          filo_([this] { Esegui(); })
+    {
+    }
+    ~Ripetuta() { Ferma(); }
+    void Ferma()
+    {
+        stop_ = true;
+        if (filo_.joinable())
+            filo_.join();
+    }
+    qint64 attesaMassimaMs = 0;
+    int volte = 0;
+    QString errore;
+
+private:
+    void Esegui()
+    {
+        try {
+            db::Database d = db::Database::Open(file_);
+            while (!stop_) {
+                QElapsedTimer t;
+                t.start();
+                const bool conta = conta_;
+                int tentativi = 0;
+                for (;;) {
+                    try {
+                        azione_(d);
+                        break;
+                    } catch (const db::DbError& e) {
+                        if (d.InTransaction())
+                            d.Rollback();
+                        if (e.number() != db::err::Locked || stop_)
+                            throw;
+                        std::this_thread::sleep_for(
+                            std::chrono::milliseconds(int(1000 * core::PausaOccupato(++tentativi))));
+                    }
+                }
+                if (conta)
+                    attesaMassimaMs = std::max(attesaMassimaMs, t.elapsed());
+                ++volte;
+                std::this_thread::sleep_for(std::chrono::milliseconds(periodoMs_));
+            }
+        } catch (const std::exception& e) {
+            errore = QString::fromLocal8Bit(e.what());
+        }
+    }
+    QString file_;
+    int periodoMs_;
+    std::function<void(db::Database&)> azione_;
+    const std::atomic<bool>& conta_;
+    std::atomic<bool> stop_{false};
+    std::thread filo_;
+};
+
+// Runs f until it does not meet a lock.
+template <typename F>
+auto Riprovando(F&& f)
+{
+    for (;;) {
+        try {
+            return f();
+        } catch (const db::DbError& e) {
+            if (e.number() != db::err::Locked)
+                throw;
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    }
+}
+
+// A long read of a third desk, as a backup's: one read transaction, held
+// for durataMs (in corso set meanwhile); allaFine runs just before it ends.
+void LetturaLunga(const QString& file, int durataMs, std::atomic<bool>& inCorso, const std::function<void()>& allaFine)
+{
+    db::Database d = Riprovando([&] { return db::Database::Open(file); });
+    sqlite3* h = d.handle();
+    while (sqlite3_exec(h, "BEGIN; SELECT count(*) FROM TabellaMovimentiSpiaggia", nullptr, nullptr, nullptr)
+           != SQLITE_OK) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    inCorso = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(durataMs));
+    allaFine();
+    inCorso = false;
+    ASSERT_EQ(sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+}
+
+// The background pass beside another desk's backup: its commits never wait
+// for the long read (which would keep every new reader out), so a desk
+// reading every 100 ms never waits a quarter of a second, and the saves of
+// one saving every 200 ms wait for no more than one index once the long read
+// is over (while it goes on, any save waits for its end); the pass ends once
+// the long read does.
+TEST_F(Indici, AnotherDesksLongReadKeepsNoReaderWaitingBehindThePass)
+{
+    QElapsedTimer t;
+    qint64 indiceMassimoMs = 0;
+    {
+        // The longest single index of the pass, made alone on a copy.
+        const QString copia = Cartella() + S("/copia.mdb");
+        ASSERT_TRUE(QFile::copy(Percorso(), copia));
+        for (const IndiceMancante& m : IndiciDaAggiungere(db::Database::Open(copia))) {
+            t.start();
+            EXPECT_TRUE(AggiungiIndici(copia, {m}).empty());
+            indiceMassimoMs = std::max(indiceMassimoMs, t.elapsed());
+        }
+    }
+
+    const std::atomic<bool> sempre{true};
+    std::atomic<bool> backupInCorso{false}, dopoIlBackup{false};
+    Ripetuta lettore(
+        Percorso(), 100,
+        [](db::Database& d) {
+            db::Recordset rs = d.OpenRecordset(S("select count(*) from TabellaMovimentiSpiaggia where Numero = 7"));
+            (void)rs.Fields(0);
+        },
+        sempre);
+    int n = 0;
+    Ripetuta salvataggi(
+        Percorso(), 200,
+        [&n](db::Database& d) {
+            d.BeginTrans();
+            d.Execute(S("insert into Variabili (NomeVar, ValoreNumerico) values (?, ?)"),
+                      {S("Salvataggio%1").arg(n), n});
+            d.CommitTrans();
+            ++n;
+        },
+        dopoIlBackup);
+    int mancantiNelBackup = -1;
+    std::thread backup([&] {
+        LetturaLunga(Percorso(), 1500, backupInCorso,
+                     [&] { mancantiNelBackup = Riprovando([&] { return Mancanti(); }); });
+    });
+    while (!backupInCorso)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    t.restart();
+    CompletaIndiciInSottofondo(Percorso(), IndiciDaAggiungere(Apri()), RegoleIndiciAvvio());
+    backup.join();
+    dopoIlBackup = true;
+    const qint64 backupMs = t.elapsed();
+    EXPECT_EQ(mancantiNelBackup, totale_) << "the pass cannot commit while the long read goes on";
+    while (CompletamentoIndiciInCorso() && t.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    const qint64 passoMs = t.elapsed();
+    // The desks go on a little after the pass.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    lettore.Ferma();
+    salvataggi.Ferma();
+
+    ASSERT_TRUE(lettore.errore.isEmpty()) << lettore.errore.toStdString();
+    ASSERT_TRUE(salvataggi.errore.isEmpty()) << salvataggi.errore.toStdString();
+    EXPECT_FALSE(CompletamentoIndiciInCorso());
+    EXPECT_EQ(Mancanti(), 0);
+    const QString figure = S("pass %1 ms (%2 ms beside the long read), longest index %3 ms, %4 reads, %5 saves")
+                               .arg(passoMs)
+                               .arg(backupMs)
+                               .arg(indiceMassimoMs)
+                               .arg(lettore.volte)
+                               .arg(salvataggi.volte);
+    EXPECT_GT(lettore.volte, int(passoMs / 200)) << figure.toStdString();
+    // A read waits at most for one commit, which writes an index whole: on a
+    // disk slower than a quarter of a second for the largest one, that long.
+    EXPECT_LT(lettore.attesaMassimaMs, std::max<qint64>(250, indiceMassimoMs)) << figure.toStdString();
+    EXPECT_LT(salvataggi.attesaMassimaMs, 2 * indiceMassimoMs + 250) << figure.toStdString();
+    std::printf("longest wait: read %lld ms, save %lld ms; %s\n", lettore.attesaMassimaMs,
+                salvataggi.attesaMassimaMs, qPrintable(figure));
+}
+
 // The first painting of the notice, with what the archive held then.
 class PrimoDisegno : public QObject {
 public:
@@ -229,6 +409,116 @@ TEST_F(Indici, ThoseTheArchiveDidNotAllowAreFinishedInTheBackground)
     EXPECT_FALSE(CompletamentoIndiciInCorso());
     EXPECT_EQ(Mancanti(), 0);
     EXPECT_EQ(Conta(S("select * from Variabili where NomeVar = 'Tenuta'")), 1);
+}
+
+// An archive another desk holds alone past the bound, so that the start
+// cannot even read which indexes it lacks: they are read and made in the
+// background once the archive is free, with no other start.
+TEST_F(Indici, ThoseThatCouldNotBeReadAreFinishedInTheBackground)
+{
+    RegoleIndiciAvvio().attesaMassimaMs = 300;
+    db::Database altra = Apri();
+    ASSERT_EQ(sqlite3_exec(altra.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    QElapsedTimer t;
+    t.start();
+    CompletaIndiciArchivio(Percorso());
+    EXPECT_LT(t.elapsed(), 5000);
+    EXPECT_EQ(ui::Forms::find<F_AllineamentoInCorso>(), nullptr);
+    EXPECT_TRUE(CompletamentoIndiciInCorso());
+    ASSERT_EQ(sqlite3_exec(altra.handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(Mancanti(), totale_);
+
+    t.restart();
+    while (CompletamentoIndiciInCorso() && t.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(CompletamentoIndiciInCorso());
+    EXPECT_EQ(Mancanti(), 0);
+}
+
+// The stock sqlite3 shell on the archive at file: sql on its input, or, with
+// uscita, its output written there. False when it cannot be run.
+bool Shell(const QString& file, const QString& sql, const QString& uscita = {})
+{
+    QProcess p;
+    if (!uscita.isEmpty())
+        p.setStandardOutputFile(uscita);
+    p.start(S("sqlite3"), {file});
+    if (!p.waitForStarted(10000))
+        return false;
+    p.write(sql.toUtf8());
+    p.closeWriteChannel();
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+}
+
+// The indexes of the schema's definitions the archive's file does not hold:
+// "Tabella.Indice" for each, whatever the catalogue says.
+QStringList IndiciNonNelFile(db::Database d)
+{
+    QStringList mancanti;
+    for (const DefinizioneTabella& t : TabelleArchivio()) {
+        for (const DefinizioneIndice& i : t.indici) {
+            db::Recordset rs = d.OpenRecordset(
+                S("select count(*) from ondaris_sys_indexes c join sqlite_schema s on s.type = 'index' "
+                  "and s.name = c.sqlname and s.tbl_name = c.tbl where c.tbl = ? and c.name = ?"),
+                {QString::fromLatin1(t.nome), QString::fromLatin1(i.nome)});
+            if (rs.Fields(0).toInt() != 1)
+                mancanti << S("%1.%2").arg(QLatin1String(t.nome), QLatin1String(i.nome));
+        }
+    }
+    return mancanti;
+}
+
+class IndiciDelFile : public ArchivioDiProva {
+protected:
+    void SetUp() override
+    {
+        ArchivioDiProva::SetUp();
+        ArchivioNuovo();
+        db::Database d = Apri();
+        d.Execute(S("delete from TabellaVersione"));
+        d.Execute(S("insert into TabellaVersione (Versione) values ('6.3.6')"));
+    }
+    void TearDown() override
+    {
+        FermaCompletamentoIndici();
+        ArchivioDiProva::TearDown();
+    }
+};
+
+// The program's record of its indexes follows the file: the shell's dump
+// reloaded into a new file, then a secondary and a primary index dropped by
+// the shell and one the catalogue no longer lists, and the program's next
+// start makes every one of them again.
+TEST_F(IndiciDelFile, ADumpReloadedAndIndexesDroppedByAToolAreAllBackAfterTheNextStart)
+{
+    ASSERT_TRUE(IndiciNonNelFile(Apri()).isEmpty());
+    const QString dump = Cartella() + S("/archivio.sql");
+    const QString ricaricato = Cartella() + S("/ricaricato.mdb");
+    ASSERT_TRUE(Shell(Percorso(), S(".dump\n"), dump));
+    {
+        QFile f(dump);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(Shell(ricaricato, QString::fromUtf8(f.readAll())));
+    }
+    ASSERT_TRUE(Shell(ricaricato, S("DROP INDEX \"idx:TabellaMovimentiSpiaggia.DalTipo_ind\";\n"
+                                    "DROP INDEX \"idx:TabellaIngressi.PrimaryKey\";\n"
+                                    "DELETE FROM ondaris_sys_indexes WHERE tbl = 'TabellaAnagrafiche' "
+                                    "AND name = 'CognomeInd';\n")));
+    ASSERT_TRUE(QFile::remove(Percorso()));
+    ASSERT_TRUE(QFile::rename(ricaricato, Percorso()));
+    const QStringList prima = IndiciNonNelFile(Apri());
+    EXPECT_TRUE(prima.contains(S("TabellaMovimentiSpiaggia.DalTipo_ind"))) << prima.join(S(", ")).toStdString();
+    EXPECT_TRUE(prima.contains(S("TabellaIngressi.PrimaryKey"))) << prima.join(S(", ")).toStdString();
+    EXPECT_TRUE(prima.contains(S("TabellaAnagrafiche.CognomeInd"))) << prima.join(S(", ")).toStdString();
+
+    ControllaVersioneDatabase(S("6.3.6"));
+    QElapsedTimer t;
+    t.start();
+    while (CompletamentoIndiciInCorso() && t.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(IndiciNonNelFile(Apri()), QStringList());
+    EXPECT_EQ(Conta(S("select * from ondaris_sys_indexes group by tbl, name having count(*) > 1")), 0);
+    EXPECT_TRUE(IndiciDaAggiungere(Apri()).empty());
 }
 
 }  // namespace

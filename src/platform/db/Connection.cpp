@@ -641,7 +641,8 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& name)
     if (t->catalogued) {
         Stmt s = prepare(QStringLiteral(
             "SELECT name, fields, is_primary, is_unique, sqlname, "
-            "instr((SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = sqlname), ?2) > 0 "
+            "instr((SELECT sql FROM sqlite_schema WHERE type = 'index' AND name = sqlname), ?2) > 0, "
+            "EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'index' AND name = sqlname AND tbl_name = ?1) "
             "FROM ondaris_sys_indexes WHERE tbl = ?1 ORDER BY pos"));
         s.bind({actual, QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation)});
         while (s.step()) {
@@ -651,6 +652,7 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& name)
             ix.primary = sqlite3_column_int(s.get(), 2) != 0;
             ix.unique = sqlite3_column_int(s.get(), 3) != 0;
             ix.caseBlind = sqlite3_column_int(s.get(), 5) != 0;
+            ix.inFile = sqlite3_column_int(s.get(), 6) != 0;
             t->sqlIndexNames.push_back(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 4))));
             t->indexes.push_back(ix);
         }

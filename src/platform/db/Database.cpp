@@ -600,7 +600,8 @@ void Database::AppendIndex(const QString& table, const IndexDef& index)
     auto t = c.table(table);
     if (!t)
         raise(err::ItemNotFound, table);
-    if (t->indexIndex(index.name) >= 0)
+    const int listed = t->indexIndex(index.name);
+    if (listed >= 0 && t->indexes[size_t(listed)].inFile)
         raise(err::IndexExists, index.name);
     if (index.fields.isEmpty())
         raise(err::NoFields, index.name);
@@ -616,7 +617,7 @@ void Database::AppendIndex(const QString& table, const IndexDef& index)
     }
     if (index.primary) {
         for (const IndexDef& ix : t->indexes) {
-            if (ix.primary)
+            if (ix.primary && ix.inFile)
                 raise(err::PrimaryExists, ix.name);
         }
         Stmt s = c.prepare(QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1")
@@ -628,13 +629,22 @@ void Database::AppendIndex(const QString& table, const IndexDef& index)
     const QString sqlName = QStringLiteral("idx:") + name + QLatin1Char('.') + index.name;
     const bool hadCatalogue = t->catalogued;
     const std::vector<FieldDef> existing = t->fields;
-    const int pos = int(t->indexes.size());
+    const int pos = listed >= 0 ? listed : int(t->indexes.size());
     inSavepoint(c, [&] {
         c.ensureCatalogue();
         if (!hadCatalogue) {
             for (size_t i = 0; i < existing.size(); ++i)
                 catalogueField(c, name, int(i), existing[i]);
         }
+        // The record follows the file: a row of the catalogue whose index the
+        // file lacks, or a file index under this name the catalogue does not
+        // list, gives way to the index made now.
+        {
+            Stmt s = c.prepare(QStringLiteral("DELETE FROM ondaris_sys_indexes WHERE tbl = ?1 AND name = ?2"));
+            s.bind({name, index.name});
+            s.run();
+        }
+        c.exec(QStringLiteral("DROP INDEX IF EXISTS %1").arg(quoteId(sqlName)));
         c.exec(QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                    .arg(index.primary || index.unique ? QStringLiteral("UNIQUE ") : QString(), quoteId(sqlName),
                         quoteId(name), cols.join(QLatin1Char(','))));

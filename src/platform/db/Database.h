@@ -162,6 +162,9 @@ struct IndexDef {
     bool primary = false;
     bool unique = false;
     bool caseBlind = false;  // its text fields ordered by ONDARIS_NOCASE
+    // False for an index the catalogue lists that the file does not hold
+    // (dropped by another tool, not reloaded from a dump): AppendIndex makes it again.
+    bool inFile = true;
 };
 
 struct TableDef {
