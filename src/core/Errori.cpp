@@ -1,13 +1,17 @@
 #include "core/Errori.h"
 
+#include "core/Attendere.h"
 #include "core/BarrieraInput.h"
 #include "core/Globali.h"
+#include "core/QuandoLibero.h"
 #include "platform/ui/Runtime.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QPointer>
 #include <QThread>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -48,25 +52,112 @@ void senzaErrori(const F& f)
     }
 }
 
+// The busy wait: from the first pause of a statement until the statement
+// has ended (done or given up) and the busy notice has gone. Meanwhile the
+// keyboard and the mouse reach no window; what they did is let go when the
+// wait ends, and what was put off (core::QuandoLibero) runs after it.
+bool attesaAperta = false;
+bool chiusuraInCorso = false;
+// A statement or a procedure's own retry paused: the wait lasts until the
+// busy notice has gone, not only to the end of the pause.
+bool finoAllAvviso = false;
+int istruzioniInAttesa = 0;  // Esegui calls that paused and have not returned
+BarrieraInput* barrieraAttesa = nullptr;
+
+bool avvisoOccupatoVisibile()
+{
+    if (!QCoreApplication::instance() || QThread::currentThread() != QCoreApplication::instance()->thread())
+        return false;
+    Attendere* a = ui::Forms::find<Attendere>();
+    return a && a->isVisible();
+}
+
+void apriAttesa()
+{
+    if (attesaAperta)
+        return;
+    attesaAperta = true;
+    if (QCoreApplication::instance()) {
+        barrieraAttesa = new BarrieraInput;
+        QCoreApplication::instance()->installEventFilter(barrieraAttesa);
+    }
+}
+
+void chiudiAttesaSePossibile()
+{
+    if (!attesaAperta || chiusuraInCorso || pauseInCorso > 0 || istruzioniInAttesa > 0)
+        return;
+    if (finoAllAvviso && avvisoOccupatoVisibile()) {
+        // The notice is still up: the wait ends once it has gone.
+        QTimer::singleShot(50, QCoreApplication::instance(), [] { chiudiAttesaSePossibile(); });
+        return;
+    }
+    chiusuraInCorso = true;
+    if (barrieraAttesa) {
+        // What was clicked or typed while the statement ran for the last
+        // time is let go with the rest.
+        try {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        } catch (...) {
+        }
+        if (QCoreApplication::instance())
+            QCoreApplication::instance()->removeEventFilter(barrieraAttesa);
+        delete barrieraAttesa;
+        barrieraAttesa = nullptr;
+    }
+    attesaAperta = false;
+    finoAllAvviso = false;
+    chiusuraInCorso = false;
+    dettaglio::DeskLiberato();
+}
+
 struct PausaGuard {
-    BarrieraInput barriera;
-    bool installata = false;
     PausaGuard()
     {
-        if (++pauseInCorso == 1 && QCoreApplication::instance()) {
-            QCoreApplication::instance()->installEventFilter(&barriera);
-            installata = true;
-        }
+        ++pauseInCorso;
+        apriAttesa();
     }
     ~PausaGuard()
     {
-        if (installata && QCoreApplication::instance())
-            QCoreApplication::instance()->removeEventFilter(&barriera);
         --pauseInCorso;
+        chiudiAttesaSePossibile();
+    }
+};
+
+// Around one statement of Esegui: once it has paused, the wait lasts until it returns.
+struct IstruzioneGuard {
+    bool inAttesa = false;
+    void Pausa()
+    {
+        if (!inAttesa) {
+            inAttesa = true;
+            ++istruzioniInAttesa;
+        }
+        finoAllAvviso = true;
+    }
+    ~IstruzioneGuard()
+    {
+        if (inAttesa) {
+            --istruzioniInAttesa;
+            chiudiAttesaSePossibile();
+        }
     }
 };
 
 }  // namespace
+
+namespace dettaglio {
+bool AttesaArchivioAperta() { return attesaAperta; }
+}  // namespace dettaglio
+
+void AttendiArchivioOccupato(int tentativo)
+{
+    finoAllAvviso = true;
+    PausaGuard pausa;
+    MostraAttendere();
+    Attendi(PausaOccupato(tentativo));
+}
 
 const AmbienteErrori& AmbienteErroriCorrente() { return ambiente(); }
 
@@ -227,12 +318,15 @@ void Attendi(double secondi)
 
 bool Esegui(const std::function<void()>& istruzione)
 {
+    IstruzioneGuard attesa;
     for (;;) {
         try {
             istruzione();
             ContatoreErrori = 0;
             return true;
         } catch (const db::DbError& e) {
+            if (erroreOccupato(e.number()))
+                attesa.Pausa();
             if (e.transactionEnded()) {
                 // The engine undid the transaction: the statement cannot be
                 // run again inside it. An operation ends and may start again.

@@ -80,6 +80,12 @@ bool GestioneErrore(int numero, const QString& descrizione);
 // True while a busy retry is pausing (and pumping window messages).
 bool RipetizioneInCorso();
 
+// One pause of a procedure that retries a busy archive itself: the busy
+// notice is shown and the pause before the given retry (1 = the first) is
+// waited as the error routine's own (no input reaches a window meanwhile,
+// nor until the notice has gone; what was put off runs after).
+void AttendiArchivioOccupato(int tentativo);
+
 // Pauses for the given seconds while the window messages run (at least once).
 void Attendi(double secondi);
 

@@ -3,6 +3,7 @@
 
 #include "core/BarrieraInput.h"
 #include "core/F_LavoroInCorso.h"
+#include "core/QuandoLibero.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
 
@@ -44,12 +45,13 @@ public:
 
 bool ConFinestre() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
-QString TestoAvanzamento(qint64 fatti, qint64 totale)
+QString TestoAvanzamento(qint64 fatti, qint64 totale, const QString& unita)
 {
     if (totale <= 0)
         return QString();
     const qint64 f = std::clamp<qint64>(fatti, 0, totale);
-    return QStringLiteral("%1 di %2 (%3%)").arg(f).arg(totale).arg(f * 100 / totale);
+    const QString di = unita.isEmpty() ? QString::number(totale) : QString::number(totale) + QLatin1Char(' ') + unita;
+    return QStringLiteral("%1 di %2 (%3%)").arg(f).arg(di).arg(f * 100 / totale);
 }
 
 }  // namespace
@@ -88,12 +90,15 @@ struct LavoroInCorso::Stato {
     QPointer<ui::Label> avanzamento;
     std::unique_ptr<ui::Hourglass> clessidra;
     QElapsedTimer ultimo;
+    // The window whose action runs: in front again when the work ends.
+    QPointer<QWidget> partenza;
 
     // What another thread asked to show, taken by the notice's thread.
     std::mutex m;
     QString testoChiesto;
     bool testoCambiato = false;
     qint64 fatti = 0, totale = 0;
+    QString unita;
     bool avanzamentoCambiato = false;
 
     void Applica()
@@ -101,6 +106,7 @@ struct LavoroInCorso::Stato {
         QString t;
         bool cambiaTesto = false, cambiaAvanzamento = false;
         qint64 f = 0, n = 0;
+        QString u;
         {
             std::lock_guard<std::mutex> l(m);
             std::swap(cambiaTesto, testoCambiato);
@@ -108,11 +114,12 @@ struct LavoroInCorso::Stato {
             t = testoChiesto;
             f = fatti;
             n = totale;
+            u = unita;
         }
         if (cambiaTesto && testo)
             testo->SetCaption(t);
         if (cambiaAvanzamento && avanzamento)
-            avanzamento->SetCaption(TestoAvanzamento(f, n));
+            avanzamento->SetCaption(TestoAvanzamento(f, n, u));
     }
 
     // One turn of the window messages: what the keyboard and the mouse did
@@ -131,6 +138,12 @@ struct LavoroInCorso::Stato {
     void Mostra(ui::Form& f)
     {
         finestra = &f;
+        if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != &f)
+            partenza = attiva;
+        // Above every window of the program until the work ends, whatever
+        // the operator clicks meanwhile (the window manager raises a window
+        // clicked even when the click itself goes nowhere).
+        f.setWindowFlag(Qt::WindowStaysOnTopHint, true);
         ContaDisegni conta;
         QPointer<QWidget> osservato = testo ? static_cast<QWidget*>(testo.data()) : static_cast<QWidget*>(&f);
         osservato->installEventFilter(&conta);
@@ -190,11 +203,15 @@ LavoroInCorso::LavoroInCorso(ui::Form& avviso, ui::Label* avanzamento) : s_(std:
 
 LavoroInCorso::~LavoroInCorso()
 {
-    --avvisiAttivi;
-    if (!s_->finestre)
+    if (!s_->finestre) {
+        --avvisiAttivi;
+        if (avvisiAttivi == 0)
+            dettaglio::DeskLiberato();
         return;
+    }
     try {
-        // What was clicked or typed during the last step is let go too.
+        // What was clicked or typed during the last step is let go too
+        // (and what arrives meanwhile is still put off).
         s_->Pompa();
     } catch (...) {
     }
@@ -207,6 +224,15 @@ LavoroInCorso::~LavoroInCorso()
             ui::Unload(s_->finestra.data());
         }
     }
+    --avvisiAttivi;
+    // The window that started the work comes back in front of any the
+    // operator clicked meanwhile.
+    if (s_->partenza && s_->partenza->isVisible() && avvisiAttivi == 0) {
+        s_->partenza->raise();
+        s_->partenza->activateWindow();
+    }
+    if (avvisiAttivi == 0)
+        dettaglio::DeskLiberato();
 }
 
 void LavoroInCorso::Testo(const QString& testo)
@@ -222,12 +248,13 @@ void LavoroInCorso::Testo(const QString& testo)
     }
 }
 
-void LavoroInCorso::Avanza(qint64 fatti, qint64 totale)
+void LavoroInCorso::Avanza(qint64 fatti, qint64 totale, const QString& unita)
 {
     {
         std::lock_guard<std::mutex> l(s_->m);
         s_->fatti = fatti;
         s_->totale = totale;
+        s_->unita = unita;
         s_->avanzamentoCambiato = true;
     }
     if (s_->finestre && QThread::currentThread() == QCoreApplication::instance()->thread()) {

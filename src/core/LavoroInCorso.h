@@ -3,7 +3,9 @@
 // the work can count, how far it is. It is painted before the work starts and
 // kept painted while it runs, and so are the windows behind it; meanwhile the
 // keyboard and the mouse reach no window (a click cannot start a second
-// action, nor close a window) and the notice cannot be closed.
+// action, nor close a window), the notice cannot be closed and stays above
+// every window of the program; when it goes, the window that was active
+// when it came is in front again.
 //
 //     core::LavoroInCorso lavoro(QStringLiteral("Chiusura dell'anno in corso..."));
 //     for (int i = 0; i < n; ++i) {
@@ -44,10 +46,11 @@ public:
 
     // What is being done now (the program's own notice; ignored on the caller's window).
     void Testo(const QString& testo);
-    // How far the work is: fatti done of totale ("fatti di totale"); a totale
-    // of 0 or less shows no count. May be called from any thread; painted by the
+    // How far the work is: fatti done of totale ("fatti di totale", with the
+    // unit after the total when given: "12 di 814 MB (1%)"); a totale of 0 or
+    // less shows no count. May be called from any thread; painted by the
     // notice's thread.
-    void Avanza(qint64 fatti, qint64 totale);
+    void Avanza(qint64 fatti, qint64 totale, const QString& unita = QString());
     // Lets the pending paint events run, at most every few milliseconds (a call
     // in between returns at once): for work on this thread between its steps.
     void Ridisegna();
@@ -57,7 +60,8 @@ public:
     // opens its own) and report its errors by throwing or through its result.
     void InDisparte(const std::function<void()>& lavoro);
 
-    // True while a notice of long work is up.
+    // True while a notice of long work is up. What arrives meanwhile and would
+    // open a window or touch the archive waits for its end (core::QuandoLibero).
     static bool Attivo();
 
 private:

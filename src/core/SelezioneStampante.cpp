@@ -69,8 +69,7 @@ void F_SelezioneStampante::Form_Load()
                     return false;
                 }
                 if (e.number() == db::err::Locked && ++blocchi < LimiteRipetizioni) {
-                    MostraAttendere();
-                    Attendi(PausaOccupato(blocchi));
+                    AttendiArchivioOccupato(blocchi);
                     continue;
                 }
                 return false;

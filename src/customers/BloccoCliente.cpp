@@ -457,8 +457,7 @@ void BloccoCliente::COMUNE_Ricerca(const QString& capRic, const QString& cittaRi
             // other failure (a missing archive) ends the look-up quietly.
             if (e.number() != db::err::Locked || tentativo >= core::LimiteRipetizioni)
                 return;
-            core::MostraAttendere();
-            core::Attendi(core::PausaOccupato(tentativo + 1));
+            core::AttendiArchivioOccupato(tentativo + 1);
         }
     }
     if (righe.empty())

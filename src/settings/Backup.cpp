@@ -9,6 +9,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
+#include "platform/system/ReadMeter.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
 #include <cstdio>
 #include <sys/stat.h>
@@ -194,6 +196,9 @@ Esito EseguiBackup(const QString& archivio, const QString& destinazione,
             avanzamento(meta + std::min(fatti, totale) * meta / std::max<qint64>(totale, 1), 2 * meta);
         };
     }
+    // Counted from its first moment, before the copy has its first pages.
+    if (avanzamento)
+        avanzamento(0, 2 * QFileInfo(archivio).size());
     try {
         db::Database::BackupDatabase(archivio, copia, 10000, copiaFatta);
     } catch (const db::DbError& e) {
@@ -241,10 +246,15 @@ Esito EseguiBackup(const QString& archivio, const QString& destinazione,
     return {};
 }
 
-QString ControllaArchivio(const QString& file)
+QString ControllaArchivio(const QString& file, const std::function<void(qint64, qint64)>& avanzamento)
 {
     try {
         db::Database d = db::Database::Open(file, db::OpenMode::ReadOnly);
+        const qint64 dimensione = QFileInfo(file).size();
+        // Every page read once (a cache as large as the file, within reason),
+        // so that the bytes read tell how far the check is.
+        d.Execute(QStringLiteral("PRAGMA cache_size = -%1")
+                      .arg(std::clamp<qint64>(dimensione / 1024 + 1024, 2000, 512 * 1024)));
         // Every table of the archive: a copy without one would lose its data.
         QStringList mancanti;
         for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
@@ -254,7 +264,11 @@ QString ControllaArchivio(const QString& file)
             return QStringLiteral("Manca la tabella ") + mancanti.first();
         if (!mancanti.isEmpty())
             return QStringLiteral("Mancano le tabelle ") + mancanti.join(QStringLiteral(", "));
+        std::optional<sys::ReadMeter> letture;
+        if (avanzamento)
+            letture.emplace(dimensione, avanzamento);
         db::Recordset rs = d.OpenRecordset(QStringLiteral("PRAGMA quick_check"));
+        letture.reset();
         if (rs.Eof() || rs.Fields(0).toString() != QLatin1String("ok"))
             return db::errorDescription(db::err::Corrupt);
     } catch (const db::DbError& e) {
@@ -267,7 +281,7 @@ std::function<void(qint64, qint64)> InMegabyte(core::LavoroInCorso& lavoro)
 {
     return [&lavoro](qint64 fatti, qint64 totale) {
         constexpr qint64 MB = 1024 * 1024;
-        lavoro.Avanza(fatti / MB, (totale + MB - 1) / MB);
+        lavoro.Avanza(fatti / MB, (totale + MB - 1) / MB, QStringLiteral("MB"));
     };
 }
 
@@ -285,15 +299,28 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
     }
     if (core::FileInUso(archivio))
         return {StatoRipristino::ArchivioInUso, {}};
+    // One count for the whole: the copy of the backup, its check (it is read
+    // through once), the archive in use kept in the work copy.
+    const qint64 dimensioneBackup = QFileInfo(backup).size();
+    const qint64 totale = 2 * dimensioneBackup + (QFileInfo::exists(archivio) ? QFileInfo(archivio).size() : 0);
+    auto parte = [&](qint64 base, qint64 quota) -> std::function<void(qint64, qint64)> {
+        if (!avanzamento)
+            return {};
+        return [&avanzamento, base, quota, totale](qint64 fatti, qint64) {
+            avanzamento(base + std::clamp<qint64>(fatti, 0, quota), totale);
+        };
+    };
+    if (avanzamento)
+        avanzamento(0, totale);
     // The candidate is copied beside the archive (same file system, so the
     // last step is a rename) and checked there.
     const QString nuovo = archivio + QStringLiteral(".ripristino");
     RimuoviFileArchivio(nuovo);
-    if (const QString errore = CopiaBackup(backup, nuovo, avanzamento); !errore.isEmpty()) {
+    if (const QString errore = CopiaBackup(backup, nuovo, parte(0, dimensioneBackup)); !errore.isEmpty()) {
         RimuoviFileArchivio(nuovo);
         return {StatoRipristino::Fallito, NonRipristinato(errore)};
     }
-    if (const QString motivo = ControllaArchivio(nuovo); !motivo.isEmpty()) {
+    if (const QString motivo = ControllaArchivio(nuovo, parte(dimensioneBackup, dimensioneBackup)); !motivo.isEmpty()) {
         RimuoviFileArchivio(nuovo);
         return {StatoRipristino::NonArchivio, motivo};
     }
@@ -303,7 +330,7 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
         const QString copia = FileCopiaLavoro();
         RimuoviFileArchivio(copia);
         try {
-            db::Database::BackupDatabase(archivio, copia);
+            db::Database::BackupDatabase(archivio, copia, 10000, parte(2 * dimensioneBackup, totale - 2 * dimensioneBackup));
         } catch (const db::DbError& e) {
             RimuoviFileArchivio(nuovo);
             RimuoviFileArchivio(copia);
@@ -321,6 +348,8 @@ EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivi
         RimuoviFileArchivio(nuovo);
         return {StatoRipristino::Fallito, NonRipristinato(QStringLiteral("impossibile sostituire ") + archivio)};
     }
+    if (avanzamento)
+        avanzamento(totale, totale);
     return {};
 }
 

@@ -55,7 +55,9 @@ Esito EseguiBackup(const QString& archivio, const QString& destinazione,
 
 // "" when the file is an archive of the program (its catalogue, with every
 // table of the archive); otherwise why it is not (naming the missing tables).
-QString ControllaArchivio(const QString& file);
+// avanzamento, when given, is told the bytes of the file read by the check
+// against its size, from another thread.
+QString ControllaArchivio(const QString& file, const std::function<void(qint64, qint64)>& avanzamento = {});
 
 enum class StatoRipristino { Eseguito, ArchivioInUso, NonArchivio, Fallito };
 struct EsitoRipristino {
@@ -67,14 +69,16 @@ struct EsitoRipristino {
 // free of every handle (this program's included); the archive in use is kept
 // in the work copy; only then the checked copy is renamed over the archive.
 // Any failure leaves the archive as it was. `avanzamento` (when given) is
-// told the bytes of the backup copied and its size as the copy goes; it may
-// be called on any thread the restore runs on.
+// told the bytes done of the whole restore from its start to its end (the
+// copy of the backup, its check, the keeping of the archive in use); it may
+// be called on any thread.
 EsitoRipristino RipristinaArchivio(const QString& backup, const QString& archivio,
                                    const std::function<void(qint64 fatti, qint64 totale)>& avanzamento = {});
 
 // What the notices of the backup and of the restore say while they run.
 QString TestoBackupInCorso();
-// What a count in bytes tells the notice of long work: megabytes done of all.
+// What a count in bytes tells the notice of long work: megabytes done of all
+// ("12 di 814 MB (1%)").
 std::function<void(qint64, qint64)> InMegabyte(core::LavoroInCorso& lavoro);
 QString TestoRipristinoInCorso();
 

@@ -53,8 +53,7 @@ int LetturaConRiprova(const std::function<void()>& lettura)
         } catch (const db::DbError& e) {
             if (e.number() != db::err::Locked || tentativo >= core::LimiteRipetizioni)
                 return e.number();
-            core::MostraAttendere();
-            core::Attendi(core::PausaOccupato(tentativo));
+            core::AttendiArchivioOccupato(tentativo);
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "core/LavoroInCorso.h"
 #include "platform/db/Database.h"
+#include "platform/system/ReadMeter.h"
 
 #include <sqlite3.h>
 
@@ -10,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace startup {
 namespace {
@@ -24,11 +27,30 @@ void RimuoviCopia(const QString& copia)
     QFile::remove(copia + QStringLiteral("-journal"));
 }
 
+constexpr qint64 MB = 1024 * 1024;
+
+void AvanzaInMegabyte(core::LavoroInCorso* lavoro, qint64 fatti, qint64 totale)
+{
+    if (lavoro)
+        lavoro->Avanza(fatti / MB, (totale + MB - 1) / MB, QStringLiteral("MB"));
+}
+
 // The copy opens, passes the engine's own check and holds the same tables.
-void ControllaCopia(const QString& copia, const QStringList& tabelle)
+// lavoro, when given, is told the megabytes of the copy the check has read.
+void ControllaCopia(const QString& copia, const QStringList& tabelle, core::LavoroInCorso* lavoro)
 {
     db::Database c = db::Database::Open(copia, db::OpenMode::Exclusive);
+    const qint64 dimensione = QFileInfo(copia).size();
+    // Every page read once (a cache as large as the copy, within reason), so
+    // that the bytes read tell how far the check is.
+    c.Execute(QStringLiteral("PRAGMA cache_size = -%1").arg(std::clamp<qint64>(dimensione / 1024 + 1024, 2000, 512 * 1024)));
+    std::optional<sys::ReadMeter> letture;
+    if (lavoro) {
+        AvanzaInMegabyte(lavoro, 0, dimensione);
+        letture.emplace(dimensione, [lavoro](qint64 fatti, qint64 totale) { AvanzaInMegabyte(lavoro, fatti, totale); });
+    }
     db::Recordset rs = c.OpenRecordset(QStringLiteral("PRAGMA integrity_check"));
+    letture.reset();
     const QString esito = rs.Eof() ? QString() : db::toText(rs.Fields(0));
     rs.Close();
     if (esito != QLatin1String("ok"))
@@ -48,6 +70,7 @@ public:
         if (!lavoro_)
             return;
         t_.start();
+        AvanzaInMegabyte(lavoro_, 0, totale_);
         sqlite3_progress_handler(d_.handle(), 20000, &AvanzamentoCopia::Passo, this);
     }
     ~AvanzamentoCopia()
@@ -64,7 +87,7 @@ private:
         auto* a = static_cast<AvanzamentoCopia*>(p);
         if (a->t_.elapsed() >= 100) {
             a->t_.restart();
-            a->lavoro_->Avanza(QFileInfo(a->copia_).size() / (1024 * 1024), a->totale_ / (1024 * 1024));
+            AvanzaInMegabyte(a->lavoro_, QFileInfo(a->copia_).size(), a->totale_);
         }
         return 0;
     }
@@ -105,11 +128,9 @@ EsitoCompattazione CompattaArchivio(const QString& percorso, core::LavoroInCorso
             AvanzamentoCopia avanzamento(archivio, copia, fi.size(), lavoro);
             archivio.Execute(QStringLiteral("VACUUM INTO ?"), {copia});
         }
-        if (lavoro) {
-            lavoro->Avanza(0, 0);
+        if (lavoro)
             lavoro->Testo(QStringLiteral("Controllo dell'archivio ottimizzato in corso..."));
-        }
-        ControllaCopia(copia, tabelle);
+        ControllaCopia(copia, tabelle, lavoro);
         if (std::rename(QFile::encodeName(copia).constData(), QFile::encodeName(fi.absoluteFilePath()).constData()) != 0)
             throw db::DbError(db::err::DiskError, QString::fromLocal8Bit(std::strerror(errno)));
         QFile::remove(copia + QStringLiteral(".lck"));

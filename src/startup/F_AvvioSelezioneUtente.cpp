@@ -73,7 +73,8 @@ F_AvvioSelezioneUtente::F_AvvioSelezioneUtente() : Form(QStringLiteral("F_AvvioS
     link = AddLabel(QStringLiteral("link"), {120, 2400, 7470, 285}, QString(),
                     {.fore = 0xC00000, .align = vbCenter, .backStyle = vbTransparent});
     AvvioInCorso = AddLabel(QStringLiteral("AvvioInCorso"), {120, 2400, 7470, 285},
-                            QStringLiteral("ACCESSO AL DATABASE IN CORSO ... ATTENDERE"), {.bold = true, .align = vbCenter});
+                            QStringLiteral("ACCESSO AL DATABASE IN CORSO ... ATTENDERE"),
+                            {.bold = true, .align = vbCenter, .backStyle = vbOpaque});
 
     Label1 = AddLabel(QStringLiteral("Label1"), {120, 3600, 2400, 255}, QStringLiteral("Percorso Archivio:"), {.bold = true});
     PercorsoDataBase = AddTextArea(QStringLiteral("PercorsoDataBase"), {120, 3870, 7470, 600}, QString(), {.locked = true});

@@ -1,6 +1,7 @@
 #include "till/F_GestioneChiaviElettroniche.h"
 
 #include "core/Globali.h"
+#include "core/QuandoLibero.h"
 #include "platform/ui/Dialogs.h"
 #include "till/ChiaviElettroniche.h"
 
@@ -41,7 +42,9 @@ F_GestioneChiaviElettroniche::F_GestioneChiaviElettroniche() : Form(QStringLiter
     Leggi->Click = [this] { Leggi_Click(); };
     Azzera->Click = [this] { Azzera_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
-    lettore_.Avviso = [](const QString& testo, int stile) { ui::MsgBox(testo, stile); };
+    lettore_.Avviso = [this](const QString& testo, int stile) {
+        core::QuandoLibero(this, "Avviso", [testo, stile] { ui::MsgBox(testo, stile); });
+    };
 }
 
 void F_GestioneChiaviElettroniche::Form_Load()

@@ -1,6 +1,7 @@
 // The notice of long work: painted before the work, kept painted during it
 // with the windows behind, and no click reaching a window meanwhile.
 #include "core/LavoroInCorso.h"
+#include "core/QuandoLibero.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -188,3 +190,71 @@ TEST_F(LavoroInCorso, WorkApartLeavesTheWindowsPaintedAndGivesBackItsError)
 }
 
 }  // namespace
+
+// A click on another window of the program while the work runs (the window
+// manager raises and activates it, the click itself goes nowhere): the
+// notice stays above every window until the work ends, and the window whose
+// action started it is the active one again afterwards.
+TEST_F(LavoroInCorso, TheNoticeStaysAboveAClickedWindowAndTheStartingWindowComesBack)
+{
+    QWidget partenza;
+    partenza.setWindowTitle(QStringLiteral("Configurazioni"));
+    partenza.resize(400, 300);
+    partenza.show();
+    partenza.activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && QApplication::activeWindow() != &partenza)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), &partenza);
+    {
+        core::LavoroInCorso lavoro(QStringLiteral("Backup dell'archivio in corso..."));
+        ASSERT_NE(Avviso(), nullptr);
+        EXPECT_TRUE(Avviso()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        dietro.raise();
+        dietro.activateWindow();
+        ClicInCoda(&dietro);
+        lavoro.InDisparte([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+        ASSERT_NE(Avviso(), nullptr);
+        EXPECT_TRUE(Avviso()->isVisible());
+        EXPECT_TRUE(Avviso()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    }
+    t.restart();
+    while (t.elapsed() < 300)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &partenza);
+    EXPECT_EQ(clic, 0);
+}
+
+// What arrives during the work and goes through QuandoLibero waits for its
+// end and then runs once, after the notice has gone; on a free desk it runs
+// at once.
+TEST_F(LavoroInCorso, WhatArrivesDuringTheWorkRunsOnceAfterIt)
+{
+    QObject destinatario;
+    int eseguite = 0;
+    bool avvisoSu = true;
+    core::QuandoLibero(&destinatario, "prova", [&] { ++eseguite; });
+    EXPECT_EQ(eseguite, 1);
+    {
+        core::LavoroInCorso lavoro(QStringLiteral("Chiusura dell'anno in corso..."));
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            core::QuandoLibero(&destinatario, "prova", [&] {
+                ++eseguite;
+                avvisoSu = Avviso() != nullptr || core::LavoroInCorso::Attivo();
+            });
+        });
+        timer.start(5);
+        lavoro.InDisparte([] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); });
+        EXPECT_EQ(eseguite, 1);
+        EXPECT_EQ(core::RichiesteInAttesa(), 1);
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(eseguite, 2);
+    EXPECT_FALSE(avvisoSu);
+    EXPECT_EQ(core::RichiesteInAttesa(), 0);
+}

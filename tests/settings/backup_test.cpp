@@ -16,6 +16,9 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
+#include <mutex>
+#include <QFileInfo>
 #include <sqlite3.h>
 
 namespace prova {
@@ -137,6 +140,55 @@ TEST_F(Salvataggi, ManualBackupAndRestoreRoundTrip)
     EXPECT_EQ(db::Database::Open(settings::FileCopiaLavoro()).OpenRecordset(S("SELECT * FROM TabellaAnagrafiche"))
                   .RecordCount(),
               3);
+}
+
+// The restore counts from its start to its end in one whole: the copy of the
+// backup, its check (which reads it through) and the archive in use kept in
+// the work copy, never going back, never standing at the copy's end while
+// the rest runs.
+TEST_F(Salvataggi, TheRestoreCountsEveryStepFromItsStartToItsEnd)
+{
+    {
+        db::Database d = db::Database::Open(core::FileArchivio(core::PercorsoDatabase));
+        d.Execute(S("CREATE TABLE Zavorra (Dati BLOB)"));
+        for (int i = 0; i < 20; ++i)
+            d.Execute(S("INSERT INTO Zavorra (Dati) VALUES (randomblob(4 * 1024 * 1024))"));
+        d.Close();
+    }
+    const QString archivio = core::FileArchivio(core::PercorsoDatabase);
+    const QString backup = cartella + S("/140718.mdb");
+    ASSERT_TRUE(settings::EseguiBackup(archivio, backup).ok);
+    const qint64 dimensioneBackup = QFileInfo(backup).size();
+    const qint64 totale = 2 * dimensioneBackup + QFileInfo(archivio).size();
+
+    struct Passo {
+        qint64 fatti, totale;
+        std::thread::id filo;
+    };
+    std::mutex m;
+    std::vector<Passo> passi;
+    const settings::EsitoRipristino esito =
+        settings::RipristinaArchivio(backup, archivio, [&](qint64 fatti, qint64 tot) {
+            std::lock_guard<std::mutex> l(m);
+            passi.push_back({fatti, tot, std::this_thread::get_id()});
+        });
+    ASSERT_EQ(esito.stato, settings::StatoRipristino::Eseguito) << esito.errore.toStdString();
+    ASSERT_GE(passi.size(), 3u);
+    EXPECT_EQ(passi.front().fatti, 0);
+    EXPECT_EQ(passi.back().fatti, totale);
+    int nelControllo = 0, dopoIlControllo = 0;
+    for (size_t i = 0; i < passi.size(); ++i) {
+        EXPECT_EQ(passi[i].totale, totale) << i;
+        if (i > 0) {
+            EXPECT_GE(passi[i].fatti, passi[i - 1].fatti) << i;
+        }
+        if (passi[i].fatti > dimensioneBackup && passi[i].fatti < 2 * dimensioneBackup)
+            ++nelControllo;
+        if (passi[i].fatti > 2 * dimensioneBackup)
+            ++dopoIlControllo;
+    }
+    EXPECT_GE(nelControllo, 1);
+    EXPECT_GE(dopoIlControllo, 1);
 }
 
 TEST_F(Salvataggi, BackupRefusedInUseAndFailureIsNeverSuccess)

@@ -228,7 +228,7 @@ TEST_F(CartellaGuasta, TheNoticeStaysPaintedWhileTheShareHoldsTheWork)
         Ripara();
         EXPECT_TRUE(disegni.Dipinto(c.testo)) << disegni.Tutti().toStdString();
         // How far the work is, in megabytes of the whole.
-        EXPECT_TRUE(disegni.Tutti().contains(QRegularExpression(S("\\|\\d+ di [1-9]\\d* \\(\\d+%\\)"))))
+        EXPECT_TRUE(disegni.Tutti().contains(QRegularExpression(S("\\|\\d+ di [1-9]\\d* MB \\(\\d+%\\)"))))
             << disegni.Tutti().toStdString();
         EXPECT_GE(giriDurante, 4);
         EXPECT_GT(disegni.DietroDurante(), 0);

@@ -10,6 +10,7 @@
 #include "support/ui_input.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 
 #include <atomic>
 #include <chrono>
@@ -209,6 +210,27 @@ TEST_F(Accesso, WithoutPercorsoTxtTheDefaultArchiveIsCreatedAndTheAdministratorL
     EXPECT_EQ(core::UtenteCorrente, startup::NomeAmministratore);
     EXPECT_TRUE(core::UtenteAmministratore);
     EXPECT_TRUE(core::AccessoCompleto);
+}
+
+// "ACCESSO AL DATABASE IN CORSO ... ATTENDERE", up while the start reads the
+// archive, is painted with its background: nothing under it (the site's
+// link, in blue) shows through.
+TEST_F(Accesso, TheStartsReadingNoticeIsPaintedWithItsBackground)
+{
+    F_AvvioSelezioneUtente& f = Avvia();
+    ASSERT_FALSE(f.link->Caption().isEmpty());
+    f.AvvioInCorso->SetVisible(true);
+    const QRect r(f.AvvioInCorso->mapTo(&f, QPoint(0, 0)), f.AvvioInCorso->size());
+    const QImage im = f.grab(r).toImage();
+    int blu = 0;
+    for (int y = 0; y < im.height(); ++y)
+        for (int x = 0; x < im.width(); ++x) {
+            const QColor c = im.pixelColor(x, y);
+            if (c.blue() > 120 && c.red() < 90 && c.green() < 90)
+                ++blu;
+        }
+    EXPECT_EQ(blu, 0);
+    f.AvvioInCorso->SetVisible(false);
 }
 
 TEST_F(Accesso, PercorsoTxtBlankNamedUnreachableOrWithAComma)

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QThread>
 
 using namespace prova;
@@ -147,6 +149,60 @@ TEST_F(Strumenti, TheCompactionShowsWhatItDoesBeforeItStartsAndUntilItEnds)
     EXPECT_TRUE(disegni.testi.contains(S("Controllo dell'archivio ottimizzato in corso...")))
         << disegni.testi.join(S("|")).toStdString();
     EXPECT_FALSE(core::LavoroInCorso::Attivo());
+    EXPECT_EQ(dialoghi->Last().icon, 0);
+}
+
+// Both steps of the compaction count in megabytes from their first painting:
+// the copy ("0 di N MB (0%)" before its first page) and its check, which
+// reads the copy through.
+TEST_F(Strumenti, TheCompactionAndItsCheckCountInMegabytesFromTheirStart)
+{
+    {
+        db::Database d = db::Database::Open(Predefinito());
+        // Rows as an archive holds them: many, small.
+        d.Execute(S("CREATE TABLE Zavorra (Dati BLOB)"));
+        d.Execute(S("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 200000) "
+                    "INSERT INTO Zavorra (Dati) SELECT randomblob(450) FROM n"));
+        d.Close();
+    }
+    const qint64 mb = (QFileInfo(Predefinito()).size() + 1024 * 1024 - 1) / (1024 * 1024);
+    ASSERT_GE(mb, 90);
+    F_AvvioSelezioneUtente& f = Avvia();
+    // What the notice's two labels read at each painting of its count.
+    struct Conteggi : QObject {
+        QStringList visti;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* l = dynamic_cast<ui::Label*>(o);
+            if (e->type() != QEvent::Paint || !l || l->objectName() != QLatin1String("Label2")
+                || l->window()->objectName() != QLatin1String("F_LavoroInCorso") || l->Caption().isEmpty())
+                return false;
+            auto* f = static_cast<ui::Form*>(l->window());
+            const QString t = f->Ctl<ui::Label>(S("Label1"))->Caption() + S(" / ") + l->Caption();
+            if (visti.isEmpty() || visti.last() != t)
+                visti << t;
+            return false;
+        }
+    } conteggi;
+    qApp->installEventFilter(&conteggi);
+    dialoghi->Type(S("confermo"), S("PER EFFETTUARE L'OPERAZIONE DIGITARE: confermo"))
+        .Answer(ui::vbYes, S("CONFERMI L'OTTIMIZZAZIONE DEL DATABASE"))
+        .Answer(ui::vbOK, S("Ottimizzazione conclusa"));
+    f.Command4->fireClick();
+    qApp->removeEventFilter(&conteggi);
+    const QString tutti = conteggi.visti.join(S("\n"));
+    ASSERT_FALSE(conteggi.visti.isEmpty());
+    EXPECT_EQ(conteggi.visti.first(), S("Ottimizzazione del database in corso... / 0 di %1 MB (0%)").arg(mb)) << tutti.toStdString();
+    const QRegularExpression copia(S("^Ottimizzazione del database in corso\\.\\.\\. / \\d+ di \\d+ MB \\(\\d+%\\)$"));
+    const QRegularExpression controllo(S("^Controllo dell'archivio ottimizzato in corso\\.\\.\\. / \\d+ di \\d+ MB \\(\\d+%\\)$"));
+    int nellaCopia = 0, nelControllo = 0;
+    for (const QString& t : conteggi.visti) {
+        nellaCopia += copia.match(t).hasMatch();
+        nelControllo += controllo.match(t).hasMatch();
+        EXPECT_TRUE(copia.match(t).hasMatch() || controllo.match(t).hasMatch()) << t.toStdString();
+    }
+    EXPECT_GE(nellaCopia, 2) << tutti.toStdString();
+    EXPECT_GE(nelControllo, 2) << tutti.toStdString();
     EXPECT_EQ(dialoghi->Last().icon, 0);
 }
 

@@ -12,6 +12,7 @@
 #include "core/Catalogo.h"
 #include "core/Configurazioni.h"
 #include "core/Errori.h"
+#include "core/QuandoLibero.h"
 #include "core/Finestre.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
@@ -557,7 +558,7 @@ void F_Spiaggia::collega()
     PiuArrivo->Click = [this] { PiuArrivo_Click(); };
     MenoPartenza->Click = [this] { MenoPartenza_Click(); };
     PiuPartenza->Click = [this] { PiuPartenza_Click(); };
-    TimerAggiorna->Tick = [this] { TimerAggiorna_Timer(); };
+    TimerAggiorna->Tick = [this] { core::QuandoLibero(this, "TimerAggiorna", [this] { TimerAggiorna_Timer(); }); };
 
     // Hidden buttons whose handlers other code calls.
     Aggiorna->Click = [this] { Aggiorna_Click(); };
@@ -593,7 +594,10 @@ void F_Spiaggia::collega()
     Command4->Click = [this] { Command4_Click(); };
 
     // The clock check.
-    Winsock1->Answered = [this](const QString& risposta) { DataEOraTMP->SetText(risposta); };
+    // The answer may come during long work or a busy wait: its question waits for their end.
+    Winsock1->Answered = [this](const QString& risposta) {
+        core::QuandoLibero(this, "DataEOra", [this, risposta] { DataEOraTMP->SetText(risposta); });
+    };
     DataEOraTMP->Change = [this] { DataEOraTMP_Change(); };
 
     // The places and their selection.
@@ -775,8 +779,7 @@ void F_Spiaggia::Form_Load()
                 break;
             }
             if (e.number() == db::err::Locked && ++blocchi < core::LimiteRipetizioni) {
-                core::MostraAttendere();
-                core::Attendi(core::PausaOccupato(blocchi));
+                core::AttendiArchivioOccupato(blocchi);
                 continue;
             }
             if (e.number() == db::err::Locked)
