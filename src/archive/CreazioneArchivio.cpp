@@ -3,6 +3,7 @@
 
 #include "archive/CompletamentoIndici.h"
 #include "archive/Migrazioni.h"
+#include "archive/ChiaviRicerca.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Istruzioni.h"
 #include "archive/Riparazioni.h"
@@ -246,8 +247,11 @@ bool CreazioneArchivio::Esegui()
     archivioAperto_ = archivio.IsOpen();
     // The indexes an existing table lacks, one by one while the other desks
     // go on; what the archive does not allow now is finished in the background.
-    if (archivioAperto_ && provvisorio.isEmpty())
+    if (archivioAperto_ && provvisorio.isEmpty()) {
+        // The names' keys first: the index pass then makes their indexes.
+        PassoDati(QStringLiteral("AllineaChiaviRicerca"), &AllineaChiaviRicerca);
         CompletaIndiciArchivio(core::FileArchivio(core::PercorsoDatabase));
+    }
 
     // 3.-6. Repairs and default rows. The report control's component that
     // older installations registered here is not used by the program: nothing

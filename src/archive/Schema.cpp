@@ -134,6 +134,10 @@ constexpr DefinizioneCampo kTabellaAnagraficheCampi[] = {
     {"TipoDocumento", T::Text, 250, true},
     {"NumeroDocumento", T::Text, 250, true},
     {"DataDocumento", T::Date, 0, false},
+    // The search keys of the names (db::searchKey), written with every save.
+    {"RagSocialeChiave", T::Memo, 0, true, "RagSociale"},
+    {"CognomeChiave", T::Memo, 0, true, "Cognome"},
+    {"NomeChiave", T::Memo, 0, true, "Nome"},
 };
 constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"PrimaryKey", "Indice", true, true},
@@ -144,10 +148,11 @@ constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"NomeInd", "Nome", false, false},
     // The next customer code reads every code from this index alone.
     {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
-    // The searches as you type, every Latin letter's case not counted.
-    {"RagSocialeRicerca_ind", "RagSociale", false, false, true},
-    {"CognomeRicerca_ind", "Cognome", false, false, true},
-    {"NomeRicerca_ind", "Nome", false, false, true},
+    // The searches as you type and the lists in the order an Italian reads
+    // them: letter case and accents not counted.
+    {"RagSocialeChiave_ind", "RagSocialeChiave", false, false},
+    {"CognomeChiave_ind", "CognomeChiave", false, false},
+    {"NomeChiave_ind", "NomeChiave", false, false},
 };
 
 // TabellaNominativiAggiuntivi
@@ -158,6 +163,7 @@ constexpr DefinizioneCampo kTabellaNominativiAggiuntiviCampi[] = {
     {"Nominativo", T::Text, 250, true},
     {"RecapitoTel", T::Text, 250, true},
     {"Tipo", T::Text, 250, true},
+    {"NominativoChiave", T::Memo, 0, true, "Nominativo"},
 };
 constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     {"PrimaryKey", "Indice", true, true},
@@ -167,8 +173,8 @@ constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     // The names of many bookings read from the index alone (the map's list
     // of the names of a period's bookings).
     {"PrenotazioneNominativo_ind", "IndicePrenotazioneAssociata;Nominativo", false, false},
-    // The map's search of a name, every Latin letter's case not counted.
-    {"NominativoRicerca_ind", "Nominativo", false, false, true},
+    // The map's search of a name, letter case not counted.
+    {"NominativoChiave_ind", "NominativoChiave", false, false},
 };
 
 // Stampa2
@@ -335,6 +341,7 @@ constexpr DefinizioneCampo kTestateCampi[] = {
     {"NumeroPrenotazioneRiferimento", T::Long, 0, false},
     {"DataPrenotazioneRiferimento", T::Date, 0, false},
     {"TipoPrenotazioneRiferimento", T::Text, 255, true},
+    {"RagSocialeChiave", T::Memo, 0, true, "RagSociale"},
 };
 constexpr DefinizioneIndice kTestateIndici[] = {
     {"NroDocind", "NroDoc", false, false},
@@ -352,9 +359,9 @@ constexpr DefinizioneIndice kTestateIndici[] = {
     {"PeriodoDocumenti_ind", "DataDoc;TipoDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal", false, false},
     // The documents made for a booking.
     {"PrenotazioneRiferimento_ind", "NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento", false, false},
-    // The search of the documents by the name's start and the names proposed,
-    // every Latin letter's case not counted.
-    {"RagSocialeRicerca_ind", "RagSociale", false, false, true},
+    // The search of the documents by the name's start, the names proposed
+    // and the customer's documents, letter case not counted.
+    {"RagSocialeChiave_ind", "RagSocialeChiave;RagSociale", false, false},
 };
 
 // Righe
@@ -896,9 +903,26 @@ db::IndexDef ComeIndexDef(const DefinizioneIndice& i)
     d.fields = db::splitFieldList(QString::fromLatin1(i.campi));
     d.primary = i.primario;
     d.unique = i.univoco;
-    d.caseBlind = i.senzaMaiuscole;
     return d;
 }
+
+std::vector<db::SearchKeyDef> ChiaviRicerca()
+{
+    std::vector<db::SearchKeyDef> v;
+    for (const DefinizioneTabella& t : TabelleArchivio())
+        for (const DefinizioneCampo& c : t.campi)
+            if (c.chiaveDi)
+                v.push_back({QString::fromLatin1(t.nome), QString::fromLatin1(c.chiaveDi), QString::fromLatin1(c.nome)});
+    return v;
+}
+
+namespace {
+// Every connection the program opens keeps the keys of the archive's names.
+const bool kChiaviDichiarate = [] {
+    db::declareSearchKeys(ChiaviRicerca());
+    return true;
+}();
+}  // namespace
 
 db::TableDef ComeTableDef(const DefinizioneTabella& t)
 {

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <span>
+#include <vector>
 
 namespace archive {
 
@@ -16,6 +17,8 @@ struct DefinizioneCampo {
     db::FieldType tipo;
     int dimensione;      // Text: characters; 0 = the engine's default
     bool lunghezzaZero;  // Text/Memo: the empty text is accepted
+    // The field whose search key it holds (db::SearchKeyDef), or nullptr.
+    const char* chiaveDi = nullptr;
 };
 
 struct DefinizioneIndice {
@@ -23,9 +26,6 @@ struct DefinizioneIndice {
     const char* campi;   // "a;b;c"
     bool primario;
     bool univoco;
-    // Its text fields in the order of the searches that fold every Latin
-    // letter (db::CaseBlindCollation): "èlite" and "Èlite" side by side.
-    bool senzaMaiuscole = false;
 };
 
 struct DefinizioneTabella {
@@ -48,5 +48,7 @@ const DefinizioneTabella* TrovaTabella(const QString& nome);
 db::FieldDef ComeFieldDef(const DefinizioneCampo& c);
 db::IndexDef ComeIndexDef(const DefinizioneIndice& i);
 db::TableDef ComeTableDef(const DefinizioneTabella& t);
+// The search keys of the archive's names, as the database layer keeps them.
+std::vector<db::SearchKeyDef> ChiaviRicerca();
 
 }  // namespace archive

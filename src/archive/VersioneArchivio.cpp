@@ -1,6 +1,7 @@
 // Version check of the archive.
 #include "archive/VersioneArchivio.h"
 
+#include "archive/ChiaviRicerca.h"
 #include "archive/CompletamentoIndici.h"
 #include "archive/F_CreazioneDB.h"
 #include "archive/Istruzioni.h"
@@ -53,6 +54,7 @@ Esito RegistraVersione(const QString& versione)
 // the desk runs. One that fails otherwise (a full disk) is left for the next start.
 void CompletaIndici()
 {
+    AllineaChiaviRicerca();
     CompletaIndiciArchivio(core::FileArchivio(core::PercorsoDatabase));
 }
 

@@ -54,17 +54,18 @@ QString QueryRicerca(CampoRicerca campo)
     // tied with it come too; with fewer than 99 rows the highest value does.
     // Both bounds are constants of the query, so an index on the field reads
     // only the rows listed.
-    // Every Latin letter's case is not counted: the comparisons and the order
-    // are those of the field's index made with the case-blind collation.
+    // Letter case and accents are not counted: the comparisons are those of
+    // the field's search key (?1 is the text's key), through its index, and
+    // the order is the names' (ONDARIS_NOCASE: by key, then the text folded).
     return QStringLiteral(
-               "SELECT %1, %2, Indice FROM TabellaAnagrafiche WHERE %1 >= ?1 COLLATE ONDARIS_NOCASE AND %1 <= "
-               "COALESCE((SELECT %1 FROM TabellaAnagrafiche WHERE %1 >= ?1 COLLATE ONDARIS_NOCASE "
-               "ORDER BY %1 COLLATE ONDARIS_NOCASE LIMIT 1 OFFSET %3), "
-               "(SELECT Max(%1 COLLATE ONDARIS_NOCASE) FROM TabellaAnagrafiche)) COLLATE ONDARIS_NOCASE "
-               "ORDER BY %1 COLLATE ONDARIS_NOCASE, Indice LIMIT %4")
+               "SELECT %1, %2, Indice FROM TabellaAnagrafiche WHERE %5 >= ?1 AND %5 <= "
+               "COALESCE((SELECT %5 FROM TabellaAnagrafiche WHERE %5 >= ?1 ORDER BY %5 LIMIT 1 OFFSET %3), "
+               "(SELECT Max(%5) FROM TabellaAnagrafiche)) "
+               "ORDER BY %5, %1 COLLATE ONDARIS_NOCASE, Indice LIMIT %4")
         .arg(c, altro)
         .arg(RigheRicerca - 1)
-        .arg(MassimoVoci);
+        .arg(MassimoVoci)
+        .arg(c + QStringLiteral("Chiave"));
 }
 
 std::vector<RigaRicerca> LeggiRigheRicerca(CampoRicerca campo, const QString& testo)
@@ -72,7 +73,7 @@ std::vector<RigaRicerca> LeggiRigheRicerca(CampoRicerca campo, const QString& te
     std::vector<RigaRicerca> righe;
     core::Archivio a = core::Archivio::Apri();
     db::Recordset rs;
-    if (!core::Esegui([&] { rs = a->OpenRecordset(QueryRicerca(campo), {testo}); })) {
+    if (!core::Esegui([&] { rs = a->OpenRecordset(QueryRicerca(campo), {db::searchKey(db::textBeforeNul(testo))}); })) {
         a.Chiudi();
         return righe;
     }

@@ -108,18 +108,20 @@ std::optional<int> SchedaConStessoNome(const QString& ragSociale, const QString&
     if (ragSociale.isEmpty() && cognome.isEmpty() && nome.isEmpty())
         return std::nullopt;
     if (!ragSociale.isEmpty())
-        return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
-                           {ragSociale.trimmed()});
+        return IndiceDaRagioneSociale(ragSociale.trimmed());
     return PrimoIndice(
-        QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE Cognome = ? COLLATE ONDARIS_NOCASE "
-                       "AND Nome = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
-        {cognome.trimmed(), nome.trimmed()});
+        QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE CognomeChiave = ? AND Cognome = ? COLLATE ONDARIS_NOCASE "
+                       "AND NomeChiave = ? AND Nome = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
+        {db::searchKey(cognome.trimmed()), cognome.trimmed(), db::searchKey(nome.trimmed()), nome.trimmed()});
 }
 
 std::optional<int> IndiceDaRagioneSociale(const QString& ragSociale)
 {
-    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSociale = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
-                       {ragSociale});
+    // The key's index finds the names spelt alike; the name itself is then
+    // compared with letter case not counted.
+    return PrimoIndice(QStringLiteral("SELECT Indice FROM TabellaAnagrafiche WHERE RagSocialeChiave = ? "
+                                      "AND RagSociale = ? COLLATE ONDARIS_NOCASE ORDER BY Indice"),
+                       {db::searchKey(ragSociale), ragSociale});
 }
 
 bool EsisteScheda(int indice)

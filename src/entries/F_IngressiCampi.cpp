@@ -162,7 +162,7 @@ bool F_Ingressi::AggiornaComboListino()
     core::Archivio a = core::Archivio::Apri();
     db::Recordset rs;
     if (a->IsOpen() && core::Esegui([&] {
-            rs = a->OpenRecordset(QStringLiteral("SELECT Descrizione, Prezzo FROM ListinoIngresso ORDER BY Descrizione"));
+            rs = a->OpenRecordset(QStringLiteral("SELECT Descrizione, Prezzo FROM ListinoIngresso ORDER BY Descrizione COLLATE ONDARIS_NOCASE, Indice"));
         })) {
         const QString descrizione = Descrizione->Text();
         const QString prezzo = Prezzi->Text();

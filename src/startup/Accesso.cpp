@@ -147,7 +147,7 @@ ElencoUtenti LeggiElencoUtenti(const QString& daRiportare)
     core::Esegui([&] {
         nomi.clear();
         righe = false;
-        db::Recordset rs = a->OpenRecordset(QStringLiteral("select Utente from TabellaUtenti order by Utente"));
+        db::Recordset rs = a->OpenRecordset(QStringLiteral("select Utente from TabellaUtenti order by Utente COLLATE ONDARIS_NOCASE, Indice"));
         for (; !rs.Eof(); rs.MoveNext()) {
             const QString nome = Testo(rs.Fields(0));
             if (NomeRiservato(nome))

@@ -39,14 +39,15 @@ TabellaAnagrafiche
   f Indirizzo:Text250z Cap:Text250z Comune:Text250z Provincia:Text250z Piva:Text250z
   f CodiceFiscale:Text250z Cellulare:Text250z Telefono:Text250z Fax:Text250z Email:Text250z Web:Text250z
   f Note:Memoz TipoDocumento:Text250z NumeroDocumento:Text250z DataDocumento:Date
+  f RagSocialeChiave:Memoz CognomeChiave:Memoz NomeChiave:Memoz
   i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U RagSocialeInd(RagSociale) CognomeInd(Cognome)
   i NomeInd(Nome) IndiceCodiceAnagrafica_ind(Indice;CodiceAnagrafica)
-  i RagSocialeRicerca_ind(RagSociale)M CognomeRicerca_ind(Cognome)M NomeRicerca_ind(Nome)M
+  i RagSocialeChiave_ind(RagSocialeChiave) CognomeChiave_ind(CognomeChiave) NomeChiave_ind(NomeChiave)
 TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
-  f RecapitoTel:Text250z Tipo:Text250z
+  f RecapitoTel:Text250z Tipo:Text250z NominativoChiave:Memoz
   i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata) Nominativo_ind(Nominativo)
-  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo) NominativoRicerca_ind(Nominativo)M
+  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo) NominativoChiave_ind(NominativoChiave)
 Stampa2
   f Indice:AutoLong Des1:Text250z Des2:Text250z Des3:Text250z Des4:Text250z Des5:Text250z Des6:Text250z
   f IndiceRif:Long Grassetto:Long Des7:Text250z Des8:Text250z Des9:Text250z
@@ -80,7 +81,7 @@ Testate
   f Listino:Text50z Evaso:Long StampaTotaleQta:Boolean IndiceDocumentoCollegato:Long Pagato:Long
   f SaldatoInData:Date iva6:Double iva7:Double iva8:Double Imp6:Double Imp7:Double Imp8:Double
   f NumeroPrenotazioneRiferimento:Long DataPrenotazioneRiferimento:Date
-  f TipoPrenotazioneRiferimento:Text255z
+  f TipoPrenotazioneRiferimento:Text255z RagSocialeChiave:Memoz
   i NroDocind(NroDoc) Primario(DataDoc;NroDoc;TipoDoc)PU VettoreInd(BoVettRagSociale)
   i RagSociale_ind(RagSociale) RifDataDoc_ind(RifDataDoc) RifTipoDoc_ind(RifTipoDoc)
   i RifNroDoc_ind(RifNroDoc) IndiceDocumentoCollegato_ind(IndiceDocumentoCollegato)
@@ -88,7 +89,7 @@ Testate
   i ListaDocumenti_ind(TipoDoc;DataDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
   i PeriodoDocumenti_ind(DataDoc;TipoDoc;NroDoc;RagSociale;imponibile;totale;ScontoVal;ScontoMerceVal)
   i PrenotazioneRiferimento_ind(NumeroPrenotazioneRiferimento;DataPrenotazioneRiferimento)
-  i RagSocialeRicerca_ind(RagSociale)M
+  i RagSocialeChiave_ind(RagSocialeChiave;RagSociale)
 Righe
   f NroDoc:Long DataDoc:Date TipoDoc:Text50z RigaDoc:Long Qta:Double Descrizione:Text200z Prezzo:Double
   f Iva:Double Totale:Double um:Text50z CodProdotto:Text50z Matricola:Text50z ChiMovimenta:Text50z

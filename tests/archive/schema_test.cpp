@@ -29,7 +29,7 @@ TEST_F(Schema, NewArchiveGetsEveryTableAsDefined)
 
     // The field counts the tables are known by.
     const QList<QPair<const char*, int>> conteggi = {
-        {"Configurazioni", 67}, {"Testate", 142}, {"Righe", 28}, {"TabellaDocumenti", 4},
+        {"Configurazioni", 67}, {"Testate", 143}, {"Righe", 28}, {"TabellaDocumenti", 4},
         {"TabellaPagamenti", 11}, {"TabellaScontriniEmessi", 12}, {"TabellaIngressi", 25},
         {"Stampa", 4}, {"Stampa2", 12}, {"Variabili", 4}};
     for (const auto& [tabella, campi] : conteggi)
@@ -154,7 +154,7 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
     const db::TableDef testate = d.GetTableDef(S("Testate"));
     ASSERT_NE(testate.field(S("TipoDoc")), nullptr);
     EXPECT_EQ(testate.field(S("TipoDoc"))->size, 20);
-    EXPECT_EQ(testate.fields.size(), size_t(142));
+    EXPECT_EQ(testate.fields.size(), size_t(143));  // the last one the name's search key
     EXPECT_EQ(testate.indexes.size(), archive::TrovaTabella(S("Testate"))->indici.size());
 }
 

@@ -178,11 +178,10 @@ TEST_F(Versione, AnArchiveOfThisVersionGainsTheIndexesItLacksOnce)
         ASSERT_NE(t.index(S("AlTipo_ind")), nullptr);
         EXPECT_EQ(t.index(S("AlTipo_ind"))->fields, (QStringList{S("Al"), S("Tipo")}));
         EXPECT_FALSE(t.index(S("AlTipo_ind"))->unique);
-        // The name searches' indexes fold every Latin letter.
+        // The name searches' indexes are on their keys, in no order of the program's own.
         const db::TableDef n = d.GetTableDef(S("TabellaNominativiAggiuntivi"));
-        ASSERT_NE(n.index(S("NominativoRicerca_ind")), nullptr);
-        EXPECT_TRUE(n.index(S("NominativoRicerca_ind"))->caseBlind);
-        EXPECT_FALSE(n.index(S("Nominativo_ind"))->caseBlind);
+        ASSERT_NE(n.index(S("NominativoChiave_ind")), nullptr);
+        EXPECT_FALSE(n.index(S("NominativoChiave_ind"))->caseBlind);
     }
 
     const QByteArray dopo = Impronta(Percorso());

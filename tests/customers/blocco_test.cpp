@@ -115,30 +115,36 @@ TEST_F(Blocco, TypingSearchesChoosingLoadsAndFillersLoadNothing)
     EXPECT_TRUE(b->Indice()->Text().isEmpty());
 }
 
-// The proposals begin at the typed text with every Latin letter's case
-// folded: an accented capital sorts with its small letter.
+// The proposals begin at the typed text, letter case and accents not
+// counted: an accented letter sorts beside its plain one, case never deciding.
 TEST_F(Blocco, TypedAccentedLettersFindTheirCapitals)
 {
     for (const char* c : {"NICOLÒ", "Nicola", "ÈLITE", "elite", "CITTÀ", "citta", "ÜNAL", "unal"})
         AggiungiCliente({.ragSociale = S(c) + S(" srl"), .cognome = S(c), .nome = S("Ada")});
     const struct {
         const char* testo;
-        const char* cognome;
-        const char* ragSociale;
+        const char* cognome[2];
+        const char* ragSociale[2];
     } casi[] = {
-        {"nicolò", "NICOLÒ - Ada", "NICOLÒ srl"},
-        {"èlite", "ÈLITE - Ada", "ÈLITE srl"},
-        {"città", "CITTÀ - Ada", "CITTÀ srl"},
-        {"üNAL", "ÜNAL - Ada", "ÜNAL srl"},
+        {"nicolò", {"NICOLÒ - Ada", nullptr}, {"NICOLÒ srl", nullptr}},
+        {"nicolo", {"NICOLÒ - Ada", nullptr}, {"NICOLÒ srl", nullptr}},
+        {"èlite", {"elite - Ada", "ÈLITE - Ada"}, {"elite srl", "ÈLITE srl"}},
+        {"ELITE", {"elite - Ada", "ÈLITE - Ada"}, {"elite srl", "ÈLITE srl"}},
+        {"città", {"citta - Ada", "CITTÀ - Ada"}, {"citta srl", "CITTÀ srl"}},
+        {"üNAL", {"unal - Ada", "ÜNAL - Ada"}, {"unal srl", "ÜNAL srl"}},
     };
     for (const auto& c : casi) {
         SCOPED_TRACE(c.testo);
         b->Cognome()->SetText(QString());
         Digita(b->Cognome(), S(c.testo));
-        EXPECT_EQ(b->Cognome()->List(0), S(c.cognome));
         b->RagSociale()->SetText(QString());
+        for (int i = 0; i < 2; ++i)
+            if (c.cognome[i])
+                EXPECT_EQ(b->Cognome()->List(i), S(c.cognome[i])) << i;
         Digita(b->RagSociale(), S(c.testo));
-        EXPECT_EQ(b->RagSociale()->List(0), S(c.ragSociale));
+        for (int i = 0; i < 2; ++i)
+            if (c.ragSociale[i])
+                EXPECT_EQ(b->RagSociale()->List(i), S(c.ragSociale[i])) << i;
     }
 }
 

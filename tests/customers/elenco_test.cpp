@@ -124,7 +124,7 @@ TEST_F(Elenco, TheFiltersAndOrderFoldAccentedCapitals)
     EXPECT_EQ(f.Comune->List(1).compare(S("città alta"), Qt::CaseInsensitive), 0);
     EXPECT_EQ(f.Comune->List(2), S("Milano"));
     EXPECT_EQ(Colonna(f.RigheArt, 2),
-              QStringList({S("Alfa"), S("Beta"), S("Delta"), S("Gamma"), S("Zeta"), S("ÈLITE"), S("èlite bis")}));
+              QStringList({S("Alfa"), S("Beta"), S("Delta"), S("ÈLITE"), S("èlite bis"), S("Gamma"), S("Zeta")}));
     for (const char* comune : {"città alta", "CITTÀ ALTA"}) {
         f.Comune->SetText(S(comune));
         f.Command2->fireClick();

@@ -417,9 +417,10 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                          });
         });
         if (ok) {
-            // The names as met, then ordered by the name folded as the
-            // archive's NOCASE folds it (ASCII letters only), keeping the
-            // order met among equals: the first of each stands for them.
+            // The names as met, then put in the order an Italian reads them
+            // (db::compareNames: accents beside the plain letter, case never
+            // deciding), keeping the order met among the names that differ
+            // only by letter case: the first of each stands for them.
             std::vector<size_t> incontrati;
             incontrati.reserve(letti.size());
             for (qint64 b : prenotazioni) {
@@ -431,18 +432,14 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 for (size_t i = fine; i > it->second; --i)
                     incontrati.push_back(i - 1);
             }
-            QByteArray piegato = testo;
-            for (char& c : piegato)
-                if (c >= 'A' && c <= 'Z')
-                    c = static_cast<char>(c - 'A' + 'a');
             auto vista = [&](size_t i) {
-                return QByteArrayView(piegato.constData() + letti[i].inizio, letti[i].lunghezza);
+                return QByteArrayView(testo.constData() + letti[i].inizio, letti[i].lunghezza);
             };
             std::stable_sort(incontrati.begin(), incontrati.end(),
-                             [&](size_t a, size_t b) { return vista(a) < vista(b); });
+                             [&](size_t a, size_t b) { return db::compareNamesUtf8(vista(a), vista(b)) < 0; });
             dati.NomiPeriodo.clear();
             for (size_t k = 0; k < incontrati.size(); ++k)
-                if (k == 0 || vista(incontrati[k]) != vista(incontrati[k - 1]))
+                if (k == 0 || db::compareNamesUtf8(vista(incontrati[k]), vista(incontrati[k - 1])) != 0)
                     dati.NomiPeriodo << QString::fromUtf8(testo.constData() + letti[incontrati[k]].inizio,
                                                           letti[incontrati[k]].lunghezza);
             dati.NomiLetti = true;
@@ -475,11 +472,12 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                          "TabellaMovimentiSpiaggia.CodiceArticolo FROM TabellaNominativiAggiuntivi "
                          "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
                          "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                         "WHERE TabellaNominativiAggiuntivi.Nominativo = ? COLLATE ONDARIS_NOCASE "
+                         "WHERE TabellaNominativiAggiuntivi.NominativoChiave = ? "
+                         "AND TabellaNominativiAggiuntivi.Nominativo = ? COLLATE ONDARIS_NOCASE "
                          "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND %1 "
                          "ORDER BY TabellaMovimentiSpiaggia.Indice, TabellaNominativiAggiuntivi.Indice")
               .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
-          db::Params{cercaCliente} + ParametriSovrapposizione(p), dati.NominativiCercati,
+          db::Params{db::searchKey(cercaCliente), cercaCliente} + ParametriSovrapposizione(p), dati.NominativiCercati,
           [](const db::Row& rs) {
               return NominativoCercato{testo(rs.Fields(0)), testo(rs.Fields(1)), testo(rs.Fields(2))};
           });

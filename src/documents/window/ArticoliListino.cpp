@@ -28,10 +28,10 @@ std::vector<RigaArticolo> CercaArticoli(const RicercaArticolo& r)
                               : QString();
     if (!campo.isEmpty() && !r.testo.isEmpty()) {
         if (r.ovunque) {
-            sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(campo);
+            sql += QStringLiteral(" AND %1 LIKE ? ESCAPE '\\'").arg(ChiaveDi(campo));
             p << ModelloOvunque(r.testo);
         } else {
-            sql += CondizioneIniziaPer(campo, r.testo, p);
+            sql += CondizioneIniziaPer(ChiaveDi(campo), r.testo, p);
         }
     }
     sql += campo.isEmpty() ? QStringLiteral(" ORDER BY Indice") : QStringLiteral(" ORDER BY %1 COLLATE ONDARIS_NOCASE, Indice").arg(campo);

@@ -114,12 +114,12 @@ void LatoEditing::CaricaDestinazione()
     SvuotaLista(w.BoDestIndirizzo);
     const QString cliente = w.RagSociale->Text();
     for (const QVariantList& r : LeggiRighe(QStringLiteral("SELECT BoDestRagSociale FROM Testate WHERE rtrim(RagSociale) = "
-                                                           "rtrim(?) COLLATE NOCASE GROUP BY BoDestRagSociale ORDER BY BoDestRagSociale"),
+                                                           "rtrim(?) COLLATE ONDARIS_NOCASE GROUP BY BoDestRagSociale COLLATE ONDARIS_NOCASE ORDER BY BoDestRagSociale COLLATE ONDARIS_NOCASE"),
                                             {cliente}))
         if (!r.value(0).isNull())
             w.BoDestRagSociale->AddItem(r.value(0).toString());
     for (const QVariantList& r : LeggiRighe(QStringLiteral("SELECT BoDestIndirizzo FROM Testate WHERE rtrim(RagSociale) = "
-                                                           "rtrim(?) COLLATE NOCASE GROUP BY BoDestIndirizzo ORDER BY BoDestIndirizzo"),
+                                                           "rtrim(?) COLLATE ONDARIS_NOCASE GROUP BY BoDestIndirizzo COLLATE ONDARIS_NOCASE ORDER BY BoDestIndirizzo COLLATE ONDARIS_NOCASE"),
                                             {cliente}))
         if (!Testo(r.value(0)).isEmpty())
             w.BoDestIndirizzo->AddItem(r.value(0).toString());
@@ -141,8 +141,8 @@ void LatoEditing::SceltaDestinazione(bool daNome)
         w.BoDestPr->SetText(Testo(r.value(4)));
     };
     if (SelezioneDestinazioneInCorso) {
-        const auto righe = LeggiRighe(QStringLiteral("SELECT %1 FROM Testate WHERE rtrim(RagSociale) = rtrim(?) COLLATE NOCASE AND "
-                                                     "rtrim(%2) = rtrim(?) COLLATE NOCASE AND rtrim(%3) = rtrim(?) COLLATE NOCASE ORDER BY DataDoc, NroDoc")
+        const auto righe = LeggiRighe(QStringLiteral("SELECT %1 FROM Testate WHERE rtrim(RagSociale) = rtrim(?) COLLATE ONDARIS_NOCASE AND "
+                                                     "rtrim(%2) = rtrim(?) COLLATE ONDARIS_NOCASE AND rtrim(%3) = rtrim(?) COLLATE ONDARIS_NOCASE ORDER BY DataDoc, NroDoc")
                                           .arg(colonne, campoAltro, campoScelto),
                                       {cliente, altro->Text(), scelto->Text()});
         if (righe.empty())
@@ -154,7 +154,7 @@ void LatoEditing::SceltaDestinazione(bool daNome)
         return;
     }
     const QString scelta = scelto->Text();
-    const QString condizione = QStringLiteral("WHERE rtrim(RagSociale) = rtrim(?) COLLATE NOCASE AND rtrim(%1) = rtrim(?) COLLATE NOCASE").arg(campoScelto);
+    const QString condizione = QStringLiteral("WHERE rtrim(RagSociale) = rtrim(?) COLLATE ONDARIS_NOCASE AND rtrim(%1) = rtrim(?) COLLATE ONDARIS_NOCASE").arg(campoScelto);
     const auto righe = LeggiRighe(QStringLiteral("SELECT %1 FROM Testate %2 ORDER BY DataDoc, NroDoc").arg(colonne, condizione),
                                   {cliente, scelta});
     if (righe.empty())
@@ -198,7 +198,7 @@ void LatoEditing::BoVettRagSociale_Change()
 void LatoEditing::BoVettRagSociale_Click()
 {
     const auto righe = LeggiRighe(QStringLiteral("SELECT BoVettRagSociale, BoVettIndirizzo, BoVettCap, BoVettCitta, BoVettPr "
-                                                 "FROM Testate WHERE rtrim(BoVettRagSociale) = rtrim(?) COLLATE NOCASE ORDER BY DataDoc, NroDoc"),
+                                                 "FROM Testate WHERE rtrim(BoVettRagSociale) = rtrim(?) COLLATE ONDARIS_NOCASE ORDER BY DataDoc, NroDoc"),
                                   {w.BoVettRagSociale->Text()});
     if (righe.empty())
         return;
@@ -352,7 +352,7 @@ void LatoEditing::RagioneSocialeScelta()
     ClienteCaricato = false;
     const auto schede = LeggiRighe(
         QStringLiteral("SELECT RagSociale, Indirizzo, Cap, Comune, Provincia, Piva, CodiceFiscale, Indice, CodiceAnagrafica "
-                       "FROM TabellaAnagrafiche WHERE rtrim(RagSociale) = rtrim(?) COLLATE NOCASE ORDER BY Indice"),
+                       "FROM TabellaAnagrafiche WHERE rtrim(RagSociale) = rtrim(?) COLLATE ONDARIS_NOCASE ORDER BY Indice"),
         {w.RagSociale->Text()});
     if (!schede.empty()) {
         customers::BloccoCliente::Sospensione s(*w.Blocco);

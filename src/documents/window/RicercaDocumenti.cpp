@@ -19,30 +19,37 @@ QStringList RigaDocumento::celle() const
 QString ModelloOvunque(const QString& testo)
 {
     QString m = QStringLiteral("%");
-    for (const QChar c : db::textBeforeNul(testo)) {
-        if (c == QLatin1Char('*'))
+    const QStringList pezzi = db::textBeforeNul(testo).split(QLatin1Char('*'));
+    for (qsizetype i = 0; i < pezzi.size(); ++i) {
+        if (i > 0)
             m += QLatin1Char('%');
-        else if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
-            m += QLatin1Char('\\') + c;
-        else
+        for (const QChar c : db::searchKey(pezzi[i])) {
+            if (c == QLatin1Char('%') || c == QLatin1Char('_') || c == QLatin1Char('\\'))
+                m += QLatin1Char('\\');
             m += c;
+        }
     }
     m += QLatin1Char('%');
     return m;
 }
 
-QString CondizioneIniziaPer(const QString& colonna, const QString& testo, db::Params& p)
+QString CondizioneIniziaPer(const QString& chiave, const QString& testo, db::Params& p)
 {
     const db::PrefixBounds b = db::prefixBounds(testo);
     if (b.from.isEmpty())
         return QString();
-    QString sql = QStringLiteral(" AND %1 >= ? COLLATE ONDARIS_NOCASE").arg(colonna);
+    QString sql = QStringLiteral(" AND %1 >= ?").arg(chiave);
     p << b.from;
     if (!b.before.isNull()) {
-        sql += QStringLiteral(" AND %1 < ? COLLATE ONDARIS_NOCASE").arg(colonna);
+        sql += QStringLiteral(" AND %1 < ?").arg(chiave);
         p << b.before;
     }
     return sql;
+}
+
+QString ChiaveDi(const QString& colonna)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(db::SearchKeyFunction), colonna);
 }
 
 QString ImportoGriglia(const QVariant& valore)
@@ -73,12 +80,12 @@ std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro)
     }
     if (!filtro.ragSociale.isEmpty()) {
         if (filtro.ovunque) {
-            sql += QStringLiteral(" AND RagSociale LIKE ? ESCAPE '\\'");
+            sql += QStringLiteral(" AND RagSocialeChiave LIKE ? ESCAPE '\\'");
             p << ModelloOvunque(filtro.ragSociale);
         } else {
-            // The names that begin with the text, letter case not counted: a
-            // range of the name's index.
-            sql += CondizioneIniziaPer(QStringLiteral("RagSociale"), filtro.ragSociale, p);
+            // The names that begin with the text, letter case and accents not
+            // counted: a range of the key's index.
+            sql += CondizioneIniziaPer(QStringLiteral("RagSocialeChiave"), filtro.ragSociale, p);
         }
     }
     const QDate da = core::DataDaTesto(filtro.daData);
@@ -115,12 +122,12 @@ std::vector<RigaDocumento> CercaTestate(const FiltroDocumenti& filtro)
 QStringList ProposteRagSociale(const QString& testo)
 {
     QStringList nomi;
-    for (const QVariantList& r :
-         LeggiRighe(QStringLiteral("SELECT RagSociale FROM Testate WHERE RagSociale >= ? COLLATE ONDARIS_NOCASE "
-                                   "GROUP BY RagSociale COLLATE ONDARIS_NOCASE "
-                                   "ORDER BY RagSociale COLLATE ONDARIS_NOCASE LIMIT 99"),
-                    {testo}))
-        nomi << Testo(r.value(0));
+    core::ArchivioLettura a;
+    core::Esegui([&] {
+        nomi = db::namesFrom(*a, QStringLiteral("Testate"), QStringLiteral("RagSociale"),
+                             QStringLiteral("RagSocialeChiave"), testo, 99);
+    });
+    a.Chiudi();
     return nomi;
 }
 

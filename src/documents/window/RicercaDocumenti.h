@@ -40,16 +40,19 @@ QStringList ProposteRagSociale(const QString& testo);
 // The distinct document types of Testate that are not empty, ascending.
 QStringList TipiDocumento();
 
-// A LIKE pattern matching the text anywhere, with ESCAPE '\\': the pattern
-// characters typed are taken literally and "*" means any text. The text is
-// read up to a NUL character. The archive's LIKE folds every Latin letter.
+// A LIKE pattern matching the text anywhere in a search key (db::searchKey),
+// with ESCAPE '\\': the text is made a key, the pattern characters typed are
+// taken literally and "*" means any text. The text is read up to a NUL
+// character: letter case and accents are not counted.
 QString ModelloOvunque(const QString& testo);
 
-// The SQL condition on a text column for the values that begin with the
-// text, every Latin letter's case not counted: a range of an index made with
-// the case-blind collation. Its values go to `p`; an empty text (or one
-// that a NUL character begins) gives no condition.
-QString CondizioneIniziaPer(const QString& colonna, const QString& testo, db::Params& p);
+// The SQL condition on a search key (a key column, or db::SearchKeyFunction
+// of a text column) for the names that begin with the text, letter case and
+// accents not counted: a range of the key column's index. Its values go to
+// `p`; an empty text (or one that a NUL character begins) gives no condition.
+QString CondizioneIniziaPer(const QString& chiave, const QString& testo, db::Params& p);
+// The key expression of a text column without a key column of its own.
+QString ChiaveDi(const QString& colonna);
 
 // An amount as the results grid shows it: two decimals, decimal comma, no grouping.
 QString ImportoGriglia(const QVariant& valore);

@@ -680,8 +680,9 @@ std::shared_ptr<TableInfo> Connection::loadTable(const QString& name)
     }
     {
         Stmt s = prepare(QStringLiteral(
-            "SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE "
-            "AND substr(name, 1, 3) NOT IN ('ai:', 'ax:', 'au:')"));
+            "SELECT (SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE "
+            "AND substr(name, 1, 3) NOT IN ('ai:', 'ax:', 'au:')) "
+            "+ (SELECT count(*) FROM sqlite_temp_schema WHERE type = 'trigger' AND tbl_name = ?1 COLLATE NOCASE)"));
         s.bind({actual});
         s.step();
         t->otherTriggers = sqlite3_column_int(s.get(), 0) > 0;

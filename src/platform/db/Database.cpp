@@ -229,6 +229,7 @@ std::shared_ptr<Connection> connect(const QString& path, OpenMode mode, bool cre
                 Stmt d = c->prepare(QStringLiteral("PRAGMA journal_mode=DELETE"));
                 d.run();
             }
+            installSearchKeyTriggers(*c);
         }
     } catch (const DbError& e) {
         c->close();
@@ -562,6 +563,7 @@ void Database::CreateTable(const QString& table, const std::vector<FieldDef>& fi
             if (fields[i].type == FieldType::AutoLong)
                 addCounter(c, table, fields[i].name, false);
         }
+        installSearchKeyTriggers(c, table);
     });
 }
 
@@ -589,6 +591,7 @@ void Database::AppendField(const QString& table, const FieldDef& field)
         catalogueField(c, name, pos, field);
         if (field.type == FieldType::AutoLong)
             addCounter(c, name, field.name, true);
+        installSearchKeyTriggers(c, name);
     });
 }
 
@@ -611,9 +614,6 @@ void Database::AppendIndex(const QString& table, const IndexDef& index)
         if (i < 0)
             raise(err::ItemNotFound, f);
         cols << t->quotedFields[size_t(i)];
-        const FieldType type = t->fields[size_t(i)].type;
-        if (index.caseBlind && (type == FieldType::Text || type == FieldType::Memo))
-            cols.back() += QStringLiteral(" COLLATE ") + QLatin1String(CaseBlindCollation);
     }
     if (index.primary) {
         for (const IndexDef& ix : t->indexes) {

@@ -18,18 +18,23 @@
 // SQL functions on every connection: datevalue, val, isnull, format, year, month,
 // day, nz, cdbl, clng, ucase, lcase, len, left, right, mid (and SQLite's own iif,
 // trim, ...). Text columns compare and index with COLLATE NOCASE, which folds
-// the letters A to Z only. The collation ONDARIS_NOCASE, on every connection,
-// folds every Latin letter (A-Z, the capitals of Latin-1 and of Latin
-// Extended-A: À È É Ì Ò Ù Ü Ç Ñ ...) to its small form, and LIKE folds the
-// same letters: the case-blind searches and look-ups compare with it, on
-// indexes made with it (IndexDef::caseBlind). The sqlite3 shell reads such an
-// archive; it cannot write the tables of those indexes without the collation.
+// the letters A to Z only. The collation ONDARIS_NOCASE and LIKE, on every
+// connection, fold every Latin letter (A-Z, the capitals of Latin-1 and of
+// Latin Extended-A: À È É Ì Ò Ù Ü Ç Ñ ...) to its small form; ONDARIS_NOCASE
+// orders names as an Italian reads them: by their search key (searchKey:
+// accents, diaeresis and strokes beside the plain letter, letter case never
+// deciding), then by the text folded. No index, trigger or view of the file
+// uses them, so that any SQLite tool can check and edit an archive: the names
+// searched through an index keep their key in a column of their own
+// (declareSearchKeys), written by the connection's own triggers, which live in
+// the connection and never in the file.
 //
 // Every failure is a DbError carrying the engine's error number (3260 locked,
 // 3024 file missing, 3022 duplicate, ...) and an Italian description, so the
 // core's error routine can decide on a retry.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
@@ -132,20 +137,53 @@ Value nz(const Value& v, const Value& whenNull);
 
 // The collation that folds every Latin letter (see the top of this file).
 inline constexpr char CaseBlindCollation[] = "ONDARIS_NOCASE";
+// The SQL function of every connection that gives a text's search key (Null for Null).
+inline constexpr char SearchKeyFunction[] = "ondaris_chiave";
 // The text up to its first NUL character: a search text is read so.
 QString textBeforeNul(const QString& text);
-// The text with every Latin letter folded as ONDARIS_NOCASE folds it.
+// The text with every Latin letter folded to its small form (case only).
 QString caseFolded(const QString& text);
-// The texts that begin with a text, letter case not counted, lie in the
-// order of ONDARIS_NOCASE at or after `from` and before `before` (Null when
-// nothing bounds them above): `col >= from COLLATE ONDARIS_NOCASE AND col <
-// before COLLATE ONDARIS_NOCASE`, a range of an index made with it. The text
-// is read up to a NUL character.
+// The search key of a name: every letter in its small form without accent,
+// diaeresis, stroke or other mark (È and è give e, Ü u, Ł l, Ø o), the
+// ligatures and sharp s spelt out (Æ ae, Œ oe, ß ss, Þ th), combining marks
+// dropped. Keys compare by their characters' codes; two names with the same
+// key differ only by case or marks.
+QString searchKey(const QString& text);
+// The order of ONDARIS_NOCASE on UTF-8 texts: <0, 0, >0. 0 when the texts
+// are the same but for letter case.
+int compareNamesUtf8(QByteArrayView a, QByteArrayView b);
+inline int compareNames(const QString& a, const QString& b) { return compareNamesUtf8(a.toUtf8(), b.toUtf8()); }
+// The keys of the names that begin with a text, case and marks not counted
+// (the text read up to a NUL character and made a key): at or after `from`
+// and before `before` (Null when nothing bounds them above), as a key column
+// compares them: `key >= from AND key < before`, a range of its index.
 struct PrefixBounds {
     QString from;
     QString before;
 };
 PrefixBounds prefixBounds(const QString& text);
+// A column that holds the search key of another column of its table, written
+// by every connection that can write: its own triggers (temporary, never in
+// the file) set it with every insert and with every update of the source.
+// Rows written by other programs are brought up to date by the program
+// (a key Null or not that of its source).
+struct SearchKeyDef {
+    QString table;
+    QString source;
+    QString key;
+};
+// Process-wide, before the archive is opened; the connections opened after it
+// keep the keys of the tables that have both columns.
+void declareSearchKeys(std::vector<SearchKeyDef> keys);
+const std::vector<SearchKeyDef>& declaredSearchKeys();
+
+class Database;
+// The names of table.source from a text on (their keys at or after the text's
+// key), one for the names that differ only by letter case, in the order of
+// ONDARIS_NOCASE, at most `limit`: the proposals of a name as it is typed.
+// Read through an index of (key, source): the rows of the first `limit` keys.
+QStringList namesFrom(Database& d, const QString& table, const QString& source, const QString& key,
+                      const QString& text, int limit);
 
 enum class FieldType { Long, AutoLong, Integer, Double, Date, Text, Memo, Boolean, Binary };
 
@@ -161,7 +199,9 @@ struct IndexDef {
     QStringList fields;  // in order; built from "a;b;c"
     bool primary = false;
     bool unique = false;
-    bool caseBlind = false;  // its text fields ordered by ONDARIS_NOCASE
+    // Read back only: an index of an earlier version that orders its text
+    // fields by ONDARIS_NOCASE (the layer makes none).
+    bool caseBlind = false;
     // False for an index the catalogue lists that the file does not hold
     // (dropped by another tool, not reloaded from a dump): AppendIndex makes it again.
     bool inFile = true;

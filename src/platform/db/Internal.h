@@ -281,6 +281,10 @@ QString lockPath(const QString& archive);
 void registerFunctions(sqlite3* db);
 // The collation ONDARIS_NOCASE and the LIKE that fold every Latin letter (Lettere.cpp).
 void registerCaseBlind(sqlite3* db);
+// The temporary triggers that keep the declared search keys (declareSearchKeys)
+// of the tables that have both columns (or of that table alone), on a
+// connection that can write.
+void installSearchKeyTriggers(Connection& c, const QString& onlyTable = {});
 // Makes the default file layer of SQLite one that keeps a read refused by
 // the system an I/O error (ErroriDisco.cpp); once, before the first open.
 void installDiskErrorVfs();

@@ -1,16 +1,25 @@
 // Texts compared without regard to letter case for every Latin letter: the
-// collation ONDARIS_NOCASE and the LIKE of every connection, and the folded
+// collation ONDARIS_NOCASE and the LIKE of every connection, the search keys
+// of names and the triggers of a connection that keep them, and the folded
 // texts and prefix bounds the queries bind.
 //
 // A letter folds to its small form: A-Z, the capitals of Latin-1 (À to Þ but
 // ×) and those of Latin Extended-A (Ā to Ž, Ÿ; İ folds to i, ſ to s). Every
-// other character stays as it is; folded texts compare by their characters'
-// codes, as SQLite's BINARY does on UTF-8. The table is the program's own, so
-// the order of an index made with it never changes under it.
+// other character stays as it is.
+//
+// A search key spells a name with its letters' plain small forms (see
+// searchKey). ONDARIS_NOCASE orders two texts by their keys, then, for the
+// same key, by the folded texts' character codes: È beside E, case never
+// deciding, and two texts are equal only when they differ by case alone.
 #include "platform/db/Internal.h"
+
+#include <QHash>
+#include <QSet>
 
 #include <array>
 #include <cstring>
+#include <mutex>
+#include <string>
 
 namespace db {
 namespace {
@@ -84,10 +93,197 @@ inline char32_t next(const unsigned char* s, int n, int& i)
     return c;
 }
 
-int compare(void*, int n1, const void* p1, int n2, const void* p2)
+// ---- search keys ----------------------------------------------------------
+
+// The key of one character: up to two characters (0: none). Built once from
+// the characters' canonical decompositions, with the letters that have none
+// (a stroke, a ligature) spelt by hand.
+constexpr unsigned kKeyTableSize = 0x2000;
+struct KeyChars {
+    char16_t a = 0, b = 0;
+};
+
+void keyOf(char32_t c, std::u16string& out, int depth = 0)
 {
-    const auto* a = static_cast<const unsigned char*>(p1);
-    const auto* b = static_cast<const unsigned char*>(p2);
+    switch (c) {
+    case 0xC6: case 0xE6: out += u"ae"; return;          // Æ æ
+    case 0x152: case 0x153: out += u"oe"; return;        // Œ œ
+    case 0xDF: case 0x1E9E: out += u"ss"; return;        // ß ẞ
+    case 0xD8: case 0xF8: case 0x1FE: case 0x1FF: out += u"o"; return;  // Ø ø Ǿ ǿ
+    case 0x141: case 0x142: out += u"l"; return;         // Ł ł
+    case 0x110: case 0x111: case 0xD0: case 0xF0: out += u"d"; return;  // Đ đ Ð ð
+    case 0xDE: case 0xFE: out += u"th"; return;          // Þ þ
+    case 0x126: case 0x127: out += u"h"; return;         // Ħ ħ
+    case 0x131: out += u"i"; return;                     // ı
+    case 0x138: out += u"k"; return;                     // ĸ
+    case 0x166: case 0x167: out += u"t"; return;         // Ŧ ŧ
+    case 0x14A: case 0x14B: out += u"n"; return;         // Ŋ ŋ
+    case 0x17F: out += u"s"; return;                     // ſ
+    case 0x180: case 0x181: case 0x183: case 0x182: out += u"b"; return;
+    case 0x197: case 0x268: out += u"i"; return;         // Ɨ ɨ
+    case 0x19A: case 0x23D: out += u"l"; return;         // ƚ Ƚ
+    case 0x1B5: case 0x1B6: out += u"z"; return;         // Ƶ ƶ
+    default: break;
+    }
+    if (c >= 0x300 && c <= 0x36F)
+        return;  // a combining mark
+    const QChar::Decomposition tag = QChar::decompositionTag(c);
+    if (depth < 4 && (tag == QChar::Canonical || (tag == QChar::Compat && c < 0x250))) {
+        const QString d = QChar::decomposition(c);
+        const QList<uint> codes = d.toUcs4();
+        if (tag == QChar::Canonical) {
+            if (!codes.isEmpty())
+                keyOf(codes.front(), out, depth + 1);
+            return;
+        }
+        for (uint k : codes)
+            keyOf(k, out, depth + 1);  // Ĳ ĳ ŀ ǆ: their letters
+        return;
+    }
+    const char32_t f = QChar::toCaseFolded(c);
+    if (f > 0xFFFF) {
+        out += char16_t(0xD800 + ((f - 0x10000) >> 10));
+        out += char16_t(0xDC00 + ((f - 0x10000) & 0x3FF));
+    } else {
+        out += char16_t(f);
+    }
+}
+
+const std::array<KeyChars, kKeyTableSize>& keyTable()
+{
+    static const std::array<KeyChars, kKeyTableSize> t = [] {
+        std::array<KeyChars, kKeyTableSize> r{};
+        for (char32_t c = 0; c < kKeyTableSize; ++c) {
+            if (c >= 0xD800)
+                break;
+            std::u16string s;
+            keyOf(c, s);
+            r[c].a = s.size() > 0 ? s[0] : 0;
+            r[c].b = s.size() > 1 ? s[1] : 0;
+        }
+        return r;
+    }();
+    return t;
+}
+
+// The key characters of UTF-8 text, one at a time.
+class KeyStream {
+public:
+    KeyStream(const unsigned char* s, int n) : s_(s), n_(n), t_(keyTable()) {}
+    // False at the end.
+    bool get(char32_t& out)
+    {
+        if (pending_) {
+            out = pending_;
+            pending_ = 0;
+            return true;
+        }
+        while (i_ < n_) {
+            const unsigned char b = s_[i_];
+            if (b < 0x80) {
+                ++i_;
+                out = (b >= 'A' && b <= 'Z') ? char32_t(b + 0x20) : char32_t(b);
+                return true;
+            }
+            const char32_t c = next(s_, n_, i_);
+            if (c < kKeyTableSize) {
+                const KeyChars k = t_[c];
+                if (!k.a)
+                    continue;
+                out = k.a;
+                pending_ = k.b;
+                return true;
+            }
+            if (c >= 0xDC00 && c <= 0xDCFF) {
+                out = c;  // a byte that starts no valid sequence
+                return true;
+            }
+            out = QChar::toCaseFolded(c);
+            return true;
+        }
+        return false;
+    }
+
+private:
+    const unsigned char* s_;
+    int n_;
+    int i_ = 0;
+    char32_t pending_ = 0;
+    const std::array<KeyChars, kKeyTableSize>& t_;
+};
+
+int compareKeys(const unsigned char* a, int n1, const unsigned char* b, int n2)
+{
+    KeyStream x(a, n1), y(b, n2);
+    for (;;) {
+        char32_t cx = 0, cy = 0;
+        const bool hx = x.get(cx), hy = y.get(cy);
+        if (!hx || !hy)
+            return hx ? 1 : hy ? -1 : 0;
+        if (cx != cy)
+            return cx < cy ? -1 : 1;
+    }
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+// A key character above U+FFFF may come as a surrogate pair from the table:
+// the key text carries the character itself.
+std::string keyUtf8(const unsigned char* s, int n)
+{
+    std::string out;
+    out.reserve(size_t(n));
+    KeyStream k(s, n);
+    char32_t c = 0, high = 0;
+    while (k.get(c)) {
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            high = c;
+            continue;
+        }
+        if (c >= 0xDC00 && c <= 0xDFFF && high) {
+            c = 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00);
+            high = 0;
+        } else if (c >= 0xDC00 && c <= 0xDCFF) {
+            appendUtf8(out, 0xFFFD);  // a byte that starts no valid sequence
+            continue;
+        }
+        appendUtf8(out, c);
+    }
+    return out;
+}
+
+void fnKey(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const auto* s = sqlite3_value_text(argv[0]);
+    const int n = sqlite3_value_bytes(argv[0]);
+    if (!s)
+        return sqlite3_result_null(ctx);
+    const std::string k = keyUtf8(s, n);
+    sqlite3_result_text(ctx, k.data(), int(k.size()), SQLITE_TRANSIENT);
+}
+
+// Folded texts by their characters' codes.
+int compareFolded(int n1, const unsigned char* a, int n2, const unsigned char* b)
+{
     int i = 0, j = 0;
     while (i < n1 && j < n2) {
         const unsigned char x = a[i], y = b[j];
@@ -106,6 +302,15 @@ int compare(void*, int n1, const void* p1, int n2, const void* p2)
             return cx < cy ? -1 : 1;
     }
     return (i < n1) ? 1 : (j < n2) ? -1 : 0;
+}
+
+int compare(void*, int n1, const void* p1, int n2, const void* p2)
+{
+    const auto* a = static_cast<const unsigned char*>(p1);
+    const auto* b = static_cast<const unsigned char*>(p2);
+    if (const int k = compareKeys(a, n1, b, n2))
+        return k;
+    return compareFolded(n1, a, n2, b);
 }
 
 // LIKE over folded characters: % any run, _ one character, the escape
@@ -214,12 +419,25 @@ QString caseFolded(const QString& text)
     return out;
 }
 
+QString searchKey(const QString& text)
+{
+    const QByteArray u = text.toUtf8();
+    const std::string k = keyUtf8(reinterpret_cast<const unsigned char*>(u.constData()), int(u.size()));
+    return QString::fromUtf8(k.data(), qsizetype(k.size()));
+}
+
+int compareNamesUtf8(QByteArrayView a, QByteArrayView b)
+{
+    return compare(nullptr, int(a.size()), a.data(), int(b.size()), b.data());
+}
+
 PrefixBounds prefixBounds(const QString& text)
 {
     PrefixBounds r;
-    r.from = caseFolded(textBeforeNul(text));
-    // Every text that begins with `from` (folded) lies before the text whose
-    // last character is the next one a folded text can hold.
+    r.from = searchKey(textBeforeNul(text));
+    // Every key that begins with `from` lies before the text whose last
+    // character is the next one. A key column compares with NOCASE, which
+    // reads A-Z as a-z: the next of '@' there is '['.
     QList<uint> codes = r.from.toUcs4();
     while (!codes.isEmpty() && codes.back() >= 0x10FFFF)
         codes.removeLast();
@@ -229,10 +447,57 @@ PrefixBounds prefixBounds(const QString& text)
     ++last;
     if (last >= 0xD800 && last <= 0xDFFF)
         last = 0xE000;
-    while (last < 0x180 && kFold[last] != last)
-        ++last;  // a capital sorts as its small letter: the next small one
+    if (last >= 'A' && last <= 'Z')
+        last = '[';
     r.before = QString::fromUcs4(reinterpret_cast<const char32_t*>(codes.constData()), codes.size());
     return r;
+}
+
+namespace {
+
+std::mutex& keysMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+std::vector<SearchKeyDef>& keys()
+{
+    static std::vector<SearchKeyDef> k;
+    return k;
+}
+
+}  // namespace
+
+void declareSearchKeys(std::vector<SearchKeyDef> k)
+{
+    std::lock_guard<std::mutex> l(keysMutex());
+    keys() = std::move(k);
+}
+
+const std::vector<SearchKeyDef>& declaredSearchKeys()
+{
+    return keys();
+}
+
+QStringList namesFrom(Database& d, const QString& table, const QString& source, const QString& key,
+                      const QString& text, int limit)
+{
+    const QString t = detail::quoteId(table), s = detail::quoteId(source), k = detail::quoteId(key);
+    std::vector<QByteArray> rows;
+    d.ForEachRow(QStringLiteral("SELECT %2 FROM %1 WHERE %3 >= ?1 AND %3 <= COALESCE("
+                                "(SELECT %3 FROM (SELECT DISTINCT %3 FROM %1 WHERE %3 >= ?1 ORDER BY %3) LIMIT 1 OFFSET %4), "
+                                "(SELECT Max(%3) FROM %1)) AND %2 IS NOT NULL GROUP BY %3, %2")
+                     .arg(t, s, k)
+                     .arg(qMax(0, limit - 1)),
+                 {searchKey(textBeforeNul(text))}, [&](const Row& r) { rows.emplace_back(r.Bytes(0).toByteArray()); });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const QByteArray& a, const QByteArray& b) { return compareNamesUtf8(a, b) < 0; });
+    QStringList out;
+    for (size_t i = 0; i < rows.size() && out.size() < limit; ++i)
+        if (i == 0 || compareNamesUtf8(rows[i], rows[i - 1]) != 0)
+            out << QString::fromUtf8(rows[i]);
+    return out;
 }
 
 namespace detail {
@@ -243,6 +508,60 @@ void registerCaseBlind(sqlite3* db)
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function_v2(db, "like", 2, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "like", 3, flags, nullptr, fnLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, SearchKeyFunction, 1, flags, nullptr, fnKey, nullptr, nullptr, nullptr);
+}
+
+void installSearchKeyTriggers(Connection& c, const QString& onlyTable)
+{
+    std::vector<SearchKeyDef> all;
+    {
+        std::lock_guard<std::mutex> l(keysMutex());
+        all = keys();
+    }
+    // The declared keys of each table that has both columns.
+    QHash<QString, std::vector<SearchKeyDef>> byTable;
+    QStringList order;
+    for (const SearchKeyDef& k : all) {
+        if (!onlyTable.isEmpty() && k.table.compare(onlyTable, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString t = k.table.toLower();
+        if (!byTable.contains(t))
+            order << t;
+        byTable[t].push_back(k);
+    }
+    bool made = false;
+    for (const QString& t : order) {
+        std::vector<SearchKeyDef>& list = byTable[t];
+        QSet<QString> cols;
+        {
+            Stmt s = c.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?1)"), true);
+            s.bind({list.front().table});
+            while (s.step())
+                cols.insert(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s.get(), 0))).toLower());
+        }
+        std::vector<SearchKeyDef> present;
+        for (const SearchKeyDef& k : list)
+            if (cols.contains(k.source.toLower()) && cols.contains(k.key.toLower()))
+                present.push_back(k);
+        if (present.empty())
+            continue;
+        const QString tq = quoteId(present.front().table);
+        QStringList sets;
+        for (const SearchKeyDef& k : present) {
+            const QString set = QStringLiteral("%1 = %2(NEW.%3)").arg(quoteId(k.key), QLatin1String(SearchKeyFunction), quoteId(k.source));
+            sets << set;
+            c.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER UPDATE OF %2 ON main.%3 BEGIN "
+                                  "UPDATE %3 SET %4 WHERE rowid = NEW.rowid; END")
+                       .arg(quoteId(QStringLiteral("ku:") + present.front().table + QLatin1Char('.') + k.key),
+                            quoteId(k.source), tq, set));
+        }
+        c.exec(QStringLiteral("CREATE TEMP TRIGGER IF NOT EXISTS %1 AFTER INSERT ON main.%2 BEGIN "
+                              "UPDATE %2 SET %3 WHERE rowid = NEW.rowid; END")
+                   .arg(quoteId(QStringLiteral("ki:") + present.front().table), tq, sets.join(QLatin1String(", "))));
+        made = true;
+    }
+    if (made)
+        c.flushCaches();  // the tables' descriptions now count these triggers
 }
 
 }  // namespace detail

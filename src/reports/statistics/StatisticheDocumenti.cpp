@@ -47,7 +47,9 @@ Condizioni FiltroTestate(const FiltroDocumenti& f)
     for (const QString& t : f.tipiEsclusi)
         c.aggiungi(QStringLiteral("Testate.TipoDoc <> ?"), {t});
     if (!f.ragSociale.isEmpty())
-        c.aggiungi(QStringLiteral("Testate.RagSociale = ?"), {f.ragSociale});
+        // The customer's name, letter case not counted: its key's index.
+        c.aggiungi(QStringLiteral("Testate.RagSocialeChiave = ? AND Testate.RagSociale = ? COLLATE ONDARIS_NOCASE"),
+                   {db::searchKey(f.ragSociale), f.ragSociale});
     FiltroPeriodo(c, QStringLiteral("Testate.DataDoc"), f);
     return c;
 }
@@ -212,7 +214,7 @@ Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTo
                              "FROM Testate")
               + c.sql + QStringLiteral(" ORDER BY TipoDoc, DataDoc, NroDoc");
     else
-        sql = ColonneSomme + c.sql + (perCliente ? QStringLiteral(" GROUP BY Testate.RagSociale") : QString());
+        sql = ColonneSomme + c.sql + (perCliente ? QStringLiteral(" GROUP BY Testate.RagSociale COLLATE ONDARIS_NOCASE") : QString());
     Celle celle;
     CelleRipetute ripetute;
     d.ForEachRow(sql, c.parametri, [&](const db::Row& rs) {
@@ -286,7 +288,8 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
     Condizioni filtro;
     filtro.aggiungi(QStringLiteral("TipoDoc IS NOT NULL AND DataDoc IS NOT NULL AND NroDoc IS NOT NULL"));
     if (!f.ragSociale.isEmpty())
-        filtro.aggiungi(QStringLiteral("RagSociale = ?"), {f.ragSociale});
+        filtro.aggiungi(QStringLiteral("RagSocialeChiave = ? AND RagSociale = ? COLLATE ONDARIS_NOCASE"),
+                        {db::searchKey(f.ragSociale), f.ragSociale});
     else
         filtro.aggiungi(QStringLiteral("+RagSociale IS NOT NULL"));  // a scan, not the index
     FiltroPeriodo(filtro, QStringLiteral("DataDoc"), f);

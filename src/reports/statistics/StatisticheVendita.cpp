@@ -514,14 +514,8 @@ void StatisticheVendita::CaricaProposteClienti()
     QStringList nomi;
     core::ArchivioLettura a;
     core::Esegui([&] {
-        nomi.clear();
-        db::Recordset rs = a->OpenRecordset(
-            QStringLiteral("SELECT DISTINCT RagSociale FROM Testate WHERE RagSociale >= ? ORDER BY RagSociale LIMIT 99"),
-            {testo});
-        while (!rs.Eof()) {
-            nomi << ui::DisplayValue(rs.Fields(0));
-            rs.MoveNext();
-        }
+        nomi = db::namesFrom(*a, QStringLiteral("Testate"), QStringLiteral("RagSociale"),
+                             QStringLiteral("RagSocialeChiave"), testo, 99);
     });
     a.Chiudi();
     if (!nomi.isEmpty()) {

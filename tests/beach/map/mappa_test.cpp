@@ -440,16 +440,23 @@ TEST_F(Mappa, OnePassGivesTheSetsAndTheNamesOfTheirOwnQueries)
                        "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
                        "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND ")
                          + sovrapposizione
-                         + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo "
-                             "ORDER BY TabellaNominativiAggiuntivi.Nominativo DESC"),
+                         + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE "
+                             "ORDER BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE DESC"),
                      ParametriSovrapposizione(p), [&](const db::Row& rs) { nomi.prepend(rs.Text(0)); });
-        EXPECT_EQ(dati.NomiPeriodo, nomi);
+        // One for the names that differ by letter case only (which of them
+        // stands for the others is the program's own choice, told below).
+        auto piegati = [](QStringList l) {
+            for (QString& t : l)
+                t = db::caseFolded(t);
+            return l;
+        };
+        EXPECT_EQ(piegati(dati.NomiPeriodo), piegati(nomi));
     }
     DatiMappa luglio;
     CaricaDatiMappa(luglio, {D(10, 7), D(15, 7)}, QString(), true);
-    // Letters beyond ASCII keep their case and sort after it, as bytes.
-    EXPECT_EQ(luglio.NomiPeriodo, (QStringList{S("Bianchi"), S("D'Amico"), S("neri"), S("Rossi"), S("Verdi"), S("Àlba"),
-                                               S("àlba")}));
+    // In the order an Italian reads them (À beside A), one for the names
+    // that differ by letter case only, accented capitals included.
+    EXPECT_EQ(luglio.NomiPeriodo, (QStringList{S("àlba"), S("Bianchi"), S("D'Amico"), S("neri"), S("Rossi"), S("Verdi")}));
     EXPECT_TRUE(luglio.ControllaScadenzaPrenotazioneOmbrelloni(S("1"), S("13")).size());
     EXPECT_EQ(luglio.PrimaRigaPeriodo(S("1"), S("13")), nullptr);
     // Without being asked, no names are read.

@@ -132,7 +132,7 @@ TEST_F(Ricerca, TheTypesOnceEachThroughTheirIndex)
 }
 
 // The beginning of the name is found through the name's index and gives the
-// names whose letters begin so, every Latin letter in either case.
+// names whose letters begin so, letter case and accents not counted.
 TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)
 {
     const QStringList nomi = {S("rossz"), S("Ros[ter"), S("Ros{ter"), S("Ros@ter"), S("Rosa"), S("Àlba"), S("àlba"),
@@ -141,7 +141,7 @@ TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)
     int numero = 100;
     for (const QString& n : nomi)
         AggiungiTestata({.tipo = S("Fattura"), .data = QDate(2024, 4, 1), .numero = ++numero, .ragSociale = n});
-    const auto piega = [](const QString& t) { return t.toLower(); };
+    const auto piega = [](const QString& t) { return db::searchKey(t); };
     QStringList tutti = nomi;
     tutti << S("Rossi Mario") << S("ROSSINI SRL") << S("De Rossi") << S("50% Sconti");
     for (const char* inizio : {"ros", "ROSS", "rosz", "Ros@", "ros[", "Ros{", "à", "À", "z", "Z", "Rossi Mario",
@@ -164,7 +164,8 @@ TEST_F(Ricerca, TheBeginningOfTheNameThroughItsIndex)
 }
 
 // Accented capitals match their small letters in both modes of the window,
-// as A to Z do; a NUL character typed ends the text searched.
+// as A to Z do, and a letter matches its accented forms; a NUL character
+// typed ends the text searched.
 TEST_F(Ricerca, EveryLatinCapitalMatchesItsSmallLetterInTheWindow)
 {
     int numero = 200;
@@ -178,12 +179,14 @@ TEST_F(Ricerca, EveryLatinCapitalMatchesItsSmallLetterInTheWindow)
     const QStringList citta{S("CITTÀ BASSA"), S("Città Alta")};
     const Caso casi[] = {
         {S("nicolò"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
-        {S("èlite"), {S("Èlite Srl")}, {S("Èlite Srl")}},
+        {S("èlite"), {S("elite bar"), S("Èlite Srl")}, {S("elite bar"), S("Èlite Srl")}},
+        {S("ELITE"), {S("elite bar"), S("Èlite Srl")}, {S("elite bar"), S("Èlite Srl")}},
+        {S("citta"), citta, citta},
         {S("città"), citta, citta},
         {S("üNAL"), {S("Ünal Demir"), S("ÜNAL Kaya")}, {S("Ünal Demir"), S("ÜNAL Kaya")}},
         {S("À BA"), {}, {S("CITTÀ BASSA")}},
         // The text before the NUL: never every row.
-        {S("èl") + QChar(0) + S("zz"), {S("Èlite Srl")}, {S("Èlite Srl")}},
+        {S("èl") + QChar(0) + S("zz"), {S("elite bar"), S("Èlite Srl")}, {S("elite bar"), S("Èlite Srl")}},
         {S("ttÀ") + QChar(0), {}, citta},
     };
     for (const Caso& c : casi) {
@@ -216,11 +219,11 @@ TEST_F(Ricerca, TheSearchesByNameReadAnIndex)
         return righe.join(S(" | "));
     };
     db::Params p{S("Fattura")};
-    const QString condizione = CondizioneIniziaPer(S("RagSociale"), S("città"), p);
+    const QString condizione = CondizioneIniziaPer(S("RagSocialeChiave"), S("città"), p);
     const QString ricerca = piano(S("SELECT * FROM Testate WHERE TipoDoc = ?") + condizione, p);
     EXPECT_TRUE(ricerca.contains(S("USING INDEX"))) << ricerca.toStdString();
     const QString nomi = piano(S("SELECT * FROM Testate WHERE 1") + condizione, p.mid(1));
-    EXPECT_TRUE(nomi.contains(S("RagSocialeRicerca_ind"))) << nomi.toStdString();
+    EXPECT_TRUE(nomi.contains(S("RagSocialeChiave_ind"))) << nomi.toStdString();
     prova::PassiScansione passi;
     FiltroDocumenti filtro;
     filtro.ragSociale = S("CITTÀ");

@@ -279,8 +279,8 @@ TEST_F(Uso, AnArticlePickedByMouseWithItsQuantityTyped)
     EXPECT_EQ(f.txtTotale->Text(), S("42,70"));
 }
 
-// The picker's search folds every Latin letter, at the start of the
-// description and anywhere in it (its box "RicStr"); typed by keys and F4 too.
+// The picker's search folds every Latin letter's case and accents, at the
+// start of the description and anywhere in it (its box "RicStr"); typed by keys and F4 too.
 TEST_F(Uso, ThePickerFindsAccentedCapitalsAsSmallLetters)
 {
     const QDate dal(2024, 1, 1), al(2024, 12, 31);
@@ -303,7 +303,8 @@ TEST_F(Uso, ThePickerFindsAccentedCapitalsAsSmallLetters)
     const QStringList citta{S("CITTÀ BASSA cabina"), S("Città ombrellone")};
     const Caso casi[] = {
         {S("nicolò"), {S("NICOLÒ lettino")}, {S("NICOLÒ lettino")}},
-        {S("èlite"), {S("Èlite sdraio")}, {S("Èlite sdraio")}},
+        {S("èlite"), {S("Èlite sdraio"), S("elite tenda")}, {S("Èlite sdraio"), S("elite tenda")}},
+        {S("elite"), {S("Èlite sdraio"), S("elite tenda")}, {S("Èlite sdraio"), S("elite tenda")}},
         {S("città"), citta, citta},
         {S("üNAL"), {S("ÜNAL gazebo")}, {S("ÜNAL gazebo")}},
         {S("À B"), {}, {S("CITTÀ BASSA cabina")}},

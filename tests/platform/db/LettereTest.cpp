@@ -1,6 +1,7 @@
-// Texts compared without regard to the case of every Latin letter: the
-// collation ONDARIS_NOCASE, LIKE, the prefix bounds, and the indexes made with
-// the collation, which the searches still use.
+// Texts compared without regard to the case of every Latin letter and names
+// in the order an Italian reads them: the search keys, the collation
+// ONDARIS_NOCASE, LIKE, the prefix bounds, the key columns the connection's own
+// triggers keep, and an archive any SQLite connection can check and edit.
 #include "DbFixture.h"
 
 #include <QFile>
@@ -17,15 +18,20 @@ class Lettere : public DbTest {
 protected:
     void SetUp() override
     {
+        db::declareSearchKeys({{S("Nomi"), S("Nome"), S("NomeChiave")}});
         DbTest::SetUp();
         using db::FieldType;
-        d.CreateTable(S("Nomi"), {fieldDef(S("Indice"), FieldType::AutoLong), fieldDef(S("Nome"), FieldType::Text, 100)});
-        db::IndexDef ix = indexDef(S("NomeRicerca_ind"), S("Nome"), false, false);
-        ix.caseBlind = true;
-        d.AppendIndex(S("Nomi"), ix);
+        d.CreateTable(S("Nomi"), {fieldDef(S("Indice"), FieldType::AutoLong), fieldDef(S("Nome"), FieldType::Text, 100),
+                                  fieldDef(S("NomeChiave"), FieldType::Memo)});
+        d.AppendIndex(S("Nomi"), indexDef(S("NomeChiave_ind"), S("NomeChiave"), false, false));
         for (const char* n : {"NICOLÒ ROSSI", "Nicola Bianchi", "Èlite Srl", "elite bar", "Città Alta", "CITTÀ BASSA",
                               "citta nuova", "ÜNAL Kaya", "Ünal Demir", "unal", "ŁUKASZ", "Zeta", "ÿ fine"})
             d.Execute(S("INSERT INTO Nomi (Nome) VALUES (?)"), {S(n)});
+    }
+    void TearDown() override
+    {
+        DbTest::TearDown();
+        db::declareSearchKeys({});
     }
 
     QStringList nomi(const QString& where, const db::Params& p)
@@ -40,10 +46,10 @@ protected:
     QStringList iniziaPer(const QString& testo)
     {
         const db::PrefixBounds b = db::prefixBounds(testo);
-        QString where = S("Nome >= ? COLLATE ONDARIS_NOCASE");
+        QString where = S("NomeChiave >= ?");
         db::Params p{b.from};
         if (!b.before.isNull()) {
-            where += S(" AND Nome < ? COLLATE ONDARIS_NOCASE");
+            where += S(" AND NomeChiave < ?");
             p << b.before;
         }
         return nomi(where, p);
@@ -69,7 +75,25 @@ protected:
 
 }  // namespace
 
-TEST_F(Lettere, EveryLatinCapitalMatchesItsSmallLetter)
+TEST_F(Lettere, TheKeySpellsEveryLetterPlain)
+{
+    const std::pair<const char*, const char*> casi[] = {
+        {"Èlite", "elite"},  {"ÜNAL", "unal"},    {"Łukasz", "lukasz"}, {"ÆRØ", "aero"},
+        {"Straße", "strasse"}, {"Œuvre", "oeuvre"}, {"Þór", "thor"},     {"Đurić", "duric"},
+        {"Ĳssel", "ijssel"}, {"ÿ", "y"},           {"Ñandú", "nandu"},   {"İzmir", "izmir"},
+        {"ROSSI NICOLÒ", "rossi nicolo"},          {"50% A_b", "50% a_b"}, {"", ""},
+    };
+    for (const auto& [testo, chiave] : casi)
+        EXPECT_EQ(db::searchKey(S(testo)), S(chiave)) << testo;
+    // A letter typed with a combining accent is the same letter.
+    EXPECT_EQ(db::searchKey(S("Cafe") + QChar(0x301)), S("cafe"));
+    // The SQL function gives the same keys; Null stays Null.
+    db::Recordset rs = d.OpenRecordset(S("SELECT ondaris_chiave(?) AS k, ondaris_chiave(NULL) AS n"), {S("Œuvre Ü")});
+    EXPECT_EQ(rs.Fields(0).toString(), S("oeuvre u"));
+    EXPECT_TRUE(db::isNull(rs.Fields(1)));
+}
+
+TEST_F(Lettere, SearchesFoldCaseAndAccentsAndEqualityFoldsCase)
 {
     struct Caso {
         QString testo;
@@ -80,14 +104,13 @@ TEST_F(Lettere, EveryLatinCapitalMatchesItsSmallLetter)
         {S("nicolò"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
         {S("NICOL"), {S("NICOLÒ ROSSI"), S("Nicola Bianchi")}, {S("NICOLÒ ROSSI"), S("Nicola Bianchi")}},
         {S("nicolÒ r"), {S("NICOLÒ ROSSI")}, {S("NICOLÒ ROSSI")}},
-        {S("èlite"), {S("Èlite Srl")}, {S("Èlite Srl")}},
-        {S("città"), {S("Città Alta"), S("CITTÀ BASSA")}, {S("Città Alta"), S("CITTÀ BASSA")}},
-        {S("üNAL"), {S("ÜNAL Kaya"), S("Ünal Demir")}, {S("ÜNAL Kaya"), S("Ünal Demir")}},
+        {S("èlite"), {S("Èlite Srl"), S("elite bar")}, {S("Èlite Srl"), S("elite bar")}},
+        {S("elite"), {S("Èlite Srl"), S("elite bar")}, {S("Èlite Srl"), S("elite bar")}},
+        {S("città"), {S("Città Alta"), S("CITTÀ BASSA"), S("citta nuova")},
+         {S("Città Alta"), S("CITTÀ BASSA"), S("citta nuova")}},
+        {S("üNAL"), {S("ÜNAL Kaya"), S("Ünal Demir"), S("unal")}, {S("ÜNAL Kaya"), S("Ünal Demir"), S("unal")}},
         {S("łuk"), {S("ŁUKASZ")}, {S("ŁUKASZ")}},
-        {S("Ÿ"), {S("ÿ fine")}, {S("ÿ fine")}},
-        // No accent is dropped: an unaccented letter stays another letter.
-        {S("elite"), {S("elite bar")}, {S("elite bar")}},
-        {S("unal"), {S("unal")}, {S("unal")}},
+        {S("Ÿ"), {S("ÿ fine")}, {S("ÜNAL Kaya"), S("ÿ fine")}},
         {S("alta"), {}, {S("Città Alta")}},
         // A NUL character ends the text.
         {S("ross") + QChar(0) + S("i"), {}, {S("NICOLÒ ROSSI")}},
@@ -95,33 +118,79 @@ TEST_F(Lettere, EveryLatinCapitalMatchesItsSmallLetter)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.testo.toStdString());
         EXPECT_EQ(iniziaPer(c.testo), c.inizio);
-        EXPECT_EQ(nomi(S("Nome LIKE ?"), {S("%") + db::textBeforeNul(c.testo) + S("%")}), c.ovunque);
+        EXPECT_EQ(nomi(S("NomeChiave LIKE ?"), {S("%") + db::searchKey(db::textBeforeNul(c.testo)) + S("%")}), c.ovunque);
     }
-    // Equality folds the same letters.
+    // Equality folds case, not accents.
     EXPECT_EQ(nomi(S("Nome = ? COLLATE ONDARIS_NOCASE"), {S("città bassa")}), QStringList{S("CITTÀ BASSA")});
     EXPECT_EQ(nomi(S("Nome = ? COLLATE ONDARIS_NOCASE"), {S("citta bassa")}), QStringList{});
+    EXPECT_EQ(nomi(S("NomeChiave = ? AND Nome = ? COLLATE ONDARIS_NOCASE"), {S("citta bassa"), S("città bassa")}),
+              QStringList{S("CITTÀ BASSA")});
 }
 
-TEST_F(Lettere, TheOrderFoldsCapitalsAndTheBoundsCloseEveryPrefix)
+TEST_F(Lettere, NamesSortBesideTheirPlainLetterAndTheBoundsCloseEveryPrefix)
 {
-    QStringList ordine;
-    db::Recordset rs = d.OpenRecordset(S("SELECT Nome FROM Nomi ORDER BY Nome COLLATE ONDARIS_NOCASE, Indice"));
-    for (; !rs.Eof(); rs.MoveNext())
-        ordine << rs.Fields(0).toString();
-    EXPECT_EQ(ordine, (QStringList{S("citta nuova"), S("Città Alta"), S("CITTÀ BASSA"), S("elite bar"), S("Nicola Bianchi"),
-                                   S("NICOLÒ ROSSI"), S("unal"), S("Zeta"), S("Èlite Srl"), S("Ünal Demir"), S("ÜNAL Kaya"),
-                                   S("ÿ fine"), S("ŁUKASZ")}));
+    const QStringList atteso = {S("Città Alta"), S("CITTÀ BASSA"), S("citta nuova"), S("elite bar"), S("Èlite Srl"),
+                                S("ŁUKASZ"),     S("Nicola Bianchi"), S("NICOLÒ ROSSI"), S("unal"), S("Ünal Demir"),
+                                S("ÜNAL Kaya"),  S("ÿ fine"),     S("Zeta")};
+    for (const char* ordine : {"Nome COLLATE ONDARIS_NOCASE, Indice", "NomeChiave, Nome COLLATE ONDARIS_NOCASE, Indice"}) {
+        QStringList letti;
+        db::Recordset rs = d.OpenRecordset(S("SELECT Nome FROM Nomi ORDER BY ") + S(ordine));
+        for (; !rs.Eof(); rs.MoveNext())
+            letti << rs.Fields(0).toString();
+        EXPECT_EQ(letti, atteso) << ordine;
+    }
+    // Case alone never decides; equal texts but for case compare equal.
+    EXPECT_LT(db::compareNames(S("Città Alta"), S("CITTÀ BASSA")), 0);
+    EXPECT_EQ(db::compareNames(S("CITTÀ ALTA"), S("città alta")), 0);
+    EXPECT_LT(db::compareNames(S("Elite"), S("Èlite")), 0);
+    EXPECT_GT(db::compareNames(S("ÆRØ"), S("Adamo")), 0);
+    EXPECT_LT(db::compareNames(S("ÆRØ"), S("Afra")), 0);
 
-    // The upper bound skips the capitals that sort as small letters: "x@"
-    // (before A) is closed by "x[", which no "xA..." text precedes.
+    // A key column compares with NOCASE, which reads A-Z as a-z: "x@" is
+    // closed by "x[", which no "xa..." key precedes.
     EXPECT_EQ(db::prefixBounds(S("X@")).before, S("x["));
     EXPECT_EQ(db::prefixBounds(S("NICOL")).from, S("nicol"));
     EXPECT_EQ(db::prefixBounds(S("NICOL")).before, S("nicom"));
-    EXPECT_EQ(db::prefixBounds(QString::fromUtf8("\xC2\xBF")).before, QString(QChar(0xD7)));  // ¿ -> × after À..Ö
-    EXPECT_EQ(db::prefixBounds(S("ĸ")).before, S("ĺ"));  // Ĺ (0x139) is a capital
+    EXPECT_EQ(db::prefixBounds(S("Città")).from, S("citta"));
     EXPECT_TRUE(db::prefixBounds(QString()).before.isNull());
     d.Execute(S("INSERT INTO Nomi (Nome) VALUES ('x@1'), ('xA'), ('x['), ('x`')"));
     EXPECT_EQ(iniziaPer(S("x@")), QStringList{S("x@1")});
+}
+
+TEST_F(Lettere, TheConnectionsTriggersKeepTheKeysAndLiveOutsideTheFile)
+{
+    // Every write of the name writes its key: SQL, a long run of the layer's
+    // own inserts, an edit.
+    d.Execute(S("UPDATE Nomi SET Nome = 'Ødegaard' WHERE Nome = 'Zeta'"));
+    db::Recordset rs = d.OpenRecordset(S("SELECT * FROM Nomi"));
+    d.BeginTrans();
+    for (int i = 0; i < 300; ++i) {
+        rs.AddNew();
+        rs.SetField(S("Nome"), S("Ñ%1").arg(i));
+        rs.Update();
+    }
+    d.CommitTrans();
+    db::Recordset e = d.OpenRecordset(S("SELECT * FROM Nomi WHERE Nome = 'unal'"));
+    e.Edit();
+    e.SetField(S("Nome"), S("Ünal Ünal"));
+    e.Update();
+    db::Recordset k = d.OpenRecordset(S("SELECT count(*) FROM Nomi WHERE NomeChiave IS NOT ondaris_chiave(Nome)"));
+    EXPECT_EQ(k.Fields(0).toInt(), 0);
+    EXPECT_EQ(nomi(S("NomeChiave = 'odegaard'"), {}), QStringList{S("Ødegaard")});
+    db::Recordset t = d.OpenRecordset(S("SELECT count(*) FROM sqlite_schema WHERE type = 'trigger' AND name LIKE 'k%:%'"));
+    EXPECT_EQ(t.Fields(0).toInt(), 0);
+}
+
+TEST_F(Lettere, TheSearchesReadTheKeysIndex)
+{
+    const db::PrefixBounds b = db::prefixBounds(S("città"));
+    const QString prefisso = piano(S("SELECT Nome FROM Nomi WHERE NomeChiave >= ? AND NomeChiave < ? ORDER BY NomeChiave"),
+                                   {b.from, b.before});
+    EXPECT_TRUE(prefisso.contains(S("NomeChiave_ind"))) << prefisso.toStdString();
+    EXPECT_FALSE(prefisso.contains(S("TEMP B-TREE"))) << prefisso.toStdString();
+    const QString uguale =
+        piano(S("SELECT Nome FROM Nomi WHERE NomeChiave = ? AND Nome = ? COLLATE ONDARIS_NOCASE"), {S("x"), S("x")});
+    EXPECT_TRUE(uguale.contains(S("NomeChiave_ind"))) << uguale.toStdString();
 }
 
 TEST_F(Lettere, LikeKeepsItsWildcardsAndEscape)
@@ -149,43 +218,23 @@ TEST_F(Lettere, LikeKeepsItsWildcardsAndEscape)
     EXPECT_NE(errorOf([&] { d.OpenRecordset(S("SELECT 'a' LIKE 'a' ESCAPE 'xy'")); }), 0);
 }
 
-TEST_F(Lettere, TheSearchesReadTheIndexMadeWithTheCollation)
-{
-    const db::PrefixBounds b = db::prefixBounds(S("città"));
-    const QString prefisso = piano(S("SELECT Nome FROM Nomi WHERE Nome >= ? COLLATE ONDARIS_NOCASE AND Nome < ? "
-                                     "COLLATE ONDARIS_NOCASE ORDER BY Nome COLLATE ONDARIS_NOCASE"),
-                                   {b.from, b.before});
-    EXPECT_TRUE(prefisso.contains(S("NomeRicerca_ind"))) << prefisso.toStdString();
-    EXPECT_FALSE(prefisso.contains(S("TEMP B-TREE"))) << prefisso.toStdString();
-    const QString uguale = piano(S("SELECT Nome FROM Nomi WHERE Nome = ? COLLATE ONDARIS_NOCASE"), {S("x")});
-    EXPECT_TRUE(uguale.contains(S("NomeRicerca_ind"))) << uguale.toStdString();
-
-    // The definition read back tells the collation; a Seek on the index
-    // follows its order.
-    db::Database altro = db::Database::Open(path);
-    const db::TableDef t = altro.GetTableDef(S("Nomi"));
-    ASSERT_NE(t.index(S("NomeRicerca_ind")), nullptr);
-    EXPECT_TRUE(t.index(S("NomeRicerca_ind"))->caseBlind);
-    db::Recordset tab = altro.OpenTable(S("Nomi"));
-    tab.SetIndex(S("NomeRicerca_ind"));
-    tab.Seek(S("="), {S("nicolò rossi")});
-    ASSERT_FALSE(tab.NoMatch());
-    EXPECT_EQ(tab.Fields(S("Nome")).toString(), S("NICOLÒ ROSSI"));
-    tab.Seek(S(">="), {S("ü")});
-    ASSERT_FALSE(tab.NoMatch());
-    EXPECT_EQ(tab.Fields(S("Nome")).toString(), S("Ünal Demir"));
-    altro.Close();
-}
-
-TEST_F(Lettere, ARawConnectionWithoutTheCollationStillReadsTheArchive)
+TEST_F(Lettere, ARawConnectionChecksAndEditsTheArchive)
 {
     d.Close();
     sqlite3* h = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &h), SQLITE_OK);
-    sqlite3_stmt* s = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(h, "SELECT count(*) FROM Nomi WHERE Nome LIKE 'citt%'", -1, &s, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-    EXPECT_EQ(sqlite3_column_int(s, 0), 3);
-    sqlite3_finalize(s);
+    for (const char* sql : {"PRAGMA integrity_check", "INSERT INTO Nomi (Nome) VALUES ('Zorro')",
+                            "UPDATE Nomi SET Nome = 'Zorra' WHERE Nome = 'Zorro'", "DELETE FROM Nomi WHERE Nome = 'Zorra'",
+                            "VACUUM", "SELECT count(*) FROM Nomi WHERE Nome LIKE 'citt%'"}) {
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(h, sql, -1, &s, nullptr), SQLITE_OK) << sql << sqlite3_errmsg(h);
+        const int rc = sqlite3_step(s);
+        EXPECT_TRUE(rc == SQLITE_ROW || rc == SQLITE_DONE) << sql << sqlite3_errmsg(h);
+        if (std::strcmp(sql, "PRAGMA integrity_check") == 0)
+            EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "ok");
+        if (std::strncmp(sql, "SELECT", 6) == 0)
+            EXPECT_EQ(sqlite3_column_int(s, 0), 3);
+        sqlite3_finalize(s);
+    }
     sqlite3_close(h);
 }

@@ -208,10 +208,11 @@ TEST_F(Finestre, HistoryNameFilterFoldsAccentedCapitals)
         EXPECT_EQ(Colonna(g, 0), QStringList{QString::number(c.prenotazione)}) << c.nome;
     }
     f.RagSociale->SetText(S("città"));
-    ASSERT_GE(f.RagSociale->ListCount(), 3);
+    ASSERT_GE(f.RagSociale->ListCount(), 4);
     EXPECT_EQ(f.RagSociale->List(0), S("Città Alta"));
     EXPECT_EQ(f.RagSociale->List(1), S("CITTÀ BASSA"));
-    EXPECT_EQ(f.RagSociale->List(2), S("NICOLÒ ROSSI"));
+    EXPECT_EQ(f.RagSociale->List(2), S("Citta Nuova"));  // beside the accented ones
+    EXPECT_EQ(f.RagSociale->List(3), S("NICOLÒ ROSSI"));
 }
 
 TEST_F(Finestre, HistoryPlacesViewIsKeptAndOrdersPlacesByNumber)

@@ -528,6 +528,30 @@ TEST_F(FinestraDocumenti, PeriodCustomerAndOpeningADocument)
 
 // A year typed into the quick choice that is no year is refused when a month
 // is chosen: the period stays, never built from another year.
+// The customer proposals begin at the text, letter case and accents not
+// counted, in the order an Italian reads the names, one for the names that
+// differ by letter case only.
+TEST_F(FinestraDocumenti, TheCustomerProposalsFoldEveryLetter)
+{
+    int numero = 10;
+    for (const char* n : {"Èlite Srl", "ÜNAL Deniz", "ÆRØ", "elite bar", "ÉLITE SRL", "Zeta"})
+        Documento(S("Fattura"), QDate(2025, 7, 2), ++numero, S(n), 10, 12.2, 0, {{S("Ombrellone"), 1, 10, 22, 10}});
+    StatisticheVendita& f = Apri<StatisticheVendita>();
+    const struct {
+        const char* testo;
+        QStringList voci;
+    } casi[] = {
+        {"èlite", {S("elite bar"), S("Èlite Srl"), S("ÉLITE SRL"), S("Rossi"), S("ÜNAL Deniz"), S("Zeta")}},
+        {"ünal", {S("ÜNAL Deniz"), S("Zeta")}},
+        {"ærø", {S("ÆRØ"), S("Bar dell'Onda"), S("elite bar"), S("Èlite Srl"), S("ÉLITE SRL"), S("Rossi"),
+                 S("ÜNAL Deniz"), S("Zeta")}},
+    };
+    for (const auto& c : casi) {
+        f.RagSociale->SetText(S(c.testo));
+        EXPECT_EQ(Voci(f.RagSociale), c.voci) << c.testo;
+    }
+}
+
 TEST_F(FinestraDocumenti, AYearTypedForTheMonthIsAYearOrRefused)
 {
     StatisticheVendita& f = Apri<StatisticheVendita>();

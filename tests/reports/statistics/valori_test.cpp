@@ -170,6 +170,27 @@ QStringList Colonna(const Celle& c, int col)
 
 }  // namespace
 
+// The customer filter takes the archive's equality, letter case not counted
+// for any letter, accents counted: "città alta" is CITTÀ ALTA and Città Alta,
+// not Citta Alta; the lines by article follow the same filter.
+TEST_F(Documenti, TheCustomerFilterFoldsEveryLettersCase)
+{
+    int numero = 10;
+    for (const char* n : {"Città alta", "Città Alta", "CITTÀ ALTA", "Citta Alta"})
+        Documento(S("Fattura"), QDate(2025, 7, 2), ++numero, S(n), 10, 12.2, 0, {{S("Ombrellone"), 1, 10, 22, 10}});
+    FiltroDocumenti f;
+    for (const char* cliente : {"città alta", "CITTÀ ALTA"}) {
+        f.ragSociale = S(cliente);
+        EXPECT_EQ(Colonna(Lista(f), 2), QStringList({S("11"), S("12"), S("13")})) << cliente;
+        db::Database d = Apri();
+        const Celle art = LeggiPerArticolo(d, f);
+        ASSERT_EQ(art.size(), 1u) << cliente;
+        EXPECT_EQ(art[0][5], S("3")) << cliente;
+    }
+    f.ragSociale = S("citta alta");
+    EXPECT_EQ(Colonna(Lista(f), 2), QStringList({S("14")}));
+}
+
 TEST_F(Documenti, ListTotalsAndFilters)
 {
     db::Database d = Apri();
