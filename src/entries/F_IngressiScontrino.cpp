@@ -144,6 +144,7 @@ void F_Ingressi::EmettiScontrino_Click()
         };
         // Compared with what was loaded by Controllo, in this transaction,
         // before the receipt's rows (which its fingerprint counts) were written.
+        const ScontrinoInRegistrazione suo(scontrino);
         const Registrazione r = entries::RegistraIngresso(e, testoData, creaScheda, collega, {}, true);
         if (r.esito != EsitoRegistrazione::Registrato)
             op.Annulla();

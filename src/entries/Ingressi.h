@@ -61,6 +61,19 @@ struct DatiIngresso {
 // The number to give a new entry dated `data`: the highest of that calendar
 // year plus 1; 1 for the first entry of a year (also when the archive cannot
 // be read).
+// While it lives, the receipt `indice` (being stored with its entry, in the
+// same transaction) does not take its number from the entry.
+class ScontrinoInRegistrazione {
+public:
+    explicit ScontrinoInRegistrazione(int indice);
+    ~ScontrinoInRegistrazione();
+    ScontrinoInRegistrazione(const ScontrinoInRegistrazione&) = delete;
+    ScontrinoInRegistrazione& operator=(const ScontrinoInRegistrazione&) = delete;
+
+private:
+    int precedente_;
+};
+
 int ProponiNumeroIngresso(const QDate& data);
 int ProponiNumeroIngresso(db::Database& d, const QDate& data);
 
