@@ -199,6 +199,17 @@ void F_Ingressi::EmettiScontrino_Click()
                    + QString::number(r.ingresso.numeroIngresso) + QStringLiteral("."),
                vbInformation);
     AggiornaGriglia_Click();
+    if (!elencoLetto_) {
+        // The archive did not answer after the receipt was stored (already
+        // told): the window keeps the entry as stored, so that a later
+        // "Registra" updates it and never stores a second one.
+        MsgBox(QStringLiteral("Lo scontrino e l'ingresso N° ") + QString::number(r.ingresso.numeroIngresso)
+                   + QStringLiteral(" sono stati registrati, ma l'elenco degli ingressi non è stato aggiornato: "
+                                    "l'ingresso resta nella finestra."),
+               vbInformation);
+        Quantita->SetFocus();
+        return;
+    }
     Nuovo_Click();
     core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
     Quantita->SetFocus();

@@ -516,3 +516,56 @@ TEST_F(ScontriniSospesiIngressi, ANoteWithEditedNamesIsPutAsideAndChangesNothing
     EXPECT_TRUE(QFile::exists(file + S(".illeggibile")));
     ui::Forms::UnloadAll();
 }
+
+// An entry receipted and printed; right after, another desk holds the
+// archive past every retry. The window keeps the entry as stored: the next
+// "Registra" updates it, never a second entry with a second movement.
+TEST_F(ScontriniSospesiIngressi, AfterThePrintTheWindowHoldsItsEntryAsStoredWhateverTheArchiveAnswers)
+{
+    std::optional<db::Database> b;
+    std::atomic<bool> stampato{false};
+    prova::PeerPty registratore([&](const QByteArray& tutto, const QByteArray& nuovi) -> QByteArray {
+        if (tutto.endsWith('T'))
+            stampato = true;
+        return nuovi;
+    });
+    F_Ingressi& f = ApriFinestra();
+    f.Descrizione->SetText(S("Adulto"));
+    f.Prezzo->SetText(S("8,00"));
+    f.Quantita->SetText(S("1"));
+    f.CalcolaTotale();
+    dialoghi->Drive([&](QWidget* w) {
+        auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+        m->Trasmissione.impostazioneDispositivo = registratore.Percorso();
+        m->Trasmissione.pausaEcoMs = 150;
+        test::click(m->EmettiScontrinoFiscale->widget());
+        if (stampato) {
+            b = Apri();
+            b->Execute(S("BEGIN EXCLUSIVE"));
+        }
+        Eventi();
+    });
+    dialoghi->Answer(ui::vbOK);  // the archive not answering, told
+    dialoghi->Answer(ui::vbOK, S("Lo scontrino e l'ingresso N° 1 sono stati registrati, ma l'elenco degli ingressi non "
+                                 "è stato aggiornato: l'ingresso resta nella finestra."));
+    test::click(f.EmettiScontrino->widget());
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" | ")).toStdString();
+    ASSERT_TRUE(b.has_value());
+    b->Execute(S("ROLLBACK"));
+    b->Close();
+    b.reset();
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("1"));
+    EXPECT_FALSE(f.Indice->Text().isEmpty());
+    const QStringList stored{S("1:8.0"), S("8.0"), S("1:8.0")};
+    EXPECT_EQ(Archivio(), stored);
+    // The lock gone, "Registra" updates the entry shown.
+    dialoghi->ClearRecords();
+    dialoghi->Answer(ui::vbYes, S("Attenzione si stà aggiornando un'ingresso già esistente. Continuare?"));
+    test::click(f.Registra->widget());
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(Archivio(), stored);
+    ControllaLegami();
+    ui::Forms::UnloadAll();
+}
