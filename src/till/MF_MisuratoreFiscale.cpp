@@ -579,6 +579,8 @@ bool MF_MisuratoreFiscale::rilascia()
             ScontrinoMemorizzatoIn(op, 0);
         if (!CancellaScontrino(indice))
             op.Annulla();
+        if (!nota_.isEmpty())
+            TogliNotaDallArchivio(op, nota_);
     });
     if (!ok) {
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON EMESSO E' RIMASTO NELL'ARCHIVIO"));

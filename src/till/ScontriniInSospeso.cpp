@@ -458,6 +458,11 @@ void AnnotaNellArchivio(core::Operazione& op, NotaScontrino& nota)
     });
 }
 
+void TogliNotaDallArchivio(core::Operazione& op, const QString& id)
+{
+    op.Scrivi([&] { op.Db().Execute(QStringLiteral("DELETE FROM Variabili WHERE NomeVar = ?"), {PrefissoInCorso + id}); });
+}
+
 QString IdentitaArchivio()
 {
     QString identita;
@@ -552,12 +557,7 @@ std::optional<Riscontro> Riscontra(const NotaScontrino& nota)
     return r;
 }
 
-void CancellaRigaInCorso(core::Operazione& op, const NotaScontrino& nota)
-{
-    op.Scrivi([&] {
-        op.Db().Execute(QStringLiteral("DELETE FROM Variabili WHERE NomeVar = ?"), {PrefissoInCorso + nota.id});
-    });
-}
+void CancellaRigaInCorso(core::Operazione& op, const NotaScontrino& nota) { TogliNotaDallArchivio(op, nota.id); }
 
 struct Trovata {
     FileNota file;  // its lock held while it is asked about

@@ -94,6 +94,9 @@ public:
 // none), the row naming this desk and the note, and the note's fields that
 // name them; rows of this desk whose notes are gone are removed.
 void AnnotaNellArchivio(core::Operazione& op, NotaScontrino& nota);
+// Inside the operation that removes a receipt not issued: the row its
+// transaction wrote goes with it.
+void TogliNotaDallArchivio(core::Operazione& op, const QString& id);
 // The identity of the archive open now ("" when it has none or could not be read).
 QString IdentitaArchivio();
 
