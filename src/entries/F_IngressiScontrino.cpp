@@ -144,6 +144,7 @@ void F_Ingressi::EmettiScontrino_Click()
         };
         // Compared with what was loaded by Controllo, in this transaction,
         // before the receipt's rows (which its fingerprint counts) were written.
+        const ScontrinoInRegistrazione suo(scontrino);
         const Registrazione r = entries::RegistraIngresso(e, testoData, creaScheda, collega, {}, true);
         if (r.esito != EsitoRegistrazione::Registrato)
             op.Annulla();
@@ -198,6 +199,17 @@ void F_Ingressi::EmettiScontrino_Click()
                    + QString::number(r.ingresso.numeroIngresso) + QStringLiteral("."),
                vbInformation);
     AggiornaGriglia_Click();
+    if (!elencoLetto_) {
+        // The archive did not answer after the receipt was stored (already
+        // told): the window keeps the entry as stored, so that a later
+        // "Registra" updates it and never stores a second one.
+        MsgBox(QStringLiteral("Lo scontrino e l'ingresso N° ") + QString::number(r.ingresso.numeroIngresso)
+                   + QStringLiteral(" sono stati registrati, ma l'elenco degli ingressi non è stato aggiornato: "
+                                    "l'ingresso resta nella finestra."),
+               vbInformation);
+        Quantita->SetFocus();
+        return;
+    }
     Nuovo_Click();
     core::MostraMessaggio(QStringLiteral("Conferma"), QStringLiteral("Operazione Effettuata!"), 600, 0);
     Quantita->SetFocus();

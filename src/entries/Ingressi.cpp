@@ -104,14 +104,31 @@ QString SqlIngressiElencati(const QString& condizione)
            condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC");
 }
 
+// A number is taken by an entry of the year, and by a receipt of the year
+// issued for that number (its entry deleted since or not): a deleted entry's
+// receipt never passes to the next entry of its number.
 const QString SqlUltimoNumero = QStringLiteral(
-    "SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ?");
+    "SELECT max(coalesce((SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ?), 0), "
+    "coalesce((SELECT Max(IndicePrenotazioneAssociata) FROM TabellaScontriniEmessi WHERE TipoScontrino = 'Ingresso' "
+    "AND Tipo = 'TOTALE SCONTRINO' AND DataScontrino >= ? AND DataScontrino < ? AND Indice <> ?), 0))");
 const QString SqlNumeroUsato = QStringLiteral(
-    "SELECT Indice FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND NumeroIngresso = ? AND Indice <> ?");
+    "SELECT 1 WHERE EXISTS (SELECT 1 FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND NumeroIngresso = ? AND "
+    "Indice <> ?) OR (EXISTS (SELECT 1 FROM TabellaScontriniEmessi WHERE TipoScontrino = 'Ingresso' AND "
+    "Tipo = 'TOTALE SCONTRINO' AND IndicePrenotazioneAssociata = ? AND DataScontrino >= ? AND DataScontrino < ? AND "
+    "Indice <> ?) AND NOT EXISTS (SELECT 1 FROM TabellaIngressi WHERE Indice = ? AND NumeroIngresso = ? AND "
+    "Data >= ? AND Data < ?))");
+
+int& Escluso()
+{
+    static int e = 0;
+    return e;
+}
 
 int UltimoNumero(db::Database& d, const QDate& data)
 {
-    db::Recordset rs = d.OpenRecordset(SqlUltimoNumero, Anno(data));
+    db::Params p = Anno(data);
+    p << Anno(data) << Escluso();
+    db::Recordset rs = d.OpenRecordset(SqlUltimoNumero, p);
     const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
     return db::isNull(v) ? 0 : db::toLong(v);
 }
@@ -142,8 +159,9 @@ bool NumeroUsato(db::Database& d, int numero, const QDate& data, int indice)
 {
     if (!data.isValid())
         return false;
-    db::Params p = Anno(data);
-    p << numero << indice;
+    const db::Params anno = Anno(data);
+    db::Params p = anno;
+    p << numero << indice << numero << anno << Escluso() << indice << numero << anno;
     db::Recordset rs = d.OpenRecordset(SqlNumeroUsato, p);
     return !rs.Eof();
 }
@@ -182,6 +200,9 @@ customers::DatiScheda SchedaDellIngresso(const DatiIngresso& e)
 }
 
 }  // namespace
+
+ScontrinoInRegistrazione::ScontrinoInRegistrazione(int indice) : precedente_(Escluso()) { Escluso() = indice; }
+ScontrinoInRegistrazione::~ScontrinoInRegistrazione() { Escluso() = precedente_; }
 
 int ProponiNumeroIngresso(db::Database& d, const QDate& data) { return ProssimoNumero(d, data); }
 

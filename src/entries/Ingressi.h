@@ -58,6 +58,19 @@ struct DatiIngresso {
     bool operator==(const DatiIngresso&) const = default;
 };
 
+// While it lives, the receipt `indice` (being stored with its entry, in the
+// same transaction) does not take its number from the entry.
+class ScontrinoInRegistrazione {
+public:
+    explicit ScontrinoInRegistrazione(int indice);
+    ~ScontrinoInRegistrazione();
+    ScontrinoInRegistrazione(const ScontrinoInRegistrazione&) = delete;
+    ScontrinoInRegistrazione& operator=(const ScontrinoInRegistrazione&) = delete;
+
+private:
+    int precedente_;
+};
+
 // The number to give a new entry dated `data`: the highest of that calendar
 // year plus 1; 1 for the first entry of a year (also when the archive cannot
 // be read). When the highest is the largest number the field holds, the

@@ -7,6 +7,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
 
 namespace entries {
 
@@ -84,6 +88,60 @@ QStringList Testi(const QJsonValue& v)
     return l;
 }
 
+// A value as Righe writes it: its kind and its text.
+bool ValoreValido(const QJsonValue& v)
+{
+    const QJsonArray a = v.toArray();
+    if (!v.isArray() || a.size() != 2 || !a.at(0).isString() || !a.at(1).isString())
+        return false;
+    static const QStringList tipi{QStringLiteral("integer"), QStringLiteral("real"), QStringLiteral("text"),
+                                  QStringLiteral("blob"), QStringLiteral("null")};
+    return tipi.contains(a.at(0).toString());
+}
+
+bool RigheValide(const QJsonValue& colonne, const QJsonValue& righe, bool una)
+{
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    if (!colonne.isArray() || colonne.toArray().isEmpty() || colonne.toArray().size() > 200)
+        return false;
+    for (const QJsonValue& c : colonne.toArray())
+        if (!c.isString() || !nome.match(c.toString()).hasMatch())
+            return false;
+    const qsizetype n = colonne.toArray().size();
+    const auto riga = [&](const QJsonValue& r) {
+        if (!r.isArray() || r.toArray().size() != n)
+            return false;
+        for (const QJsonValue& v : r.toArray())
+            if (!ValoreValido(v))
+                return false;
+        return true;
+    };
+    if (una)
+        return riga(righe);
+    if (!righe.isArray())
+        return false;
+    for (const QJsonValue& r : righe.toArray())
+        if (!riga(r))
+            return false;
+    return true;
+}
+
+// The archive's own spelling of each column the note names; empty when one
+// of them is not a column of the table (the note is not this archive's).
+QStringList ColonneDellArchivio(core::Operazione& op, const QString& tabella, const QStringList& nominate)
+{
+    QStringList proprie = Colonne(op, tabella);
+    QStringList r;
+    for (const QString& c : nominate) {
+        const auto it = std::find_if(proprie.begin(), proprie.end(),
+                                     [&](const QString& p) { return p.compare(c, Qt::CaseInsensitive) == 0; });
+        if (it == proprie.end())
+            return {};
+        r << *it;
+    }
+    return r;
+}
+
 }  // namespace
 
 std::optional<IngressoPrima> LeggiIngressoPrima(core::Operazione& op, int indice)
@@ -152,7 +210,8 @@ void AnnullaIngressoDellaNota(core::Operazione& op, const till::NotaScontrino& n
     // It existed: back to what it was when loaded, with its movements, as
     // they were stored.
     const QJsonObject p = prima.toObject();
-    const QStringList colonne = Testi(p.value(QStringLiteral("colonne")));
+    // Only the archive's own columns reach the statement.
+    const QStringList colonne = ColonneDellArchivio(op, TabellaIngressi, Testi(p.value(QStringLiteral("colonne"))));
     const QJsonArray riga = p.value(QStringLiteral("riga")).toArray();
     if (colonne.isEmpty() || riga.size() != colonne.size())
         op.Annulla();
@@ -167,7 +226,10 @@ void AnnullaIngressoDellaNota(core::Operazione& op, const till::NotaScontrino& n
     op.Scrivi([&] { op.Db().Execute(sql, valori); });
     if (!core::CancellaMovimentiSoldi(indice, TipoIngresso))
         op.Annulla();
-    const QStringList colonneMovimenti = Testi(p.value(QStringLiteral("colonneMovimenti")));
+    const QStringList colonneMovimenti =
+        ColonneDellArchivio(op, TabellaMovimenti, Testi(p.value(QStringLiteral("colonneMovimenti"))));
+    if (colonneMovimenti.isEmpty())
+        op.Annulla();
     for (const QJsonValue& m : p.value(QStringLiteral("movimenti")).toArray()) {
         const QJsonArray valoriMovimento = m.toArray();
         if (valoriMovimento.size() != colonneMovimenti.size())
@@ -198,11 +260,54 @@ QString DescrizioneIngressoDellaNota(const till::NotaScontrino& nota)
     return t;
 }
 
+bool NotaIngressoValida(const till::NotaScontrino& nota)
+{
+    const QJsonObject& a = nota.annulla;
+    const QJsonValue indice = a.value(QStringLiteral("indice"));
+    if (!indice.isDouble() || indice.toDouble() < 0 || indice.toDouble() > 2147483647.0
+        || indice.toDouble() != std::floor(indice.toDouble()))
+        return false;
+    if (!a.value(QStringLiteral("impronta")).isString() || a.value(QStringLiteral("impronta")).toString().size() > 4096)
+        return false;
+    const QJsonValue prima = a.value(QStringLiteral("prima"));
+    if (prima.isUndefined())
+        return true;
+    if (!prima.isObject())
+        return false;
+    const QJsonObject p = prima.toObject();
+    return RigheValide(p.value(QStringLiteral("colonne")), p.value(QStringLiteral("riga")), true)
+           && RigheValide(p.value(QStringLiteral("colonneMovimenti")), p.value(QStringLiteral("movimenti")), false);
+}
+
+void ConfermaIngressoDellaNota(core::Operazione& op, const till::NotaScontrino& nota, QString* avviso)
+{
+    const int indice = nota.annulla.value(QStringLiteral("indice")).toInt();
+    const core::Impronta dopo = core::Impronta::DaTesto(nota.annulla.value(QStringLiteral("impronta")).toString());
+    if (indice == 0 || !dopo.Presa())
+        return;
+    const core::StatoRecord stato = ConfrontaIngresso(op, indice, dopo);
+    if (stato == core::StatoRecord::Invariato || !avviso)
+        return;
+    const QString scontrino = QStringLiteral("Attenzione, lo scontrino di ") + core::FormattaImporto(nota.importo)
+                              + QStringLiteral(" euro resta registrato con il numero ") + QString::number(nota.numero)
+                              + QStringLiteral(", ma ") + DescrizioneIngressoDellaNota(nota)
+                              + QStringLiteral(" per cui è stato stampato ");
+    *avviso = scontrino
+              + (stato == core::StatoRecord::Cancellato
+                     ? QStringLiteral("è stato cancellato da un altro computer: lo scontrino non è associato ad alcun "
+                                      "ingresso né ad alcun movimento di cassa. Registrare di nuovo l'ingresso per "
+                                      "contarne l'incasso.")
+                     : QStringLiteral("è stato modificato da un altro computer dopo l'emissione: controllare l'ingresso "
+                                      "e il suo movimento di cassa."));
+}
+
 till::RisoluzioneScontrino RisoluzioneIngressi()
 {
     till::RisoluzioneScontrino r;
     r.descrizione = DescrizioneIngressoDellaNota;
     r.annulla = AnnullaIngressoDellaNota;
+    r.conferma = ConfermaIngressoDellaNota;
+    r.valida = NotaIngressoValida;
     return r;
 }
 

@@ -303,7 +303,9 @@ void MF_MisuratoreFiscale::Form_QueryUnload(int&, int)
     // Leaving a receipt by any other way than its buttons cancels it.
     if (modo_ == ModoScontrino && !esitoImpostato_)
         core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
-    rilascia();
+    if (!rilascioTentato_)
+        rilascia();
+    lasciaNota();
 }
 
 void MF_MisuratoreFiscale::chiudi()
@@ -454,8 +456,12 @@ void MF_MisuratoreFiscale::StampaScontrino_Click()
             // first byte goes to the register: refused, nothing is sent.
             if (memorizzaPrimaDellInvio_ && !MemorizzaScontrinoEmesso()) {
                 EsitoStampa = rifiutato_ ? QStringLiteral("SCONTRINO NON STAMPATO")
-                                         : QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO STAMPATO: L'ARCHIVIO "
-                                                          "NON HA POTUTO MEMORIZZARLO");
+                              : notaRifiutata_
+                                  ? QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO STAMPATO: IMPOSSIBILE "
+                                                   "SCRIVERE LA NOTA DELLO SCONTRINO IN CORSO IN ")
+                                        + ScontriniInSospeso::Cartella()
+                                  : QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO STAMPATO: L'ARCHIVIO "
+                                                   "NON HA POTUTO MEMORIZZARLO");
             } else {
                 trasmesso_ = true;
                 StampaScontrinoXonXoff();
@@ -471,6 +477,7 @@ void MF_MisuratoreFiscale::StampaScontrino_Click()
 bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
 {
     rifiutato_ = false;
+    notaRifiutata_ = false;
     const bool collegato = core::Val(IndiceAssociato->Text()) > 0;
     if (!collegato && !ControlloScontrino)
         return true;
@@ -517,6 +524,10 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
         nota.anno = (data.isValid() ? data : ui::Clock::Today()).year();
         if (AnnotaScontrino)
             AnnotaScontrino(op, nota);
+        // "« REGISTRA SOLO »" sends nothing: no question about it.
+        if (SoloMemorizzazione)
+            return;
+        AnnotaNellArchivio(op, nota);
         annotato = true;
         if (!ScontriniInSospeso::Scrivi(nota)) {
             notaRifiutata = true;
@@ -526,11 +537,12 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     if (ok) {
         ScontrinoMemorizzato = indice;
         memorizzato_ = indice;
-        nota_ = indice != 0 ? nota.id : QString();
+        nota_ = indice != 0 && annotato ? nota.id : QString();
         return true;
     }
     if (annotato)
         ScontriniInSospeso::Rimuovi(nota.id);
+    notaRifiutata_ = notaRifiutata;
     if (notaRifiutata)
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO: IMPOSSIBILE SCRIVERE "
                                           "LA NOTA DELLO SCONTRINO IN CORSO IN ")
@@ -538,6 +550,14 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     else if (!rifiutato_)
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO NELL'ARCHIVIO"));
     return false;
+}
+
+void MF_MisuratoreFiscale::lasciaNota()
+{
+    // A receipt whose removal was refused: its note stays for the next start,
+    // which may ask about it now that this window is done with it.
+    if (!nota_.isEmpty())
+        ScontriniInSospeso::Rilascia(nota_);
 }
 
 void MF_MisuratoreFiscale::chiudiNota()
@@ -559,6 +579,8 @@ bool MF_MisuratoreFiscale::rilascia()
             ScontrinoMemorizzatoIn(op, 0);
         if (!CancellaScontrino(indice))
             op.Annulla();
+        if (!nota_.isEmpty())
+            TogliNotaDallArchivio(op, nota_);
     });
     if (!ok) {
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON EMESSO E' RIMASTO NELL'ARCHIVIO"));
@@ -586,8 +608,11 @@ void MF_MisuratoreFiscale::EmettiScontrinoFiscale_Click()
     } else if (!EsitoStampa.isEmpty()) {
         // A refusal before anything was sent only shows its message: nothing
         // was printed, so there is nothing to confirm.
-        if (trasmesso_ &&
-            ui::MsgBox(QStringLiteral("Lo scontrino è stato emesso correttamente?"), vbQuestion + vbYesNo) == vbYes) {
+        // Only a clear Sì or No answers it.
+        int risposta = 0;
+        while (trasmesso_ && risposta != vbYes && risposta != vbNo)
+            risposta = ui::MsgBox(QStringLiteral("Lo scontrino è stato emesso correttamente?"), vbQuestion + vbYesNo);
+        if (trasmesso_ && risposta == vbYes) {
             chiudiNota();  // issued: stored for good
             core::EsitoMisuratoreFiscale = QStringLiteral("STAMPA OK");
             chiudi();
@@ -624,7 +649,9 @@ void MF_MisuratoreFiscale::RegistraScontrino_Click()
 
 void MF_MisuratoreFiscale::esci_Click()
 {
+    // Tried once more here; the window's closing does not try again.
     rilascia();
+    rilascioTentato_ = true;
     core::EsitoMisuratoreFiscale = QStringLiteral("ANNULLA SCONTRINO");
     chiudi();
 }

@@ -179,7 +179,10 @@ private:
     // The note of the issue in flight: written with the stored receipt,
     // removed once its outcome is stored.
     QString nota_;
+    bool notaRifiutata_ = false;
+    bool rilascioTentato_ = false;
     void chiudiNota();
+    void lasciaNota();
 };
 
 }  // namespace till

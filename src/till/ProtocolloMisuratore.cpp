@@ -227,6 +227,9 @@ QString TrasmettiScontrino(const DatiInvio& dati, const ImpostazioniMF& imp, con
                                   QLatin1Char(',') + imp.StopBib); });
     passo([&] { porta.SetHandshaking(static_cast<int>(std::lround(core::NumeroDaTesto(imp.FlowControl_N)))); });
     passo([&] { porta.SetPortOpen(true); });
+    // What the register sent before (a late echo of an earlier receipt) is
+    // not this receipt's echo.
+    passo([&] { if (porta.PortOpen()) porta.ClearInput(); });
     for (const QByteArray& comando : ComponiComandi(dati, imp)) {
         passo([&] { porta.Output(comando); });
         testoInviato += comando;

@@ -14,6 +14,15 @@
 //
 // A removal the archive refuses keeps the note: the question comes again.
 //
+// A note speaks of one receipt of one archive: the receipt's transaction also
+// writes a row of Variabili naming this desk and the note, and the archive
+// gets an identity of its own (made once). A note is asked about only on the
+// archive whose identity and row it names; on another archive it waits, told
+// once. While a program is issuing the receipt it holds a lock on its note,
+// and no other program asks about it. A note is outside input: read with a
+// size limit, as a regular file only, its fields checked; one that cannot be
+// read is put aside and the operator told, with the file's name.
+//
 // The register window writes and removes the notes (MF_MisuratoreFiscale);
 // each kind of record registers how its receipts are undone
 // (RegistraRisoluzioneScontrino) and the program's start asks about every
@@ -49,6 +58,11 @@ struct NotaScontrino {
     // What the record's kind needs to undo what was stored with the
     // receipt (the record before it, its fingerprint after it...).
     QJsonObject annulla;
+    // The archive it was stored in: its identity and its file, as opened.
+    QString archivio;
+    QString percorso;
+    // Told once, at a start on another archive.
+    bool avvisata = false;
 };
 
 class ScontriniInSospeso {
@@ -60,14 +74,31 @@ public:
     // A name no other note of this desk has.
     static QString NuovoId();
     // Writes the note (a new id when it has none) and flushes it to the disk
-    // before returning; false when it could not be written whole.
+    // before returning; false when it could not be written whole. This
+    // program holds the note's lock from then until Rimuovi or Rilascia.
     static bool Scrivi(NotaScontrino& nota);
-    // Removes the note; true when it is no longer there.
+    // Removes the note (and lets its lock go); true when it is no longer there.
     static bool Rimuovi(const QString& id);
-    // The notes found, oldest first (a file that cannot be read is left out).
+    // Lets the note's lock go, the note staying for the next start.
+    static void Rilascia(const QString& id);
+    // The notes found that no program is issuing, oldest first (a file that
+    // cannot be read is left out).
     static std::vector<NotaScontrino> Elenco();
+    // The note, whoever holds it; nullopt when missing or unreadable.
     static std::optional<NotaScontrino> Leggi(const QString& id);
+    // The file of a note.
+    static QString File(const QString& id);
 };
+
+// Inside the receipt's transaction: the archive's identity (made when it has
+// none), the row naming this desk and the note, and the note's fields that
+// name them; rows of this desk whose notes are gone are removed.
+void AnnotaNellArchivio(core::Operazione& op, NotaScontrino& nota);
+// Inside the operation that removes a receipt not issued: the row its
+// transaction wrote goes with it.
+void TogliNotaDallArchivio(core::Operazione& op, const QString& id);
+// The identity of the archive open now ("" when it has none or could not be read).
+QString IdentitaArchivio();
 
 // How a kind of record settles its receipt's note.
 struct RisoluzioneScontrino {
@@ -78,6 +109,13 @@ struct RisoluzioneScontrino {
     // record changed elsewhere since) through *avviso; op.Annulla() refuses
     // the whole removal.
     std::function<void(core::Operazione&, const NotaScontrino&, QString* avviso)> annulla;
+    // "Sì": inside the operation that keeps the receipt, tells through
+    // *avviso what the receipt is not attached to (its record deleted or
+    // changed elsewhere since), or what else the operator must know.
+    std::function<void(core::Operazione&, const NotaScontrino&, QString* avviso)> conferma;
+    // Whether the kind's part of a note (annulla) is well formed; a note
+    // that is not is put aside as unreadable.
+    std::function<bool(const NotaScontrino&)> valida;
 };
 
 // The resolution of a TipoScontrino, for the question at the program's start.

@@ -14,6 +14,8 @@
 #include "core/Variabili.h"
 #include "entries/F_Ingressi.h"
 #include "entries/Ingressi.h"
+#include "platform/db/Days.h"
+#include "support/NoteSospese.h"
 #include "support/figlio.h"
 #include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
@@ -21,6 +23,9 @@
 #include "till/ScontriniInSospeso.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -413,4 +418,154 @@ TEST_F(ScontriniSospesiIngressi, AReceiptNotIssuedIsUndoneWithItsEntry)
         }
         ui::Forms::UnloadAll();
     }
+}
+
+namespace {
+
+// The note a desk stopped after printing entry `numero`'s receipt leaves,
+// the receipt stored for it as its transaction stores it.
+till::NotaScontrino LasciaScontrinoIngresso(int indice, int numero, double importo)
+{
+    {
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        d.Execute(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, TipoScontrino, Tipo, "
+                    "NumeroRiga, ImportoScontrino) VALUES (?, ?, 'Ingresso', 'TOTALE SCONTRINO', 0, ?)"),
+                  {numero, db::dayBound(kOggi), importo});
+        d.Execute(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = Indice WHERE IndiceScontrinoAssociato IS NULL"));
+    }
+    till::NotaScontrino n;
+    n.tipo = S("Ingresso");
+    n.indiceScontrino = db::Database::Open(core::PercorsoDatabase)
+                            .OpenRecordset(S("SELECT max(Indice) FROM TabellaScontriniEmessi"))
+                            .Fields(0)
+                            .toInt();
+    n.associato = n.numero = numero;
+    n.importo = importo;
+    n.data = kOggi;
+    n.anno = kOggi.year();
+    n.ora = QDateTime(kOggi, QTime(10, 7));
+    n.annulla[QStringLiteral("indice")] = indice;
+    n.annulla[QStringLiteral("impronta")] = ImprontaIngresso(indice).Testo();
+    EXPECT_TRUE(test::LasciaNotaSospesa(n));
+    return n;
+}
+
+}  // namespace
+
+// Between the kill and the answer the other desk deletes the entry: its
+// number, which carries a printed receipt, is given to no new entry, and
+// "Sì" says the receipt is attached to no entry.
+TEST_F(ScontriniSospesiIngressi, AReceiptKeptForADeletedEntryIsToldAndItsNumberIsNeverGivenAgain)
+{
+    const int indice = AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0));
+    LasciaScontrinoIngresso(indice, 1, 5.75);
+    Sql(S("DELETE FROM TabellaIngressi WHERE Indice = ?"), {indice});
+    Sql(S("DELETE FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ?"), {indice});
+    // Neither proposed nor typed.
+    EXPECT_EQ(ProponiNumeroIngresso(kOggi), 2);
+    EXPECT_TRUE(NumeroIngressoDoppio(1, kOggi, 0));
+    EXPECT_FALSE(NumeroIngressoDoppio(1, kOggi.addYears(1), 0));
+
+    dialoghi->Answer(ui::vbYes);
+    dialoghi->Answer(ui::vbOK,
+                     S("Attenzione, lo scontrino di 5,75 euro resta registrato con il numero 1, ma l'ingresso N° 1 del "
+                       "03/07/2025 per cui è stato stampato è stato cancellato da un altro computer: lo scontrino non è "
+                       "associato ad alcun ingresso né ad alcun movimento di cassa. Registrare di nuovo l'ingresso per "
+                       "contarne l'incasso."));
+    F_Ingressi& f = ApriFinestra();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
+    // A new entry saved takes the next number; the receipt stays on 1 alone.
+    f.Descrizione->SetText(S("Bambino"));
+    f.Prezzo->SetText(S("3,00"));
+    f.Quantita->SetText(S("1"));
+    f.CalcolaTotale();
+    test::click(f.Registra->widget());
+    Eventi();
+    EXPECT_EQ(Archivio(), QStringList({S("2:3.0"), S("3.0"), S("1:5.75")}));
+    // An entry of its own number keeps it when saved again.
+    EXPECT_FALSE(NumeroIngressoDoppio(2, kOggi, Numero(S("SELECT Indice FROM TabellaIngressi"))));
+    ui::Forms::UnloadAll();
+}
+
+// A note whose column names were edited never reaches a statement: it is
+// put aside and told, and nothing in the archive changes.
+TEST_F(ScontriniSospesiIngressi, ANoteWithEditedNamesIsPutAsideAndChangesNothing)
+{
+    const int indice = AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0));
+    AggiungiIngresso(2, kOggi, S("Bambino"), 3, 1, QTime(8, 0));
+    till::NotaScontrino n = LasciaScontrinoIngresso(indice, 1, 5.75);
+    QJsonObject prima;
+    prima[S("colonne")] = QJsonArray{S("Descrizione\" = 'x', \"Totale")};
+    prima[S("riga")] = QJsonArray{QJsonArray{S("text"), S("x")}};
+    prima[S("colonneMovimenti")] = QJsonArray{S("Ingressi")};
+    prima[S("movimenti")] = QJsonArray{};
+    n.annulla[S("prima")] = prima;
+    ASSERT_TRUE(till::ScontriniInSospeso::Scrivi(n));
+    till::ScontriniInSospeso::Rilascia(n.id);
+    const QStringList archivio = Archivio();
+    const QString file = till::ScontriniInSospeso::File(n.id);
+    dialoghi->Answer(ui::vbOK);
+    ApriFinestra();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_FALSE(dialoghi->Requests().empty());
+    EXPECT_TRUE(dialoghi->Requests().front().text.contains(S("la nota ") + file + S(" non è leggibile")))
+        << dialoghi->Requests().front().text.toStdString();
+    EXPECT_EQ(Archivio(), archivio);
+    EXPECT_TRUE(QFile::exists(file + S(".illeggibile")));
+    ui::Forms::UnloadAll();
+}
+
+// An entry receipted and printed; right after, another desk holds the
+// archive past every retry. The window keeps the entry as stored: the next
+// "Registra" updates it, never a second entry with a second movement.
+TEST_F(ScontriniSospesiIngressi, AfterThePrintTheWindowHoldsItsEntryAsStoredWhateverTheArchiveAnswers)
+{
+    std::optional<db::Database> b;
+    std::atomic<bool> stampato{false};
+    prova::PeerPty registratore([&](const QByteArray& tutto, const QByteArray& nuovi) -> QByteArray {
+        if (tutto.endsWith('T'))
+            stampato = true;
+        return nuovi;
+    });
+    F_Ingressi& f = ApriFinestra();
+    f.Descrizione->SetText(S("Adulto"));
+    f.Prezzo->SetText(S("8,00"));
+    f.Quantita->SetText(S("1"));
+    f.CalcolaTotale();
+    dialoghi->Drive([&](QWidget* w) {
+        auto* m = static_cast<till::MF_MisuratoreFiscale*>(w);
+        m->Trasmissione.impostazioneDispositivo = registratore.Percorso();
+        m->Trasmissione.pausaEcoMs = 150;
+        test::click(m->EmettiScontrinoFiscale->widget());
+        if (stampato) {
+            b = Apri();
+            b->Execute(S("BEGIN EXCLUSIVE"));
+        }
+        Eventi();
+    });
+    dialoghi->Answer(ui::vbOK);  // the archive not answering, told
+    dialoghi->Answer(ui::vbOK, S("Lo scontrino e l'ingresso N° 1 sono stati registrati, ma l'elenco degli ingressi non "
+                                 "è stato aggiornato: l'ingresso resta nella finestra."));
+    test::click(f.EmettiScontrino->widget());
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" | ")).toStdString();
+    ASSERT_TRUE(b.has_value());
+    b->Execute(S("ROLLBACK"));
+    b->Close();
+    b.reset();
+    EXPECT_EQ(f.NumeroIngresso->Text(), S("1"));
+    EXPECT_FALSE(f.Indice->Text().isEmpty());
+    const QStringList stored{S("1:8.0"), S("8.0"), S("1:8.0")};
+    EXPECT_EQ(Archivio(), stored);
+    // The lock gone, "Registra" updates the entry shown.
+    dialoghi->ClearRecords();
+    dialoghi->Answer(ui::vbYes, S("Attenzione si stà aggiornando un'ingresso già esistente. Continuare?"));
+    test::click(f.Registra->widget());
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" | ")).toStdString();
+    EXPECT_EQ(Archivio(), stored);
+    ControllaLegami();
+    ui::Forms::UnloadAll();
 }

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "till/ScontriniInSospeso.h"
 #include "platform/system/Ini.h"
+#include "support/NoteSospese.h"
 #include "support/ui_input.h"
 
 #include <QElapsedTimer>
@@ -635,7 +636,7 @@ TEST_F(Accesso, TheLoginAsksAboutAReceiptWhoseIssueDidNotFinish)
         n.data = QDate(2025, 7, 3);
         n.ora = QDateTime(n.data, QTime(10, 7));
         d.Close();
-        ASSERT_TRUE(till::ScontriniInSospeso::Scrivi(n));
+        ASSERT_TRUE(test::LasciaNotaSospesa(n));
     }
     EXPECT_TRUE(till::ScontriniInSospeso::Cartella().startsWith(tmp.filePath(S("home"))));
     dialoghi->Answer(ui::vbNo);

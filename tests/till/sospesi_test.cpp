@@ -6,6 +6,7 @@
 // refused.
 #include "ArchivioCassa.h"
 #include "PeerSeriale.h"
+#include "support/NoteSospese.h"
 
 #include "core/Errori.h"
 #include "core/Variabili.h"
@@ -15,6 +16,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 
 using namespace prova;
 using namespace till;
@@ -80,11 +83,16 @@ TEST_F(ScontriniSospesi, TheNoteIsOnTheDiskWithTheStoredReceiptBeforeTheFirstByt
     // What the archive and the folder hold when the first byte arrives.
     int scontriniAlPrimoByte = -1;
     std::vector<NotaScontrino> noteAlPrimoByte;
+    int noteLibereAlPrimoByte = -1;
     PeerPty peer([&, eco = Registratore(Eco::Corretta)](const QByteArray& tutto, const QByteArray& nuovi) {
         if (scontriniAlPrimoByte < 0) {
             // Read on another connection: what is committed.
             scontriniAlPrimoByte = Scontrini();
-            noteAlPrimoByte = Note();
+            for (const QString& f : QDir(ScontriniInSospeso::Cartella()).entryList({S("*.json")}, QDir::Files))
+                if (auto n = ScontriniInSospeso::Leggi(f.chopped(5)))
+                    noteAlPrimoByte.push_back(*n);
+            // Held by the program issuing it: no other program asks about it.
+            noteLibereAlPrimoByte = int(Note().size());
         }
         return eco(tutto, nuovi);
     });
@@ -93,7 +101,12 @@ TEST_F(ScontriniSospesi, TheNoteIsOnTheDiskWithTheStoredReceiptBeforeTheFirstByt
     EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
     EXPECT_EQ(scontriniAlPrimoByte, 1);
     ASSERT_EQ(noteAlPrimoByte.size(), 1u);
+    EXPECT_EQ(noteLibereAlPrimoByte, 0);
     const NotaScontrino& n = noteAlPrimoByte.front();
+    // It names the archive and the row its transaction wrote there.
+    EXPECT_EQ(n.archivio, Valore(S("SELECT ValoreStringa FROM Variabili WHERE NomeVar = 'IdentitaArchivio'")).toString());
+    EXPECT_EQ(n.archivio.size(), 32);
+    EXPECT_EQ(n.percorso, QFileInfo(core::PercorsoDatabase).canonicalFilePath());
     EXPECT_EQ(n.tipo, S("PrenotazioneSpiaggia"));
     EXPECT_EQ(n.associato, 42);
     EXPECT_EQ(n.numero, 7);
@@ -105,12 +118,29 @@ TEST_F(ScontriniSospesi, TheNoteIsOnTheDiskWithTheStoredReceiptBeforeTheFirstByt
     EXPECT_TRUE(Note().empty());
     EXPECT_EQ(Scontrini(), 1);
 
-    // "« REGISTRA SOLO »" stores and settles at once.
-    MF_MisuratoreFiscale& solo = Prepara(Esempio(), peer.Percorso());
+    // "« REGISTRA SOLO »" sends nothing: no note at all, nothing to ask about.
+    int noteScritte = 0;
+    DatiScontrino soloDati = Esempio();
+    soloDati.Memorizzato = [&](core::Operazione&, int) {
+        noteScritte += int(QDir(ScontriniInSospeso::Cartella()).entryList({S("*.json")}, QDir::Files).size());
+    };
+    MF_MisuratoreFiscale& solo = Prepara(soloDati, peer.Percorso());
     solo.RegistraScontrino_Click();
     EXPECT_EQ(core::EsitoMisuratoreFiscale, S("REGISTRA SOLO"));
     EXPECT_TRUE(Note().empty());
+    EXPECT_EQ(noteScritte, 0);
     EXPECT_EQ(Scontrini(), 2);
+    // The archive's row of a settled issue goes with the next issue's
+    // transaction: one row at most, the last one's.
+    const auto righe = [&] {
+        return Valore(S("SELECT group_concat(NomeVar) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toString();
+    };
+    EXPECT_EQ(righe(), S("ScontrinoInCorso ") + n.id);
+    MF_MisuratoreFiscale& altro = Prepara(Esempio(), peer.Percorso());
+    altro.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
+    EXPECT_EQ(righe().count(S("ScontrinoInCorso ")), 1);
+    EXPECT_NE(righe(), S("ScontrinoInCorso ") + n.id);
 }
 
 TEST_F(ScontriniSospesi, ARefusedRemovalKeepsTheNoteAndIsTriedAgainUntilItIsDone)
@@ -209,7 +239,7 @@ TEST_F(ScontriniSospesi, TheStartQuestionKeepsOnYesRemovesOnNoAndDropsANoteOfATr
         n.importo = 10.0 + i;
         n.ora = QDateTime(QDate(2025, 7, 3), QTime(10, 7 + i));
         n.annulla[QStringLiteral("prova")] = 1;
-        ASSERT_TRUE(ScontriniInSospeso::Scrivi(n));
+        ASSERT_TRUE(test::LasciaNotaSospesa(n));
         note.push_back(n);
     }
     // A note whose transaction never ended: no receipt of its Indice and amount.
@@ -217,12 +247,12 @@ TEST_F(ScontriniSospesi, TheStartQuestionKeepsOnYesRemovesOnNoAndDropsANoteOfATr
     mai.id.clear();
     mai.indiceScontrino += 100;
     mai.ora = QDateTime(QDate(2025, 7, 3), QTime(9, 0));
-    ASSERT_TRUE(ScontriniInSospeso::Scrivi(mai));
+    ASSERT_TRUE(test::LasciaNotaSospesa(mai));
     // One of a kind with no resolution stays, unasked.
     NotaScontrino altra = note[0];
     altra.id.clear();
     altra.tipo = S("Altro");
-    ASSERT_TRUE(ScontriniInSospeso::Scrivi(altra));
+    ASSERT_TRUE(test::LasciaNotaSospesa(altra));
     ASSERT_EQ(Note().size(), 5u);
 
     // Oldest first: Sì keeps the first, No removes the second, Sì the third.
@@ -243,4 +273,185 @@ TEST_F(ScontriniSospesi, TheStartQuestionKeepsOnYesRemovesOnNoAndDropsANoteOfATr
     const std::vector<NotaScontrino> restano = Note();
     ASSERT_EQ(restano.size(), 1u);
     EXPECT_EQ(restano.front().tipo, S("Altro"));
+}
+
+namespace {
+
+// A receipt of 12,50 for booking 42 as its transaction leaves it in the
+// archive open now, with its note (the program that wrote it stopped).
+NotaScontrino LasciaScontrino(ArchivioClienti& a, double importo = 12.5)
+{
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    d.Execute(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, TipoScontrino, Tipo, NumeroRiga, "
+                "ImportoScontrino) VALUES (42, 'PrenotazioneSpiaggia', 'TOTALE SCONTRINO', 0, ?)"),
+              {importo});
+    d.Execute(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = Indice WHERE IndiceScontrinoAssociato IS NULL"));
+    NotaScontrino n;
+    n.tipo = S("PrenotazioneSpiaggia");
+    n.indiceScontrino = db::toLong(d.OpenRecordset(S("SELECT max(Indice) FROM TabellaScontriniEmessi")).Fields(0));
+    d.Close();
+    n.associato = 42;
+    n.numero = 7;
+    n.importo = importo;
+    n.ora = QDateTime(QDate(2025, 7, 3), QTime(10, 7));
+    n.annulla[QStringLiteral("prova")] = 1;
+    (void)a;
+    EXPECT_TRUE(test::LasciaNotaSospesa(n));
+    return n;
+}
+
+}  // namespace
+
+TEST_F(ScontriniSospesi, ANoteHeldByTheProgramIssuingItIsNeverAskedAboutElsewhere)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    NotaScontrino n = LasciaScontrino(*this);
+    // Another instance on this configuration folder is printing it: its lock is held.
+    ASSERT_TRUE(ScontriniInSospeso::Scrivi(n));
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+    EXPECT_TRUE(dialoghi->Requests().empty());
+    EXPECT_EQ(Scontrini(), 1);
+    // That instance stopped: the lock is gone, the next start asks.
+    ScontriniInSospeso::Rilascia(n.id);
+    dialoghi->Answer(ui::vbYes);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    EXPECT_EQ(Scontrini(), 1);
+    EXPECT_EQ(annullati, 0);
+    EXPECT_TRUE(Note().empty());
+    EXPECT_EQ(Valore(S("SELECT count(*) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toInt(), 0);
+}
+
+// The desk stopped on archive X, then started on Y, a copy of X made before
+// the receipt, where the other desk printed a receipt of the same numbers.
+TEST_F(ScontriniSospesi, ANoteIsAskedAboutOnlyOnItsOwnArchiveAndToldOnceElsewhere)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    const QString x = core::PercorsoDatabase;
+    const QString y = dir.filePath(S("Copia.mdb"));
+    Sql(S("INSERT INTO Variabili (NomeVar, ValoreStringa, ValoreBoolean, ValoreNumerico) "
+          "VALUES ('IdentitaArchivio', '0123456789abcdef0123456789abcdef', 0, 0)"));
+    ASSERT_TRUE(QFile::copy(x, y));
+    const NotaScontrino n = LasciaScontrino(*this);
+    EXPECT_EQ(n.archivio, S("0123456789abcdef0123456789abcdef"));
+    core::PercorsoDatabase = y;
+    Sql(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, TipoScontrino, Tipo, NumeroRiga, "
+          "ImportoScontrino, IndiceScontrinoAssociato) VALUES (42, 'PrenotazioneSpiaggia', 'TOTALE SCONTRINO', 0, 12.5, ?)"),
+        {n.indiceScontrino});
+    ASSERT_EQ(Valore(S("SELECT Indice FROM TabellaScontriniEmessi")).toInt(), n.indiceScontrino);
+
+    dialoghi->Answer(ui::vbOK);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+    ASSERT_EQ(dialoghi->Requests().size(), 1u);
+    const QString avviso = dialoghi->Last().text;
+    EXPECT_TRUE(avviso.contains(S("registrato in un altro archivio (") + QFileInfo(x).canonicalFilePath() + S(")")))
+        << avviso.toStdString();
+    EXPECT_TRUE(avviso.contains(S("lo scontrino di 12,50 euro per la prenotazione N° 7"))) << avviso.toStdString();
+    // Told once: the next start on Y says nothing and touches nothing.
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+    EXPECT_EQ(dialoghi->Requests().size(), 1u);
+    EXPECT_EQ(Scontrini(), 1);
+    ASSERT_EQ(Note().size(), 1u);
+
+    // On X itself it is asked about; No removes it there, Y keeps its own.
+    core::PercorsoDatabase = x;
+    dialoghi->Answer(ui::vbNo);
+    dialoghi->Answer(ui::vbOK);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    EXPECT_EQ(annullati, 1);
+    EXPECT_EQ(Scontrini(), 0);
+    EXPECT_TRUE(Note().empty());
+    core::PercorsoDatabase = y;
+    EXPECT_EQ(Scontrini(), 1);
+    core::PercorsoDatabase = x;
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+TEST_F(ScontriniSospesi, OnlyAClearAnswerSettlesEitherQuestion)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    // The start question: Esc and the close box do not answer it.
+    LasciaScontrino(*this);
+    dialoghi->Escape().Escape().Answer(ui::vbYes);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(annullati, 0);
+    EXPECT_EQ(Scontrini(), 1);
+
+    // The register window's question after a failed echo: Esc is no "No".
+    PeerPty peer(Registratore(Eco::Diversa));
+    MF_MisuratoreFiscale& mf = Prepara(Esempio(), peer.Percorso());
+    dialoghi->Escape(DomandaEmesso).Answer(ui::vbYes, DomandaEmesso);
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
+    EXPECT_EQ(Scontrini(), 2);
+    EXPECT_TRUE(Note().empty());
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+TEST_F(ScontriniSospesi, ANoteThatCannotBeReadIsPutAsideAndToldWithItsName)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    const NotaScontrino buona = LasciaScontrino(*this);
+    QFile f(ScontriniInSospeso::File(buona.id));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray intera = f.readAll();
+    f.close();
+    ASSERT_TRUE(QFile::remove(f.fileName()));
+    QByteArray importoTesto = intera;
+    importoTesto.replace("\"importo\":12.5", "\"importo\":\"12,50\"");
+    ASSERT_NE(importoTesto, intera);
+    struct Caso {
+        const char* nome;
+        QByteArray testo;
+        enum { File, Collegamento, Cartella } tipo = File;
+    };
+    const std::vector<Caso> casi{
+        {"vuota", {}},
+        {"troncata", intera.left(intera.size() / 2)},
+        {"binaria", QByteArray("\x00\xff\x10\x80 binario", 12)},
+        {"troppo grande", QByteArray(2 << 20, ' ') + intera},
+        {"campo di un altro tipo", importoTesto},
+        {"collegamento a /dev/zero", {}, Caso::Collegamento},
+        {"cartella", {}, Caso::Cartella},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const QString id = ScontriniInSospeso::NuovoId();
+        const QString file = ScontriniInSospeso::File(id);
+        if (c.tipo == Caso::Collegamento) {
+            ASSERT_TRUE(QFile::link(S("/dev/zero"), file));
+        } else if (c.tipo == Caso::Cartella) {
+            ASSERT_TRUE(QDir().mkpath(file));
+        } else {
+            QFile g(file);
+            ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+            g.write(c.testo);
+        }
+        dialoghi->ClearRecords();
+        dialoghi->Answer(ui::vbOK);
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+        EXPECT_LT(t.elapsed(), 5000);
+        ASSERT_EQ(dialoghi->Requests().size(), 1u);
+        const QString m = dialoghi->Last().text;
+        EXPECT_TRUE(m.contains(S("non è stato possibile controllare l'emissione di uno scontrino"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(S("la nota ") + file + S(" non è leggibile"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(S("messa da parte come ") + file + S(".illeggibile"))) << m.toStdString();
+        // Kept aside, never asked about again; nothing removed.
+        const QFileInfo aParte(file + S(".illeggibile"));
+        EXPECT_TRUE(aParte.exists() || aParte.isSymLink());
+        EXPECT_FALSE(QFileInfo(file).exists() || QFileInfo(file).isSymLink());
+        EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+        EXPECT_EQ(dialoghi->Requests().size(), 1u);
+        EXPECT_EQ(Scontrini(), 1);
+        EXPECT_EQ(annullati, 0);
+        QFile::remove(aParte.filePath());
+        QDir(aParte.filePath()).removeRecursively();
+    }
+    EXPECT_EQ(dialoghi->Pending(), 0);
 }

@@ -967,6 +967,8 @@ void PagamentiPrenotazione::annota(ServizioMisuratore& m, const std::shared_ptr<
             nota.anno = anno;
         nota.annulla = QJsonObject();
         const auto e = debole.lock();
+        if (e && !e->saldo && !e->registrato)
+            nota.annulla[QStringLiteral("nonRegistrato")] = true;  // a free amount
         if (!e || e->pagamento.Vuoto())
             return;
         nota.annulla[QStringLiteral("pagamento")] = e->pagamento.Json();
@@ -988,6 +990,14 @@ till::RisoluzioneScontrino RisoluzionePrenotazioni()
         const core::Impronta dopo = core::Impronta::DaTesto(n.annulla.value(QStringLiteral("impronta")).toString());
         core::Impronta ora;
         op.Scrivi([&] { ora = ImprontaPrenotazione(op.Db(), p->prenotazione); });
+        const QString pagato = p->salda ? QStringLiteral("il saldo") : QStringLiteral("l'acconto di € %1").arg(Importo(p->importo));
+        if (!ora.RecordPresente()) {
+            if (avviso)
+                *avviso = QStringLiteral("la prenotazione è stata cancellata da un altro computer, con %1 registrato "
+                                         "con lo scontrino.")
+                              .arg(pagato);
+            return;
+        }
         if (dopo.Presa() && !(ora == dopo)) {
             if (avviso)
                 *avviso = QStringLiteral("la prenotazione è stata modificata da un altro computer dopo l'emissione, "
@@ -997,6 +1007,51 @@ till::RisoluzioneScontrino RisoluzionePrenotazioni()
             return;
         }
         AnnullaPagamentoScontrino(op, *p);
+        if (avviso) {
+            if (p->salda && p->importo != 0)
+                *avviso = QStringLiteral("il saldo di € %1 e il suo movimento di cassa sono stati rimossi e la "
+                                         "prenotazione non risulta più saldata.")
+                              .arg(Importo(p->importo));
+            else if (p->salda)
+                *avviso = QStringLiteral("la prenotazione non risulta più saldata.");
+            else
+                *avviso = QStringLiteral("l'acconto di € %1 e il suo movimento di cassa sono stati rimossi dalla "
+                                         "prenotazione.")
+                              .arg(Importo(p->importo));
+        }
+    };
+    r.conferma = [](core::Operazione& op, const till::NotaScontrino& n, QString* avviso) {
+        if (!avviso)
+            return;
+        const auto p = PagamentoScontrino::DaJson(n.annulla.value(QStringLiteral("pagamento")).toObject());
+        const int prenotazione = p && !p->Vuoto() ? p->prenotazione : n.associato;
+        core::Impronta ora;
+        op.Scrivi([&] { ora = ImprontaPrenotazione(op.Db(), prenotazione); });
+        const QString scontrino = QStringLiteral("Attenzione, lo scontrino di € %1 emesso per la prenotazione N° %2 ")
+                                      .arg(Importo(n.importo))
+                                      .arg(n.numero);
+        if (!ora.RecordPresente()) {
+            *avviso = scontrino + QStringLiteral("resta registrato, ma la prenotazione è stata cancellata da un altro "
+                                                 "computer: lo scontrino non è associato ad alcun pagamento.");
+            return;
+        }
+        if (n.annulla.value(QStringLiteral("nonRegistrato")).toBool()) {
+            *avviso = scontrino + QStringLiteral("non è registrato come pagamento: l'importo non risulta tra gli acconti "
+                                                 "della prenotazione né nel registro di cassa. Per registrarlo aggiungere "
+                                                 "l'acconto e premere \"Registra\".");
+            return;
+        }
+        const core::Impronta dopo = core::Impronta::DaTesto(n.annulla.value(QStringLiteral("impronta")).toString());
+        if (p && !p->Vuoto() && dopo.Presa() && !(ora == dopo))
+            *avviso = scontrino + QStringLiteral("resta registrato, ma la prenotazione è stata modificata da un altro "
+                                                 "computer dopo l'emissione: controllarne i pagamenti.");
+    };
+    r.valida = [](const till::NotaScontrino& n) {
+        const QJsonValue pagamento = n.annulla.value(QStringLiteral("pagamento"));
+        if (!pagamento.isUndefined() && (!pagamento.isObject() || !PagamentoScontrino::DaJson(pagamento.toObject())))
+            return false;
+        const QJsonValue impronta = n.annulla.value(QStringLiteral("impronta"));
+        return impronta.isUndefined() || (impronta.isString() && impronta.toString().size() <= 4096);
     };
     return r;
 }

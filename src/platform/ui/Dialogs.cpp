@@ -13,6 +13,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -62,7 +63,8 @@ QString buttonText(int b)
 }
 
 // The answer of a box closed with Esc (or nobody to answer): Cancel, else No,
-// else the only button.
+// else the only button. A Yes/No box has no close box and ignores Esc (only
+// a clear answer closes it): this is what answers it when nobody can.
 int escapeAnswer(int set)
 {
     switch (set) {
@@ -74,6 +76,25 @@ int escapeAnswer(int set)
     default: return vbOK;
     }
 }
+
+// A Yes/No box keeps Esc and any request to close it from closing it.
+class SoloRisposta final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+            return true;
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (e->type() == QEvent::Close && box && !box->clickedButton()) {
+            e->ignore();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+};
 
 QString resolvedTitle(const QString& title) { return title.isEmpty() ? AppTitle() : title; }
 
@@ -119,6 +140,13 @@ std::unique_ptr<QMessageBox> BuildMessageBox(const QString& text, int style, con
         buttons.back()->setProperty("risposta", b);  // the answer the button gives
     }
     box->setDefaultButton(buttons[def]);
+    if (buttonSet(style) == vbYesNo) {
+        // Only Sì or No closes it: no close box, Esc ignored.
+        box->setWindowFlags((box->windowFlags() | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+                            & ~Qt::WindowCloseButtonHint);
+        box->installEventFilter(new SoloRisposta(box.get()));
+        return box;
+    }
     const int esc = escapeAnswer(buttonSet(style));
     for (size_t i = 0; i < set.size(); ++i)
         if (set[i] == esc)
@@ -152,10 +180,14 @@ public:
             return set[def];
         }
         const std::unique_ptr<QMessageBox> box = BuildMessageBox(text, style, title);
-        box->exec();
-        if (QAbstractButton* clicked = box->clickedButton(); clicked && clicked->property("risposta").isValid())
-            return clicked->property("risposta").toInt();
-        return escapeAnswer(buttonSet(style));
+        // A Yes/No box closed anyway (by the window manager) is shown again.
+        for (int volte = 0;; ++volte) {
+            box->exec();
+            if (QAbstractButton* clicked = box->clickedButton(); clicked && clicked->property("risposta").isValid())
+                return clicked->property("risposta").toInt();
+            if (buttonSet(style) != vbYesNo || volte >= 100)
+                return escapeAnswer(buttonSet(style));
+        }
     }
 
     std::optional<QString> InputBox(const QString& prompt, const QString& title,
@@ -451,6 +483,11 @@ ScriptedDialogs& ScriptedDialogs::Answer(int button, const QString& expect)
     script_.push_back({DialogKind::MsgBox, button, std::nullopt, 0, {}, expect});
     return *this;
 }
+ScriptedDialogs& ScriptedDialogs::Escape(const QString& expect)
+{
+    script_.push_back({DialogKind::MsgBox, 0, std::nullopt, 0, {}, expect});
+    return *this;
+}
 ScriptedDialogs& ScriptedDialogs::Type(const QString& text, const QString& expect)
 {
     script_.push_back({DialogKind::InputBox, vbOK, text, 0, {}, expect});
@@ -550,9 +587,21 @@ int ScriptedDialogs::MsgBox(const QString& text, int style, const QString& title
     rec.buttons = buttonSet(style);
     rec.icon = iconOf(style);
     rec.defaultButton = defaultIndex(style);
-    const std::optional<Step> s = next(rec);
+    std::optional<Step> s = next(rec);
+    // Esc or the close box: a Yes/No box stays up for the next answer.
+    while (s && s->button == 0 && rec.buttons == vbYesNo) {
+        DialogRecord ignorato = rec;
+        ignorato.answer = QStringLiteral("<Esc>");
+        records_.push_back(ignorato);
+        s = next(rec);
+    }
     if (!s)
         return escapeAnswer(rec.buttons);
+    if (s->button == 0) {
+        rec.answer = QStringLiteral("<Esc>");
+        records_.push_back(rec);
+        return escapeAnswer(rec.buttons);
+    }
     const std::vector<int> set = buttonsOf(rec.buttons);
     if (std::find(set.begin(), set.end(), s->button) == set.end()) {
         rec.answer = QStringLiteral("<no such button>");

@@ -136,6 +136,10 @@ public:
 
     // The script. expect (when not empty) must equal the dialog's text exactly.
     ScriptedDialogs& Answer(int button, const QString& expect = QString());       // message box
+    // Esc or the close box on a message box: its escape answer (Cancel, the
+    // only button), or, on a Yes/No box, nothing: it stays up for the next
+    // answer scripted.
+    ScriptedDialogs& Escape(const QString& expect = QString());
     ScriptedDialogs& Type(const QString& text, const QString& expect = QString()); // input box, OK
     ScriptedDialogs& CancelInput(const QString& expect = QString());
     ScriptedDialogs& ChooseFile(const QString& path);                             // open or save

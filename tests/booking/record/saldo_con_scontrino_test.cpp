@@ -151,7 +151,13 @@ TEST_F(SaldoConScontrino, APrintNotIssuedTakesTheSettlementAwayWithTheReceipt)
         SCOPED_TRACE(emesso ? "answered Si" : "answered No");
         PeerPty registratore(prova::Registratore(Eco::Diversa));
         const int indice = Prenotazione();
-        const QStringList prima = test::ContenutoArchivio(core::FileArchivio(core::PercorsoDatabase));
+        // The archive's identity, made by its first receipt, stays.
+        const auto contenuto = [] {
+            QStringList c = test::ContenutoArchivio(core::FileArchivio(core::PercorsoDatabase));
+            c.removeIf([](const QString& r) { return r.startsWith(S("Variabili|NomeVar=IdentitaArchivio|")); });
+            return c;
+        };
+        const QStringList prima = contenuto();
         F_PrenotazioneSpiaggia& f = ApriPren(indice);
         const QPointer<F_PrenotazioneSpiaggia> aperta(&f);
         Stampa(registratore, emesso);
@@ -161,13 +167,13 @@ TEST_F(SaldoConScontrino, APrintNotIssuedTakesTheSettlementAwayWithTheReceipt)
             EXPECT_EQ(LeggiPagamento(indice), Saldata());
             EXPECT_FALSE(f.PrenotazioneModificata);
         } else {
-            EXPECT_EQ(test::ContenutoArchivio(core::FileArchivio(core::PercorsoDatabase)), prima);
+            EXPECT_EQ(contenuto(), prima);
             EXPECT_TRUE(f.PrenotazioneModificata);
             EXPECT_EQ(f.Saldato->Value(), vbChecked);
             dialoghi->Answer(vbNo, booking::testi::SalvareModifiche);
             test::click(f.Fine->widget());
             Attendi(5);
-            EXPECT_EQ(test::ContenutoArchivio(core::FileArchivio(core::PercorsoDatabase)), prima);
+            EXPECT_EQ(contenuto(), prima);
         }
         EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
         if (aperta)

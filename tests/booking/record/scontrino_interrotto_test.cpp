@@ -13,6 +13,7 @@
 #include "booking/payments/Pagamenti.h"
 #include "core/Variabili.h"
 #include "platform/system/Folders.h"
+#include "support/NoteSospese.h"
 #include "support/figlio.h"
 #include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
@@ -226,6 +227,13 @@ TEST_F(ScontrinoInterrotto, TheRestartAsksAndKeepsOrRemovesTheReceiptWithItsSett
             << dialoghi->Texts().first().toStdString();
         EXPECT_EQ(LeggiPagamento(indice), c.stampato ? saldata : iniziale);
         EXPECT_EQ(RigheScontrino(indice), c.stampato ? righe : 0);
+        if (!c.stampato) {
+            // The answer says what went with the receipt.
+            EXPECT_TRUE(dialoghi->Texts().last().endsWith(
+                S("non stampato è stato rimosso dall'archivio: il saldo di € 100,00 e il suo movimento di cassa sono "
+                  "stati rimossi e la prenotazione non risulta più saldata.")))
+                << dialoghi->Texts().last().toStdString();
+        }
         // Asked once: a second start asks nothing.
         RispondiAlRiavvio(std::nullopt);
         EXPECT_EQ(dialoghi->Pending(), 0);
@@ -235,6 +243,65 @@ TEST_F(ScontrinoInterrotto, TheRestartAsksAndKeepsOrRemovesTheReceiptWithItsSett
         EXPECT_EQ(f.Saldato->Value(), c.stampato ? vbChecked : vbUnchecked);
         EXPECT_EQ(f.Pagamenti->GrigliaScontrino->Rows(), c.stampato ? 2 : 1);
         ui::Forms::UnloadAll();
+    }
+}
+
+}  // namespace prova
+
+namespace prova {
+
+// A free amount's receipt ("Emetti Scontrino..." of an amount that is no
+// payment of the booking) kept by Sì at the next start: the operator gets
+// the warning "Esci" gives; a receipt of a booking deleted meanwhile is told
+// as attached to no payment.
+TEST_F(ScontrinoInterrotto, SiOnAFreeAmountOrADeletedBookingSaysWhatTheReceiptIsNotAttachedTo)
+{
+    const std::map<QString, till::RisoluzioneScontrino> risoluzioni{
+        {booking::payments::TipoScontrinoPrenotazione, booking::payments::RisoluzionePrenotazioni()}};
+    const struct {
+        const char* nome;
+        bool cancellata;
+        const char* avviso;
+    } casi[] = {
+        {"free amount", false,
+         "Attenzione, lo scontrino di € 30,00 emesso per la prenotazione N° 9 non è registrato come pagamento: "
+         "l'importo non risulta tra gli acconti della prenotazione né nel registro di cassa. Per registrarlo "
+         "aggiungere l'acconto e premere \"Registra\"."},
+        {"booking deleted", true,
+         "Attenzione, lo scontrino di € 30,00 emesso per la prenotazione N° 9 resta registrato, ma la prenotazione "
+         "è stata cancellata da un altro computer: lo scontrino non è associato ad alcun pagamento."},
+    };
+    const auto Esegui = [this](const QString& sql, const db::Params& p = {}) {
+        db::Database d = Apri();
+        d.Execute(sql, p);
+    };
+    int posto = 0;
+    for (const auto& c : casi) {
+        SCOPED_TRACE(c.nome);
+        const int indice = Prenotazione(++posto);
+        Esegui(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, TipoScontrino, Tipo, NumeroRiga, "
+              "ImportoScontrino) VALUES (?, ?, 'TOTALE SCONTRINO', 0, 30)"),
+            {indice, booking::payments::TipoScontrinoPrenotazione});
+        Esegui(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = Indice WHERE IndiceScontrinoAssociato IS NULL"));
+        till::NotaScontrino n;
+        n.tipo = booking::payments::TipoScontrinoPrenotazione;
+        n.indiceScontrino = Valore(S("SELECT max(Indice) FROM TabellaScontriniEmessi")).toInt();
+        n.associato = indice;
+        n.numero = 9;
+        n.anno = 2025;
+        n.importo = 30;
+        n.ora = QDateTime(QDate(2025, 7, 3), QTime(10, 7));
+        n.annulla[QStringLiteral("nonRegistrato")] = true;
+        ASSERT_TRUE(test::LasciaNotaSospesa(n));
+        if (c.cancellata)
+            Esegui(S("DELETE FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice});
+        dialoghi->ClearRecords();
+        dialoghi->Answer(vbYes);
+        dialoghi->Answer(vbOK, S(c.avviso));
+        EXPECT_EQ(till::ChiediScontriniInSospeso(risoluzioni), 0);
+        EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
+        EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
+        EXPECT_EQ(Valore(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Indice = ?"), {n.indiceScontrino}).toInt(), 1);
     }
 }
 

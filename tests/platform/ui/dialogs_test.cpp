@@ -3,7 +3,10 @@
 #include "platform/ui/Ui.h"
 #include "support/ui_dialogs.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace ui;
@@ -147,4 +150,49 @@ TEST(Dialogs, ModalWindowDrivenFromCallbackWithNestedDialogs)
     EXPECT_EQ(d.Requests()[0].kind, DialogKind::Modal);
     EXPECT_EQ(d.Requests()[0].title, "Domanda");
     EXPECT_EQ(d.Requests()[1].text, "Confermi?");
+}
+
+// A Yes/No box has no close box and ignores Esc: only Sì or No closes it.
+// Other boxes keep their escape answer.
+TEST(Dialogs, AYesNoBoxClosesOnlyOnAClearAnswer)
+{
+    const std::unique_ptr<QMessageBox> box =
+        BuildMessageBox("Il misuratore fiscale ha stampato lo scontrino?", vbYesNo + vbQuestion, "Ondaris");
+    EXPECT_FALSE(box->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(box->escapeButton(), nullptr);
+    box->show();
+    QApplication::processEvents();
+    // Esc where the focus is (a button of the box), and on the box itself.
+    for (QWidget* w : {static_cast<QWidget*>(box->defaultButton()), static_cast<QWidget*>(box.get())}) {
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(w, &esc);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->clickedButton(), nullptr);
+    EXPECT_FALSE(box->close());
+    EXPECT_TRUE(box->isVisible());
+    QPushButton* no = nullptr;
+    for (QAbstractButton* b : box->buttons())
+        if (b->property("risposta").toInt() == vbNo)
+            no = qobject_cast<QPushButton*>(b);
+    ASSERT_NE(no, nullptr);
+    no->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(box->clickedButton(), no);
+
+    const std::unique_ptr<QMessageBox> annulla = BuildMessageBox("Salvare?", vbYesNoCancel, "Ondaris");
+    ASSERT_NE(annulla->escapeButton(), nullptr);
+    EXPECT_EQ(annulla->escapeButton()->property("risposta").toInt(), vbCancel);
+
+    // Scripted, Esc on a Yes/No box leaves it up for the next answer; on an
+    // OK/Cancel box it answers Cancel.
+    TestDialogs d;
+    d.Escape().Answer(vbNo).Escape();
+    EXPECT_EQ(MsgBox("Rimuovere la riga?", vbYesNo), vbNo);
+    EXPECT_EQ(MsgBox("Ripetere?", vbOKCancel), vbCancel);
+    ASSERT_EQ(d.Requests().size(), 3u);
+    EXPECT_EQ(d.Requests()[0].answer, "<Esc>");
+    EXPECT_EQ(d.Requests()[1].answer, "No");
 }
