@@ -150,9 +150,11 @@ constexpr DefinizioneIndice kTabellaAnagraficheIndici[] = {
     {"IndiceCodiceAnagrafica_ind", "Indice;CodiceAnagrafica", false, false},
     // The searches as you type and the lists in the order an Italian reads
     // them: letter case and accents not counted.
-    {"RagSocialeChiave_ind", "RagSocialeChiave", false, false},
-    {"CognomeChiave_ind", "CognomeChiave", false, false},
-    {"NomeChiave_ind", "NomeChiave", false, false},
+    // With the name beside its key: the start's check of the keys reads the
+    // index alone, not the cards.
+    {"RagSocialeChiave_ind", "RagSocialeChiave;RagSociale", false, false},
+    {"CognomeChiave_ind", "CognomeChiave;Cognome", false, false},
+    {"NomeChiave_ind", "NomeChiave;Nome", false, false},
 };
 
 // TabellaNominativiAggiuntivi
@@ -174,7 +176,7 @@ constexpr DefinizioneIndice kTabellaNominativiAggiuntiviIndici[] = {
     // of the names of a period's bookings).
     {"PrenotazioneNominativo_ind", "IndicePrenotazioneAssociata;Nominativo", false, false},
     // The map's search of a name, letter case not counted.
-    {"NominativoChiave_ind", "NominativoChiave", false, false},
+    {"NominativoChiave_ind", "NominativoChiave;Nominativo", false, false},
 };
 
 // Stampa2

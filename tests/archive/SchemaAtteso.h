@@ -42,12 +42,13 @@ TabellaAnagrafiche
   f RagSocialeChiave:Memoz CognomeChiave:Memoz NomeChiave:Memoz
   i PrimaryKey(Indice)PU SecondaryKey(CodiceAnagrafica)U RagSocialeInd(RagSociale) CognomeInd(Cognome)
   i NomeInd(Nome) IndiceCodiceAnagrafica_ind(Indice;CodiceAnagrafica)
-  i RagSocialeChiave_ind(RagSocialeChiave) CognomeChiave_ind(CognomeChiave) NomeChiave_ind(NomeChiave)
+  i RagSocialeChiave_ind(RagSocialeChiave;RagSociale) CognomeChiave_ind(CognomeChiave;Cognome)
+  i NomeChiave_ind(NomeChiave;Nome)
 TabellaNominativiAggiuntivi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long NumeroRiga:Long Nominativo:Text250z
   f RecapitoTel:Text250z Tipo:Text250z NominativoChiave:Memoz
   i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata) Nominativo_ind(Nominativo)
-  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo) NominativoChiave_ind(NominativoChiave)
+  i PrenotazioneNominativo_ind(IndicePrenotazioneAssociata;Nominativo) NominativoChiave_ind(NominativoChiave;Nominativo)
 Stampa2
   f Indice:AutoLong Des1:Text250z Des2:Text250z Des3:Text250z Des4:Text250z Des5:Text250z Des6:Text250z
   f IndiceRif:Long Grassetto:Long Des7:Text250z Des8:Text250z Des9:Text250z
