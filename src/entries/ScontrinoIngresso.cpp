@@ -263,11 +263,14 @@ QString DescrizioneIngressoDellaNota(const till::NotaScontrino& nota)
 bool NotaIngressoValida(const till::NotaScontrino& nota)
 {
     const QJsonObject& a = nota.annulla;
+    // Each part may be missing (nothing to undo), never of another kind.
     const QJsonValue indice = a.value(QStringLiteral("indice"));
-    if (!indice.isDouble() || indice.toDouble() < 0 || indice.toDouble() > 2147483647.0
-        || indice.toDouble() != std::floor(indice.toDouble()))
+    if (!indice.isUndefined()
+        && (!indice.isDouble() || indice.toDouble() < 0 || indice.toDouble() > 2147483647.0
+            || indice.toDouble() != std::floor(indice.toDouble())))
         return false;
-    if (!a.value(QStringLiteral("impronta")).isString() || a.value(QStringLiteral("impronta")).toString().size() > 4096)
+    const QJsonValue impronta = a.value(QStringLiteral("impronta"));
+    if (!impronta.isUndefined() && (!impronta.isString() || impronta.toString().size() > 4096))
         return false;
     const QJsonValue prima = a.value(QStringLiteral("prima"));
     if (prima.isUndefined())
