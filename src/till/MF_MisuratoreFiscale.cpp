@@ -440,7 +440,7 @@ void MF_MisuratoreFiscale::StampaScontrinoXonXoff()
     d.totaleContanti = TotaleContanti->Text();
     d.totaleResto = TotaleResto->Text();
     // Nothing to send leaves the caller's outcome as it stands.
-    EsitoStampa = TrasmettiScontrino(d, ImpostazioniCorrenti(), Trasmissione, nullptr, EsitoStampa);
+    EsitoStampa = TrasmettiScontrino(d, ImpostazioniCorrenti(), Trasmissione, nullptr, EsitoStampa, &ecoCompleto_);
 }
 
 void MF_MisuratoreFiscale::StampaScontrino_Click()
@@ -465,6 +465,12 @@ void MF_MisuratoreFiscale::StampaScontrino_Click()
             } else {
                 trasmesso_ = true;
                 StampaScontrinoXonXoff();
+                // The register answered the whole receipt, its payment
+                // included, yet the outcome is in doubt: the note says so
+                // before the operator is asked (and at the next start, if
+                // the desk stops meanwhile).
+                if (!EsitoStampa.isEmpty() && ecoCompleto_)
+                    annotaEcoCompleto();
             }
         } else {
             EsitoStampa = QStringLiteral("SELEZIONARE IL PROTOCOLLO DI COMUNICAZIONE");
@@ -552,6 +558,18 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     return false;
 }
 
+void MF_MisuratoreFiscale::annotaEcoCompleto()
+{
+    if (nota_.isEmpty())
+        return;
+    std::optional<NotaScontrino> n = ScontriniInSospeso::Leggi(nota_);
+    if (!n || n->ecoCompleto)
+        return;
+    n->ecoCompleto = true;
+    // Not written: the note as it was stays, asked about without the echo.
+    ScontriniInSospeso::Scrivi(*n);
+}
+
 void MF_MisuratoreFiscale::lasciaNota()
 {
     // A receipt whose removal was refused: its note stays for the next start,
@@ -573,6 +591,19 @@ bool MF_MisuratoreFiscale::rilascia()
     if (memorizzato_ == 0)
         return true;
     const int indice = memorizzato_;
+    // A refusal is told as what it is: nothing removed, the receipt pending
+    // for the next start (its note stays).
+    std::optional<RifiutoRimozioneScontrino> rifiuto;
+    if (!nota_.isEmpty()) {
+        QString scontrino = QStringLiteral("lo scontrino di ") + TotaleScontrino->Text() + QStringLiteral(" euro");
+        if (const std::optional<NotaScontrino> n = ScontriniInSospeso::Leggi(nota_)) {
+            scontrino = QStringLiteral("lo scontrino di ") + core::FormattaImporto(n->importo) + QStringLiteral(" euro");
+            const auto r = RisoluzioniScontrino().find(n->tipo);
+            if (r != RisoluzioniScontrino().end() && r->second.descrizione)
+                scontrino += QStringLiteral(" per ") + r->second.descrizione(*n);
+        }
+        rifiuto.emplace(scontrino);
+    }
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
         // The caller's record is compared while its receipt is still there.
         if (ScontrinoMemorizzatoIn)

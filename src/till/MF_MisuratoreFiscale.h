@@ -183,6 +183,9 @@ private:
     bool rilascioTentato_ = false;
     void chiudiNota();
     void lasciaNota();
+    // Whether the last transmission's echo held the whole receipt.
+    bool ecoCompleto_ = false;
+    void annotaEcoCompleto();
 };
 
 }  // namespace till

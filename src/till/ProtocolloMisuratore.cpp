@@ -204,8 +204,10 @@ QString ImpostazioneDispositivoSeriale()
 }
 
 QString TrasmettiScontrino(const DatiInvio& dati, const ImpostazioniMF& imp, const OpzioniTrasmissione& opzioni,
-                           QByteArray* inviato, const QString& precedente)
+                           QByteArray* inviato, const QString& precedente, bool* ecoCompleto)
 {
+    if (ecoCompleto)
+        *ecoCompleto = false;
     if (dati.righe.empty() || imp.UtilizzaPortaSeriale != 1)
         return precedente;
     QString esito;
@@ -255,6 +257,10 @@ QString TrasmettiScontrino(const DatiInvio& dati, const ImpostazioniMF& imp, con
         }
         // The count passes 10 when every read brought something (11 by default).
         esito = VerificaEco(eco, testoInviato, letture >= opzioni.lettureMassime ? 11 : letture, esito);
+        if (ecoCompleto) {
+            const QByteArray risposto = eco.size() > 2 && eco.at(0) == '\x11' ? eco.mid(1) : eco;
+            *ecoCompleto = !testoInviato.isEmpty() && risposto.startsWith(testoInviato);
+        }
     }
     passo([&] { porta.SetPortOpen(false); });
     if (inviato)

@@ -65,10 +65,12 @@ struct OpzioniTrasmissione {
 // The whole transmission; returns EsitoStampa ("" when the receipt counts as printed).
 // A receipt without lines, or the serial port not in use, sends nothing and
 // returns precedente (the caller's outcome so far) untouched.
-// *inviato receives the bytes written when given.
+// *inviato receives the bytes written when given; *ecoCompleto whether the
+// echo checked held every byte written, the payment command included
+// (whatever came after them).
 QString TrasmettiScontrino(const DatiInvio& dati, const ImpostazioniMF& imp,
                            const OpzioniTrasmissione& opzioni = {}, QByteArray* inviato = nullptr,
-                           const QString& precedente = {});
+                           const QString& precedente = {}, bool* ecoCompleto = nullptr);
 
 // The device setting of the program: key "Dispositivo" of section "Seriale"
 // of the settings file (default "/dev/ttyUSB").

@@ -103,6 +103,7 @@ QJsonObject InJson(const NotaScontrino& n)
     o[QStringLiteral("archivio")] = n.archivio;
     o[QStringLiteral("percorso")] = n.percorso;
     o[QStringLiteral("avvisata")] = n.avvisata;
+    o[QStringLiteral("ecoCompleto")] = n.ecoCompleto;
     return o;
 }
 
@@ -153,9 +154,12 @@ std::optional<NotaScontrino> DaJson(const QString& id, const QByteArray& testo, 
     const auto archivio = Testo(o.value(QStringLiteral("archivio")), 32);
     const auto percorso = Testo(o.value(QStringLiteral("percorso")), 4096);
     const QJsonValue avvisata = o.value(QStringLiteral("avvisata"));
+    // Absent from the notes written before the echo was recorded.
+    const QJsonValue ecoCompleto = o.value(QStringLiteral("ecoCompleto"));
     if (!tipo || !nome.match(*tipo).hasMatch() || !indice || !associato || !importo.isDouble() || !ora || !numero
         || !anno || !data || !(annulla.isObject() || annulla.isUndefined()) || !archivio
-        || !identita.match(*archivio).hasMatch() || !percorso || !(avvisata.isBool() || avvisata.isUndefined()))
+        || !identita.match(*archivio).hasMatch() || !percorso || !(avvisata.isBool() || avvisata.isUndefined())
+        || !(ecoCompleto.isBool() || ecoCompleto.isUndefined()))
         return rifiuta(QStringLiteral("i dati della nota sono incompleti o non validi"));
     n.tipo = *tipo;
     n.indiceScontrino = *indice;
@@ -169,6 +173,7 @@ std::optional<NotaScontrino> DaJson(const QString& id, const QByteArray& testo, 
     n.archivio = *archivio;
     n.percorso = *percorso;
     n.avvisata = avvisata.toBool();
+    n.ecoCompleto = ecoCompleto.toBool();
     if (!std::isfinite(n.importo) || n.importo <= 0 || n.importo >= 1e9 || !n.ora.isValid()
         || (!data->isEmpty() && !n.data.isValid()))
         return rifiuta(QStringLiteral("i dati della nota sono incompleti o non validi"));
@@ -476,6 +481,35 @@ QString IdentitaArchivio()
     return identita;
 }
 
+QString MessaggioRimozioneRifiutata(const QString& scontrino, const QString& motivo)
+{
+    QString m = QStringLiteral("Attenzione, ") + scontrino
+                + QStringLiteral(", non stampato, non è stato possibile rimuoverlo dall'archivio: nulla è stato rimosso, "
+                                 "lo scontrino resta in sospeso e sarà chiesto di nuovo al prossimo avvio.");
+    if (!motivo.isEmpty())
+        m += QStringLiteral("\r\n(") + motivo + QLatin1Char(')');
+    return m;
+}
+
+RifiutoRimozioneScontrino::RifiutoRimozioneScontrino(const QString& scontrino)
+    : prima_(std::make_unique<core::AmbienteErrori>(core::AmbienteErroriCorrente()))
+{
+    core::AmbienteErrori a = *prima_;
+    a.avvisaAnnullamento = [avvisa = prima_->avvisaAnnullamento, scontrino](const QString& generico) {
+        // The archive's reason, as the generic text wraps it.
+        QString motivo = generico;
+        const QString attorno = core::MessaggioOperazioneAnnullata(QString());
+        const QString inizio = attorno.chopped(1);
+        if (generico.startsWith(inizio) && generico.endsWith(attorno.right(1)))
+            motivo = generico.mid(inizio.size()).chopped(1);
+        if (avvisa)
+            avvisa(MessaggioRimozioneRifiutata(scontrino, motivo));
+    };
+    core::ImpostaAmbienteErrori(a);
+}
+
+RifiutoRimozioneScontrino::~RifiutoRimozioneScontrino() { core::ImpostaAmbienteErrori(*prima_); }
+
 void RegistraRisoluzioneScontrino(const QString& tipo, const RisoluzioneScontrino& r) { Registro()[tipo] = r; }
 
 const std::map<QString, RisoluzioneScontrino>& RisoluzioniScontrino() { return Registro(); }
@@ -651,8 +685,11 @@ int ChiediScontriniInSospeso(const std::map<QString, RisoluzioneScontrino>& riso
         }
         const int risposta = ui::MsgBox(
             QStringLiteral("Attenzione, su questo computer l'emissione di uno scontrino non è stata completata:\r\n")
-                + scontrino
-                + QStringLiteral(".\r\n\r\nIl misuratore fiscale ha stampato lo scontrino?\r\n\r\nSì: lo scontrino resta "
+                + scontrino + QStringLiteral(".")
+                + (nota.ecoCompleto
+                       ? QStringLiteral("\r\nIl misuratore fiscale ha risposto all'intero scontrino, pagamento compreso.")
+                       : QString())
+                + QStringLiteral("\r\n\r\nIl misuratore fiscale ha stampato lo scontrino?\r\n\r\nSì: lo scontrino resta "
                                  "registrato con ")
                 + record
                 + QStringLiteral(" e il suo movimento di cassa.\r\nNo: lo scontrino e quanto registrato con esso "
@@ -666,6 +703,10 @@ int ChiediScontriniInSospeso(const std::map<QString, RisoluzioneScontrino>& riso
         for (;;) {
             QString avviso;
             bool assente = false;
+            std::optional<RifiutoRimozioneScontrino> rifiuto;
+            if (risposta == vbNo)
+                rifiuto.emplace(QStringLiteral("lo scontrino di ") + Importo(nota.importo) + QStringLiteral(" per ")
+                                + record);
             const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
                 avviso.clear();
                 assente = false;
@@ -683,6 +724,7 @@ int ChiediScontriniInSospeso(const std::map<QString, RisoluzioneScontrino>& riso
                 }
                 CancellaRigaInCorso(op, nota);
             });
+            rifiuto.reset();
             if (assente) {
                 ScontriniInSospeso::Rimuovi(nota.id);
                 break;

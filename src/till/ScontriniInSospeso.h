@@ -35,11 +35,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
 namespace core {
 class Operazione;
+struct AmbienteErrori;
 }
 
 namespace till {
@@ -63,6 +65,9 @@ struct NotaScontrino {
     QString percorso;
     // Told once, at a start on another archive.
     bool avvisata = false;
+    // The register echoed the whole receipt, its payment command included
+    // (written after the transmission, before its outcome is asked).
+    bool ecoCompleto = false;
 };
 
 class ScontriniInSospeso {
@@ -117,6 +122,24 @@ struct RisoluzioneScontrino {
     // that is not is put aside as unreadable.
     std::function<bool(const NotaScontrino&)> valida;
 };
+
+// While it lives, the refusal of the operation that removes a receipt not
+// printed (a lock of another desk, a failed write) is told through the error
+// routine's own channel as what it is: nothing was removed, the receipt stays
+// to be asked about again; never as the generic "nessun dato è stato
+// registrato". scontrino names it ("lo scontrino di 12,50 euro per ...").
+class RifiutoRimozioneScontrino {
+public:
+    explicit RifiutoRimozioneScontrino(const QString& scontrino);
+    ~RifiutoRimozioneScontrino();
+    RifiutoRimozioneScontrino(const RifiutoRimozioneScontrino&) = delete;
+    RifiutoRimozioneScontrino& operator=(const RifiutoRimozioneScontrino&) = delete;
+
+private:
+    std::unique_ptr<core::AmbienteErrori> prima_;
+};
+// Its text; motivo is the archive's reason ("" when none).
+QString MessaggioRimozioneRifiutata(const QString& scontrino, const QString& motivo);
 
 // The resolution of a TipoScontrino, for the question at the program's start.
 void RegistraRisoluzioneScontrino(const QString& tipo, const RisoluzioneScontrino& r);

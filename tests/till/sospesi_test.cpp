@@ -208,6 +208,51 @@ TEST_F(ScontriniSospesi, ARefusedRemovalKeepsTheNoteAndIsTriedAgainUntilItIsDone
     EXPECT_EQ(dialoghi->Pending(), 0);
 }
 
+TEST_F(ScontriniSospesi, ARefusedRemovalIsToldAsNothingRemovedAndTheReceiptStillPending)
+{
+    int annullati = 0;
+    std::optional<db::Database> b;
+    PeerPty peer([&, eco = Registratore(Eco::Diversa)](const QByteArray& tutto, const QByteArray& nuovi) {
+        if (!b) {
+            b = Apri();
+            b->BeginTrans();
+        }
+        return eco(tutto, nuovi);
+    });
+    const QString rifiuto = S(", non stampato, non è stato possibile rimuoverlo dall'archivio: nulla è stato rimosso, "
+                              "lo scontrino resta in sospeso e sarà chiesto di nuovo al prossimo avvio.\r\n(");
+    // The register window: No to its question, then "ANNULLA / ESCI", both refused.
+    MF_MisuratoreFiscale& mf = Prepara(Esempio(), peer.Percorso());
+    dialoghi->Answer(ui::vbNo, DomandaEmesso);
+    mf.EmettiScontrinoFiscale_Click();
+    mf.esci_Click();
+    // The start question's No, refused too.
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    dialoghi->Answer(ui::vbNo).Answer(ui::vbNo);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+    ASSERT_EQ(annullamenti.size(), 3);
+    for (const QString& m : annullamenti) {
+        EXPECT_TRUE(m.startsWith(S("Attenzione, lo scontrino di 12,50 euro"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(rifiuto)) << m.toStdString();
+        EXPECT_FALSE(m.contains(S("nessun dato è stato registrato"))) << m.toStdString();
+    }
+    EXPECT_TRUE(annullamenti.last().startsWith(S("Attenzione, lo scontrino di 12,50 euro per la prenotazione N° 7") + rifiuto))
+        << annullamenti.last().toStdString();
+    ASSERT_EQ(Note().size(), 1u);
+    EXPECT_FALSE(Note().front().ecoCompleto) << "the echo differed";
+    EXPECT_EQ(Scontrini(), 1);
+    EXPECT_EQ(annullati, 0);
+    b->Rollback();
+    b->Close();
+    b.reset();
+    // The generic refusal of other operations is untouched.
+    annullamenti.clear();
+    EXPECT_FALSE(core::Operazione::Esegui([](core::Operazione& op) { op.Rifiuta(S("prova")); }));
+    ASSERT_EQ(annullamenti.size(), 1);
+    EXPECT_EQ(annullamenti.front(), core::MessaggioOperazioneAnnullata(S("prova")));
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
 TEST_F(ScontriniSospesi, TheStartQuestionKeepsOnYesRemovesOnNoAndDropsANoteOfATransactionThatNeverEnded)
 {
     int annullati = 0;
@@ -401,6 +446,9 @@ TEST_F(ScontriniSospesi, ANoteThatCannotBeReadIsPutAsideAndToldWithItsName)
     const QByteArray intera = f.readAll();
     f.close();
     ASSERT_TRUE(QFile::remove(f.fileName()));
+    QByteArray ecoTesto = intera;
+    ecoTesto.replace("\"ecoCompleto\":false", "\"ecoCompleto\":\"sì\"");
+    ASSERT_NE(ecoTesto, intera);
     QByteArray importoTesto = intera;
     importoTesto.replace("\"importo\":12.5", "\"importo\":\"12,50\"");
     ASSERT_NE(importoTesto, intera);
@@ -415,6 +463,7 @@ TEST_F(ScontriniSospesi, ANoteThatCannotBeReadIsPutAsideAndToldWithItsName)
         {"binaria", QByteArray("\x00\xff\x10\x80 binario", 12)},
         {"troppo grande", QByteArray(2 << 20, ' ') + intera},
         {"campo di un altro tipo", importoTesto},
+        {"eco di un altro tipo", ecoTesto},
         {"collegamento a /dev/zero", {}, Caso::Collegamento},
         {"cartella", {}, Caso::Cartella},
     };
@@ -453,5 +502,60 @@ TEST_F(ScontriniSospesi, ANoteThatCannotBeReadIsPutAsideAndToldWithItsName)
         QFile::remove(aParte.filePath());
         QDir(aParte.filePath()).removeRecursively();
     }
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+TEST_F(ScontriniSospesi, AWholeEchoWithItsPaymentIsRecordedAndToldByTheStartQuestion)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    const QString detto = S("\r\nIl misuratore fiscale ha risposto all'intero scontrino, pagamento compreso.\r\n\r\n"
+                            "Il misuratore fiscale ha stampato lo scontrino?");
+    // Every byte echoed, the payment command ("1T") last, then one byte of
+    // the register's own: the outcome is in doubt. Desk B holds the archive,
+    // so the No is refused and the note stays for the next start.
+    std::optional<db::Database> b;
+    PeerPty peer([&](const QByteArray& tutto, const QByteArray& nuovi) {
+        if (!b) {
+            b = Apri();
+            b->BeginTrans();
+        }
+        return tutto.endsWith("1T") ? nuovi + QByteArray("\x15") : nuovi;
+    });
+    MF_MisuratoreFiscale& mf = Prepara(Esempio(), peer.Percorso());
+    dialoghi->Answer(ui::vbNo, DomandaEmesso);
+    mf.EmettiScontrinoFiscale_Click();
+    EXPECT_EQ(mf.EsitoStampa, S("ERRORE"));
+    mf.esci_Click();
+    b->Rollback();
+    b->Close();
+    b.reset();
+    ASSERT_EQ(Note().size(), 1u);
+    EXPECT_TRUE(Note().front().ecoCompleto);
+    dialoghi->ClearRecords();
+    dialoghi->Answer(ui::vbYes);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    ASSERT_EQ(dialoghi->Requests().size(), 1u);
+    EXPECT_TRUE(dialoghi->Requests().front().text.contains(detto)) << dialoghi->Requests().front().text.toStdString();
+    EXPECT_EQ(Scontrini(), 1);
+
+    // A note written without the field is read, and says nothing of the echo.
+    const NotaScontrino senza = LasciaScontrino(*this);
+    QFile f(ScontriniInSospeso::File(senza.id));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray testo = f.readAll();
+    f.close();
+    ASSERT_TRUE(testo.contains(",\"ecoCompleto\":false"));
+    testo.replace(",\"ecoCompleto\":false", "");
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(testo);
+    f.close();
+    dialoghi->ClearRecords();
+    dialoghi->Answer(ui::vbYes);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    ASSERT_EQ(dialoghi->Requests().size(), 1u);
+    EXPECT_TRUE(dialoghi->Requests().front().text.contains(S("Il misuratore fiscale ha stampato lo scontrino?")));
+    EXPECT_FALSE(dialoghi->Requests().front().text.contains(S("all'intero scontrino")));
+    EXPECT_EQ(annullati, 0);
     EXPECT_EQ(dialoghi->Pending(), 0);
 }
