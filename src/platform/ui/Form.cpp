@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 
 #include <algorithm>
@@ -788,8 +789,14 @@ Form* Forms::Active() { return activeForm; }
 
 void Forms::UnloadAll()
 {
+    // Unloading one window may unload and delete another of the list (a box
+    // it owns, deleted by an event loop run while it unloads).
+    std::vector<QPointer<Form>> forms;
     for (Form* f : all())
-        f->Unload(vbAppWindows);
+        forms.emplace_back(f);
+    for (const QPointer<Form>& f : forms)
+        if (f && f->IsLoaded())
+            f->Unload(vbAppWindows);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
