@@ -10,7 +10,10 @@
 // each a read of the whole archive) and a second desk reads one entry every
 // 100 ms and saves every 200 ms: the longest wait of its reads and saves. The other desk is a connection of its
 // own on a thread, which retries a busy save with the error routine's pauses
-// and gives up after its busy wait (core::AttesaOccupato()).
+// and gives up after its busy wait (core::AttesaOccupato()). Those desks are
+// on another computer, whose connection stays open until they have been
+// measured; then it closes, and the time the pass takes to make what it left
+// for that moment is measured too.
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
 
@@ -28,6 +31,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -250,30 +254,69 @@ int main(int argc, char** argv)
         const QString file = CopiaSenzaIndici(kept, S("senza-indici-sottofondo.mdb"));
         grande::Apri(file);
         SilenziaErroriBench();
-        Backup backup(file, 4000);
-        AltraPostazione lettore(file, 100, true, &backup.inCorso);
-        AltraPostazione altra(file, 200, false, &backup.inCorso);
+        // The other desks run on other computers, each keeping its connection
+        // to the archive open as a running program does.
+        const QByteArray nome = qgetenv("ONDARIS_COMPUTERNAME");
+        qputenv("ONDARIS_COMPUTERNAME", "POSTAZIONE-2");
+        db::Database altriComputer = db::Database::Open(file);
+        if (nome.isEmpty())
+            qunsetenv("ONDARIS_COMPUTERNAME");
+        else
+            qputenv("ONDARIS_COMPUTERNAME", nome);
+        const auto mancanti = [&]() -> int {
+            for (;;) {
+                try {
+                    return int(archive::IndiciDaAggiungere(db::Database::Open(file)).size());
+                } catch (const db::DbError&) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                }
+            }
+        };
+        auto backup = std::make_unique<Backup>(file, 4000);
+        auto lettore = std::make_unique<AltraPostazione>(file, 100, true, &backup->inCorso);
+        auto altra = std::make_unique<AltraPostazione>(file, 200, false, &backup->inCorso);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         QElapsedTimer t;
         t.start();
         archive::CompletaIndiciInSottofondo(file, archive::IndiciDaAggiungere(db::Database::Open(file)));
-        while (archive::CompletamentoIndiciInCorso())
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const qint64 ms = t.elapsed();
-        std::this_thread::sleep_for(std::chrono::milliseconds(500));
-        backup.Ferma();
-        lettore.Ferma();
-        altra.Ferma();
-        std::printf("background pass beside backups: %.1f s, indexes left %d, %zu backups (",
-                    double(ms) / 1000.0, int(archive::IndiciDaAggiungere(db::Database::Open(file)).size()),
-                    backup.durate.size());
-        for (qint64 b : backup.durate)
+        // While the other computers are there: until the pass has done all it
+        // may (nothing more made for 30 s) or everything.
+        int rimasti = mancanti();
+        QElapsedTimer fermo;
+        fermo.start();
+        while (archive::CompletamentoIndiciInCorso() && fermo.elapsed() < 30000) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+            const int ora = mancanti();
+            if (ora != rimasti) {
+                rimasti = ora;
+                fermo.restart();
+            }
+        }
+        const qint64 ms = t.elapsed() - (archive::CompletamentoIndiciInCorso() ? fermo.elapsed() : 0);
+        backup->Ferma();
+        lettore->Ferma();
+        altra->Ferma();
+        rimasti = mancanti();
+        std::printf("background pass beside another computer's desks and backups: %.1f s, indexes left for when "
+                    "they leave %d, %zu backups (",
+                    double(ms) / 1000.0, rimasti, backup->durate.size());
+        for (qint64 b : backup->durate)
             std::printf(" %.1f s", double(b) / 1000.0);
         std::printf(" )\n");
-        Attese("reads every 100 ms, beside no backup", lettore.attese, 0);
-        Attese("reads every 100 ms, during a backup", lettore.atteseBackup, lettore.rinunce);
-        Attese("saves every 200 ms, beside no backup", altra.attese, 0);
-        Attese("saves every 200 ms, during a backup (they wait for its end)", altra.atteseBackup, altra.rinunce);
+        Attese("reads every 100 ms, beside no backup", lettore->attese, 0);
+        Attese("reads every 100 ms, during a backup", lettore->atteseBackup, lettore->rinunce);
+        Attese("saves every 200 ms, beside no backup", altra->attese, 0);
+        Attese("saves every 200 ms, during a backup (they wait for its end)", altra->atteseBackup, altra->rinunce);
+        backup.reset();
+        lettore.reset();
+        altra.reset();
+        // The other computers leave: the pass makes what it left.
+        altriComputer.Close();
+        t.restart();
+        while (archive::CompletamentoIndiciInCorso())
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::printf("the other computers gone: the %d indexes left made in %.1f s, indexes left %d\n", rimasti,
+                    double(t.elapsed()) / 1000.0, mancanti());
         QFile::remove(file);
         return 0;
     }

@@ -23,8 +23,10 @@ namespace archive {
 namespace {
 
 // Rifiutato: the index was made, but its commit met readers of other desks,
-// and it was undone rather than waiting for them.
-enum class Esito { Fatto, Occupato, Rifiutato, Guasto, Fermato };
+// and it was undone rather than waiting for them. Rinviato: the index was
+// made, but writing it would keep the other computers from reading for too
+// long; it was undone, to be made when they have left the archive.
+enum class Esito { Fatto, Occupato, Rifiutato, Rinviato, Guasto, Fermato };
 
 bool Occupato(int numero) { return numero == db::err::Locked || numero == db::err::ExclusiveElsewhere; }
 
@@ -59,6 +61,41 @@ private:
 
 bool Fermato(const std::atomic<bool>* stop) { return stop && stop->load(); }
 
+// Whether a computer other than this one holds the archive open.
+bool AltriComputer(const QString& file)
+{
+    const QString questo = db::Database::ComputerName();
+    for (const QString& nome : db::Database::ConnectedComputers(file))
+        if (nome.compare(questo, Qt::CaseInsensitive) != 0)
+            return true;
+    return false;
+}
+
+// The archive's write speed, in bytes a millisecond, as the last commit of a
+// large index measured it (0: none yet).
+std::atomic<double> scritturaMisurata{0};
+constexpr qint64 CommitMisurabile = 8 * 1000 * 1000;
+
+qint64 Numero(sqlite3* h, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 v = -1;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// The pages the transaction under way has added to the archive's tree: those
+// at the file's end and those taken from its free list.
+struct Pagine {
+    qint64 totali = 0, libere = 0;
+    static Pagine Leggi(db::Database& d)
+    {
+        return {Numero(d.handle(), "PRAGMA page_count"), Numero(d.handle(), "PRAGMA freelist_count")};
+    }
+};
+
 void Annulla(db::Database& d)
 {
     try {
@@ -89,7 +126,11 @@ bool ArchivioLibero(db::Database& d)
 // every new reader out (the engine lets the readers under way finish without
 // letting new ones in), so the index is undone, every lock given back, and
 // made again later.
-Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bool>* stop)
+//
+// limiteByte (when not negative) is the most the commit may write: a larger
+// index is undone (Rinviato). byte is told how much it wrote, or would have.
+Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bool>* stop, qint64 limiteByte,
+                  qint64& byte)
 {
     const QString tabella = QString::fromLatin1(m.tabella->nome);
     try {
@@ -108,14 +149,28 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         const db::TableDef def = d.GetTableDef(tabella);
         const db::IndexDef* presente = def.index(QString::fromLatin1(m.indice->nome));
         if (!presente || !presente->inFile) {
-            Interruzione interruzione(d, stop);
-            d.AppendIndex(tabella, ComeIndexDef(*m.indice));
+            const Pagine prima = Pagine::Leggi(d);
+            {
+                Interruzione interruzione(d, stop);
+                d.AppendIndex(tabella, ComeIndexDef(*m.indice));
+            }
+            const Pagine dopo = Pagine::Leggi(d);
+            const qint64 pagina = Numero(d.handle(), "PRAGMA page_size");
+            if (prima.totali >= 0 && dopo.totali >= 0 && prima.libere >= 0 && dopo.libere >= 0 && pagina > 0)
+                byte = std::max<qint64>(0, (dopo.totali - prima.totali) + (prima.libere - dopo.libere)) * pagina;
         }
         fatto = true;
+        if (limiteByte >= 0 && byte > limiteByte) {
+            Annulla(d);
+            return Esito::Rinviato;
+        }
         QElapsedTimer commit;
         commit.start();
         d.CommitTrans();
-        qCDebug(lcIndici).noquote() << Nome(m) << "committed in" << commit.elapsed() << "ms";
+        const qint64 ms = commit.elapsed();
+        if (byte >= CommitMisurabile)
+            scritturaMisurata = double(byte) / double(std::max<qint64>(1, ms));
+        qCDebug(lcIndici).noquote() << Nome(m) << "committed in" << ms << "ms," << byte << "bytes";
         return Esito::Fatto;
     } catch (const db::DbError& e) {
         Annulla(d);
@@ -195,10 +250,21 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
     struct InAttesa {
         IndiceMancante m;
         int guasti = 0;
+        qint64 byte = -1;  // its size, once made and undone as too large
     };
     std::vector<InAttesa> attesa;
     for (const IndiceMancante& m : daFare)
         attesa.push_back({m});
+
+    // The most an index's commit may write while other computers hold the
+    // archive (negative: no bound).
+    const auto limite = [&]() -> qint64 {
+        if (regole.confermaMassimaMs <= 0 || !AltriComputer(file))
+            return -1;
+        const double misurata = scritturaMisurata.load();
+        const double perMs = misurata > 0 ? misurata : regole.scritturaMBs * 1000.0;
+        return qint64(perMs * regole.confermaMassimaMs);
+    };
 
     db::Database d;
     QElapsedTimer senzaProgressi;
@@ -217,14 +283,22 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
         }
         bool progressi = false;
         bool occupato = false;
+        bool rinviati = false;
         for (auto it = attesa.begin(); d.IsOpen() && it != attesa.end() && !Fermato(stop);) {
+            const qint64 limiteByte = limite();
+            if (limiteByte >= 0 && it->byte > limiteByte) {
+                rinviati = true;
+                ++it;
+                continue;
+            }
             if (tenutoMs >= regole.lavoroMassimoMs) {
                 Dormi(regole.pausaMs);
                 tenutoMs = 0;
             }
             QElapsedTimer t;
             t.start();
-            const Esito e = AggiungiUno(d, it->m, stop);
+            qint64 byte = -1;
+            const Esito e = AggiungiUno(d, it->m, stop, limiteByte, byte);
             qCDebug(lcIndici).noquote() << Nome(it->m) << int(e) << t.elapsed() << "ms";
             if (e == Esito::Fatto) {
                 const qint64 durata = t.elapsed();
@@ -255,6 +329,16 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
                 occupato = true;
                 Dormi(int(std::clamp<qint64>(t.elapsed(), regole.pausaMs, 4 * regole.pausaMs + 1000)));
                 break;
+            } else if (e == Esito::Rinviato) {
+                // Made again once the other computers have left the archive;
+                // their saves waited for it, and get as long before the next one.
+                qCInfo(lcIndici).noquote() << Nome(it->m) << "waits for the other computers to leave the archive:"
+                                           << byte << "bytes";
+                it->byte = byte;
+                rinviati = true;
+                tenutoMs = 0;
+                Dormi(int(std::clamp<qint64>(t.elapsed(), regole.pausaMs, 4 * regole.pausaMs + 1000)));
+                ++it;
             } else if (e == Esito::Guasto) {
                 tenutoMs = 0;
                 if (++it->guasti >= regole.tentativiGuasto) {
@@ -274,6 +358,8 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
         }
         if (!attesa.empty() && !progressi && (occupato || !d.IsOpen()))
             Dormi(occupato ? std::max(20, regole.pausaMs / 5) : regole.pausaMs);
+        else if (!attesa.empty() && !progressi && rinviati)
+            Dormi(std::max(1000, 4 * regole.pausaMs));
     }
     try {
         d.Close();
@@ -347,6 +433,8 @@ void AvviaSottofondo(const QString& file, std::optional<std::vector<IndiceMancan
     if (daFare && daFare->empty())
         return;
     regole.attesaMassimaMs = 0;
+    if (regole.confermaMassimaMs <= 0)
+        regole.confermaMassimaMs = 250;
     std::lock_guard<std::mutex> l(s.m);
     s.inCorso = true;
     s.file = file;

@@ -9,7 +9,9 @@
 // added meanwhile is taken as done. What the archive does not allow at the
 // program's start (held by another desk past the bound, even for reading which
 // indexes it lacks) is finished in the background while the desk runs, as soon
-// as the archive allows, on a connection of its own.
+// as the archive allows, on a connection of its own; while other computers
+// hold the archive, it leaves an index too large to write quickly for when
+// they have left (RegoleIndici::confermaMassimaMs).
 
 #include "archive/Schema.h"
 #include "platform/db/Database.h"
@@ -47,6 +49,15 @@ struct RegoleIndici {
     int attesaMassimaMs = 20000;
     // An index that fails for another reason than a lock is tried this many times.
     int tentativiGuasto = 3;
+    // The longest the commit of one index may keep the other computers that
+    // hold the archive from reading (0: no bound). A commit writes the whole
+    // index to the archive and holds it alone meanwhile; an index that would
+    // take longer is undone and made again once no other computer holds the
+    // archive. The background pass has 250 ms.
+    int confermaMassimaMs = 0;
+    // The archive's write speed until a commit of this program has measured it
+    // (MB a second, a shared folder's).
+    double scritturaMBs = 50;
 };
 
 // The rules of the pass at the program's start and of the background pass

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
@@ -429,6 +430,49 @@ TEST_F(Indici, ThoseThatCouldNotBeReadAreFinishedInTheBackground)
 
     t.restart();
     while (CompletamentoIndiciInCorso() && t.elapsed() < 20000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(CompletamentoIndiciInCorso());
+    EXPECT_EQ(Mancanti(), 0);
+}
+
+// While another computer holds the archive (its desk keeps a connection open),
+// the background pass makes the indexes it can write within the bound and
+// leaves the larger ones, the booking rows', for when that computer has left:
+// their commit would keep its reads waiting.
+TEST_F(Indici, TheIndexesTooLargeToWriteQuicklyWaitForTheOtherComputersToLeave)
+{
+    const QByteArray prima = qgetenv("ONDARIS_COMPUTERNAME");
+    qputenv("ONDARIS_COMPUTERNAME", "CASSA-2");
+    db::Database altroComputer = Apri();
+    if (prima.isEmpty())
+        qunsetenv("ONDARIS_COMPUTERNAME");
+    else
+        qputenv("ONDARIS_COMPUTERNAME", prima);
+    ASSERT_TRUE(db::Database::ConnectedComputers(Percorso()).contains(S("CASSA-2")));
+
+    const std::vector<IndiceMancante> daFare = IndiciDaAggiungere(Apri());
+    const int grandi = int(std::count_if(daFare.begin(), daFare.end(), [](const IndiceMancante& m) {
+        return QLatin1String(m.tabella->nome) == kMovimenti;
+    }));
+    ASSERT_GT(grandi, 0);
+    RegoleIndici regole = RegoleIndiciAvvio();
+    regole.scritturaMBs = 0.2;  // 50 KB in 250 ms: more than an empty table's index, less than the rows'
+    CompletaIndiciInSottofondo(Percorso(), daFare, regole);
+
+    // Read beside the pass: a lock met is waited out.
+    const auto mancanti = [&] { return int(LeggiIndiciDaAggiungere(Percorso(), 20000).size()); };
+    QElapsedTimer t;
+    t.start();
+    while (mancanti() > grandi && t.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    EXPECT_EQ(mancanti(), grandi);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    EXPECT_EQ(mancanti(), grandi);
+    EXPECT_TRUE(CompletamentoIndiciInCorso());
+
+    altroComputer.Close();
+    t.restart();
+    while (CompletamentoIndiciInCorso() && t.elapsed() < 30000)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_FALSE(CompletamentoIndiciInCorso());
     EXPECT_EQ(Mancanti(), 0);
