@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
+#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -19,6 +20,7 @@
 #include <exception>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace core {
 namespace {
@@ -44,6 +46,50 @@ public:
 };
 
 bool ConFinestre() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+
+// The program's windows in the order they were last active, the latest last.
+// A notice that follows the closing of a question finds no active window (the
+// window system hands the activation back to the question's window a moment
+// later): the window whose action runs is the latest still shown.
+std::vector<QPointer<QWidget>>& Attivate()
+{
+    static std::vector<QPointer<QWidget>> v;
+    return v;
+}
+
+void SeguiAttivazioni()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app)
+        return;
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* finestra) {
+        if (!finestra)
+            return;
+        QWidget* w = nullptr;
+        for (QWidget* t : QApplication::topLevelWidgets())
+            if (t->windowHandle() == finestra) {
+                w = t;
+                break;
+            }
+        if (!w)
+            return;
+        auto& v = Attivate();
+        std::erase_if(v, [&](const QPointer<QWidget>& p) { return !p || p == w; });
+        v.emplace_back(w);
+        if (v.size() > 32)
+            v.erase(v.begin());
+    });
+}
+Q_COREAPP_STARTUP_FUNCTION(SeguiAttivazioni)
+
+QWidget* UltimaAttiva(const QWidget* avviso)
+{
+    const auto& v = Attivate();
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+        if (*it && *it != avviso && (*it)->isVisible())
+            return it->data();
+    return nullptr;
+}
 
 QString TestoAvanzamento(qint64 fatti, qint64 totale, const QString& unita)
 {
@@ -140,6 +186,8 @@ struct LavoroInCorso::Stato {
         finestra = &f;
         if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != &f)
             partenza = attiva;
+        else
+            partenza = UltimaAttiva(&f);
         // Above every window of the program until the work ends, whatever
         // the operator clicks meanwhile (the window manager raises a window
         // clicked even when the click itself goes nowhere).

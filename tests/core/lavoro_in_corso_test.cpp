@@ -194,36 +194,56 @@ TEST_F(LavoroInCorso, WorkApartLeavesTheWindowsPaintedAndGivesBackItsError)
 // A click on another window of the program while the work runs (the window
 // manager raises and activates it, the click itself goes nowhere): the
 // notice stays above every window until the work ends, and the window whose
-// action started it is the active one again afterwards.
+// action started it is the active one again afterwards. Also when the work
+// follows a question answered over that window: the window system gives the
+// activation back to it only a moment after the question has gone, so that
+// no window is active when the notice comes.
 TEST_F(LavoroInCorso, TheNoticeStaysAboveAClickedWindowAndTheStartingWindowComesBack)
 {
-    QWidget partenza;
-    partenza.setWindowTitle(QStringLiteral("Configurazioni"));
-    partenza.resize(400, 300);
-    partenza.show();
-    partenza.activateWindow();
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < 2000 && QApplication::activeWindow() != &partenza)
-        QCoreApplication::processEvents();
-    ASSERT_EQ(QApplication::activeWindow(), &partenza);
-    {
-        core::LavoroInCorso lavoro(QStringLiteral("Backup dell'archivio in corso..."));
-        ASSERT_NE(Avviso(), nullptr);
-        EXPECT_TRUE(Avviso()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
-        dietro.raise();
-        dietro.activateWindow();
-        ClicInCoda(&dietro);
-        lavoro.InDisparte([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
-        ASSERT_NE(Avviso(), nullptr);
-        EXPECT_TRUE(Avviso()->isVisible());
-        EXPECT_TRUE(Avviso()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    const auto attiva = [](QWidget* w) {
+        w->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000 && QApplication::activeWindow() != w)
+            QCoreApplication::processEvents();
+        return QApplication::activeWindow() == w;
+    };
+    for (const bool dopoDomanda : {false, true}) {
+        SCOPED_TRACE(dopoDomanda ? "after a question" : "from the window");
+        clic = 0;
+        QWidget partenza;
+        partenza.setWindowTitle(QStringLiteral("Configurazioni"));
+        partenza.resize(400, 300);
+        partenza.show();
+        ASSERT_TRUE(attiva(&partenza));
+        if (dopoDomanda) {
+            auto* domanda = new QWidget(&partenza, Qt::Dialog);
+            domanda->setWindowTitle(QStringLiteral("Ondaris"));
+            domanda->show();
+            ASSERT_TRUE(attiva(domanda));
+            delete domanda;
+            QApplication::setActiveWindow(nullptr);
+            ASSERT_EQ(QApplication::activeWindow(), nullptr);
+        }
+        {
+            core::LavoroInCorso lavoro(QStringLiteral("Backup dell'archivio in corso..."));
+            ASSERT_NE(Avviso(), nullptr);
+            EXPECT_TRUE(Avviso()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+            dietro.raise();
+            dietro.activateWindow();
+            ClicInCoda(&dietro);
+            lavoro.InDisparte([] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); });
+            ASSERT_NE(Avviso(), nullptr);
+            EXPECT_TRUE(Avviso()->isVisible());
+            EXPECT_TRUE(Avviso()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        }
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 300)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(QApplication::activeWindow(), &partenza);
+        EXPECT_EQ(clic, 0);
     }
-    t.restart();
-    while (t.elapsed() < 300)
-        QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::activeWindow(), &partenza);
-    EXPECT_EQ(clic, 0);
 }
 
 // What arrives during the work and goes through QuandoLibero waits for its
