@@ -106,6 +106,11 @@ private:
             }
             if (stop_)
                 break;
+            // A read that waited past a quarter of a second is told when it ended,
+            // to be set beside the pass's log (QT_MESSAGE_PATTERN="%{time process} %{message}").
+            if (legge_ && fatto && attesa.elapsed() > 250)
+                qInfo("read waited %lld ms%s", static_cast<long long>(attesa.elapsed()),
+                      toccaBackup ? " (a backup ran)" : "");
             if (fatto && toccaBackup)
                 atteseBackup.push_back(attesa.elapsed());
             else if (fatto)
@@ -263,30 +268,36 @@ int main(int argc, char** argv)
             qunsetenv("ONDARIS_COMPUTERNAME");
         else
             qputenv("ONDARIS_COMPUTERNAME", nome);
-        const auto mancanti = [&]() -> int {
-            for (;;) {
-                try {
-                    return int(archive::IndiciDaAggiungere(db::Database::Open(file)).size());
-                } catch (const db::DbError&) {
-                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                }
-            }
-        };
+        const auto mancanti = [&] { return archive::LeggiIndiciDaAggiungere(file, 60000); };
+        const std::vector<archive::IndiceMancante> daFare = mancanti();
+        // The same desks first without the pass, for as long as a few backups.
+        {
+            Backup backup(file, 4000);
+            AltraPostazione lettore(file, 100, true, &backup.inCorso);
+            AltraPostazione altra(file, 200, false, &backup.inCorso);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30000));
+            backup.Ferma();
+            lettore.Ferma();
+            altra.Ferma();
+            Attese("without the pass: reads every 100 ms, beside no backup", lettore.attese, 0);
+            Attese("without the pass: reads every 100 ms, during a backup", lettore.atteseBackup, lettore.rinunce);
+            Attese("without the pass: saves every 200 ms, beside no backup", altra.attese, 0);
+        }
         auto backup = std::make_unique<Backup>(file, 4000);
         auto lettore = std::make_unique<AltraPostazione>(file, 100, true, &backup->inCorso);
         auto altra = std::make_unique<AltraPostazione>(file, 200, false, &backup->inCorso);
         std::this_thread::sleep_for(std::chrono::milliseconds(1000));
         QElapsedTimer t;
         t.start();
-        archive::CompletaIndiciInSottofondo(file, archive::IndiciDaAggiungere(db::Database::Open(file)));
+        archive::CompletaIndiciInSottofondo(file, daFare);
         // While the other computers are there: until the pass has done all it
         // may (nothing more made for 30 s) or everything.
-        int rimasti = mancanti();
+        int rimasti = int(daFare.size());
         QElapsedTimer fermo;
         fermo.start();
         while (archive::CompletamentoIndiciInCorso() && fermo.elapsed() < 30000) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-            const int ora = mancanti();
+            const int ora = int(mancanti().size());
             if (ora != rimasti) {
                 rimasti = ora;
                 fermo.restart();
@@ -296,10 +307,10 @@ int main(int argc, char** argv)
         backup->Ferma();
         lettore->Ferma();
         altra->Ferma();
-        rimasti = mancanti();
-        std::printf("background pass beside another computer's desks and backups: %.1f s, indexes left for when "
+        rimasti = int(mancanti().size());
+        std::printf("background pass of %zu indexes beside another computer's desks and backups: %.1f s, indexes left for when "
                     "they leave %d, %zu backups (",
-                    double(ms) / 1000.0, rimasti, backup->durate.size());
+                    daFare.size(), double(ms) / 1000.0, rimasti, backup->durate.size());
         for (qint64 b : backup->durate)
             std::printf(" %.1f s", double(b) / 1000.0);
         std::printf(" )\n");
@@ -316,7 +327,7 @@ int main(int argc, char** argv)
         while (archive::CompletamentoIndiciInCorso())
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         std::printf("the other computers gone: the %d indexes left made in %.1f s, indexes left %d\n", rimasti,
-                    double(t.elapsed()) / 1000.0, mancanti());
+                    double(t.elapsed()) / 1000.0, int(mancanti().size()));
         QFile::remove(file);
         return 0;
     }

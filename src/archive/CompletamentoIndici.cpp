@@ -71,8 +71,10 @@ bool AltriComputer(const QString& file)
     return false;
 }
 
-// The archive's write speed, in bytes a millisecond, as the last commit of a
-// large index measured it (0: none yet).
+// The archive's write speed, in bytes a millisecond: the slowest that a
+// commit of a large index has measured (0: none yet). A share or a disk busy
+// with other work writes slower than it can: the slowest seen is the one
+// counted on.
 std::atomic<double> scritturaMisurata{0};
 constexpr qint64 CommitMisurabile = 8 * 1000 * 1000;
 
@@ -168,8 +170,12 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         commit.start();
         d.CommitTrans();
         const qint64 ms = commit.elapsed();
-        if (byte >= CommitMisurabile)
-            scritturaMisurata = double(byte) / double(std::max<qint64>(1, ms));
+        if (byte >= CommitMisurabile) {
+            const double misurata = double(byte) / double(std::max<qint64>(1, ms));
+            const double prima = scritturaMisurata.load();
+            if (prima <= 0 || misurata < prima)
+                scritturaMisurata = misurata;
+        }
         qCDebug(lcIndici).noquote() << Nome(m) << "committed in" << ms << "ms," << byte << "bytes";
         return Esito::Fatto;
     } catch (const db::DbError& e) {

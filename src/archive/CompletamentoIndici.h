@@ -56,7 +56,7 @@ struct RegoleIndici {
     // archive. The background pass has 250 ms.
     int confermaMassimaMs = 0;
     // The archive's write speed until a commit of this program has measured it
-    // (MB a second, a shared folder's).
+    // (MB a second, a shared folder's); then the slowest measured.
     double scritturaMBs = 50;
 };
 

@@ -237,7 +237,7 @@ TEST_F(StrumentiSqlite, AnArchiveOfTheEarlierVersionIsConvertedItsRowsUnchanged)
 
     archive::ControllaVersioneDatabase(core::VersioneProgramma);
 
-    for (size_t i = 0; i < tabelle.size(); ++i)
+    for (size_t i = 0; i < size_t(tabelle.size()); ++i)
         EXPECT_EQ(Righe(tabelle[qsizetype(i)]), prima[i]) << tabelle[qsizetype(i)].toStdString();
     EXPECT_EQ(Lista(S("SELECT name FROM sqlite_schema WHERE instr(upper(sql), 'ONDARIS_NOCASE') > 0")), QStringList{});
     EXPECT_EQ(Valore(S("SELECT count(*) FROM ondaris_sys_indexes WHERE name LIKE '%Ricerca_ind'")).toInt(), 0);
