@@ -68,6 +68,8 @@ private:
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         }
+        // Numbered across every desk of the run: each save's row is new.
+        static std::atomic<int> contatore{0};
         int n = 0;
         while (!stop_) {
             QElapsedTimer attesa;
@@ -84,7 +86,7 @@ private:
                     } else {
                         d.BeginTrans();
                         d.Execute(S("insert into Variabili (NomeVar, ValoreNumerico) values (?, ?)"),
-                                  {S("AltraPostazione%1").arg(++n), n});
+                                  {S("AltraPostazione%1").arg(++contatore), n++});
                         d.CommitTrans();
                     }
                     toccaBackup = toccaBackup || (inBackup && *inBackup);

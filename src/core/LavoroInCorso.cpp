@@ -85,8 +85,9 @@ Q_COREAPP_STARTUP_FUNCTION(SeguiAttivazioni)
 QWidget* UltimaAttiva(const QWidget* avviso)
 {
     const auto& v = Attivate();
+    // Not a notice: those are kept above the others while they are up.
     for (auto it = v.rbegin(); it != v.rend(); ++it)
-        if (*it && *it != avviso && (*it)->isVisible())
+        if (*it && *it != avviso && (*it)->isVisible() && !(*it)->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
             return it->data();
     return nullptr;
 }
@@ -138,6 +139,7 @@ struct LavoroInCorso::Stato {
     QElapsedTimer ultimo;
     // The window whose action runs: in front again when the work ends.
     QPointer<QWidget> partenza;
+    bool partenzaRicordata = false;  // found among the windows last active, none being active
 
     // What another thread asked to show, taken by the notice's thread.
     std::mutex m;
@@ -186,8 +188,8 @@ struct LavoroInCorso::Stato {
         finestra = &f;
         if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != &f)
             partenza = attiva;
-        else
-            partenza = UltimaAttiva(&f);
+        else if ((partenza = UltimaAttiva(&f)))
+            partenzaRicordata = true;
         // Above every window of the program until the work ends, whatever
         // the operator clicks meanwhile (the window manager raises a window
         // clicked even when the click itself goes nowhere).
@@ -275,7 +277,11 @@ LavoroInCorso::~LavoroInCorso()
     --avvisiAttivi;
     // The window that started the work comes back in front of any the
     // operator clicked meanwhile.
-    if (s_->partenza && s_->partenza->isVisible() && avvisiAttivi == 0) {
+    // One found among those last active is brought back only over another
+    // window that became active meanwhile.
+    QWidget* attiva = QApplication::activeWindow();
+    if (s_->partenza && s_->partenza->isVisible() && avvisiAttivi == 0 && attiva != s_->partenza
+        && (attiva || !s_->partenzaRicordata)) {
         s_->partenza->raise();
         s_->partenza->activateWindow();
     }
