@@ -2,6 +2,10 @@
 #include "platform/report/PdfFile.h"
 
 #include "platform/report/PdfCompression.h"
+#include "platform/report/PdfJoin.h"
+
+#include <QBuffer>
+#include <QThread>
 
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -19,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace report {
@@ -333,14 +338,12 @@ void paintPage(const Page& page, QPainter& painter)
     paintPageWith(page, painter, fixed);
 }
 
-bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* error)
+namespace {
+
+// Paints the pages [from, to) onto the device, the first one beginning it.
+bool paintPages(const Document& doc, size_t from, size_t to, QPagedPaintDevice& device, QString* error)
 {
-    if (doc.pages.empty()) {
-        if (error)
-            *error = QStringLiteral("La stampa non ha pagine.");
-        return false;
-    }
-    preparePage(device, doc.pages.front());
+    preparePage(device, doc.pages[from]);
     const FastPdfCompression fast;
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -350,8 +353,8 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* erro
     }
     // The fonts' glyph tables are made once for the whole print.
     FixedPitchLines fixed;
-    for (size_t i = 0; i < doc.pages.size(); ++i) {
-        if (i > 0) {
+    for (size_t i = from; i < to; ++i) {
+        if (i > from) {
             preparePage(device, doc.pages[i]);
             if (!device.newPage()) {
                 painter.end();
@@ -370,6 +373,97 @@ bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* erro
     return true;
 }
 
+// Qt's PDF writer as every PDF of a print is made.
+void setUp(QPdfWriter& writer, const QString& title)
+{
+    writer.setResolution(1200);
+    writer.setTitle(title);
+    writer.setCreator(QStringLiteral("Ondaris"));
+}
+
+// The PDF of a large document, its pages painted in parts at once, each by a
+// thread of its own into a writer of its own, then joined; nullopt (nothing
+// written) when a part failed or could not be joined. Below kParallelPages
+// pages, or on one processor, nothing is tried.
+constexpr size_t kParallelPages = 64;
+constexpr int kMostParts = 4;
+
+std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QString& title, QString* error)
+{
+    const size_t n = doc.pages.size();
+    const int parts = n < kParallelPages ? 1 : std::clamp(QThread::idealThreadCount(), 1, kMostParts);
+    if (parts < 2)
+        return std::nullopt;
+    std::vector<QByteArray> bytes(static_cast<size_t>(parts));
+    std::vector<int> pages(static_cast<size_t>(parts));
+    std::vector<char> painted(static_cast<size_t>(parts), 0);
+    {
+        std::vector<std::thread> workers;
+        try {
+            for (size_t k = 0; k < size_t(parts); ++k) {
+                const size_t from = n * k / size_t(parts), to = n * (k + 1) / size_t(parts);
+                pages[k] = int(to - from);
+                workers.emplace_back([&doc, &title, &bytes, &painted, k, from, to] {
+                    try {
+                        QBuffer buffer(&bytes[k]);
+                        buffer.open(QIODevice::WriteOnly);
+                        QPdfWriter writer(&buffer);
+                        setUp(writer, title);
+                        painted[k] = paintPages(doc, from, to, writer, nullptr);
+                    } catch (...) {
+                        painted[k] = 0;
+                    }
+                });
+            }
+        } catch (...) {
+            // A thread refused: the parts begun end, and one writer paints it all.
+            std::fill(painted.begin(), painted.end(), 0);
+        }
+        for (std::thread& t : workers)
+            t.join();
+    }
+    if (std::find(painted.begin(), painted.end(), 0) != painted.end())
+        return std::nullopt;
+    if (pdfPartsHook())
+        pdfPartsHook()(bytes);
+    const auto joined = pdf::join(bytes, pages);
+    if (!joined)
+        return std::nullopt;
+    if (!joined->writeTo(out)) {
+        if (error)
+            *error = QStringLiteral("La stampa non è stata completata.");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::function<void(std::vector<QByteArray>&)>& pdfPartsHook()
+{
+    static std::function<void(std::vector<QByteArray>&)> hook;
+    return hook;
+}
+
+bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* error)
+{
+    if (doc.pages.empty()) {
+        if (error)
+            *error = QStringLiteral("La stampa non ha pagine.");
+        return false;
+    }
+    return paintPages(doc, 0, doc.pages.size(), device, error);
+}
+
+bool writePdf(const Document& doc, QIODevice& out, const QString& title, QString* error)
+{
+    if (const auto done = writeInParts(doc, out, title, error))
+        return *done;
+    QPdfWriter writer(&out);
+    setUp(writer, title);
+    return paintDocument(doc, writer, error);
+}
+
 bool writePdf(const Document& doc, const QString& path, QString* error)
 {
     // Written beside the file and named only once whole: a refusal of the
@@ -377,19 +471,13 @@ bool writePdf(const Document& doc, const QString& path, QString* error)
     PdfFile file(path);
     if (!file.begin(error))
         return false;
-    {
-        QPdfWriter writer(&file);
-        writer.setResolution(1200);
-        writer.setTitle(doc.title);
-        writer.setCreator(QStringLiteral("Ondaris"));
-        QString why;
-        // A write the folder refused is the reason, told by the commit.
-        if (!paintDocument(doc, writer, &why) && !file.failed()) {
-            file.discard();
-            if (error)
-                *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, why);
-            return false;
-        }
+    QString why;
+    // A write the folder refused is the reason, told by the commit.
+    if (!writePdf(doc, file, doc.title, &why) && !file.failed()) {
+        file.discard();
+        if (error)
+            *error = QStringLiteral("Impossibile scrivere il file PDF \"%1\": %2").arg(path, why);
+        return false;
     }
     return file.commit(error);
 }

@@ -11,8 +11,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
+class QIODevice;
 class QPainter;
 class QPagedPaintDevice;
 
@@ -56,7 +58,17 @@ void preparePage(QPagedPaintDevice& device, const Page& page);
 // Paints every page onto the device (a printer, a PDF writer); false with a reason.
 bool paintDocument(const Document& doc, QPagedPaintDevice& device, QString* error = nullptr);
 
+// Writes the pages as a PDF onto out (open for writing), entitled title. A
+// large document's pages are painted in parts at once and joined into one
+// file; when that fails they are painted again by one writer. False with a
+// reason when the pages could not be painted or out refused a write.
+bool writePdf(const Document& doc, QIODevice& out, const QString& title, QString* error = nullptr);
+
 // Writes the pages into a PDF file whose text can be extracted.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
+
+// For tests: sees, and may change, the parts of a PDF painted in parts
+// before they are joined.
+std::function<void(std::vector<QByteArray>& parts)>& pdfPartsHook();
 
 }  // namespace report

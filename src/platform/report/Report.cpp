@@ -328,7 +328,17 @@ ReportResult toPrinter(const Document& doc, const ReportRequest& request)
     QString why;
     // A printer makes the copies of its job; into a PDF file they are written one after the other.
     const bool pdfCopies = !job.pdfFile.isEmpty() && request.copies > 1;
-    if (!paintDocument(pdfCopies ? withCopies(doc, request.copies) : doc, *job.device, &why)) {
+    bool painted = false;
+    if (job.file) {
+        // The PDF printer's file is written as a PDF print is (a large one in
+        // parts at once), not through the job's own writer, which is dropped
+        // before it has written anything.
+        job.device.reset();
+        painted = writePdf(pdfCopies ? withCopies(doc, request.copies) : doc, *job.file, doc.title, &why);
+    } else {
+        painted = paintDocument(doc, *job.device, &why);
+    }
+    if (!painted) {
         // A write the folder refused is the reason finishPrintJob tells.
         if (job.file && job.file->failed() && !finishPrintJob(job))
             return failure(job.error, job.message);

@@ -40,17 +40,27 @@ report::Document unaPagina()
     return d;
 }
 
+// A print painted in parts at once and joined.
+report::Document molte()
+{
+    report::Document d = unaPagina();
+    d.pages.resize(80, d.pages.front());
+    return d;
+}
+
 // Both roads into `path`; the reason each gives, empty when it wrote the file.
-QStringList Scrivi(const QString& path)
+QStringList Scrivi(const QString& path, const report::Document& doc = unaPagina())
 {
     QStringList motivi;
     QString motivo;
-    motivi << (report::writePdf(unaPagina(), path, &motivo) ? QString() : motivo);
+    motivi << (report::writePdf(doc, path, &motivo) ? QString() : motivo);
     report::PrintJob job = report::openPrintJob(report::printers::pdfName(), QStringLiteral("Prova"), 1, path);
     if (job.device) {
-        {
+        if (doc.pageCount() == 1) {
             QPainter p(job.device.get());
-            report::paintPage(unaPagina().pages.front(), p);
+            report::paintPage(doc.pages.front(), p);
+        } else {
+            report::paintDocument(doc, *job.device);
         }
         motivi << (report::finishPrintJob(job) ? QString() : job.message);
     } else {
@@ -85,10 +95,13 @@ TEST(PdfFile, AWholePrintIsTheOnlyFileItLeaves)
     EXPECT_EQ(Contenuto(dir.path()), QStringList{QStringLiteral("Stampa.pdf")});
     EXPECT_TRUE(Leggi(path).startsWith("%PDF"));
     EXPECT_EQ(reporttest::pdfLines(path), QStringList{QStringLiteral("Ombrellone 12")});
+    EXPECT_EQ(Scrivi(path, molte()), QStringList({QString(), QString()}));
+    EXPECT_EQ(reporttest::pdfLines(path), QStringList(80, QStringLiteral("Ombrellone 12")));
 
     // A folder missing, and a folder where the file's name is a folder.
     const QString manca = dir.filePath(QStringLiteral("Documenti/Stampa.pdf"));
     EXPECT_EQ(Scrivi(manca), QStringList(2, Atteso(manca, "la cartella non esiste.")));
+    EXPECT_EQ(Scrivi(manca, molte()), QStringList(2, Atteso(manca, "la cartella non esiste.")));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("Cartella.pdf")));
     const QString cartella = dir.filePath(QStringLiteral("Cartella.pdf"));
     EXPECT_EQ(Scrivi(cartella), QStringList(2, Atteso(cartella, "esiste una cartella con lo stesso nome.")));
@@ -124,11 +137,13 @@ TEST(PdfFile, AFailingOrFullFolderKeepsNothingOfThePrint)
         SCOPED_TRACE(c.motivo);
         SCOPED_TRACE(c.nome);
         const QString path = montaggio.filePath(QString::fromUtf8(c.nome));
-        cartella.ImpostaModo(c.modo);
-        EXPECT_EQ(Scrivi(path), QStringList(2, Atteso(path, c.motivo)));
-        cartella.ImpostaModo(test::CartellaFuse::Modo::Passa);
-        EXPECT_EQ(Contenuto(sotto.path()), QStringList{QStringLiteral("Vecchio.pdf")});
-        EXPECT_EQ(Leggi(sotto.filePath(QStringLiteral("Vecchio.pdf"))), QByteArray("la stampa di ieri"));
+        for (const report::Document& doc : {unaPagina(), molte()}) {
+            cartella.ImpostaModo(c.modo);
+            EXPECT_EQ(Scrivi(path, doc), QStringList(2, Atteso(path, c.motivo))) << doc.pageCount() << " pagine";
+            cartella.ImpostaModo(test::CartellaFuse::Modo::Passa);
+            EXPECT_EQ(Contenuto(sotto.path()), QStringList{QStringLiteral("Vecchio.pdf")});
+            EXPECT_EQ(Leggi(sotto.filePath(QStringLiteral("Vecchio.pdf"))), QByteArray("la stampa di ieri"));
+        }
     }
 #endif
 }

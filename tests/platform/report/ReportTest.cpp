@@ -3,6 +3,7 @@
 #include "ReportSupport.h"
 
 #include "platform/db/Database.h"
+#include "platform/report/Document.h"
 #include "platform/report/Report.h"
 
 #include <QCoreApplication>
@@ -374,6 +375,31 @@ TEST_F(Report, PrintersThePdfPrinterAndThePreview)
     EXPECT_EQ(widget->pageCount(), r.pages);
     shown->close();
     QCoreApplication::processEvents();
+}
+
+TEST_F(Report, ALargePrintToThePdfPrinterIsOneFileWithItsCopies)
+{
+    // Enough pages, with the copies, to be painted in parts at once.
+    QStringList lines;
+    for (int i = 1; i <= 3500; ++i)
+        lines << QStringLiteral("Riga %1 Città €").arg(i);
+    int painted = 0;
+    report::pdfPartsHook() = [&](std::vector<QByteArray>&) { ++painted; };
+    ReportRequest req = request(QStringLiteral("StampaGenericaPiccola.rpt"), Destination::Printer);
+    req.printerName = report::printers::pdfName();
+    req.copies = 2;
+    const ReportResult r = report::runReport(req, fillStampa(lines));
+    report::pdfPartsHook() = nullptr;
+    ASSERT_TRUE(r.ok) << r.message.toStdString();
+    EXPECT_EQ(r.outputFile, req.printFileName);
+    ASSERT_GE(r.pages * 2, 64);
+    EXPECT_EQ(painted, QThread::idealThreadCount() > 1 ? 1 : 0);
+    EXPECT_EQ(pdfPages(r.outputFile), r.pages * 2);
+    const QStringList text = pdfLines(r.outputFile);
+    EXPECT_EQ(text.count(QStringLiteral("Riga 3500 Città €")), 2);
+    EXPECT_EQ(text.mid(0, text.size() / 2), text.mid(text.size() / 2));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".pdf")),
+              QStringList{QStringLiteral("out.pdf")});
 }
 
 TEST_F(Report, AFailedFillPrintsNothingAndLeavesTheArchiveAsItWas)
