@@ -270,14 +270,14 @@ TEST_F(Indici, AnotherDesksLongReadKeepsNoReaderWaitingBehindThePass)
         },
         dopoIlBackup);
     int mancantiNelBackup = -1;
-    std::thread backup([&] {
+    std::jthread backup([&] {
         LetturaLunga(Percorso(), 1500, backupInCorso,
                      [&] { mancantiNelBackup = Riprovando([&] { return Mancanti(); }); });
     });
     while (!backupInCorso)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     t.restart();
-    CompletaIndiciInSottofondo(Percorso(), IndiciDaAggiungere(Apri()), RegoleIndiciAvvio());
+    CompletaIndiciInSottofondo(Percorso(), LeggiIndiciDaAggiungere(Percorso(), 20000), RegoleIndiciAvvio());
     // The reads begun in the first second of the long read are measured.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
     nelBackup = false;
