@@ -75,7 +75,11 @@ private:
 // each try that meets the lock waits a little and tries again.
 class AltraPostazione {
 public:
-    explicit AltraPostazione(QString file) : file_(std::move(file)), filo_([this] { Scrivi(); }) {}
+    // Saving from the start, or once via is set.
+    explicit AltraPostazione(QString file, const std::atomic<bool>* via = nullptr)
+        : file_(std::move(file)), via_(via), filo_([this] { Scrivi(); })
+    {
+    }
     ~AltraPostazione() { Ferma(); }
     void Ferma()
     {
@@ -92,6 +96,8 @@ private:
     void Scrivi()
     {
         try {
+            while (via_ && !*via_ && !stop_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             db::Database d = db::Database::Open(file_);
             while (!stop_) {
                 QElapsedTimer attesa;
@@ -132,6 +138,7 @@ private:
         }
     }
     QString file_;
+    const std::atomic<bool>* via_;
     std::atomic<bool> stop_{false};
     std::thread filo_;
 };
@@ -273,7 +280,14 @@ TEST_F(Indici, AnotherDesksLongReadKeepsNoReaderWaitingBehindThePass)
     int mancantiNelBackup = -1;
     std::thread backup([&] {
         LetturaLunga(Percorso(), 1500, backupInCorso,
-                     [&] { mancantiNelBackup = Riprovando([&] { return Mancanti(); }); });
+                     [&] {
+                         // Read as the start reads it: a read that meets a commit is told, not taken as nothing lacking.
+                         try {
+                             mancantiNelBackup = int(LeggiIndiciDaAggiungere(Percorso(), 60000).size());
+                         } catch (const std::exception&) {
+                             mancantiNelBackup = -2;
+                         }
+                     });
     });
     while (!backupInCorso)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -395,19 +409,23 @@ TEST_F(Indici, TheNoticeIsPaintedFirstAndAnotherDeskSavesBetweenTheIndexes)
 {
     RegoleIndiciAvvio().lavoroMassimoMs = 10;
     RegoleIndiciAvvio().pausaMs = 100;
-    // What the archive lacks, read as soon as the saves of the other desk
-    // allow (on a loaded disk each of their commits keeps readers out for a
-    // while): the pass begins only after the first painting.
-    PrimoDisegno disegno([this] {
+    // What the archive lacks at the first painting; the other desk begins
+    // saving then, before the first index (the pass begins after the
+    // painting), so that its saves, one after the other with hardly a pause,
+    // meet the pass and not the start's reads, which a slow computer would
+    // not get in between.
+    std::atomic<bool> dipinto{false};
+    PrimoDisegno disegno([this, &dipinto] {
+        int n = -2;
         try {
-            return int(LeggiIndiciDaAggiungere(Percorso(), 60000).size());
+            n = int(LeggiIndiciDaAggiungere(Percorso(), 60000).size());
         } catch (const std::exception&) {
-            return -2;
         }
+        dipinto = true;
+        return n;
     });
     DurateIndici durate;
-    AltraPostazione altra(Percorso());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    AltraPostazione altra(Percorso(), &dipinto);
     QElapsedTimer t;
     t.start();
     ControllaVersioneDatabase(S("6.3.6"));
