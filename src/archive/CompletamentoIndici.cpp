@@ -230,10 +230,28 @@ std::vector<IndiceMancante> LeggiIndiciDaAggiungere(const QString& file, int att
     for (;;) {
         try {
             db::Database d = db::Database::Open(file);
+            // One read transaction: once its first read has the archive, the
+            // other desks' commits wait for the rest of it. Read statement by
+            // statement, the list would be begun again at every commit of
+            // another desk, and another desk saving often would keep it from
+            // ever being read on a slow computer.
+            // (BEGIN alone takes no lock; the first read takes it, or tells
+            // the lock it met as any read does.)
+            sqlite3* h = d.handle();
+            sqlite3_exec(h, "BEGIN", nullptr, nullptr, nullptr);
             std::vector<IndiceMancante> v;
-            for (const DefinizioneTabella& tab : TabelleArchivio())
-                for (const DefinizioneIndice* i : IndiciMancantiOErrore(d, tab))
-                    v.push_back({&tab, i});
+            try {
+                d.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_schema")).Close();
+                for (const DefinizioneTabella& tab : TabelleArchivio())
+                    for (const DefinizioneIndice* i : IndiciMancantiOErrore(d, tab))
+                        v.push_back({&tab, i});
+            } catch (...) {
+                if (!sqlite3_get_autocommit(h))
+                    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+                throw;
+            }
+            if (!sqlite3_get_autocommit(h))
+                sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
             d.Close();
             return v;
         } catch (const db::DbError& e) {

@@ -135,21 +135,28 @@ int UltimoNumero(db::Database& d, const QDate& data)
 
 // The number after the year's highest one whose next is free (0 counts as
 // used): the numbering goes on from the last number below the top the field
-// holds, when a number at the top was typed. 0 when no number is free.
+// holds, when a number at the top was typed. A number is taken as for
+// UltimoNumero: by an entry of the year or by a receipt of the year issued
+// for it. 0 when no number is free.
 const QString SqlNumeroLibero = QStringLiteral(
     "SELECT Max(n) + 1 FROM (SELECT 0 AS n UNION ALL "
-    "SELECT NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ?) c "
+    "SELECT NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ? UNION ALL "
+    "SELECT IndicePrenotazioneAssociata FROM TabellaScontriniEmessi WHERE TipoScontrino = 'Ingresso' "
+    "AND Tipo = 'TOTALE SCONTRINO' AND DataScontrino >= ? AND DataScontrino < ? AND Indice <> ?) c "
     "WHERE n >= 0 AND n < ? AND NOT EXISTS (SELECT 1 FROM TabellaIngressi u "
-    "WHERE u.Data >= ? AND u.Data < ? AND u.NumeroIngresso = c.n + 1)");
+    "WHERE u.Data >= ? AND u.Data < ? AND u.NumeroIngresso = c.n + 1) "
+    "AND NOT EXISTS (SELECT 1 FROM TabellaScontriniEmessi s WHERE s.TipoScontrino = 'Ingresso' "
+    "AND s.Tipo = 'TOTALE SCONTRINO' AND s.IndicePrenotazioneAssociata = c.n + 1 "
+    "AND s.DataScontrino >= ? AND s.DataScontrino < ? AND s.Indice <> ?)");
 
 int ProssimoNumero(db::Database& d, const QDate& data)
 {
     const int ultimo = UltimoNumero(d, data);
     if (ultimo >= 0 && ultimo < core::LongMassimo)
         return ultimo + 1;
-    db::Params p = Anno(data);
-    p << core::LongMassimo;
-    p += Anno(data);
+    const db::Params anno = Anno(data);
+    db::Params p = anno;
+    p << anno << Escluso() << core::LongMassimo << anno << anno << Escluso();
     db::Recordset rs = d.OpenRecordset(SqlNumeroLibero, p);
     const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
     return db::isNull(v) ? 0 : db::toLong(v);

@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QProcess>
 
 #include <sqlite3.h>
@@ -74,7 +76,11 @@ private:
 // each try that meets the lock waits a little and tries again.
 class AltraPostazione {
 public:
-    explicit AltraPostazione(QString file) : file_(std::move(file)), filo_([this] { Scrivi(); }) {}
+    // Saving from the start, or once via is set.
+    explicit AltraPostazione(QString file, const std::atomic<bool>* via = nullptr)
+        : file_(std::move(file)), via_(via), filo_([this] { Scrivi(); })
+    {
+    }
     ~AltraPostazione() { Ferma(); }
     void Ferma()
     {
@@ -83,7 +89,7 @@ public:
             filo_.join();
     }
     std::vector<int> visti;  // the booking rows' indexes each save saw
-    qint64 attesaMassimaMs = 0;
+    qint64 attesaMassimaMs = 0;  // the longest wait of a save for the archive
     int salvataggi = 0;
     QString errore;
 
@@ -91,6 +97,8 @@ private:
     void Scrivi()
     {
         try {
+            while (via_ && !*via_ && !stop_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
             db::Database d = db::Database::Open(file_);
             while (!stop_) {
                 QElapsedTimer attesa;
@@ -105,6 +113,7 @@ private:
                         std::this_thread::sleep_for(std::chrono::milliseconds(30));
                     }
                 }
+                attesaMassimaMs = std::max(attesaMassimaMs, attesa.elapsed());
                 d.Execute(S("insert into Variabili (NomeVar, ValoreNumerico) values (?, ?)"),
                           {S("AltraPostazione%1").arg(salvataggi), salvataggi});
                 db::Recordset rs = d.OpenRecordset(
@@ -123,7 +132,6 @@ private:
                 }
                 visti.push_back(n);
                 ++salvataggi;
-                attesaMassimaMs = std::max(attesaMassimaMs, attesa.elapsed());
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             }
         } catch (const std::exception& e) {
@@ -131,6 +139,7 @@ private:
         }
     }
     QString file_;
+    const std::atomic<bool>* via_;
     std::atomic<bool> stop_{false};
     std::thread filo_;
 };
@@ -272,7 +281,14 @@ TEST_F(Indici, AnotherDesksLongReadKeepsNoReaderWaitingBehindThePass)
     int mancantiNelBackup = -1;
     std::jthread backup([&] {
         LetturaLunga(Percorso(), 1500, backupInCorso,
-                     [&] { mancantiNelBackup = Riprovando([&] { return Mancanti(); }); });
+                     [&] {
+                         // Read as the start reads it: a read that meets a commit is told, not taken as nothing lacking.
+                         try {
+                             mancantiNelBackup = int(LeggiIndiciDaAggiungere(Percorso(), 60000).size());
+                         } catch (const std::exception&) {
+                             mancantiNelBackup = -2;
+                         }
+                     });
     });
     while (!backupInCorso)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -337,15 +353,80 @@ private:
     std::function<int()> mancanti_;
 };
 
+// How long each index the pass added took, as the pass logs it (from the
+// test that the archive is free to its commit), while alive.
+class DurateIndici {
+public:
+    DurateIndici()
+    {
+        QLoggingCategory::setFilterRules(S("ondaris.archive.indici.debug=true"));
+        attiva_ = this;
+        precedente_ = qInstallMessageHandler(&DurateIndici::Messaggio);
+    }
+    ~DurateIndici()
+    {
+        qInstallMessageHandler(precedente_);
+        attiva_ = nullptr;
+        QLoggingCategory::setFilterRules(QString());
+    }
+    qint64 Massima() const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return durate_.empty() ? -1 : *std::max_element(durate_.begin(), durate_.end());
+    }
+    int Quante() const
+    {
+        std::lock_guard<std::mutex> l(m_);
+        return int(durate_.size());
+    }
+
+private:
+    static void Messaggio(QtMsgType tipo, const QMessageLogContext& c, const QString& testo)
+    {
+        // "<table>.<index> <outcome> <ms> ms", outcome 0 for an index added.
+        static const QRegularExpression fatto(S("^\\S+ 0 (\\d+) ms$"));
+        if (tipo == QtDebugMsg && c.category && qstrcmp(c.category, "ondaris.archive.indici") == 0) {
+            const QRegularExpressionMatch m = fatto.match(testo);
+            if (m.hasMatch()) {
+                std::lock_guard<std::mutex> l(attiva_->m_);
+                attiva_->durate_.push_back(m.captured(1).toLongLong());
+            }
+            return;
+        }
+        if (attiva_->precedente_)
+            attiva_->precedente_(tipo, c, testo);
+    }
+    static inline DurateIndici* attiva_ = nullptr;
+    QtMessageHandler precedente_ = nullptr;
+    mutable std::mutex m_;
+    std::vector<qint64> durate_;
+};
+
 // The notice is painted with its text before the first index, and another
-// desk's saves land between the indexes of one table, none waiting long.
+// desk's saves land between the indexes of one table, none waiting for the
+// archive longer than the longest single index (with the few tens of
+// milliseconds between two of its tries, and a loaded machine's delays).
 TEST_F(Indici, TheNoticeIsPaintedFirstAndAnotherDeskSavesBetweenTheIndexes)
 {
     RegoleIndiciAvvio().lavoroMassimoMs = 10;
     RegoleIndiciAvvio().pausaMs = 100;
-    PrimoDisegno disegno([this] { return int(LeggiIndiciDaAggiungere(Percorso(), 5000).size()); });
-    AltraPostazione altra(Percorso());
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    // What the archive lacks at the first painting; the other desk begins
+    // saving then, before the first index (the pass begins after the
+    // painting), so that its saves, one after the other with hardly a pause,
+    // meet the pass and not the start's reads, which a slow computer would
+    // not get in between.
+    std::atomic<bool> dipinto{false};
+    PrimoDisegno disegno([this, &dipinto] {
+        int n = -2;
+        try {
+            n = int(LeggiIndiciDaAggiungere(Percorso(), 60000).size());
+        } catch (const std::exception&) {
+        }
+        dipinto = true;
+        return n;
+    });
+    DurateIndici durate;
+    AltraPostazione altra(Percorso(), &dipinto);
     QElapsedTimer t;
     t.start();
     ControllaVersioneDatabase(S("6.3.6"));
@@ -360,7 +441,12 @@ TEST_F(Indici, TheNoticeIsPaintedFirstAndAnotherDeskSavesBetweenTheIndexes)
     ASSERT_TRUE(altra.errore.isEmpty()) << altra.errore.toStdString();
     const bool traIndici = std::any_of(altra.visti.begin(), altra.visti.end(), [](int n) { return n > 0 && n < 4; });
     EXPECT_TRUE(traIndici) << "saves: " << altra.salvataggi << ", pass " << durata << " ms";
-    EXPECT_LT(altra.attesaMassimaMs, 1500) << "pass " << durata << " ms";
+    EXPECT_EQ(durate.Quante(), totale_);
+    const qint64 indiceMassimoMs = durate.Massima();
+    EXPECT_LT(altra.attesaMassimaMs, indiceMassimoMs + 250)
+        << "pass " << durata << " ms, longest index " << indiceMassimoMs << " ms";
+    std::printf("longest wait of a save %lld ms, longest index %lld ms, pass %lld ms, %d saves\n",
+                altra.attesaMassimaMs, indiceMassimoMs, durata, altra.salvataggi);
 }
 
 // Two desks starting together share the work: each index is made once, and

@@ -31,9 +31,14 @@ namespace prova {
 inline QString S(const char* s) { return QString::fromUtf8(s); }
 
 // Temporary folders in memory when the system has such a place: every
-// committed write of the archive waits for the disk otherwise.
+// committed write of the archive waits for the disk otherwise. They go into
+// the run's folder there, which the test program removes at its end.
 inline QString ModelloCartellaTemporanea()
 {
+    // (Short names: the windows of the tests show the archive's path.)
+    const QString memoria = qEnvironmentVariable("ONDARIS_CARTELLA_PROVE_MEMORIA");
+    if (!memoria.isEmpty() && QFileInfo(memoria).isDir() && QFileInfo(memoria).isWritable())
+        return memoria + S("/spiaggia-XXXXXX");
     const QFileInfo shm(S("/dev/shm"));
     return (shm.isDir() && shm.isWritable() ? S("/dev/shm") : QDir::tempPath()) + S("/ondaris-spiaggia-XXXXXX");
 }

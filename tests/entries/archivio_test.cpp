@@ -5,6 +5,7 @@
 #include "entries/ElencoIngressi.h"
 #include "entries/Ingressi.h"
 #include "entries/RegistrazioneIngresso.h"
+#include "platform/db/Days.h"
 
 #include <limits>
 
@@ -85,26 +86,42 @@ TEST_F(Archivio, NumbersRestartEveryYearAndDuplicatesAreFoundInTheEntrysYear)
 
 // A number at the top of what the field holds, typed once, never makes the
 // next proposal overflow: the numbering goes on after the highest number
-// below it whose next is free, in that year only.
+// below it whose next is free, in that year only. A number that carries the
+// receipt of a deleted entry is not free, as in the normal proposal.
 TEST_F(Archivio, TheNumberAfterTheLargestTheFieldHoldsGoesOnBelowIt)
 {
     const int top = std::numeric_limits<int>::max();
     const struct {
         std::vector<int> numeri;
         int proposto;
+        std::vector<int> scontrini = {};  // receipts of entries deleted since
     } casi[] = {
         {{top}, 1},
         {{1, 2, 3, top}, 4},
         {{1, 2, 3, top - 1, top}, 4},
         {{5, top}, 6},
         {{1, 2, 4, 5, top - 2, top}, top - 1},
+        {{1, 2, 3, top}, 6, {4, 5}},
+        {{top}, 2, {1}},
+        {{1, 2, 4, 5, top}, 6, {3}},
+        {{1, 2, top}, 5, {4}},
+        {{1, 2, top - 2, top}, 3, {top - 1}},
+    };
+    auto scontrino = [this](int numero, const QDate& data) {
+        Sql(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, TipoScontrino, Tipo, "
+              "NumeroRiga, ImportoScontrino) VALUES (?, ?, 'Ingresso', 'TOTALE SCONTRINO', 0, 5)"),
+            {numero, db::dayBound(data)});
     };
     for (const auto& c : casi) {
         Sql(S("DELETE FROM TabellaIngressi"));
+        Sql(S("DELETE FROM TabellaScontriniEmessi"));
         for (int n : c.numeri)
             AggiungiIngresso(n, QDate(2025, 3, 1));
+        for (int n : c.scontrini)
+            scontrino(n, QDate(2025, 3, 2));
         AggiungiIngresso(top - 1, QDate(2024, 3, 1));  // another year does not count
-        EXPECT_EQ(ProponiNumeroIngresso(QDate(2025, 8, 1)), c.proposto) << c.numeri.size();
+        scontrino(c.proposto, QDate(2024, 3, 1));
+        EXPECT_EQ(ProponiNumeroIngresso(QDate(2025, 8, 1)), c.proposto) << c.numeri.size() << " " << c.scontrini.size();
     }
 
     // A proposed number taken meanwhile, when the year has reached the top.

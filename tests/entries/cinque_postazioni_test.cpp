@@ -118,6 +118,7 @@ TEST_F(CinquePostazioni, NessunSalvataggioRifiutatoPersoODoppio)
     for (size_t i = 0; i < esiti.size(); ++i) {
         const QString uscita = QString::fromUtf8(esiti[i].uscita);
         SCOPED_TRACE(uscita.toStdString() + esiti[i].errori.toStdString());
+        EXPECT_TRUE(esiti[i].finito) << "desk " << i + 1 << " ended abnormally";
         EXPECT_FALSE(uscita.contains(S("DIALOGO")) || uscita.contains(S("ANNULLATA"))
                      || uscita.contains(S("INTERROTTA")));
         EXPECT_TRUE(uscita.contains(S("[  PASSED  ] 1 test")));

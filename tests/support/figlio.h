@@ -24,6 +24,7 @@ struct EsitoFiglio {
     QByteArray uscita;  // what the child printed
     QByteArray errori;
     qint64 durata = 0;  // milliseconds from "VIA" to its end
+    bool finito = false;  // ended by itself with code 0 (not killed, crashed or stopped by a sanitizer)
 };
 
 // Runs the test "filtro" of this program in a child with the variables
@@ -87,6 +88,7 @@ inline std::vector<EsitoFiglio> AvviaFigliInsieme(
         esiti[i].uscita = p.readAllStandardOutput();
         esiti[i].errori = p.readAllStandardError();
         esiti[i].durata = t.elapsed();
+        esiti[i].finito = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
     return esiti;
 }

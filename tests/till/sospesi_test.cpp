@@ -74,6 +74,18 @@ protected:
         return r;
     }
     int Segni() const { return Valore(S("SELECT count(*) FROM ListinoIngresso WHERE Descrizione = 'annullato'")).toInt(); }
+    // A register whose echo differs, while desk B (b, opened at the first
+    // byte) holds the archive's write lock from the first byte on.
+    PeerPty::Risposta ConBloccoAlPrimoByte(std::optional<db::Database>& b)
+    {
+        return [this, &b, eco = Registratore(Eco::Diversa)](const QByteArray& tutto, const QByteArray& nuovi) {
+            if (!b) {
+                b = Apri();
+                b->BeginTrans();
+            }
+            return eco(tutto, nuovi);
+        };
+    }
 };
 
 }  // namespace
@@ -153,14 +165,7 @@ TEST_F(ScontriniSospesi, ARefusedRemovalKeepsTheNoteAndIsTriedAgainUntilItIsDone
             op.Scrivi([&] { op.Db().Execute(S("INSERT INTO ListinoIngresso (Descrizione, Prezzo) VALUES ('annullato', 0)")); });
     };
     std::optional<db::Database> b;
-    PeerPty peer([&, eco = Registratore(Eco::Diversa)](const QByteArray& tutto, const QByteArray& nuovi) {
-        // Desk B holds the archive's write lock from the first byte on.
-        if (!b) {
-            b = Apri();
-            b->BeginTrans();
-        }
-        return eco(tutto, nuovi);
-    });
+    PeerPty peer(ConBloccoAlPrimoByte(b));
     MF_MisuratoreFiscale& mf = Prepara(s, peer.Percorso());
     dialoghi->Answer(ui::vbNo, DomandaEmesso);
     mf.EmettiScontrinoFiscale_Click();
@@ -212,13 +217,7 @@ TEST_F(ScontriniSospesi, ARefusedRemovalIsToldAsNothingRemovedAndTheReceiptStill
 {
     int annullati = 0;
     std::optional<db::Database> b;
-    PeerPty peer([&, eco = Registratore(Eco::Diversa)](const QByteArray& tutto, const QByteArray& nuovi) {
-        if (!b) {
-            b = Apri();
-            b->BeginTrans();
-        }
-        return eco(tutto, nuovi);
-    });
+    PeerPty peer(ConBloccoAlPrimoByte(b));
     const QString rifiuto = S(", non stampato, non è stato possibile rimuoverlo dall'archivio: nulla è stato rimosso, "
                               "lo scontrino resta in sospeso e sarà chiesto di nuovo al prossimo avvio.\r\n(");
     // The register window: No to its question, then "ANNULLA / ESCI", both refused.

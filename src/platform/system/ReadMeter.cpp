@@ -36,8 +36,18 @@ ReadMeter::~ReadMeter()
         stop_ = true;
     }
     cv_.notify_all();
-    if (watcher_.joinable())
-        watcher_.join();
+    if (!watcher_.joinable())
+        return;
+    watcher_.join();
+    // What was read to the end, told once more: a step quicker than one
+    // period shows its count too, before the caller tells the next one.
+    // (Never thrown out of here: the meter may end as the reading throws.)
+    try {
+        const qint64 now = readSoFar();
+        if (now >= 0)
+            told_(std::clamp<qint64>(now - start_, 0, total_ - 1), total_);
+    } catch (...) {
+    }
 }
 
 qint64 ReadMeter::readSoFar() const

@@ -8,8 +8,10 @@
 //     ...the reading call, on this thread...
 //
 // read is kept below total until the meter ends (a reader that reads some
-// parts twice does not show the end before it comes). Nothing is told where
-// the system does not count a thread's reads.
+// parts twice does not show the end before it comes); what was read is told
+// once more as the meter ends, on the calling thread, so that a reading
+// quicker than one period is told too. Nothing is told where the system does
+// not count a thread's reads.
 
 #include <QtGlobal>
 
