@@ -30,6 +30,16 @@ using namespace archive;
 
 const QString kMovimenti = QStringLiteral("TabellaMovimentiSpiaggia");
 
+// Waits up to ms for the background pass to end; true when it has.
+bool FineDelPassaggio(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (CompletamentoIndiciInCorso() && t.elapsed() < ms)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return !CompletamentoIndiciInCorso();
+}
+
 class Indici : public ArchivioDiProva {
 protected:
     void SetUp() override
@@ -489,10 +499,7 @@ TEST_F(Indici, ThoseTheArchiveDidNotAllowAreFinishedInTheBackground)
     EXPECT_EQ(Mancanti(), totale_);
     altra.CommitTrans();
 
-    t.restart();
-    while (CompletamentoIndiciInCorso() && t.elapsed() < 20000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(CompletamentoIndiciInCorso());
+    EXPECT_TRUE(FineDelPassaggio(20000));
     EXPECT_EQ(Mancanti(), 0);
     EXPECT_EQ(Conta(S("select * from Variabili where NomeVar = 'Tenuta'")), 1);
 }
@@ -514,10 +521,7 @@ TEST_F(Indici, ThoseThatCouldNotBeReadAreFinishedInTheBackground)
     ASSERT_EQ(sqlite3_exec(altra.handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
     EXPECT_EQ(Mancanti(), totale_);
 
-    t.restart();
-    while (CompletamentoIndiciInCorso() && t.elapsed() < 20000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(CompletamentoIndiciInCorso());
+    EXPECT_TRUE(FineDelPassaggio(20000));
     EXPECT_EQ(Mancanti(), 0);
 }
 
@@ -557,10 +561,7 @@ TEST_F(Indici, TheIndexesTooLargeToWriteQuicklyWaitForTheOtherComputersToLeave)
     EXPECT_TRUE(CompletamentoIndiciInCorso());
 
     altroComputer.Close();
-    t.restart();
-    while (CompletamentoIndiciInCorso() && t.elapsed() < 30000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_FALSE(CompletamentoIndiciInCorso());
+    EXPECT_TRUE(FineDelPassaggio(30000));
     EXPECT_EQ(Mancanti(), 0);
 }
 
@@ -641,10 +642,7 @@ TEST_F(IndiciDelFile, ADumpReloadedAndIndexesDroppedByAToolAreAllBackAfterTheNex
     EXPECT_TRUE(prima.contains(S("TabellaAnagrafiche.CognomeInd"))) << prima.join(S(", ")).toStdString();
 
     ControllaVersioneDatabase(S("6.3.6"));
-    QElapsedTimer t;
-    t.start();
-    while (CompletamentoIndiciInCorso() && t.elapsed() < 20000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(FineDelPassaggio(20000));
     EXPECT_EQ(IndiciNonNelFile(Apri()), QStringList());
     EXPECT_EQ(Conta(S("select * from ondaris_sys_indexes group by tbl, name having count(*) > 1")), 0);
     EXPECT_TRUE(IndiciDaAggiungere(Apri()).empty());
