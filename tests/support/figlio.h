@@ -135,6 +135,47 @@ inline std::optional<QByteArray> InFiglioConLimite(rlim_t limite, const std::fun
     return letto;
 }
 
+// Runs `corpo` in a forked child and returns what it answered (a short
+// answer, read once the child ended), when it answered within `ms`
+// milliseconds; a child still at work then is killed
+// and std::nullopt returned (a wait that would hold the test for ever fails
+// it instead).
+inline std::optional<QByteArray> EntroIlLimite(int ms, const std::function<QByteArray()>& corpo)
+{
+    int tubo[2];
+    if (pipe(tubo) != 0)
+        return std::nullopt;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        ::close(tubo[0]);
+        const QByteArray out = corpo();
+        const ssize_t scritti = ::write(tubo[1], out.constData(), size_t(out.size()));
+        (void)scritti;
+        ::_exit(0);
+    }
+    ::close(tubo[1]);
+    QElapsedTimer t;
+    t.start();
+    int stato = 0;
+    bool finito = false;
+    while (!(finito = waitpid(pid, &stato, WNOHANG) == pid) && t.elapsed() < ms)
+        ::usleep(5000);
+    if (!finito) {
+        ::kill(pid, SIGKILL);
+        waitpid(pid, &stato, 0);
+        ::close(tubo[0]);
+        return std::nullopt;
+    }
+    QByteArray letto;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
+        letto.append(buf, int(n));
+    ::close(tubo[0]);
+    if (!WIFEXITED(stato))
+        return std::nullopt;
+    return letto;
+}
+
 }  // namespace test
 
 #include <QFile>
