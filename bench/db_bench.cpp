@@ -1,6 +1,7 @@
 // The database layer against raw sqlite3 prepared statements on the same work:
 // 10,000 rows added in one transaction, a 600-row set read field by field,
-// and a FindFirst over 600 rows. Prints the time ratios (layer / raw).
+// and a FindFirst over 600 rows. Prints the time ratios (layer / raw). Also
+// the count of computers in an archive's lock file, short and 2 GB long.
 #include "platform/db/Database.h"
 
 #include <benchmark/benchmark.h>
@@ -293,8 +294,30 @@ public:
     }
 };
 
+// The login's count of computers and the in-use check of the backup beside
+// an archive held open, whose lock file is as the program leaves it or has
+// grown to the megabytes given (sparse): the work is bounded by the slots
+// of the computers, not by the file's length.
+void ComputerCount(benchmark::State& st)
+{
+    static QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("conta%1.mdb").arg(st.range(0)));
+    if (!QFile::exists(path))
+        db::Database::Create(path).Close();
+    db::Database held = db::Database::Open(path, db::OpenMode::ReadOnly);
+    if (st.range(0) > 0 && !QFile(path + QStringLiteral(".lck")).resize(qint64(st.range(0)) << 20)) {
+        st.SkipWithError("the lock file could not be made longer");
+        return;
+    }
+    for (auto _ : st) {
+        benchmark::DoNotOptimize(db::Database::ConnectedComputers(path).size());
+        benchmark::DoNotOptimize(db::Database::FileInUso(path));
+    }
+}
+
 }  // namespace
 
+BENCHMARK(ComputerCount)->Arg(0)->Arg(2048)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Insert_Layer)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Insert_Raw)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(Read_Layer)->Unit(benchmark::kMicrosecond);

@@ -10,11 +10,14 @@
 #include "platform/ui/Runtime.h"
 #include "settings/Backup.h"
 #include "settings/SalvataggioAutomatico.h"
+#include "support/sblocco.h"
 
 #include <QProcess>
 #include <QThread>
 
 #include <atomic>
+#include <optional>
+#include <sys/stat.h>
 #include <thread>
 #include <vector>
 #include <mutex>
@@ -259,6 +262,55 @@ TEST_F(Salvataggi, RestoreRefusesAForeignFileAndAnArchiveInUse)
     f.RipristinaDb_Click();
     dialoghi->Answer(ui::vbYes).Type(S(" SI"));
     f.RipristinaDb_Click();
+}
+
+// A desk holds the archive while what stands at its lock file's name is a
+// FIFO or a folder (the desk's own file moved away): the backup and the
+// restore find the archive in use at once, never free, and leave it as it is.
+TEST_F(Salvataggi, ALockFileThatIsAFifoOrAFolderIsTheArchiveInUseAtOnce)
+{
+    const QString copie = dir.filePath(S("ripristino"));
+    ASSERT_TRUE(QDir().mkpath(copie));
+    settings::EseguiBackup(core::PercorsoDatabase, copie + S("/030124.mdb"));
+    const QString archivio = core::FileArchivio(core::PercorsoDatabase);
+    const QString lck = archivio + S(".lck");
+    const QByteArray l = QFile::encodeName(lck);
+    auto contenuto = [&] {
+        QFile a(archivio);
+        return a.open(QIODevice::ReadOnly) ? a.readAll() : QByteArray();
+    };
+    const QByteArray prima = contenuto();
+    settings::F_Configurazioni& f = Finestra();
+    f.PercorsoBackup->SetText(cartella);
+    f.PercorsoArchivio->SetText(copie);
+    f.Command9_Click();
+    ASSERT_EQ(f.List1->ListCount(), 1);
+    f.List1->SetListIndex(0);
+    for (const char* caso : {"FIFO", "folder"}) {
+        SCOPED_TRACE(caso);
+        const bool fifo = QByteArray(caso) == "FIFO";
+        db::Database altro = Apri();
+        ASSERT_TRUE(QFile::rename(lck, lck + S(".tenuto")));
+        ASSERT_EQ(fifo ? ::mkfifo(l.constData(), 0666) : ::mkdir(l.constData(), 0777), 0);
+        std::optional<test::Sblocco> sblocco;
+        if (fifo)
+            sblocco.emplace(lck, 5000);
+        dialoghi->Answer(ui::vbYes)
+            .Answer(ui::vbOK, S("Database in uso\rChiudere le applicazioni di Ondaris attive e ritentare il Backup"));
+        f.Backup_Click();
+        dialoghi->Answer(ui::vbYes).Type(S("SI")).Answer(ui::vbOK);
+        f.RipristinaDb_Click();
+        EXPECT_EQ(dialoghi->Last().text, S("IN QUESTO MOMENTO L'ARCHIVIO RISULTA OCCUPATO, \r RITENTARE L'OPERAZIONE "
+                                           "DOPO AVER RIAVVIATO IL PROGRAMMA"));
+        if (sblocco)
+            EXPECT_FALSE(sblocco->Liberato()) << "the check of desks waited on the FIFO";
+        sblocco.reset();
+        altro.Close();
+        EXPECT_EQ(fifo ? ::unlink(l.constData()) : ::rmdir(l.constData()), 0) << "entry removed";
+        QFile::remove(lck + S(".tenuto"));
+    }
+    EXPECT_FALSE(QFileInfo::exists(cartella));
+    EXPECT_TRUE(contenuto() == prima) << "the archive was replaced or written";
 }
 
 TEST_F(Salvataggi, RestoreListIsOrderedByDate)

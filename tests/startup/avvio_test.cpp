@@ -8,6 +8,7 @@
 #include "till/ScontriniInSospeso.h"
 #include "platform/system/Ini.h"
 #include "support/NoteSospese.h"
+#include "support/sblocco.h"
 #include "support/ui_input.h"
 
 #include <QElapsedTimer>
@@ -17,11 +18,13 @@
 #include <chrono>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
 using namespace prova;
 using startup::F_AvvioSelezioneUtente;
+using test::Sblocco;
 
 namespace {
 
@@ -40,35 +43,6 @@ protected:
     {
         return ui::Forms::IsLoaded<beach::main::F_Spiaggia>() && !ui::Forms::IsLoaded<F_AvvioSelezioneUtente>();
     }
-};
-
-// Opens a FIFO for writing once `ms` have passed, so that a reader waiting
-// on it is let go: a test of a program that waits on it ends all the same.
-class Sblocco {
-public:
-    Sblocco(const QString& fifo, int ms)
-        : filo_([this, nome = QFile::encodeName(fifo), ms] {
-              const auto scadenza = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-              while (!fine_) {
-                  if (std::chrono::steady_clock::now() >= scadenza) {
-                      const int fd = ::open(nome.constData(), O_WRONLY | O_NONBLOCK);
-                      if (fd >= 0)
-                          ::close(fd);
-                  }
-                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
-              }
-          })
-    {
-    }
-    ~Sblocco()
-    {
-        fine_ = true;
-        filo_.join();
-    }
-
-private:
-    std::atomic<bool> fine_{false};
-    std::thread filo_;
 };
 
 }  // namespace
@@ -606,6 +580,50 @@ TEST_F(Accesso, ADefaultArchiveThatIsNotAnArchiveStopsTheStartUpUntouched)
         EXPECT_EQ(a.readAll(), c.contenuto);
         ui::Forms::UnloadAll();
     }
+}
+
+// What stands at the lock file's name beside the archive and is no regular
+// file of its own (a link, here to the archive itself; a folder; a FIFO)
+// stops the start with the file named, at once: the archive is not written,
+// and the start goes on once the entry is gone.
+TEST_F(Accesso, ALockFileThatIsNotARegularFileStopsTheStartNamingIt)
+{
+    const QString inizio = S("ATTENZIONE!!!    PROBLEMI DI ACCESSO AI DATI \r\n"
+                             "(Controllare il percorso dell'archivio e verificare che sia raggiungibile) \r\n\r\nERRORE: ");
+    const QString lck = Predefinito() + S(".lck");
+    const QByteArray a = QFile::encodeName(Predefinito()), l = QFile::encodeName(lck);
+    auto contenuto = [&] {
+        QFile f(Predefinito());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    for (const char* caso : {"link", "folder", "FIFO"}) {
+        SCOPED_TRACE(caso);
+        ArchivioNuovo(Predefinito());
+        const QByteArray prima = contenuto();
+        const QByteArray c(caso);
+        ASSERT_EQ(c == "link" ? ::symlink(a.constData(), l.constData())
+                  : c == "folder" ? ::mkdir(l.constData(), 0777)
+                                  : ::mkfifo(l.constData(), 0666),
+                  0);
+        std::optional<Sblocco> sblocco;
+        if (c == "FIFO")
+            sblocco.emplace(lck, 5000);
+        F_AvvioSelezioneUtente& f = Avvia();
+        EXPECT_TRUE(f.ErroreAvvio->Visible());
+        EXPECT_EQ(f.ErroreAvvio->Text(),
+                  inizio + S("Errore apertura Archivio\r\n(Impossibile usare il file di blocco dell'archivio \"") + lck +
+                      S("\": non è un file normale (è un collegamento, una cartella o un file speciale); "
+                        "eliminarlo e ritentare.)"));
+        EXPECT_FALSE(f.Accedi->Enabled());
+        EXPECT_EQ(f.Utente->ListCount(), 0);
+        EXPECT_TRUE(contenuto() == prima) << "the archive was written";
+        ui::Forms::UnloadAll();
+        if (sblocco)
+            EXPECT_FALSE(sblocco->Liberato()) << "the start waited on the FIFO";
+        sblocco.reset();
+        EXPECT_EQ(c == "folder" ? ::rmdir(l.constData()) : ::unlink(l.constData()), 0) << "entry removed";
+    }
+    EXPECT_TRUE(Avvia().Accedi->Enabled());
 }
 
 TEST_F(Accesso, EnterOnTheLoginButtonLogsIn)

@@ -95,9 +95,12 @@ inline std::vector<EsitoFiglio> AvviaFigliInsieme(
 
 }  // namespace test
 
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include <functional>
 
@@ -105,8 +108,11 @@ namespace test {
 
 // Runs `corpo` in a forked child whose files may grow to `limite` bytes at
 // the most (a write past it fails with no space, as on a full disk) and
-// returns what it answered; std::nullopt when the child gave no answer.
-inline std::optional<QByteArray> InFiglioConLimite(rlim_t limite, const std::function<QByteArray()>& corpo)
+// returns what it answered; std::nullopt when the child gave no answer, or
+// none within `ms` milliseconds when ms >= 0 (the child is then killed: a
+// wait that would hold the test for ever fails it instead).
+inline std::optional<QByteArray> InFiglioConLimite(rlim_t limite, const std::function<QByteArray()>& corpo,
+                                                   int ms = -1)
 {
     int tubo[2];
     if (pipe(tubo) != 0)
@@ -123,16 +129,38 @@ inline std::optional<QByteArray> InFiglioConLimite(rlim_t limite, const std::fun
         ::_exit(0);
     }
     ::close(tubo[1]);
+    QElapsedTimer t;
+    t.start();
     QByteArray letto;
-    char buf[4096];
-    for (ssize_t n; (n = ::read(tubo[0], buf, sizeof buf)) > 0;)
-        letto.append(buf, int(n));
+    bool inTempo = true;
+    for (;;) {
+        pollfd p{tubo[0], POLLIN, 0};
+        const int resto = ms < 0 ? -1 : int(std::max<qint64>(0, ms - t.elapsed()));
+        if (::poll(&p, 1, resto) == 0) {
+            inTempo = false;
+            ::kill(pid, SIGKILL);
+            break;
+        }
+        char buf[4096];
+        const ssize_t n = ::read(tubo[0], buf, sizeof buf);
+        if (n <= 0 && !(n < 0 && errno == EINTR))
+            break;
+        if (n > 0)
+            letto.append(buf, int(n));
+    }
     ::close(tubo[0]);
     int stato = 0;
     waitpid(pid, &stato, 0);
-    if (!WIFEXITED(stato))
+    if (!inTempo || !WIFEXITED(stato))
         return std::nullopt;
     return letto;
+}
+
+// The same without a limit on the files' size: what `corpo` answered within
+// `ms` milliseconds.
+inline std::optional<QByteArray> EntroIlLimite(int ms, const std::function<QByteArray()>& corpo)
+{
+    return InFiglioConLimite(RLIM_INFINITY, corpo, ms);
 }
 
 }  // namespace test

@@ -84,18 +84,18 @@ bool verifyPassword(const QString& hash, const QString& password)
     return crypto_pwhash_str_verify(h.constData(), p.constData(), quint64(p.size())) == 0;
 }
 
+// The disk or the share refused to tell about the archive's folder or file.
+void raiseUnreachable(const QString& folder)
+{
+    throw DbError(err::DiskError, QStringLiteral("Errore del disco o della rete durante l'accesso all'archivio")
+                                      + QStringLiteral(" nella cartella ") + folder + QLatin1Char('.'));
+}
+
 }  // namespace detail
 
 // ---- opening --------------------------------------------------------------
 
 namespace {
-
-// The disk or the share refused to tell about the archive's folder or file.
-[[noreturn]] void raiseUnreachable(const QString& folder)
-{
-    throw DbError(err::DiskError, QStringLiteral("Errore del disco o della rete durante l'accesso all'archivio")
-                                      + QStringLiteral(" nella cartella ") + folder + QLatin1Char('.'));
-}
 
 // 0 when the entry exists (its kind in *mode), else errno.
 int statEntry(const QString& path, mode_t* mode)

@@ -72,6 +72,7 @@ constexpr int DiskError = 3043;
 constexpr int InvalidPath = 3044;
 constexpr int FileInUse = 3045;           // exclusive open refused: others hold it
 constexpr int CannotOpen = 3051;
+constexpr int LockUnusable = 3050;        // the lock file beside the archive cannot be used
 constexpr int Corrupt = 3049;
 constexpr int PrimaryNull = 3058;
 constexpr int ParameterCount = 3061;      // placeholders and parameters differ; unknown column
@@ -242,7 +243,10 @@ public:
     // 3356 held exclusively elsewhere, 3045 exclusive asked while others hold it
     // (handles of this process count too). Every open handle is registered in
     // the lock file "<path>.lck" beside the archive until closed (in the
-    // system's temporary folder when no file can be made beside it).
+    // system's temporary folder when no file can be made beside it); 3050,
+    // naming that file, when it is not a regular file of its own (a link, a
+    // folder, a FIFO) or cannot be opened or locked: the archive is then not
+    // opened at all.
     static Database Open(const QString& path, OpenMode mode = OpenMode::Shared,
                          const QString& password = {});
 
@@ -313,9 +317,12 @@ public:
     // lock is held from the first page to the last all the same.
     static void BackupDatabase(const QString& src, const QString& dst, int waitMs = 10000,
                                const std::function<void(qint64, qint64)>& avanzamento = {});
-    // True while any handle (of this or another process) holds the archive open.
+    // True while any handle (of this or another process) holds the archive
+    // open, and whenever the lock file beside it cannot be told (not a
+    // regular file, unreadable): never false while a handle may hold it.
     static bool FileInUso(const QString& path);
-    // Names of the computers holding the archive open (each once); empty on failure.
+    // Names of the computers holding the archive open (each once); empty on
+    // failure or when the lock file is not a regular file.
     static QStringList ConnectedComputers(const QString& path);
     // The name this computer registers under (host name; ONDARIS_COMPUTERNAME overrides).
     static QString ComputerName();

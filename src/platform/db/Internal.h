@@ -27,6 +27,8 @@ class LockFile;
 // The error of the last failed call on the handle, as an engine error.
 DbError sqliteError(sqlite3* db, int rc);
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc);
+// 3043 for the archive's folder (the disk or the share does not answer).
+[[noreturn]] void raiseUnreachable(const QString& folder);
 
 // ---- names --------------------------------------------------------------
 QString quoteId(const QString& name);      // "name" with doubled quotes

@@ -44,6 +44,7 @@ QString errorDescription(int number)
     case err::FileInUse: return QStringLiteral("Impossibile aprire il file in modo esclusivo: è già in uso.");
     case err::Corrupt: return QStringLiteral("Impossibile aprire l'archivio: il file potrebbe essere danneggiato.");
     case err::CannotOpen: return QStringLiteral("Impossibile aprire il file.");
+    case err::LockUnusable: return QStringLiteral("Impossibile bloccare il file.");
     case err::PrimaryNull: return QStringLiteral("L'indice o la chiave primaria non può contenere valori Null.");
     case err::ParameterCount: return QStringLiteral("Numero di parametri non corrispondente.");
     case err::TableNotFound: return QStringLiteral("Impossibile trovare la tabella o la query di input.");

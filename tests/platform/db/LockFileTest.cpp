@@ -2,6 +2,7 @@
 // exclusive opens, and no stale entry after a crash. The other computers are
 // this test program started again as a helper that holds the archive open.
 #include "DbFixture.h"
+#include "support/figlio.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -9,8 +10,13 @@
 #include <QElapsedTimer>
 #include <QFile>
 
+#include <QFileInfo>
+
+#include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace err = db::err;
@@ -156,6 +162,11 @@ protected:
         l.sort();
         return l;
     }
+    static QByteArray contents(const QString& file)
+    {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(unreadable)");
+    }
 
 private:
     QByteArray saved_;
@@ -275,4 +286,110 @@ TEST_F(LockFileTest, ProcessesOpeningAndClosingAtOnceStillExcludeEachOther)
         EXPECT_GT(n[2].toInt(), 0) << "shared opens";
     }
     EXPECT_FALSE(QFile::exists(path + QStringLiteral(".lck")));
+}
+
+// Anything that can write the shared folder can leave something else at the
+// lock file's name, also while a desk holds the archive. Every open is then
+// refused with the file named, at once; the in-use check answers "in use"
+// (a restore must not replace the archive under that desk) and the count of
+// computers finds none; no byte of the archive or of any other file changes.
+TEST_F(LockFileTest, WhatIsNotARegularLockFileOfItsOwnRefusesEveryOpenAndNothingIsWritten)
+{
+    const QString lck = path + QStringLiteral(".lck");
+    const QByteArray l = QFile::encodeName(lck);
+    const QString altro = dir.filePath(QStringLiteral("altro.txt"));
+    const QString assente = dir.filePath(QStringLiteral("assente.txt"));
+    {
+        QFile f(altro);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("un altro file\n").repeated(20));
+    }
+    const QString modello = dir.filePath(QStringLiteral("modello.mdb"));
+    ASSERT_TRUE(QFile::copy(path, modello));
+    const QByteArray a = QFile::encodeName(path), o = QFile::encodeName(altro), n = QFile::encodeName(assente);
+    struct Caso {
+        const char* nome;
+        std::function<int()> metti;
+    } casi[] = {
+        {"link to the archive", [&] { return ::symlink(a.constData(), l.constData()); }},
+        {"link to another file", [&] { return ::symlink(o.constData(), l.constData()); }},
+        {"link to no file", [&] { return ::symlink(n.constData(), l.constData()); }},
+        {"second name of the archive", [&] { return ::link(a.constData(), l.constData()); }},
+        {"FIFO", [&] { return ::mkfifo(l.constData(), 0666); }},
+        {"folder", [&] { return ::mkdir(l.constData(), 0777); }},
+    };
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.nome);
+        Holder uno(path, QStringLiteral("PC-UNO"));
+        ASSERT_EQ(uno.reply(), QStringLiteral("ready"));
+        // The holder's own file is moved away and the entry put in its place.
+        ASSERT_TRUE(QFile::rename(lck, lck + QStringLiteral(".tenuto")));
+        ASSERT_EQ(c.metti(), 0) << std::strerror(errno);
+        const QByteArray archivio = contents(path), altroPrima = contents(altro);
+        const std::optional<QByteArray> risposta = test::EntroIlLimite(10000, [&] {
+            QStringList r;
+            // The checks of the backup and of the login first, as they meet it.
+            r << (Database::FileInUso(path) ? QStringLiteral("in use") : QStringLiteral("free"));
+            r << QString::number(Database::ConnectedComputers(path).size());
+            for (db::OpenMode mode : {db::OpenMode::Shared, db::OpenMode::Exclusive, db::OpenMode::ReadOnly}) {
+                try {
+                    Database::Open(path, mode).Close();
+                    r << QStringLiteral("opened");
+                } catch (const db::DbError& e) {
+                    r << QStringLiteral("%1 %2").arg(e.number()).arg(
+                        e.description().startsWith(QStringLiteral("Impossibile usare il file di blocco dell'archivio \"")
+                                                   + lck + QStringLiteral("\": non è un file normale"))
+                            ? QStringLiteral("named")
+                            : e.description());
+                }
+            }
+            return r.join(QLatin1Char('\n')).toUtf8();
+        });
+        EXPECT_EQ(risposta.value_or("still waiting after 10 s").toStdString(), "in use\n0\n3050 named\n3050 named\n3050 named");
+        EXPECT_TRUE(contents(path) == archivio) << "the archive was written";
+        EXPECT_TRUE(contents(altro) == altroPrima) << "the other file was written";
+        EXPECT_FALSE(QFileInfo::exists(assente)) << "a file was made where the link leads";
+        uno.quit();
+        // Once the entry is gone the archive opens, whole.
+        EXPECT_EQ(QFileInfo(lck).isDir() ? ::rmdir(l.constData()) : ::unlink(l.constData()), 0) << "entry removed";
+        QFile::remove(lck + QStringLiteral(".tenuto"));
+        QFile::remove(assente);
+        std::string integrita;
+        try {
+            Database d = Database::Open(path);
+            integrita = d.OpenRecordset(QStringLiteral("PRAGMA integrity_check")).Fields(0).toString().toStdString();
+        } catch (const db::DbError& e) {
+            integrita = e.what();
+        }
+        EXPECT_EQ(integrita, "ok");
+        // The next entry meets the archive as it was made.
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(modello, path));
+    }
+}
+
+// A lock file grown long (2 GB, sparse) under a desk that holds it is read
+// only as far as the slots of the computers go: listing them, checking the
+// archive in use and the closes take no longer than with a short one.
+TEST_F(LockFileTest, ALongLockFileIsReadOnlyAsFarAsTheComputersSlotsGo)
+{
+    const QString lck = path + QStringLiteral(".lck");
+    Holder uno(path, QStringLiteral("PC-UNO"));
+    ASSERT_EQ(uno.reply(), QStringLiteral("ready"));
+    {
+        QFile f(lck);
+        ASSERT_TRUE(f.resize(qint64(2) * 1024 * 1024 * 1024));
+    }
+    const std::optional<QByteArray> risposta = test::EntroIlLimite(10000, [&] {
+        Database mia = Database::Open(path);
+        const QStringList nomi = sorted(Database::ConnectedComputers(path));
+        const bool inUso = Database::FileInUso(path);
+        mia.Close();
+        return (nomi.join(QLatin1Char(',')) + (inUso ? QStringLiteral(" in use") : QStringLiteral(" free"))).toUtf8();
+    });
+    EXPECT_EQ(risposta.value_or("still at work after 10 s").toStdString(), "PC-CASSA,PC-UNO in use");
+    EXPECT_EQ(QFileInfo(lck).size(), qint64(2) * 1024 * 1024 * 1024);
+    uno.quit();
+    EXPECT_FALSE(QFile::exists(lck));  // the last to close removes it, long as it is
+    EXPECT_FALSE(Database::FileInUso(path));
 }
