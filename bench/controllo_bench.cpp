@@ -19,8 +19,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -92,13 +93,15 @@ BENCHMARK(BM_ControlloRapido)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
 {
-    std::vector<char*> argomenti;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
-            stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
-        else
-            argomenti.push_back(argv[i]);
-    }
+    // --stagioni=N chooses the archive; the rest goes to the benchmark library.
+    std::vector<char*> argomenti(argv, argv + argc);
+    std::erase_if(argomenti, [](const char* a) {
+        const std::string_view v(a);
+        if (!v.starts_with("--stagioni="))
+            return false;
+        stagioni = qBound(1, std::atoi(a + 11), 10);
+        return true;
+    });
     int n = static_cast<int>(argomenti.size());
     QCoreApplication app(n, argomenti.data());
     benchmark::Initialize(&n, argomenti.data());

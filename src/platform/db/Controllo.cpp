@@ -181,6 +181,9 @@ QString checkArchive(Database& d, CheckKind kind, const std::function<void(qint6
     } conto;
     conto.told = &told;
     conto.dimensione = std::max<qint64>(dimensione, 1);
+    // Until the rows are reckoned, the walk taken as a quarter of the whole.
+    conto.pagine = pagine * kStepsPerPage;
+    conto.unita = std::max<qint64>(conto.pagine * 4, 1);
     told(0, conto.dimensione);
     std::optional<sys::ReadMeter> letture;
     letture.emplace(conto.dimensione, [&conto](qint64 lette, qint64) { conto.Lette(lette); });
