@@ -9,7 +9,7 @@
 #include "platform/system/Files.h"
 #include "platform/system/Folders.h"
 #include "platform/system/Paths.h"
-#include "platform/system/ReadMeter.h"
+#include "platform/db/Controllo.h"
 
 #include <QDir>
 #include <QFile>
@@ -250,11 +250,6 @@ QString ControllaArchivio(const QString& file, const std::function<void(qint64, 
 {
     try {
         db::Database d = db::Database::Open(file, db::OpenMode::ReadOnly);
-        const qint64 dimensione = QFileInfo(file).size();
-        // Every page read once (a cache as large as the file, within reason),
-        // so that the bytes read tell how far the check is.
-        d.Execute(QStringLiteral("PRAGMA cache_size = -%1")
-                      .arg(std::clamp<qint64>(dimensione / 1024 + 1024, 2000, 512 * 1024)));
         // Every table of the archive: a copy without one would lose its data.
         QStringList mancanti;
         for (const archive::DefinizioneTabella& t : archive::TabelleArchivio())
@@ -264,12 +259,7 @@ QString ControllaArchivio(const QString& file, const std::function<void(qint64, 
             return QStringLiteral("Manca la tabella ") + mancanti.first();
         if (!mancanti.isEmpty())
             return QStringLiteral("Mancano le tabelle ") + mancanti.join(QStringLiteral(", "));
-        std::optional<sys::ReadMeter> letture;
-        if (avanzamento)
-            letture.emplace(dimensione, avanzamento);
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("PRAGMA quick_check"));
-        letture.reset();
-        if (rs.Eof() || rs.Fields(0).toString() != QLatin1String("ok"))
+        if (db::checkArchive(d, db::CheckKind::Quick, avanzamento) != QLatin1String("ok"))
             return db::errorDescription(db::err::Corrupt);
     } catch (const db::DbError& e) {
         return e.description();

@@ -1,8 +1,8 @@
 #include "startup/Compattazione.h"
 
 #include "core/LavoroInCorso.h"
+#include "platform/db/Controllo.h"
 #include "platform/db/Database.h"
-#include "platform/system/ReadMeter.h"
 
 #include <sqlite3.h>
 
@@ -36,24 +36,14 @@ void AvanzaInMegabyte(core::LavoroInCorso* lavoro, qint64 fatti, qint64 totale)
 }
 
 // The copy opens, passes the engine's own check and holds the same tables.
-// lavoro, when given, is told the megabytes of the copy the check has read.
+// lavoro, when given, is told the megabytes of the copy the check has done.
 void ControllaCopia(const QString& copia, const QStringList& tabelle, core::LavoroInCorso* lavoro)
 {
     db::Database c = db::Database::Open(copia, db::OpenMode::Exclusive);
-    const qint64 dimensione = QFileInfo(copia).size();
-    // Every page read once (a cache as large as the copy, within reason), so
-    // that the bytes read tell how far the check is.
-    c.Execute(QStringLiteral("PRAGMA cache_size = -%1").arg(std::clamp<qint64>(dimensione / 1024 + 1024, 2000, 512 * 1024)));
-    std::optional<sys::ReadMeter> letture;
-    if (lavoro) {
-        AvanzaInMegabyte(lavoro, 0, dimensione);
-        letture.emplace(dimensione, [lavoro](qint64 fatti, qint64 totale) { AvanzaInMegabyte(lavoro, fatti, totale); });
-    }
-    db::Recordset rs = c.OpenRecordset(QStringLiteral("PRAGMA integrity_check"));
-    letture.reset();
-    const QString esito = rs.Eof() ? QString() : db::toText(rs.Fields(0));
-    rs.Close();
-    if (esito != QLatin1String("ok"))
+    std::function<void(qint64, qint64)> avanzamento;
+    if (lavoro)
+        avanzamento = [lavoro](qint64 fatti, qint64 totale) { AvanzaInMegabyte(lavoro, fatti, totale); };
+    if (db::checkArchive(c, db::CheckKind::Full, avanzamento) != QLatin1String("ok"))
         throw db::DbError(db::err::Corrupt, db::errorDescription(db::err::Corrupt));
     if (c.TableNames() != tabelle)
         throw db::DbError(db::err::Corrupt, db::errorDescription(db::err::Corrupt));

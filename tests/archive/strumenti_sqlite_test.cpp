@@ -163,6 +163,20 @@ TEST_F(StrumentiSqlite, TheStockShellChecksVacuumsDumpsAndEditsTheArchive)
     EXPECT_EQ(Shell(file, S("PRAGMA integrity_check;")).uscita, S("ok"));
 }
 
+// A key stored as an earlier version spelt it (the ligature kept) is written
+// again at the next start, as the key of a row another tool wrote.
+TEST_F(StrumentiSqlite, KeysOfAnEarlierSpellingAreRewrittenAtTheNextStart)
+{
+    const QString file = core::FileArchivio(core::PercorsoDatabase);
+    ATTESO_OK(Shell(file, S("INSERT INTO TabellaAnagrafiche (CodiceAnagrafica, RagSociale, RagSocialeChiave) "
+                            "VALUES ('91', '\uFB01at Srl', '\uFB01at srl');\n")));
+    archive::ControllaVersioneDatabase(core::VersioneProgramma);
+    EXPECT_EQ(Valore(S("SELECT RagSocialeChiave FROM TabellaAnagrafiche WHERE CodiceAnagrafica = '91'")).toString(),
+              S("fiat srl"));
+    EXPECT_EQ(Proposte(S("fia")).value(0), S("\uFB01at Srl"));
+    EXPECT_EQ(Proposte(S("\uFB01a")).value(0), S("\uFB01at Srl"));
+}
+
 TEST_F(StrumentiSqlite, NamesAreListedInTheOrderAnItalianReadsThem)
 {
     const QStringList atteso = {S("ÆRØ"),          S("Città Alta"),  S("CITTÀ BASSA"), S("Elite Srl"),

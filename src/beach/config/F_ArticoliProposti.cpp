@@ -233,21 +233,21 @@ void F_ArticoliProposti::CaricaArticoli()
 {
     CaricaCoppia(Articolo, Codice,
                  QStringLiteral("SELECT Articolo, CodiceArticolo FROM TabellaTipologieArticoliSpiaggia "
-                                "WHERE Tipo = 'Prenotabile' ORDER BY Articolo"));
+                                "WHERE Tipo = 'Prenotabile' ORDER BY Articolo COLLATE ONDARIS_NOCASE"));
 }
 
 void F_ArticoliProposti::CaricaArticoliProposti()
 {
     CaricaCoppia(ArticoloProposto, CodiceArticoloProposto,
                  QStringLiteral("SELECT Articolo, CodiceArticolo FROM TabellaTipologieArticoliSpiaggia "
-                                "WHERE Tipo = 'Prenotabile' ORDER BY Articolo"));
+                                "WHERE Tipo = 'Prenotabile' ORDER BY Articolo COLLATE ONDARIS_NOCASE"));
 }
 
 void F_ArticoliProposti::CaricaAttrezzatureProposte()
 {
     CaricaCoppia(ArticoloProposto, CodiceArticoloProposto,
                  QStringLiteral("SELECT Attrezzatura, CodiceAttrezzatura FROM TabellaTipologieAttrezzatureSpiaggia "
-                                "ORDER BY Attrezzatura"));
+                                "ORDER BY Attrezzatura COLLATE ONDARIS_NOCASE"));
 }
 
 void F_ArticoliProposti::CaricaPacchettiProposti()

@@ -239,7 +239,7 @@ void F_ConfigurazioneSpiaggia::AggiornaGrigliaSettori_Click()
                             ? QStringLiteral(" SELECT indice, settore, colore from TabellaSettoriSpiaggia where indice > 0 "
                                              " Order by val(Settore) ")
                             : QStringLiteral(" SELECT indice, codicearticolo, articolo, colore from "
-                                             "TabellaTipologieArticoliSpiaggia where indice > 0  Order by articolo ");
+                                             "TabellaTipologieArticoliSpiaggia where indice > 0  Order by articolo COLLATE ONDARIS_NOCASE ");
     const RigheQuery q = LeggiQuery(sql);
     GrigliaSettori->SetRedraw(false);
     GrigliaSettori->SetRows(1);

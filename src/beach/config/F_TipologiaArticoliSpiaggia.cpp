@@ -167,7 +167,7 @@ void F_TipologiaArticoliSpiaggia::Form_Unload(int&)
 void F_TipologiaArticoliSpiaggia::Aggiorna_Click()
 {
     const RigheQuery q =
-        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Articolo").arg(Colonne, Tabella));
+        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Articolo COLLATE ONDARIS_NOCASE").arg(Colonne, Tabella));
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->Bind(q.colonne, q.righe);

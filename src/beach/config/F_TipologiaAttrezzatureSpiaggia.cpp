@@ -104,7 +104,7 @@ void F_TipologiaAttrezzatureSpiaggia::Form_Unload(int&)
 void F_TipologiaAttrezzatureSpiaggia::Aggiorna_Click()
 {
     const RigheQuery q =
-        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Attrezzatura").arg(Colonne, Tabella));
+        LeggiQuery(QStringLiteral("SELECT %1 FROM %2 WHERE Indice > 0 ORDER BY Attrezzatura COLLATE ONDARIS_NOCASE").arg(Colonne, Tabella));
     RigheArt->SetRedraw(false);
     RigheArt->SetRows(1);
     RigheArt->Bind(q.colonne, q.righe);

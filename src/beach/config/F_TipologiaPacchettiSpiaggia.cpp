@@ -295,8 +295,8 @@ void F_TipologiaPacchettiSpiaggia::CaricaCampi_Click()
 {
     Descrizione->Clear();
     const QString sql = Articoli->Value()
-                            ? QStringLiteral("SELECT Articolo FROM TabellaTipologieArticoliSpiaggia ORDER BY Articolo DESC")
-                            : QStringLiteral("SELECT Attrezzatura FROM TabellaTipologieAttrezzatureSpiaggia ORDER BY Attrezzatura DESC");
+                            ? QStringLiteral("SELECT Articolo FROM TabellaTipologieArticoliSpiaggia ORDER BY Articolo COLLATE ONDARIS_NOCASE DESC")
+                            : QStringLiteral("SELECT Attrezzatura FROM TabellaTipologieAttrezzatureSpiaggia ORDER BY Attrezzatura COLLATE ONDARIS_NOCASE DESC");
     for (const QVariantList& riga : LeggiQuery(sql).righe)
         Descrizione->AddItem(DisplayValue(riga.value(0)), 0);
     Descrizione->SetListIndex(-1);

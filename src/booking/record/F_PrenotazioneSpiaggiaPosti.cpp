@@ -159,7 +159,7 @@ void F_PrenotazioneSpiaggia::CaricaArticoliInAggiungiModificaArticolo()
     core::Esegui([&] {
         nomi.clear();
         db::Recordset rs = a->OpenRecordset(
-            S("SELECT Articolo FROM TabellaTipologieArticoliSpiaggia WHERE Tipo = 'Prenotabile' ORDER BY Articolo"));
+            S("SELECT Articolo FROM TabellaTipologieArticoliSpiaggia WHERE Tipo = 'Prenotabile' ORDER BY Articolo COLLATE ONDARIS_NOCASE"));
         for (; !rs.Eof(); rs.MoveNext())
             nomi << db::toText(rs.Fields(0));
     });

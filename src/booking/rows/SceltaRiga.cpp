@@ -26,10 +26,10 @@ QStringList NomiDelTipo(const QString& tipo)
 {
     if (tipo == QLatin1String("Articolo"))
         return InCima(LeggiQuery(QStringLiteral("SELECT Articolo FROM TabellaTipologieArticoliSpiaggia "
-                                                "WHERE Tipo = 'Prenotabile' ORDER BY Articolo DESC, Indice")));
+                                                "WHERE Tipo = 'Prenotabile' ORDER BY Articolo COLLATE ONDARIS_NOCASE DESC, Indice")));
     if (tipo == QLatin1String("Attrezzatura"))
         return InCima(LeggiQuery(
-            QStringLiteral("SELECT Attrezzatura FROM TabellaTipologieAttrezzatureSpiaggia ORDER BY Attrezzatura, Indice")));
+            QStringLiteral("SELECT Attrezzatura FROM TabellaTipologieAttrezzatureSpiaggia ORDER BY Attrezzatura COLLATE ONDARIS_NOCASE, Indice")));
     if (tipo == QLatin1String("Pacchetto"))
         return InCima(LeggiQuery(
             QStringLiteral("SELECT Pacchetto FROM TabellaTipologiePacchettiSpiaggia ORDER BY Pacchetto, Indice")));

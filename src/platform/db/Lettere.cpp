@@ -95,15 +95,28 @@ inline char32_t next(const unsigned char* s, int n, int& i)
 
 // ---- search keys ----------------------------------------------------------
 
-// The key of one character: up to two characters (0: none). Built once from
-// the characters' canonical decompositions, with the letters that have none
-// (a stroke, a ligature) spelt by hand.
-constexpr unsigned kKeyTableSize = 0x2000;
-struct KeyChars {
-    char16_t a = 0, b = 0;
-};
+// The key of one character: none, one or several characters. Built once for
+// the characters below U+10000 from the characters' decompositions, with the
+// letters that have none (a stroke, a ligature) spelt by hand. Above U+0250
+// every decomposition counts, the compatibility ones too (the ligatures ﬁ ﬂ
+// ﬃ, the letters of other widths, fonts and sizes, the squared and circled
+// ones), and every nonspacing mark is dropped: the characters' plain letters,
+// as a decomposition by compatibility without its accents spells them.
+// (whole: a part of such a decomposition, itself decomposed to the end.)
+void keyOf(char32_t c, std::u16string& out, int depth = 0, bool whole = false);
 
-void keyOf(char32_t c, std::u16string& out, int depth = 0)
+void appendFolded(char32_t c, std::u16string& out)
+{
+    const char32_t f = QChar::toCaseFolded(c);
+    if (f > 0xFFFF) {
+        out += char16_t(0xD800 + ((f - 0x10000) >> 10));
+        out += char16_t(0xDC00 + ((f - 0x10000) & 0x3FF));
+    } else {
+        out += char16_t(f);
+    }
+}
+
+void keyOf(char32_t c, std::u16string& out, int depth, bool whole)
 {
     switch (c) {
     case 0xC6: case 0xE6: out += u"ae"; return;          // Æ æ
@@ -128,54 +141,73 @@ void keyOf(char32_t c, std::u16string& out, int depth = 0)
     if (c >= 0x300 && c <= 0x36F)
         return;  // a combining mark
     const QChar::Decomposition tag = QChar::decompositionTag(c);
-    if (depth < 4 && (tag == QChar::Canonical || (tag == QChar::Compat && c < 0x250))) {
-        const QString d = QChar::decomposition(c);
-        const QList<uint> codes = d.toUcs4();
-        if (tag == QChar::Canonical) {
-            if (!codes.isEmpty())
-                keyOf(codes.front(), out, depth + 1);
+    if (c < 0x250 && !(whole && tag != QChar::NoDecomposition)) {
+        if (depth < 4 && (tag == QChar::Canonical || tag == QChar::Compat)) {
+            const QList<uint> codes = QChar::decomposition(c).toUcs4();
+            if (tag == QChar::Canonical) {
+                if (!codes.isEmpty())
+                    keyOf(codes.front(), out, depth + 1);
+                return;
+            }
+            for (uint k : codes)
+                keyOf(k, out, depth + 1);  // Ĳ ĳ ŀ ǆ: their letters
             return;
         }
-        for (uint k : codes)
-            keyOf(k, out, depth + 1);  // Ĳ ĳ ŀ ǆ: their letters
+        appendFolded(c, out);
         return;
     }
-    const char32_t f = QChar::toCaseFolded(c);
-    if (f > 0xFFFF) {
-        out += char16_t(0xD800 + ((f - 0x10000) >> 10));
-        out += char16_t(0xDC00 + ((f - 0x10000) & 0x3FF));
-    } else {
-        out += char16_t(f);
+    if (QChar::category(c) == QChar::Mark_NonSpacing)
+        return;  // an accent of any script
+    if (tag != QChar::NoDecomposition && depth < 8) {
+        for (uint k : QChar::decomposition(c).toUcs4())
+            keyOf(k, out, depth + 1, true);
+        return;
     }
+    appendFolded(c, out);
 }
 
-const std::array<KeyChars, kKeyTableSize>& keyTable()
+// For each character below U+10000, where its key lies in one run of key
+// characters: the offset in the run times 256 plus the length.
+struct KeyTable {
+    std::vector<quint32> at;
+    std::u16string chars;
+};
+
+const KeyTable& keyTable()
 {
-    static const std::array<KeyChars, kKeyTableSize> t = [] {
-        std::array<KeyChars, kKeyTableSize> r{};
-        for (char32_t c = 0; c < kKeyTableSize; ++c) {
-            if (c >= 0xD800)
-                break;
-            std::u16string s;
+    static const KeyTable t = [] {
+        KeyTable r;
+        r.at.assign(0x10000, 0);
+        std::u16string s;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            s.clear();
             keyOf(c, s);
-            r[c].a = s.size() > 0 ? s[0] : 0;
-            r[c].b = s.size() > 1 ? s[1] : 0;
+            if (s.size() == 1 && s[0] == c && c < 0x80) {
+                r.at[c] = quint32(r.chars.size()) << 8 | 1;
+                r.chars += s;
+                continue;
+            }
+            const size_t n = std::min<size_t>(s.size(), 255);
+            r.at[c] = quint32(r.chars.size()) << 8 | quint32(n);
+            r.chars.append(s, 0, n);
         }
         return r;
     }();
     return t;
 }
 
-// The key characters of UTF-8 text, one at a time.
+// The key characters of UTF-8 text, one at a time: the characters of a
+// pair of surrogates in the key as one.
 class KeyStream {
 public:
     KeyStream(const unsigned char* s, int n) : s_(s), n_(n), t_(keyTable()) {}
     // False at the end.
     bool get(char32_t& out)
     {
-        if (pending_) {
-            out = pending_;
-            pending_ = 0;
+        if (pendingN_ > 0) {
+            out = take();
             return true;
         }
         while (i_ < n_) {
@@ -186,30 +218,46 @@ public:
                 return true;
             }
             const char32_t c = next(s_, n_, i_);
-            if (c < kKeyTableSize) {
-                const KeyChars k = t_[c];
-                if (!k.a)
-                    continue;
-                out = k.a;
-                pending_ = k.b;
-                return true;
-            }
             if (c >= 0xDC00 && c <= 0xDCFF) {
                 out = c;  // a byte that starts no valid sequence
                 return true;
             }
-            out = QChar::toCaseFolded(c);
+            if (c < 0x10000) {
+                const quint32 k = t_.at[c];
+                pending_ = t_.chars.data() + (k >> 8);
+                pendingN_ = int(k & 0xFF);
+            } else {
+                other_.clear();
+                keyOf(c, other_);
+                pending_ = other_.data();
+                pendingN_ = int(other_.size());
+            }
+            if (pendingN_ == 0)
+                continue;
+            out = take();
             return true;
         }
         return false;
     }
 
 private:
+    char32_t take()
+    {
+        char32_t c = *pending_++;
+        --pendingN_;
+        if (c >= 0xD800 && c <= 0xDBFF && pendingN_ > 0 && *pending_ >= 0xDC00 && *pending_ <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (*pending_++ - 0xDC00);
+            --pendingN_;
+        }
+        return c;
+    }
     const unsigned char* s_;
     int n_;
     int i_ = 0;
-    char32_t pending_ = 0;
-    const std::array<KeyChars, kKeyTableSize>& t_;
+    const char16_t* pending_ = nullptr;
+    int pendingN_ = 0;
+    std::u16string other_;
+    const KeyTable& t_;
 };
 
 int compareKeys(const unsigned char* a, int n1, const unsigned char* b, int n2)
@@ -244,23 +292,14 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
-// A key character above U+FFFF may come as a surrogate pair from the table:
-// the key text carries the character itself.
 std::string keyUtf8(const unsigned char* s, int n)
 {
     std::string out;
     out.reserve(size_t(n));
     KeyStream k(s, n);
-    char32_t c = 0, high = 0;
+    char32_t c = 0;
     while (k.get(c)) {
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            high = c;
-            continue;
-        }
-        if (c >= 0xDC00 && c <= 0xDFFF && high) {
-            c = 0x10000 + ((high - 0xD800) << 10) + (c - 0xDC00);
-            high = 0;
-        } else if (c >= 0xDC00 && c <= 0xDCFF) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
             appendUtf8(out, 0xFFFD);  // a byte that starts no valid sequence
             continue;
         }

@@ -170,7 +170,10 @@ Chart::Chart(QWidget* parent) : ControlOf<QChartView>(parent, QPalette::Window, 
     c->setLocale(QLocale(QLocale::Italian, QLocale::Italy));
     c->legend()->setVisible(true);
     c->legend()->setAlignment(Qt::AlignRight);
+    // The view made a chart of its own, which setChart hands back to us.
+    QChart* diVista = chart();
     setChart(c);
+    delete diVista;
     rebuild();
 }
 

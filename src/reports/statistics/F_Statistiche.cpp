@@ -472,9 +472,9 @@ void F_Statistiche::CaricaCombo()
     const bool articoli = Articoli->Value();
     const QString sql =
         articoli ? QStringLiteral("SELECT Articolo, CodiceArticolo FROM TabellaTipologieArticoliSpiaggia "
-                                  "WHERE Tipo = 'Prenotabile' ORDER BY Articolo DESC, Indice DESC")
+                                  "WHERE Tipo = 'Prenotabile' ORDER BY Articolo COLLATE ONDARIS_NOCASE DESC, Indice DESC")
                  : QStringLiteral("SELECT Attrezzatura, CodiceAttrezzatura FROM TabellaTipologieAttrezzatureSpiaggia "
-                                  "ORDER BY Attrezzatura DESC, Indice DESC");
+                                  "ORDER BY Attrezzatura COLLATE ONDARIS_NOCASE DESC, Indice DESC");
     core::Archivio a = core::Archivio::Apri();
     db::Recordset rs;
     if (core::Esegui([&] { rs = a->OpenRecordset(sql); })) {

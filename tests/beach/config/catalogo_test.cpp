@@ -104,6 +104,36 @@ TEST_F(Catalogo, GuardsRefuseDeletingACodeStillInUseEachWithItsText)
     EXPECT_EQ(conferme, 0);
 }
 
+TEST_F(Catalogo, ArticleNamesAreListedBesideTheirPlainLetter)
+{
+    TipoArticolo("05", "Zattera", 0x808080);
+    TipoArticolo("06", "Èlite Cabina", 0x808080);
+    TipoArticolo("07", "elite bar", 0x808080);
+    TipoArticolo("08", "Ämaca", 0x808080);
+    Esegui(QStringLiteral("INSERT INTO TabellaTipologieAttrezzatureSpiaggia (CodiceAttrezzatura, Attrezzatura, Qta) "
+                          "VALUES ('OMB', 'Ómbrello', 1), ('ZAI', 'Zaino', 1)"));
+    const QStringList articoli = {QStringLiteral("Ämaca"),        QStringLiteral("Cabina"),  QStringLiteral("elite bar"),
+                                  QStringLiteral("Èlite Cabina"), QStringLiteral("Gazebo"),  QStringLiteral("Lettino"),
+                                  QStringLiteral("Ombrellone"),   QStringLiteral("Zattera")};
+    const auto colonna = [](const ui::FlexGrid& g, int c) {
+        QStringList v;
+        for (int r = 1; r < g.Rows(); ++r)
+            if (!g.TextMatrix(r, c).isEmpty())
+                v << g.TextMatrix(r, c);
+        return v;
+    };
+    EXPECT_EQ(colonna(*Forms::get<F_TipologiaArticoliSpiaggia>().RigheArt, 2), articoli);
+    EXPECT_EQ(colonna(*Forms::get<F_TipologiaAttrezzatureSpiaggia>().RigheArt, 2),
+              QStringList({QStringLiteral("Attrezzo SDR"), QStringLiteral("Attrezzo SED"), QStringLiteral("Attrezzo TEL"),
+                           QStringLiteral("Ómbrello"), QStringLiteral("Zaino")}));
+    auto& pacchetti = Forms::get<F_TipologiaPacchettiSpiaggia>();
+    pacchetti.Articoli->SetValue(true);
+    QStringList voci;
+    for (int i = 0; i < pacchetti.Descrizione->ListCount(); ++i)
+        voci << pacchetti.Descrizione->List(i);
+    EXPECT_EQ(voci, articoli);
+}
+
 TEST_F(Catalogo, EditingTheCodeFieldCannotDeleteATypeStillInUse)
 {
     auto& f = Forms::get<F_TipologiaAttrezzatureSpiaggia>();

@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -91,6 +92,61 @@ TEST_F(Lettere, TheKeySpellsEveryLetterPlain)
     db::Recordset rs = d.OpenRecordset(S("SELECT ondaris_chiave(?) AS k, ondaris_chiave(NULL) AS n"), {S("Œuvre Ü")});
     EXPECT_EQ(rs.Fields(0).toString(), S("oeuvre u"));
     EXPECT_TRUE(db::isNull(rs.Fields(1)));
+}
+
+// Above U+0250 a character's key is its decomposition by compatibility
+// without its nonspacing marks, in small letters: every character of the
+// plane checked against Qt's own normalisation.
+TEST(ChiaviRicerca, EveryCompatibilityLetterIsSpeltOutAsItsPlainLetters)
+{
+    // ɨ and ẞ have no decomposition: spelt by hand.
+    const auto aMano = [](char32_t c) { return c == 0x268 ? S("i") : c == 0x1E9E ? S("ss") : QString(); };
+    const auto attesa = [&](char32_t c) {
+        if (!aMano(c).isNull())
+            return aMano(c);
+        const QString d = QString::fromUcs4(&c, 1).normalized(QString::NormalizationForm_KD);
+        QString k;
+        for (const uint x : d.toUcs4()) {
+            if (QChar::category(x) == QChar::Mark_NonSpacing)
+                continue;
+            if (!aMano(x).isNull())
+                k += aMano(x);
+            else if (x < 0x250)
+                k += db::searchKey(QString::fromUcs4(reinterpret_cast<const char32_t*>(&x), 1));
+            else
+                k += QString::fromUcs4(std::array<char32_t, 1>{char32_t(QChar::toCaseFolded(x))}.data(), 1);
+        }
+        return k;
+    };
+    int diversi = 0;
+    for (char32_t c = 0x250; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        const QString testo = QString::fromUcs4(&c, 1);
+        const QString k = db::searchKey(testo);
+        if (k != attesa(c) && ++diversi <= 20)
+            ADD_FAILURE() << std::hex << "U+" << unsigned(c) << " " << k.toStdString() << " / " << attesa(c).toStdString();
+    }
+    EXPECT_EQ(diversi, 0);
+    // Letters beyond the plane too: the mathematical alphabets of a PDF.
+    EXPECT_EQ(db::searchKey(S("\U0001D405\U0001D422\U0001D41A\U0001D42D")), S("fiat"));
+    // Names copied from a document: the ligatures spelt out, in a key and in
+    // the text of a search alike.
+    const std::pair<const char*, const char*> casi[] = {
+        {"\uFB01at Srl", "fiat srl"}, {"Ra\uFB00aele", "raffaele"}, {"U\uFB03cio", "ufficio"},
+        {"\uFB04o", "fflo"},          {"Ba\uFB05", "bast"},         {"Ｂａｇｎｏ ２", "bagno 2"},
+        {"Ⅻ", "xii"},                 {"ᴬᵈᵃ", "ada"},              {"㎞", "km"},
+    };
+    for (const auto& [testo, chiave] : casi)
+        EXPECT_EQ(db::searchKey(S(testo)), S(chiave)) << testo;
+}
+
+TEST_F(Lettere, ANameWithLigaturesIsFoundByItsLettersAndTheOtherWayRound)
+{
+    d.Execute(S("INSERT INTO Nomi (Nome) VALUES (?), ('Fiorella')"), {S("\uFB01at Srl")});
+    EXPECT_EQ(iniziaPer(S("fia")), QStringList{S("\uFB01at Srl")});
+    EXPECT_EQ(iniziaPer(S("FI")), QStringList({S("\uFB01at Srl"), S("Fiorella")}));
+    EXPECT_EQ(iniziaPer(S("\uFB01o")), QStringList{S("Fiorella")});
 }
 
 TEST_F(Lettere, SearchesFoldCaseAndAccentsAndEqualityFoldsCase)

@@ -9,9 +9,19 @@
 #include <QtCharts/QLegendMarker>
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <set>
+
+// Qt's own hooks for tools that follow objects: told of every QObject made
+// and destroyed.
+QT_BEGIN_NAMESPACE
+extern Q_CORE_EXPORT quintptr qtHookData[];
+QT_END_NAMESPACE
 
 using ui::Chart;
 using ui::Disegna3D;
@@ -135,6 +145,68 @@ TEST(Grafico3D, LinesAreRibbonsShadedBySideAndLabelsWrittenTheItalianWay)
     for (const auto& e : Disegna3D(s).etichette)
         testi << e.testo;
     EXPECT_EQ(testi.mid(0, 3), QStringList({"0,0", "0,5", "1,0"}));
+}
+
+// Every QObject alive that was made while an instance lives.
+class OggettiVivi {
+public:
+    OggettiVivi()
+    {
+        attivo_ = this;
+        primaAggiunta_ = QT_PREPEND_NAMESPACE(qtHookData)[3];
+        primaRimozione_ = QT_PREPEND_NAMESPACE(qtHookData)[4];
+        QT_PREPEND_NAMESPACE(qtHookData)[3] = reinterpret_cast<quintptr>(&Aggiunto);
+        QT_PREPEND_NAMESPACE(qtHookData)[4] = reinterpret_cast<quintptr>(&Rimosso);
+    }
+    ~OggettiVivi()
+    {
+        QT_PREPEND_NAMESPACE(qtHookData)[3] = primaAggiunta_;
+        QT_PREPEND_NAMESPACE(qtHookData)[4] = primaRimozione_;
+        attivo_ = nullptr;
+    }
+    template <class T>
+    int Quanti()
+    {
+        std::lock_guard<std::mutex> l(m_);
+        int n = 0;
+        for (QObject* o : vivi_)
+            n += qobject_cast<T*>(o) != nullptr;
+        return n;
+    }
+
+private:
+    static void Aggiunto(QObject* o)
+    {
+        std::lock_guard<std::mutex> l(attivo_->m_);
+        attivo_->vivi_.insert(o);
+    }
+    static void Rimosso(QObject* o)
+    {
+        std::lock_guard<std::mutex> l(attivo_->m_);
+        attivo_->vivi_.erase(o);
+    }
+    static inline OggettiVivi* attivo_ = nullptr;
+    quintptr primaAggiunta_ = 0;
+    quintptr primaRimozione_ = 0;
+    std::mutex m_;
+    std::set<QObject*> vivi_;
+};
+
+TEST(Grafico, TheControlLeavesNoChartBehindWhenItCloses)
+{
+    OggettiVivi vivi;
+    for (int volta = 0; volta < 3; ++volta) {
+        auto* finestra = new QWidget;
+        auto* g = new Chart(finestra);
+        g->SetChartData({{10.0, 20.0}, {30.0, 15.0}});
+        g->SetChartType(ui::vtChChartType2dBar);
+        finestra->show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(vivi.Quanti<QChart>(), 1);
+        delete finestra;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(vivi.Quanti<QChart>(), 0) << volta;
+    }
 }
 
 TEST(Grafico3D, TheControlPaintsTheFacesKeepsTheLegendAndCopiesWhatItShows)
