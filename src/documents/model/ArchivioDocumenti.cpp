@@ -136,6 +136,14 @@ StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave)
     return s;
 }
 
+QString DescrizioneDocumento(const ChiaveDocumento& chiave, const QVariantMap& testata)
+{
+    return chiave.tipo + QStringLiteral(" N° ") + QString::number(chiave.numero) + QStringLiteral(" del ") +
+           core::TestoData(chiave.data) + QStringLiteral(", cliente ") +
+           db::nz(testata.value(QStringLiteral("RagSociale")), QString()).toString() + QStringLiteral(", totale ") +
+           core::FormattaImporto(core::NumeroDaTesto(testata.value(QStringLiteral("Totale"))));
+}
+
 core::Impronta ImprontaDocumento(const ChiaveDocumento& chiave)
 {
     core::Impronta i;
@@ -227,7 +235,11 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
             }
         }
         if (s.numeroProposto) {
-            k.numero = DammiUltimoNumeroDoc(k.tipo, k.data) + 1;
+            k.numero = ProssimoNumeroDoc(k.tipo, k.data);
+            if (k.numero == 0) {
+                e.motivo = MessaggioSerieCompleta(k.tipo, k.data) + QStringLiteral(" Nessun dato è stato registrato.");
+                op.Annulla();
+            }
         } else {
             const QString r = ControllaNumeroInGruppo(k.tipo, k.data, k.numero);
             if (!r.isEmpty()) {
@@ -252,6 +264,11 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
         e.numero = k.numero;
         if (ora.stato == StatoChiave::Sostituzione) {
             const ChiaveDocumento vecchio{k.tipo, ora.dataSostituita, k.numero};
+            e.cambiato = core::ConfrontaImpronta(op, s.sostituitaCaricata, LettureImpronta(vecchio));
+            if (e.cambiato != core::StatoRecord::Invariato) {
+                e.motivo = core::MessaggioRecordCambiato(e.cambiato, QStringLiteral("il documento"), false);
+                op.Annulla();
+            }
             op.Scrivi([&] { CancellaTestataERighe(d, vecchio); });
             if (!CancellaPagamentiDocumento(QStringLiteral("DocumentoNew"), vecchio.tipo, vecchio.data, vecchio.numero,
                                             QStringLiteral("CANCELLA")))
