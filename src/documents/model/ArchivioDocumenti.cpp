@@ -138,10 +138,17 @@ StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave)
 
 QString DescrizioneDocumento(const ChiaveDocumento& chiave, const QVariantMap& testata)
 {
+    // Field names as the archive spells them, whatever their case.
+    auto campo = [&](const char* nome) {
+        for (auto it = testata.cbegin(); it != testata.cend(); ++it)
+            if (it.key().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return it.value();
+        return QVariant();
+    };
     return chiave.tipo + QStringLiteral(" N° ") + QString::number(chiave.numero) + QStringLiteral(" del ") +
            core::TestoData(chiave.data) + QStringLiteral(", cliente ") +
-           db::nz(testata.value(QStringLiteral("RagSociale")), QString()).toString() + QStringLiteral(", totale ") +
-           core::FormattaImporto(core::NumeroDaTesto(testata.value(QStringLiteral("Totale"))));
+           db::nz(campo("RagSociale"), QString()).toString() + QStringLiteral(", totale ") +
+           core::FormattaImporto(core::NumeroDaTesto(campo("Totale")));
 }
 
 core::Impronta ImprontaDocumento(const ChiaveDocumento& chiave)
