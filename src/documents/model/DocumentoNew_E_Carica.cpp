@@ -178,7 +178,7 @@ void DocumentoNew_E::DataDoc_Change()
     if (!d.isValid() || d.year() == annoProposto_)
         return;
     const int numero = ProssimoNumeroDoc(TipoDoc->Text(), d);
-    NroDoc->SetText(numero ? QString::number(numero) : QString());
+    NroDoc->SetText(core::TestoNumeroProposto(numero));
     NumeroProposto = numero;
     annoProposto_ = d.year();
 }

@@ -45,7 +45,7 @@ void DocumentoNew_E::ProponiNumeroConversione(const QDate& data)
 {
     // None left in the series: the box stays empty, and the conversion says why.
     const int n = ProssimoNumeroDoc(NewDocumento->Text(), data);
-    NewNroDoc->SetText(n ? QString::number(n) : QString());
+    NewNroDoc->SetText(core::TestoNumeroProposto(n));
     numeroConversione_ = n;
     tipoConversione_ = NewDocumento->Text();
     annoConversione_ = data.year();

@@ -139,7 +139,7 @@ void DocumentoNew_E::NroDoc_LostFocus()
         return;
     // None left in the series: the field stays empty, and the save says why.
     const int numero = ProssimoNumeroDoc(TipoDoc->Text(), core::DataDaTesto(DataDoc->Text()));
-    NroDoc->SetText(numero ? QString::number(numero) : QString());
+    NroDoc->SetText(core::TestoNumeroProposto(numero));
     NroDoc->SetBackColor(ColoreCampoCorretto);
 }
 
