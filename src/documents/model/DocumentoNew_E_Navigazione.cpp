@@ -31,6 +31,9 @@ void DocumentoNew_E::Nuovo_Click()
         // No number left in the series: an empty new document, told why.
         NroDoc->SetText(QString());
         NumeroProposto = 0;
+        // What was loaded is no longer shown: no later save counts it as loaded.
+        impronta_ = {};
+        chiaveImpronta_ = {};
         pulisci_campi();
         DimensionaGriglia_Click();
         DocumentoModificato = false;
