@@ -241,6 +241,11 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
                 op.Annulla();
             }
         }
+        // A number outside the series is never stored as another.
+        if (!s.numeroProposto && k.numero < 1) {
+            e.motivo = QStringLiteral("N.ro non corretto");
+            op.Annulla();
+        }
         if (s.numeroProposto) {
             k.numero = ProssimoNumeroDoc(k.tipo, k.data);
             if (k.numero == 0) {

@@ -68,6 +68,18 @@ protected:
         }
     }
 
+    // Bolla 4 of 03/03/2018 loaded, and its conversion panel opened by its button.
+    static void ConvertiBolla4(DocumentoNew_E& w)
+    {
+        w.TipoDoc->SetText(S("Bolla"));
+        w.DataDoc->SetText(S("03/03/2018"));
+        w.NroDoc->SetText(S("4"));
+        w.Aggiorna_Click();
+        test::userClick(w.ConvertiInFattura);
+        Eventi();
+        ASSERT_TRUE(w.confattin->Visible());
+    }
+
     static void UnaRiga(DocumentoNew_E& w, const QString& descrizione)
     {
         w.RigheFatt->SetRows(2);
@@ -108,13 +120,7 @@ TEST_F(NumeroProposto, TwoDesksConvertingTwoNotesGetOneInvoiceEach)
         Altro(S("Bolla"), kBolle, 4, S("Neri"));
         Altro(S("Bolla"), kBolle, 5, S("Verdi"));
         DocumentoNew_E& w = Finestra();
-        w.TipoDoc->SetText(S("Bolla"));
-        w.DataDoc->SetText(S("03/03/2018"));
-        w.NroDoc->SetText(S("4"));
-        w.Aggiorna_Click();
-        test::userClick(w.ConvertiInFattura);
-        Eventi();
-        ASSERT_TRUE(w.confattin->Visible());
+        ConvertiBolla4(w);
         EXPECT_EQ(w.NewNroDoc->Text(), S("8"));
 
         auto desk_b = [&] {
@@ -164,12 +170,7 @@ TEST_F(NumeroProposto, ATypedConversionNumberNamesTheInvoiceItWouldReplace)
     Altro(S("Bolla"), kBolle, 4, S("Neri"));
     Altro(S("Fattura"), QDate(2018, 6, 15), 3, S("Verdi"), {{S("Totale"), 12.2}});
     DocumentoNew_E& w = Finestra();
-    w.TipoDoc->SetText(S("Bolla"));
-    w.DataDoc->SetText(S("03/03/2018"));
-    w.NroDoc->SetText(S("4"));
-    w.Aggiorna_Click();
-    test::userClick(w.ConvertiInFattura);
-    Eventi();
+    ConvertiBolla4(w);
     EXPECT_EQ(w.NewNroDoc->Text(), S("4"));
     w.NewNroDoc->SetText(S("3"));
     dialoghi->Answer(ui::vbNo, DomandaNonCaricato(S("Fattura N° 3 del 15/06/2018, cliente Verdi, totale 12,20")));
@@ -363,12 +364,7 @@ TEST_F(NumeroProposto, ASeriesAtItsTopProposesAndStoresNothing)
 
     // The conversion panel: an empty number, and the press says why.
     Altro(S("Bolla"), kBolle, 4, S("Neri"));
-    w.TipoDoc->SetText(S("Bolla"));
-    w.DataDoc->SetText(S("03/03/2018"));
-    w.NroDoc->SetText(S("4"));
-    w.Aggiorna_Click();
-    test::userClick(w.ConvertiInFattura);
-    Eventi();
+    ConvertiBolla4(w);
     EXPECT_TRUE(w.NewNroDoc->Text().isEmpty());
     dialoghi->Answer(ui::vbOK, SerieCompleta2018 + NonRegistrato);
     test::userClick(w.Command2);

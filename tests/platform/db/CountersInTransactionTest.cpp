@@ -7,18 +7,26 @@
 
 using db::FieldType;
 
+namespace {
+
+// A row of Righe added through the layer; its counter.
+int AggiungiRiga(db::Database& d, const QString& codice)
+{
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from Righe"));
+    rs.AddNew();
+    const int n = rs[QStringLiteral("Indice")].toInt();
+    rs.SetField(QStringLiteral("Codice"), codice);
+    rs.Update();
+    return n;
+}
+
+}  // namespace
+
 TEST_F(DbTest, CountersStayUniqueAcrossSqlInsertsRollbacksAndConnections)
 {
     d.CreateTable(QStringLiteral("Righe"), fieldDef(QStringLiteral("Codice"), FieldType::Text, 10, true));
     d.AppendField(QStringLiteral("Righe"), fieldDef(QStringLiteral("Indice"), FieldType::AutoLong));
-    auto aggiungi = [&](const QString& codice) {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from Righe"));
-        rs.AddNew();
-        const int n = rs[QStringLiteral("Indice")].toInt();
-        rs.SetField(QStringLiteral("Codice"), codice);
-        rs.Update();
-        return n;
-    };
+    auto aggiungi = [&](const QString& codice) { return AggiungiRiga(d, codice); };
 
     d.BeginTrans();
     const int a = aggiungi(QStringLiteral("a"));
@@ -58,14 +66,7 @@ TEST_F(DbTest, ACounterAtTheTopRefusesTheNextRow)
     d.CreateTable(QStringLiteral("Righe"), fieldDef(QStringLiteral("Codice"), FieldType::Text, 10, true));
     d.AppendField(QStringLiteral("Righe"), fieldDef(QStringLiteral("Indice"), FieldType::AutoLong));
     d.Execute(QStringLiteral("insert into Righe (Indice, Codice) values (2147483646, 'penultima')"));
-    auto aggiungi = [&](const QString& codice) {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from Righe"));
-        rs.AddNew();
-        const int n = rs[QStringLiteral("Indice")].toInt();
-        rs.SetField(QStringLiteral("Codice"), codice);
-        rs.Update();
-        return n;
-    };
+    auto aggiungi = [&](const QString& codice) { return AggiungiRiga(d, codice); };
     EXPECT_EQ(aggiungi(QStringLiteral("ultima")), 2147483647);
     for (const bool transazione : {false, true}) {
         SCOPED_TRACE(transazione);
