@@ -277,6 +277,55 @@ TEST_F(NumeroProposto, TheDocumentNamedChangedWhileAskedIsNotReplaced)
     EXPECT_EQ(PrimaRiga(S("Fattura"), 3), S("riga di Verdi"));
 }
 
+// The document this window loaded, moved to another day of its year, keeps
+// the usual question; changed by another desk while it is asked, Yes writes
+// nothing; loaded again, Yes replaces it.
+TEST_F(NumeroProposto, ALoadedDocumentMovedInItsYearKeepsItsQuestion)
+{
+    Altro(S("Fattura"), QDate(2018, 4, 2), 3, S("Verdi"));
+    DocumentoNew_E& w = Finestra();
+    const QString domanda = S("ATTENZIONE: Si stà sostituendo un documento già esistente (Fattura del 02/04/2018 n.ro 3). "
+                              "CONTINUARE?");
+    auto sposta = [&] {
+        w.DocumentoModificato = false;
+        w.DataDoc->SetText(S("02/04/2018"));
+        w.NroDoc->SetText(S("3"));
+        w.Aggiorna_Click();
+        w.DataDoc->SetText(S("10/03/2018"));
+        w.DocumentoModificato = true;
+    };
+    sposta();
+    dialoghi.reset();
+    struct Dialoghi : TestDialogs {
+        std::function<void()> azione;
+        int MsgBox(const QString& text, int style, const QString& title) override
+        {
+            if (azione)
+                std::exchange(azione, nullptr)();
+            return TestDialogs::MsgBox(text, style, title);
+        }
+    };
+    auto d = std::make_unique<Dialoghi>();
+    d->azione = [&] { Sql(S("UPDATE Testate SET RagSociale = 'Gialli' WHERE NroDoc = 3")); };
+    d->Answer(ui::vbYes, domanda)
+        .Answer(ui::vbOK, core::MessaggioRecordCambiato(core::StatoRecord::Modificato, S("il documento"), false));
+    Dialoghi* risposte = d.get();
+    dialoghi = std::move(d);
+    test::userClick(w.Registra);
+    Eventi();
+    EXPECT_EQ(risposte->Pending(), 0);
+    EXPECT_EQ(Cliente(S("Fattura"), QDate(2018, 4, 2), 3), S("Gialli"));
+    EXPECT_EQ(Conta(S("Testate")), 1);
+
+    sposta();
+    risposte->Answer(ui::vbYes, domanda);
+    test::userClick(w.Registra);
+    Eventi();
+    EXPECT_EQ(risposte->Pending(), 0);
+    EXPECT_EQ(Conta(S("Testate")), 1);
+    EXPECT_EQ(Cliente(S("Fattura"), QDate(2018, 3, 10), 3), S("Gialli"));
+}
+
 // Two desks start a new invoice (6 of 2018 proposed) and move its date to
 // 01/01/2019: each is proposed the first number of 2019, the second desk's
 // save takes the next one, and neither replaces the other. A number typed
