@@ -4,9 +4,14 @@
 #include "core/Finestre.h"
 #include "core/Numeri.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace core {
+
+namespace {
+constexpr double MassimoCodiceAnagrafica = 999999999999999.0;
+}  // namespace
 
 QString ProssimoCodiceAnagrafica()
 {
@@ -31,7 +36,12 @@ QString ProssimoCodiceAnagrafica()
     a.Chiudi();
     if (righe == 0)
         return QStringLiteral("1");
-    return massimo ? TestoNumero(*massimo + 1) : QString();
+    if (!massimo)
+        return QString();
+    // Never below 1; and no proposal past the largest code written exactly
+    // (fifteen digits), where one more would read as a code already given.
+    const double prossimo = std::max(*massimo, 0.0) + 1;
+    return prossimo <= MassimoCodiceAnagrafica ? TestoNumero(prossimo) : QString();
 }
 
 bool CodiceAnagraficaGiaUsato(const QString& codiceAnagrafica, int indiceScheda)

@@ -28,6 +28,10 @@ double Val(const QString& testo);
 // The largest whole number a number column of the archive (Long) holds.
 inline constexpr qint64 LongMassimo = 2147483647;
 
+// The text of a proposed number in its field: empty when there is none (0,
+// a series at its top).
+inline QString TestoNumeroProposto(int numero) { return numero > 0 ? QString::number(numero) : QString(); }
+
 // The whole number typed into a field that holds the whole numbers from
 // `minimo` to `massimo`: blanks around it, an optional sign and digits only
 // (" 7 ", "+7", "007"). Anything else, the empty text included, is no number

@@ -90,7 +90,8 @@ int ProssimoNumero(const GrigliaSpiaggia& griglia, Colore colore)
                 prossimo = std::nearbyint(valore + 1);
         }
     }
-    return int(prossimo);
+    // Past the largest number a place holds there is none to give.
+    return prossimo > core::LongMassimo ? 0 : int(prossimo);
 }
 
 bool NumeraCella(GrigliaSpiaggia& griglia, Posizione cella, const Pennello& pennello)

@@ -16,6 +16,7 @@
 #include "core/SelezioneStampante.h"
 #include "core/Stampanti.h"
 #include "core/Variabili.h"
+#include "documents/model/Numerazione.h"
 #include "platform/system/Ini.h"
 #include "platform/system/Shell.h"
 #include "platform/ui/Clock.h"
@@ -1211,10 +1212,16 @@ void PagamentiPrenotazione::ProponiNumero()
         numero->SetText(QStringLiteral("?"));
         return;
     }
-    const int ultimo = Documenti().ultimoNumero
-                           ? Documenti().ultimoNumero(testo(QStringLiteral("NewDocumento")), core::DataDaTesto(data))
-                           : 0;
-    numero->SetText(QString::number(ultimo + 1));
+    numero->SetText(core::TestoNumeroProposto(ProssimoNumero()));
+}
+
+int PagamentiPrenotazione::ProssimoNumero()
+{
+    const QDate data = core::DataDaTesto(testo(QStringLiteral("NewData")));
+    const int ultimo =
+        Documenti().ultimoNumero && data.isValid() ? Documenti().ultimoNumero(testo(QStringLiteral("NewDocumento")), data) : 0;
+    // The series ends at the largest number a document holds: none left, 0.
+    return ultimo >= core::LongMassimo ? 0 : std::max(ultimo, 0) + 1;
 }
 
 void PagamentiPrenotazione::EmettiDocumento_Click()
@@ -1256,6 +1263,12 @@ void PagamentiPrenotazione::TrasformaIn_Click()
     const QString data = testo(QStringLiteral("NewData"));
     const QString numero = testo(QStringLiteral("NewNroDoc"));
     const QString tipo = testo(QStringLiteral("NewDocumento"));
+    if (numero.trimmed().isEmpty() && core::EData(data) && ProssimoNumero() == 0) {
+        ui::MsgBox(documents::MessaggioSerieCompleta(tipo, core::DataDaTesto(data)) +
+                       QStringLiteral(" Nessun dato è stato registrato."),
+                   vbCritical | vbOKOnly);
+        return;
+    }
     const ControlloConversione controllo = ControllaConversione(testo(QStringLiteral("Indice")), data, numero, tipo);
     if (!controllo.ok()) {
         ui::MsgBox(controllo.messaggio, vbCritical | vbOKOnly);

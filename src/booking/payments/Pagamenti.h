@@ -148,6 +148,7 @@ public:
     void EmettiDocumento_Click();
     void Command16_Click();
     void ProponiNumero();
+    int ProssimoNumero();  // of the panel's type and date; 0: none (no date, or the series at its top)
     void TrasformaIn_Click();
     void AggiornaDocumentiCollegati_Click();
     void GrigliaDocumentiCollegati_DblClick();

@@ -367,7 +367,7 @@ void F_PrenotazioneSpiaggia::Form_Load()
     else
         Righe->MostraIndirizzo_Click();
     CaricaArticoliPrenotati();
-    NumeroPrenotazione->SetText(QString::number(CalcolaNumeroPrenotazione()));
+    NumeroPrenotazione->SetText(core::TestoNumeroProposto(CalcolaNumeroPrenotazione()));
     if (core::IndicePrenotazioneDaAprire != 0) {
         Indice->SetText(QString::number(core::IndicePrenotazioneDaAprire));
         AggiornaPrenotazione_Click();

@@ -145,6 +145,11 @@ void F_PrenotazioneSpiaggia::Registra_Click()
         MsgBox(testi::DataPostoErrata(ArticoliPrenotati.Posti()[size_t(*errato - 1)]), vbCritical | vbOKOnly);
         return;
     }
+    // A new booking of a year whose numbers are all given: said plainly.
+    if (IndiceNumerico() == 0 && NumeroPrenotazione->Text().trimmed().isEmpty() && CalcolaNumeroPrenotazione() == 0) {
+        MsgBox(testi::NumerazioneCompleta(Clock::Today().year()), vbCritical | vbOKOnly);
+        return;
+    }
     // A number the archive cannot hold is never stored as another, a quiet save included.
     if (silenzioso && !core::InteroAmmesso(NumeroPrenotazione->Text(), 1, core::LongMassimo)) {
         MsgBox(testi::NumeroPrenotazioneErrato, vbCritical);
@@ -310,7 +315,7 @@ void F_PrenotazioneSpiaggia::Command4_Click()
     Stato->SetText(S("Aperto"));
     NotePrenotazione->SetText(QString());
     DataPrenotazione->SetText(core::TestoData(Clock::Today()));
-    NumeroPrenotazione->SetText(QString::number(CalcolaNumeroPrenotazione()));
+    NumeroPrenotazione->SetText(core::TestoNumeroProposto(CalcolaNumeroPrenotazione()));
     Pagamenti->ImpostaRigheAcconti({});
     ArticoliPrenotati.Imposta(posti);
     Righe->ImpostaRigheGriglia(righe);

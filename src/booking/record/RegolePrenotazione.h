@@ -87,6 +87,12 @@ QString DataAccontoErrata(const QString& data);
 QString DataSpesaErrata(const QString& data);
 inline const QString NumeroUsato =
     QStringLiteral("Il numero di prenotazione è già utilizzato: utilizzarne uno libero");
+// No booking number left in the year (the last one is the largest a booking holds).
+inline QString NumerazioneCompleta(int anno)
+{
+    return QStringLiteral("Attenzione, la numerazione delle prenotazioni dell'anno ") + QString::number(anno) +
+           QStringLiteral(" è completa: il numero 2147483647 è l'ultimo possibile.");
+}
 inline const QString NumeroPrenotazioneErrato =
     QStringLiteral("Attenzione valorizzare correttamente il numero prenotazione");
 inline const QString DateNonAmmesse = QStringLiteral("Date non ammesse nel pacchetto dell'articolo ");

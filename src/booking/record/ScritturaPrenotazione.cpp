@@ -42,6 +42,8 @@ void ScriviTestata(core::Operazione& op, Prenotazione& p, const OpzioniScrittura
     });
     if (rs.Eof()) {
         op.Scrivi([&] { t.NumeroPrenotazione = CalcolaNumeroPrenotazione(d, o.oggi); });
+        if (t.NumeroPrenotazione == 0)
+            op.Rifiuta(testi::NumerazioneCompleta(o.oggi.year()));
         op.Scrivi([&] { rs.AddNew(); });
         op.Scrivi([&] { t.Indice = db::toLong(rs.Fields(S("Indice"))); });
     } else {
@@ -342,7 +344,11 @@ int CalcolaNumeroPrenotazione(db::Database& d, const QDate& oggi)
     if (rs.Eof())
         return 1;
     const db::Value v = rs.Fields(0);
-    return (v.isNull() || !v.isValid()) ? 1 : db::toLong(v) + 1;
+    if (v.isNull() || !v.isValid())
+        return 1;
+    // The series ends at the largest number a booking holds: none left, 0.
+    const int ultimo = db::toLong(v);
+    return ultimo >= core::LongMassimo ? 0 : ultimo + 1;
 }
 
 int CalcolaNumeroPrenotazione(const QDate& oggi)

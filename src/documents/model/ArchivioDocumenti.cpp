@@ -136,6 +136,21 @@ StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave)
     return s;
 }
 
+QString DescrizioneDocumento(const ChiaveDocumento& chiave, const QVariantMap& testata)
+{
+    // Field names as the archive spells them, whatever their case.
+    auto campo = [&](const char* nome) {
+        for (auto it = testata.cbegin(); it != testata.cend(); ++it)
+            if (it.key().compare(QLatin1String(nome), Qt::CaseInsensitive) == 0)
+                return it.value();
+        return QVariant();
+    };
+    return chiave.tipo + QStringLiteral(" N° ") + QString::number(chiave.numero) + QStringLiteral(" del ") +
+           core::TestoData(chiave.data) + QStringLiteral(", cliente ") +
+           db::nz(campo("RagSociale"), QString()).toString() + QStringLiteral(", totale ") +
+           core::FormattaImporto(core::NumeroDaTesto(campo("Totale")));
+}
+
 core::Impronta ImprontaDocumento(const ChiaveDocumento& chiave)
 {
     core::Impronta i;
@@ -226,8 +241,17 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
                 op.Annulla();
             }
         }
+        // A number outside the series is never stored as another.
+        if (!s.numeroProposto && k.numero < 1) {
+            e.motivo = QStringLiteral("N.ro non corretto");
+            op.Annulla();
+        }
         if (s.numeroProposto) {
-            k.numero = DammiUltimoNumeroDoc(k.tipo, k.data) + 1;
+            k.numero = ProssimoNumeroDoc(k.tipo, k.data);
+            if (k.numero == 0) {
+                e.motivo = MessaggioSerieCompleta(k.tipo, k.data) + QStringLiteral(" Nessun dato è stato registrato.");
+                op.Annulla();
+            }
         } else {
             const QString r = ControllaNumeroInGruppo(k.tipo, k.data, k.numero);
             if (!r.isEmpty()) {
@@ -252,6 +276,11 @@ EsitoSalvataggio ScriviDocumento(const Salvataggio& s)
         e.numero = k.numero;
         if (ora.stato == StatoChiave::Sostituzione) {
             const ChiaveDocumento vecchio{k.tipo, ora.dataSostituita, k.numero};
+            e.cambiato = core::ConfrontaImpronta(op, s.sostituitaCaricata, LettureImpronta(vecchio));
+            if (e.cambiato != core::StatoRecord::Invariato) {
+                e.motivo = core::MessaggioRecordCambiato(e.cambiato, QStringLiteral("il documento"), false);
+                op.Annulla();
+            }
             op.Scrivi([&] { CancellaTestataERighe(d, vecchio); });
             if (!CancellaPagamentiDocumento(QStringLiteral("DocumentoNew"), vecchio.tipo, vecchio.data, vecchio.numero,
                                             QStringLiteral("CANCELLA")))

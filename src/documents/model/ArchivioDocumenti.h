@@ -45,6 +45,9 @@ struct StatoSalvataggio {
     StatoChiave stato = StatoChiave::Nuovo;
     QDate dataSostituita;
 };
+// A stored document as a question names it: type, number, date, customer
+// and total ("Fattura N° 8 del 15/06/2018, cliente Rossi, totale 12,00").
+QString DescrizioneDocumento(const ChiaveDocumento& chiave, const QVariantMap& testata);
 // Looks the key up as the save does (steps outside the transaction).
 StatoSalvataggio StatoDellaChiave(const ChiaveDocumento& chiave);
 
@@ -63,6 +66,10 @@ struct Salvataggio {
     // The document of the key as the window loaded it (ImprontaDocumento);
     // none taken: no check. Not looked at for a proposed number.
     core::Impronta caricata;
+    // The other document of the type and number in the year that this one
+    // replaces (atteso Sostituzione), as the operator was shown it: changed
+    // or deleted since, nothing is written. None taken: no check.
+    core::Impronta sostituitaCaricata;
     QVariantMap testata;
     std::vector<QVariantMap> righe;
     // The delivery note this document invoices: marked invoiced in the same

@@ -361,7 +361,22 @@ private:
     void NewData_DblClick();
     void NewDocumento_Click();
 
+    // This window loaded the stored document of the key (and shows it).
+    bool Caricato(const ChiaveDocumento& chiave) const;
+    // The save found the key taken by a document this window did not load:
+    // it is read and named, and replaced only on Yes (a quiet save refuses);
+    // `impronta` gets the document as the operator was shown it.
+    bool ConfermaSostituzione(const ChiaveDocumento& chiave, core::Impronta& impronta);
+    // The conversion panel's proposal, for the series of the type in the date's year.
+    void ProponiNumeroConversione(const QDate& data);
+
     bool caricamentoRiuscito_ = false;   // the last Aggiorna_Click got past its checks
+    int annoProposto_ = 0;               // the year of the date NumeroProposto was proposed for
+    // What the conversion panel proposed (0: none), for which type and year:
+    // a number left as proposed is a proposal that the save takes again.
+    int numeroConversione_ = 0;
+    QString tipoConversione_;
+    int annoConversione_ = 0;
     // The document of chiaveImpronta_ as it was when loaded: the save
     // refuses when another computer changed or deleted it since.
     core::Impronta impronta_;

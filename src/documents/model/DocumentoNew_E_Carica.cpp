@@ -129,6 +129,8 @@ void DocumentoNew_E::Aggiorna_Click()
     RigheFatt->SetRedraw(false);
     pulisci_campi();
     if (letto.trovato) {
+        // A stored document's number is no proposal.
+        NumeroProposto = 0;
         MostraTestata(*this, letto.testata);
         ScriviRigheNellaGriglia(letto.righe);
         Controlla_Corpo_Fattura();
@@ -166,7 +168,20 @@ void DocumentoNew_E::Aggiorna_Click()
     caricamentoRiuscito_ = true;
 }
 
-void DocumentoNew_E::DataDoc_Change() { NumeroProposto = 0; }
+void DocumentoNew_E::DataDoc_Change()
+{
+    // The number still the one proposed stays a proposal; moved to another
+    // year, it becomes that year's proposal.
+    if (NumeroProposto == 0)
+        return;
+    const QDate d = core::DataDaTesto(DataDoc->Text());
+    if (!d.isValid() || d.year() == annoProposto_)
+        return;
+    const int numero = ProssimoNumeroDoc(TipoDoc->Text(), d);
+    NroDoc->SetText(core::TestoNumeroProposto(numero));
+    NumeroProposto = numero;
+    annoProposto_ = d.year();
+}
 
 void DocumentoNew_E::NroDoc_Change()
 {

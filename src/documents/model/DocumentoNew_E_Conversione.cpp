@@ -38,14 +38,24 @@ void DocumentoNew_E::ConvertiInFattura_Click()
     confattin->ZOrder(0);
     const QDate oggi = ui::Clock::Today();
     NewData->SetText(core::TestoData(oggi));
-    NewNroDoc->SetText(QString::number(DammiUltimoNumeroDoc(NewDocumento->Text(), oggi) + 1));
+    ProponiNumeroConversione(oggi);
+}
+
+void DocumentoNew_E::ProponiNumeroConversione(const QDate& data)
+{
+    // None left in the series: the box stays empty, and the conversion says why.
+    const int n = ProssimoNumeroDoc(NewDocumento->Text(), data);
+    NewNroDoc->SetText(core::TestoNumeroProposto(n));
+    numeroConversione_ = n;
+    tipoConversione_ = NewDocumento->Text();
+    annoConversione_ = data.year();
 }
 
 void DocumentoNew_E::NewData_Change()
 {
     const QDate d = core::DataDaTesto(NewData->Text());
     if (d.isValid())
-        NewNroDoc->SetText(QString::number(DammiUltimoNumeroDoc(NewDocumento->Text(), d) + 1));
+        ProponiNumeroConversione(d);
 }
 
 void DocumentoNew_E::NewData_DblClick()
@@ -61,7 +71,7 @@ void DocumentoNew_E::NewDocumento_Click()
 {
     const QDate d = core::DataDaTesto(NewData->Text());
     if (d.isValid())
-        NewNroDoc->SetText(QString::number(DammiUltimoNumeroDoc(NewDocumento->Text(), d) + 1));
+        ProponiNumeroConversione(d);
 }
 
 bool DocumentoNew_E::RegistraComeFatturata()
@@ -104,10 +114,19 @@ void DocumentoNew_E::Command2_Click()
     }
     qint64 numero = 0;
     if (!core::InteroAmmesso(NewNroDoc->Text(), 1, core::LongMassimo, &numero)) {
-        ui::MsgBox(QStringLiteral("Inserire un Numero Doc Valido"), ui::vbOKOnly + ui::vbExclamation);
+        if (NewNroDoc->Text().trimmed().isEmpty() && ProssimoNumeroDoc(NewDocumento->Text(), nuovaData) == 0)
+            ui::MsgBox(MessaggioSerieCompleta(NewDocumento->Text(), nuovaData) +
+                           QStringLiteral(" Nessun dato è stato registrato."),
+                       ui::vbOKOnly + ui::vbExclamation);
+        else
+            ui::MsgBox(QStringLiteral("Inserire un Numero Doc Valido"), ui::vbOKOnly + ui::vbExclamation);
         NewNroDoc->SetFocus();
         return;
     }
+    // The number as the panel proposed it, for the type and year shown: a
+    // proposal, which the save takes again inside its transaction.
+    const bool proposto = numeroConversione_ != 0 && numero == numeroConversione_ &&
+                          NewDocumento->Text() == tipoConversione_ && nuovaData.year() == annoConversione_;
     const ChiaveDocumento sorgente = ChiaveMostrata();
     const bool daFatturare = NewDocumento->Text() == QLatin1String("Fattura") && sorgente.tipo == QLatin1String("Bolla");
     // Asked about the note as the window loaded it; one invoiced by another
@@ -128,9 +147,14 @@ void DocumentoNew_E::Command2_Click()
         RifDataDoc->SetText(DataDoc->Text());
         RifNroDoc->SetText(NroDoc->Text());
     }
+    NumeroProposto = 0;
     TipoDoc->SetText(NewDocumento->Text());
     DataDoc->SetText(NewData->Text());
     NroDoc->SetText(QString::number(static_cast<long long>(numero)));
+    if (proposto) {
+        NumeroProposto = static_cast<int>(numero);
+        annoProposto_ = nuovaData.year();
+    }
     // The content shown is the new document's: it was not loaded from the new key.
     DocumentoModificato = false;
     // The delivery note counts as invoiced once its invoice is stored: the

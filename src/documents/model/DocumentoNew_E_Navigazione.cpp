@@ -9,6 +9,7 @@
 #include "documents/model/DocumentoNew_E.h"
 #include "documents/model/Numerazione.h"
 #include "platform/ui/Clock.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
 
 namespace documents {
@@ -25,9 +26,24 @@ void DocumentoNew_E::Nuovo_Click()
         return;
     const QDate oggi = ui::Clock::Today();
     DataDoc->SetText(core::TestoData(oggi));
-    NroDoc->SetText(QString::number(DammiUltimoNumeroDoc(TipoDoc->Text(), oggi) + 1));
+    const int numero = ProssimoNumeroDoc(TipoDoc->Text(), oggi);
+    if (numero == 0) {
+        // No number left in the series: an empty new document, told why.
+        NroDoc->SetText(QString());
+        NumeroProposto = 0;
+        // What was loaded is no longer shown: no later save counts it as loaded.
+        impronta_ = {};
+        chiaveImpronta_ = {};
+        pulisci_campi();
+        DimensionaGriglia_Click();
+        DocumentoModificato = false;
+        ui::MsgBox(MessaggioSerieCompleta(TipoDoc->Text(), oggi), ui::vbOKOnly + ui::vbExclamation);
+        return;
+    }
+    NroDoc->SetText(QString::number(numero));
     Aggiorna_Click();
     NumeroProposto = ChiaveMostrata().numero;
+    annoProposto_ = oggi.year();
     DimensionaGriglia_Click();
 }
 
@@ -124,7 +140,9 @@ void DocumentoNew_E::NroDoc_LostFocus()
     // "99999999999") stays as typed: the save and the load refuse it.
     if (core::NumeroDaTesto(NroDoc->Text()) > 0)
         return;
-    NroDoc->SetText(QString::number(DammiUltimoNumeroDoc(TipoDoc->Text(), core::DataDaTesto(DataDoc->Text())) + 1));
+    // None left in the series: the field stays empty, and the save says why.
+    const int numero = ProssimoNumeroDoc(TipoDoc->Text(), core::DataDaTesto(DataDoc->Text()));
+    NroDoc->SetText(core::TestoNumeroProposto(numero));
     NroDoc->SetBackColor(ColoreCampoCorretto);
 }
 

@@ -1,5 +1,6 @@
 // The save and the deletion of the shown document.
 
+#include "core/ConnessioneTenuta.h"
 #include "core/Globali.h"
 #include "core/Ini.h"
 #include "core/MessaggioBox.h"
@@ -69,6 +70,42 @@ bool DocumentoNew_E::ControllaOperazioniCollegate(const ChiaveDocumento& chiave)
                       ui::vbYesNo) != ui::vbYes;
 }
 
+bool DocumentoNew_E::Caricato(const ChiaveDocumento& chiave) const
+{
+    return chiave == chiaveImpronta_ && impronta_.Presa() && impronta_.RecordPresente();
+}
+
+bool DocumentoNew_E::ConfermaSostituzione(const ChiaveDocumento& chiave, core::Impronta& impronta)
+{
+    core::Impronta presa;
+    DocumentoLetto letto;
+    {
+        core::ConnessioneTenuta connessione;
+        presa = ImprontaDocumento(chiave);
+        letto = LeggiDocumento(chiave);
+    }
+    if (!letto.letto || !presa.Presa()) {
+        UltimoRifiuto = QStringLiteral("Attenzione, impossibile leggere il documento dall'archivio: riprovare.");
+        ui::MsgBox(UltimoRifiuto, ui::vbOKOnly + ui::vbCritical);
+        return false;
+    }
+    // Gone meanwhile: the save's own check tells the change.
+    impronta = presa;
+    if (!letto.trovato)
+        return true;
+    const QString documento = DescrizioneDocumento(chiave, letto.testata);
+    if (!Interattivo) {
+        UltimoRifiuto = QStringLiteral("Attenzione, esiste già il documento ") + documento +
+                        QStringLiteral(", che non è quello mostrato: il documento non è stato registrato per non sostituirlo.");
+        ui::MsgBox(UltimoRifiuto, ui::vbOKOnly + ui::vbExclamation);
+        return false;
+    }
+    return ui::MsgBox(QStringLiteral("ATTENZIONE: esiste già il documento ") + documento +
+                          QStringLiteral(", che non è quello caricato in questa finestra.") + QChar(13) +
+                          QStringLiteral("Sostituirlo con il documento mostrato? CONTINUARE?"),
+                      ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2) == ui::vbYes;
+}
+
 bool DocumentoNew_E::EseguiRegistrazione()
 {
     UltimoRifiuto.clear();
@@ -93,8 +130,12 @@ bool DocumentoNew_E::EseguiRegistrazione()
     ChiaveDocumento k = ChiaveMostrata();
     if (!k.data.isValid())
         return rifiuta(QStringLiteral("Data non Corretta"), true);
-    if (k.numero <= 0)
+    if (k.numero <= 0) {
+        // An empty number where the series has none left to propose says so.
+        if (NroDoc->Text().trimmed().isEmpty() && ProssimoNumeroDoc(k.tipo, k.data) == 0)
+            return rifiuta(MessaggioSerieCompleta(k.tipo, k.data) + QStringLiteral(" Nessun dato è stato registrato."), true);
         return rifiuta(QStringLiteral("N.ro non corretto"), true);
+    }
     if (!NumeroPrenotazioneRiferimento->Text().trimmed().isEmpty()
         && !core::InteroAmmesso(NumeroPrenotazioneRiferimento->Text(), 1, core::LongMassimo))
         return rifiuta(QStringLiteral("Valorizzare correttamente il numero della prenotazione di riferimento"), true);
@@ -117,7 +158,10 @@ bool DocumentoNew_E::EseguiRegistrazione()
     CalcolaFatt();
     const bool proposto = NumeroProposto != 0;
     if (proposto) {
-        const int n = DammiUltimoNumeroDoc(k.tipo, k.data) + 1;
+        const int n = ProssimoNumeroDoc(k.tipo, k.data);
+        if (n == 0)
+            return rifiuta(MessaggioSerieCompleta(k.tipo, k.data) + QStringLiteral(" Nessun dato è stato registrato."),
+                           Interattivo);
         if (n != k.numero) {
             NroDoc->SetText(QString::number(n));
             NroDoc->SetBackColor(ColoreNumeroRinumerato);
@@ -133,28 +177,44 @@ bool DocumentoNew_E::EseguiRegistrazione()
 
     // A proposed number is the series' next one, taken again inside the
     // save's transaction: its key is new there, whatever another computer
-    // stored meanwhile, so there is nothing to ask about it here.
+    // stored meanwhile, so there is nothing to ask about it here. A document
+    // under the key that this window did not load is named, and replaced
+    // only on a clear Yes.
     const StatoSalvataggio atteso = proposto ? StatoSalvataggio{} : StatoDellaChiave(k);
+    core::Impronta trovata;
     if (atteso.stato == StatoChiave::Esistente) {
-        if (Interattivo &&
-            ui::MsgBox(QStringLiteral("Attenzione si stà aggiornando un Documento già esistente. Continuare?"), ui::vbYesNo) != ui::vbYes)
-            return false;
-    } else if (atteso.stato == StatoChiave::Sostituzione) {
-        const QString d = core::TestoData(atteso.dataSostituita);
-        if (!Interattivo) {
-            ui::MsgBox(QStringLiteral("Attenzione, esiste già il documento ") + k.tipo + QStringLiteral(" del ") + d +
-                           QStringLiteral(" n.ro ") + NroDoc->Text() +
-                           QStringLiteral(": il documento non è stato registrato per non sostituirlo."),
-                       ui::vbOKOnly + ui::vbExclamation);
-            UltimoRifiuto = QStringLiteral("Attenzione, esiste già il documento ") + k.tipo + QStringLiteral(" del ") + d +
-                            QStringLiteral(" n.ro ") + NroDoc->Text();
+        if (!Caricato(k)) {
+            if (!ConfermaSostituzione(k, trovata))
+                return false;
+        } else if (Interattivo &&
+                   ui::MsgBox(QStringLiteral("Attenzione si stà aggiornando un Documento già esistente. Continuare?"),
+                              ui::vbYesNo) != ui::vbYes) {
             return false;
         }
-        if (ui::MsgBox(QStringLiteral("ATTENZIONE: Si stà sostituendo un documento già esistente (") + k.tipo +
-                           QStringLiteral(" del ") + d + QStringLiteral(" n.ro ") + NroDoc->Text() +
-                           QStringLiteral("). CONTINUARE?"),
-                       ui::vbYesNo) != ui::vbYes)
-            return false;
+    } else if (atteso.stato == StatoChiave::Sostituzione) {
+        const ChiaveDocumento vecchio{k.tipo, atteso.dataSostituita, k.numero};
+        const QString d = core::TestoData(atteso.dataSostituita);
+        if (!Caricato(vecchio)) {
+            if (!ConfermaSostituzione(vecchio, trovata))
+                return false;
+        } else {
+            // The document loaded, moved to another date of its year.
+            trovata = impronta_;
+            if (!Interattivo) {
+                ui::MsgBox(QStringLiteral("Attenzione, esiste già il documento ") + k.tipo + QStringLiteral(" del ") + d +
+                               QStringLiteral(" n.ro ") + NroDoc->Text() +
+                               QStringLiteral(": il documento non è stato registrato per non sostituirlo."),
+                           ui::vbOKOnly + ui::vbExclamation);
+                UltimoRifiuto = QStringLiteral("Attenzione, esiste già il documento ") + k.tipo + QStringLiteral(" del ") +
+                                d + QStringLiteral(" n.ro ") + NroDoc->Text();
+                return false;
+            }
+            if (ui::MsgBox(QStringLiteral("ATTENZIONE: Si stà sostituendo un documento già esistente (") + k.tipo +
+                               QStringLiteral(" del ") + d + QStringLiteral(" n.ro ") + NroDoc->Text() +
+                               QStringLiteral("). CONTINUARE?"),
+                           ui::vbYesNo) != ui::vbYes)
+                return false;
+        }
     }
 
     Salvataggio s;
@@ -163,6 +223,10 @@ bool DocumentoNew_E::EseguiRegistrazione()
     s.atteso = atteso;
     if (!proposto && k == chiaveImpronta_)
         s.caricata = impronta_;
+    if (atteso.stato == StatoChiave::Esistente && !Caricato(k))
+        s.caricata = trovata;
+    else if (atteso.stato == StatoChiave::Sostituzione)
+        s.sostituitaCaricata = trovata;
     s.testata = TestataDaSalvare(*this);
     s.testata.insert(QStringLiteral("IndiceDocumentoCollegato"), collegato);
     // The note the window's content invoices, as long as what is saved is an

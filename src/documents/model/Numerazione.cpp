@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <optional>
 
 namespace documents {
@@ -133,6 +134,23 @@ int DammiUltimoNumeroDoc(const QString& tipo, const QDate& data)
     }
     a.Chiudi();
     return ultimo;
+}
+
+int ProssimoNumeroDoc(const QString& tipo, const QDate& data)
+{
+    if (!data.isValid())
+        return 0;
+    const int ultimo = DammiUltimoNumeroDoc(tipo, data);
+    if (ultimo >= core::LongMassimo)
+        return 0;
+    return std::max(ultimo, 0) + 1;
+}
+
+QString MessaggioSerieCompleta(const QString& tipo, const QDate& data)
+{
+    return QStringLiteral("Attenzione, la numerazione dei documenti ") + tipo + QStringLiteral(" dell'anno ") +
+           QString::number(data.year()) + QStringLiteral(" è completa: il numero ") + QString::number(core::LongMassimo) +
+           QStringLiteral(" è l'ultimo possibile e non si può proporre un numero successivo.");
 }
 
 QString DammiTipoDocDaNumero(const QString& tipo, const QDate& data, int numero)

@@ -18,6 +18,12 @@ namespace documents {
 // The highest NroDoc of the type's series in the date's year; 0 when none.
 // The next number is this plus 1.
 int DammiUltimoNumeroDoc(const QString& tipo, const QDate& data);
+// The number every proposal of the series gives in the date's year: the
+// highest plus 1, at least 1; 0 when the series is full (its highest is the
+// largest number a document holds) or the date is no date.
+int ProssimoNumeroDoc(const QString& tipo, const QDate& data);
+// What the operator is told when the series of the type in the date's year is full.
+QString MessaggioSerieCompleta(const QString& tipo, const QDate& data);
 // The type of the series that owns the number in the date's year (the given
 // type first); the given type when none does.
 QString DammiTipoDocDaNumero(const QString& tipo, const QDate& data, int numero);

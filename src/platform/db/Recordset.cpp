@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <limits>
 
 namespace db {
 
@@ -318,19 +319,30 @@ struct Recordset::Impl {
         raise(err::ItemNotFound, name);
     }
 
+    // A counter past the largest Long numbers nothing: the insert is refused
+    // (within the transaction under way, which then stores nothing).
+    int counted(qint64 v, const QString& field) const
+    {
+        if (v > std::numeric_limits<int>::max())
+            raise(err::Overflow, QStringLiteral("il contatore %1 della tabella %2 ha raggiunto il numero massimo %3")
+                                     .arg(field, base->name)
+                                     .arg(std::numeric_limits<int>::max()));
+        return int(v);
+    }
+
     int allocate(int j)
     {
         const QString& field = base->fields[size_t(j)].name;
         qint64 taken = 0;
         if (conn->takeCounter(*base, j, &taken))
-            return int(taken);
+            return counted(taken, field);
         {
             Stmt s = conn->prepare(base->counterSql(j));
             if (s.step()) {
                 const qint64 v = sqlite3_column_int64(s.get(), 0);
                 while (s.step()) {
                 }
-                return int(v);
+                return counted(v, field);
             }
         }
         // No counter recorded (a table made outside the layer): start after the highest value.
@@ -344,7 +356,7 @@ struct Recordset::Impl {
         const qint64 v = sqlite3_column_int64(s.get(), 0);
         while (s.step()) {
         }
-        return int(v);
+        return counted(v, field);
     }
 
     // Before the layer's own insert or update: a counter field written with

@@ -134,6 +134,18 @@ TEST(StrutturaSpiaggia, AutomaticNumberingTakesTheNextNumberOfTheBrushColour)
     EXPECT_TRUE(h(0, 1).numero.isEmpty());
 }
 
+// Past the largest number a place holds the brush numbers nothing.
+TEST(StrutturaSpiaggia, AutomaticNumberingStopsAtTheTop)
+{
+    GrigliaSpiaggia g(1, 3);
+    g(0, 0) = {QStringLiteral("2147483646"), Rosso};
+    Clic(g, Modo::Articoli, TipoRosso(), {0, 1});
+    EXPECT_EQ(g(0, 1).numero, QStringLiteral("2147483647"));
+    Clic(g, Modo::Articoli, TipoRosso(), {0, 2});
+    EXPECT_EQ(g(0, 2).colore, Rosso);
+    EXPECT_TRUE(g(0, 2).numero.isEmpty());
+}
+
 TEST(StrutturaSpiaggia, TypingOnACell)
 {
     GrigliaSpiaggia g(1, 2);

@@ -447,6 +447,18 @@ TEST_F(Pagamenti, DocumentoDaPrenotazioneERifiutoSuChiaveEsistente)
     g->SetRow(1);
     p->GrigliaDocumentiCollegati_DblClick();
     EXPECT_EQ(aperto, S("Fattura01/07/20255"));
+
+    // A series at its top proposes no number, and the press says why.
+    Documenti().ultimoNumero = [](const QString&, const QDate&) { return 2147483647; };
+    f->Ctl<ui::Frame>(S("FrameCreaDoc"))->SetVisible(false);
+    p->EmettiDocumento_Click();
+    EXPECT_TRUE(f->Testo("NewNroDoc").isEmpty());
+    d.Answer(vbOK, S("Attenzione, la numerazione dei documenti Fattura dell'anno 2025 è completa: il numero 2147483647 è "
+                     "l'ultimo possibile e non si può proporre un numero successivo. Nessun dato è stato registrato."));
+    p->TrasformaIn_Click();
+    EXPECT_EQ(d.Pending(), 0);
+    EXPECT_EQ(consegne, 1);
+    EXPECT_EQ(Valore(S("SELECT count(*) FROM Testate")).toInt(), 1);
 }
 
 TEST_F(Pagamenti, DocumentoDiUnaPrenotazioneMaiRegistrata)

@@ -228,6 +228,34 @@ TEST_F(Prenotazioni, NumerazioneNellAnnoDiOggiEDoppioniDeiNumeriCambiati)
     EXPECT_TRUE(f.PrenotazioneRegistrata);
 }
 
+// The year's last booking number is the largest a booking holds: a new
+// booking is proposed no number and its save stores nothing, saying why;
+// the next year numbers from 1.
+TEST_F(Prenotazioni, LaNumerazioneAlMassimoNonProponeNeRegistra)
+{
+    Aggiungi(S("TabellaPrenotazioniSpiaggia"), {{S("NumeroPrenotazione"), 2147483647}, {S("DataPrenotazione"), D(2, 1)}});
+    EXPECT_EQ(booking::CalcolaNumeroPrenotazione(ui::Clock::Today()), 0);
+    EXPECT_EQ(booking::CalcolaNumeroPrenotazione(QDate(2026, 1, 1)), 1);
+    auto& f = Nuova({{S("1"), S("1"), S("10/07/2025"), S("10/07/2025")}});
+    EXPECT_TRUE(f.NumeroPrenotazione->Text().isEmpty());
+    dialoghi->Answer(vbOK, testi::NumerazioneCompleta(ui::Clock::Today().year()));
+    f.Registra_Click();
+    EXPECT_FALSE(f.PrenotazioneRegistrata);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 1);
+    // Another desk takes the top while this one's number, shown, is still a proposal.
+    Apri().Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET NumeroPrenotazione = 2147483646"));
+    f.NumeroPrenotazione->SetText(QString::number(booking::CalcolaNumeroPrenotazione(ui::Clock::Today())));
+    Aggiungi(S("TabellaPrenotazioniSpiaggia"), {{S("NumeroPrenotazione"), 2147483647}, {S("DataPrenotazione"), D(3, 1)}});
+    f.Registra_Click();
+    EXPECT_FALSE(f.PrenotazioneRegistrata);
+    ASSERT_EQ(errori.annullamenti.size(), 1);
+    EXPECT_TRUE(errori.annullamenti[0].contains(testi::NumerazioneCompleta(ui::Clock::Today().year())))
+        << errori.annullamenti[0].toStdString();
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia")), 2);
+    EXPECT_EQ(Conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE NumeroPrenotazione < 1")), 0);
+}
+
 TEST_F(Prenotazioni, SalvataggioRifiutatoDallArchivioNonLasciaNulla)
 {
     auto& f = Nuova({{S("1"), S("1"), S("10/07/2025"), S("12/07/2025")}});

@@ -122,3 +122,15 @@ TEST_F(CodiciAnagrafica, NextCodeFromTheHighestLeadingNumber)
     sql(QStringLiteral("INSERT INTO TabellaAnagrafiche (CodiceAnagrafica) VALUES ('00041'), ('12')"));
     EXPECT_EQ(ProssimoCodiceAnagrafica(), QStringLiteral("42"));
 }
+
+// Codes below 1 propose 1; past the largest code written exactly there is no
+// proposal, never a code that reads as one already given.
+TEST_F(CodiciAnagrafica, NextCodeStaysWithinTheCodesWrittenExactly)
+{
+    sql(QStringLiteral("INSERT INTO TabellaAnagrafiche (CodiceAnagrafica) VALUES ('-5')"));
+    EXPECT_EQ(ProssimoCodiceAnagrafica(), QStringLiteral("1"));
+    sql(QStringLiteral("INSERT INTO TabellaAnagrafiche (CodiceAnagrafica) VALUES ('999999999999998')"));
+    EXPECT_EQ(ProssimoCodiceAnagrafica(), QStringLiteral("999999999999999"));
+    sql(QStringLiteral("INSERT INTO TabellaAnagrafiche (CodiceAnagrafica) VALUES ('999999999999999')"));
+    EXPECT_EQ(ProssimoCodiceAnagrafica(), QString());
+}

@@ -106,9 +106,11 @@ TEST_F(DataSenzaOra, SostituitoNelSuoAnno)
         w.RigheFatt->SetTextMatrix(1, col::PrezzoIvaInclusa, S("2"));
         w.RigheFatt->SetTextMatrix(1, col::Iva, S("21"));
         w.DocumentoModificato = true;
+        // The other document of the year was not loaded here: named, and replaced on Yes.
         if (c.sostituito)
-            dialoghi->Answer(ui::vbYes, S("ATTENZIONE: Si stà sostituendo un documento già esistente (Fattura del ") +
-                                            S(c.sostituito) + S(" n.ro 5). CONTINUARE?"));
+            dialoghi->Answer(ui::vbYes, S("ATTENZIONE: esiste già il documento Fattura N° 5 del ") + S(c.sostituito) +
+                                            S(", cliente Vecchio, totale 0,00, che non è quello caricato in questa finestra.") +
+                                            QChar(13) + S("Sostituirlo con il documento mostrato? CONTINUARE?"));
         ASSERT_TRUE(w.EseguiRegistrazione());
         EXPECT_EQ(dialoghi->Pending(), 0);
         EXPECT_EQ(Testate(5, 2018), 1);

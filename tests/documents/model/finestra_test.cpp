@@ -263,8 +263,11 @@ TEST_F(Finestra, ReplacingASameNumberDocumentAsksLoudAndRefusesQuiet)
     w.Interattivo = true;
     EXPECT_EQ(Testata("RagSociale", S("Ricevuta"), vecchia, 5).toString(), S("Vecchio"));
 
-    // loud: asked, then the other document with its rows and payment rows is replaced
-    dialoghi->Answer(ui::vbYes, S("ATTENZIONE: Si stà sostituendo un documento già esistente (Ricevuta del 10/02/2018 n.ro 5). CONTINUARE?"));
+    // loud: the other document, which the window did not load, named; Yes
+    // replaces it with its rows and payment rows
+    dialoghi->Answer(ui::vbYes, S("ATTENZIONE: esiste già il documento Ricevuta N° 5 del 10/02/2018, cliente Vecchio, "
+                                  "totale 0,00, che non è quello caricato in questa finestra.") +
+                                    QChar(13) + S("Sostituirlo con il documento mostrato? CONTINUARE?"));
     ASSERT_TRUE(w.EseguiRegistrazione());
     EXPECT_EQ(Conta(S("Testate")), 1);
     EXPECT_EQ(Conta(S("Testate"), S("DataDoc = ?"), {QDate(2018, 3, 20)}), 1);

@@ -7,18 +7,26 @@
 
 using db::FieldType;
 
+namespace {
+
+// A row of Righe added through the layer; its counter.
+int AggiungiRiga(db::Database& d, const QString& codice)
+{
+    db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from Righe"));
+    rs.AddNew();
+    const int n = rs[QStringLiteral("Indice")].toInt();
+    rs.SetField(QStringLiteral("Codice"), codice);
+    rs.Update();
+    return n;
+}
+
+}  // namespace
+
 TEST_F(DbTest, CountersStayUniqueAcrossSqlInsertsRollbacksAndConnections)
 {
     d.CreateTable(QStringLiteral("Righe"), fieldDef(QStringLiteral("Codice"), FieldType::Text, 10, true));
     d.AppendField(QStringLiteral("Righe"), fieldDef(QStringLiteral("Indice"), FieldType::AutoLong));
-    auto aggiungi = [&](const QString& codice) {
-        db::Recordset rs = d.OpenRecordset(QStringLiteral("select * from Righe"));
-        rs.AddNew();
-        const int n = rs[QStringLiteral("Indice")].toInt();
-        rs.SetField(QStringLiteral("Codice"), codice);
-        rs.Update();
-        return n;
-    };
+    auto aggiungi = [&](const QString& codice) { return AggiungiRiga(d, codice); };
 
     d.BeginTrans();
     const int a = aggiungi(QStringLiteral("a"));
@@ -48,4 +56,34 @@ TEST_F(DbTest, CountersStayUniqueAcrossSqlInsertsRollbacksAndConnections)
         visti.insert(tutte[QStringLiteral("Indice")].toInt());
     EXPECT_EQ(righe, 5);
     EXPECT_EQ(visti.size(), 5);  // the SQL insert and the other connection took numbers of their own
+}
+
+// A counter at the largest Long number hands out nothing past it, inside a
+// transaction or not: the insert is refused as an overflow and no row with a
+// number past the top (or wrapped below 1) is stored.
+TEST_F(DbTest, ACounterAtTheTopRefusesTheNextRow)
+{
+    d.CreateTable(QStringLiteral("Righe"), fieldDef(QStringLiteral("Codice"), FieldType::Text, 10, true));
+    d.AppendField(QStringLiteral("Righe"), fieldDef(QStringLiteral("Indice"), FieldType::AutoLong));
+    d.Execute(QStringLiteral("insert into Righe (Indice, Codice) values (2147483646, 'penultima')"));
+    auto aggiungi = [&](const QString& codice) { return AggiungiRiga(d, codice); };
+    EXPECT_EQ(aggiungi(QStringLiteral("ultima")), 2147483647);
+    for (const bool transazione : {false, true}) {
+        SCOPED_TRACE(transazione);
+        if (transazione)
+            d.BeginTrans();
+        try {
+            aggiungi(QStringLiteral("oltre"));
+            ADD_FAILURE() << "a number past the top was handed out";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.number(), db::err::Overflow);
+        }
+        if (transazione)
+            d.Rollback();
+    }
+    EXPECT_EQ(d.OpenRecordset(QStringLiteral("select count(*) from Righe where Indice < 1 or Indice > 2147483647"))
+                  .Fields(0)
+                  .toInt(),
+              0);
+    EXPECT_EQ(d.OpenRecordset(QStringLiteral("select count(*) from Righe")).Fields(0).toInt(), 2);
 }
