@@ -240,6 +240,46 @@ bool ConvertiAnagraficheInNominativiAggiuntivi()
     return op.riuscita();
 }
 
+bool AnnoScontriniIngressi()
+{
+    static const QString fatto = QStringLiteral("ScontriniIngressi_AnnoIngresso");
+    if (core::LeggiVariabileBoolean(fatto))
+        return true;
+    AvvisoAllineamento avviso;
+    Istruzioni op;
+    Database d;
+    if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
+        return false;
+    // Each statement fills only what is still empty: a run cut short before
+    // the named value is written does again what is left, and no more.
+    InTransazione(d, op, [&] {
+        // The receipt's total row first: its amount is the entry's total.
+        op([&] {
+            d.Execute(S("update TabellaScontriniEmessi set AnnoIngresso = coalesce("
+                        "(select cast(strftime('%Y', i.Data) as integer) from TabellaIngressi i "
+                        "where i.NumeroIngresso = TabellaScontriniEmessi.IndicePrenotazioneAssociata "
+                        "and i.Data < date(TabellaScontriniEmessi.DataScontrino, '+1 day') "
+                        "and i.Data >= date(TabellaScontriniEmessi.DataScontrino, 'start of year', '-1 year') "
+                        "and abs(coalesce(i.Totale, 0) - coalesce(TabellaScontriniEmessi.ImportoScontrino, 0)) < 0.005 "
+                        "order by i.Data desc, i.Indice desc limit 1), "
+                        "cast(strftime('%Y', DataScontrino) as integer)) "
+                        "where TipoScontrino = 'Ingresso' and Tipo = 'TOTALE SCONTRINO' and AnnoIngresso is null"));
+        });
+        // Its lines, with their total row.
+        op([&] {
+            d.Execute(S("update TabellaScontriniEmessi set AnnoIngresso = (select t.AnnoIngresso from "
+                        "TabellaScontriniEmessi t where t.Indice = TabellaScontriniEmessi.IndiceScontrinoAssociato "
+                        "and t.Tipo = 'TOTALE SCONTRINO') "
+                        "where TipoScontrino = 'Ingresso' and Tipo <> 'TOTALE SCONTRINO' and AnnoIngresso is null"));
+        });
+    });
+    try {
+        d.Close();
+    } catch (...) {
+    }
+    return op.riuscita() && core::ScriviVariabileBoolean(fatto, true);
+}
+
 bool ImpostaRepartiMisuratoreFiscale()
 {
     AvvisoAllineamento avviso;

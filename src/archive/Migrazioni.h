@@ -28,6 +28,15 @@ bool ImpostaRepartiMisuratoreFiscale();
 // "3.1.6": description and payment type of the deposits.
 bool AggiornaAccontiMovimentiSpiaggia();
 
+// Once per archive, after the table procedures: every entry receipt stored
+// before receipts knew their entry's year gets it (AnnoIngresso): the year of
+// the entry of its number and amount dated on or before the day it was
+// printed, no earlier than the year before; with none such (its entry deleted
+// or changed since), the year it was printed, as such receipts were counted
+// until then. In one transaction, then marked done by a named value; an
+// archive marked is not read again. False when it was not stored.
+bool AnnoScontriniIngressi();
+
 // An upgrade cut short must not do again what it did: the repairs that
 // precede the migrations would then see the rows the migrations wrote, and a
 // migration would work on what a later one converted.
