@@ -53,9 +53,11 @@ void PreparaArchivio()
                 for (int riga = 0; riga < 2; ++riga)
                     d.Execute(QStringLiteral("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata,"
                                              " IndiceScontrinoAssociato, DataScontrino, Tipo, NumeroRiga, Descrizione,"
-                                             " ImportoScontrino, TipoScontrino) VALUES (?, 0, ?, ?, ?, 'Ingresso', ?, ?)"),
+                                             " ImportoScontrino, TipoScontrino, AnnoIngresso)"
+                                             " VALUES (?, 0, ?, ?, ?, 'Ingresso', ?, ?, ?)"),
                               {i, data, riga ? QStringLiteral("RIGA SCONTRINO") : QStringLiteral("TOTALE SCONTRINO"),
-                               riga, prezzo * quantita, QString::fromLatin1(tipo)});
+                               riga, prezzo * quantita, QString::fromLatin1(tipo),
+                               QByteArray(tipo) == "Ingresso" ? QVariant(data.year()) : QVariant()});
     }
     d.CommitTrans();
     d.Close();

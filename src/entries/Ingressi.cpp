@@ -117,10 +117,11 @@ QString SqlIngressiElencati(const QString& condizione)
 // whatever day it was printed: a deleted entry's receipt never passes to the
 // next entry of its number, and a receipt of another year's entry takes no
 // number of this one. A number past the field's range (written by another
-// program) is none of the series.
+// program) is none of the series. (The unary plus keeps the search on the
+// year's dates: an index on the number would read every season.)
 const QString SqlUltimoNumero = QStringLiteral(
-    "SELECT max(coalesce((SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE NumeroIngresso <= ? AND "
-    "Data >= ? AND Data < ?), 0), "
+    "SELECT max(coalesce((SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND "
+    "+NumeroIngresso <= ?), 0), "
     "coalesce((SELECT Max(IndicePrenotazioneAssociata) FROM TabellaScontriniEmessi WHERE AnnoIngresso = ? "
     "AND IndicePrenotazioneAssociata <= ? AND TipoScontrino = 'Ingresso' AND Tipo = 'TOTALE SCONTRINO' "
     "AND Indice <> ?), 0))");
@@ -143,8 +144,8 @@ int& Escluso()
 
 int UltimoNumero(db::Database& d, const QDate& data)
 {
-    db::Params p = {core::LongMassimo};
-    p << Anno(data) << data.year() << core::LongMassimo << Escluso();
+    db::Params p = Anno(data);
+    p << core::LongMassimo << data.year() << core::LongMassimo << Escluso();
     db::Recordset rs = d.OpenRecordset(SqlUltimoNumero, p);
     const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
     return db::isNull(v) ? 0 : db::toLong(v);
@@ -154,10 +155,11 @@ int UltimoNumero(db::Database& d, const QDate& data)
 // used): the numbering goes on from the last number below the top the field
 // holds, when a number at the top was typed. A number is taken as for
 // UltimoNumero: by an entry of the year or by a receipt printed for an entry
-// of the year under it. 0 when no number is free.
+// of the year under it. 0 when no number is free. The year's entries are
+// found by their dates, never by scanning the numbers of every season.
 const QString SqlNumeroLibero = QStringLiteral(
     "SELECT Max(n) + 1 FROM (SELECT 0 AS n UNION ALL "
-    "SELECT NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ? UNION ALL "
+    "SELECT +NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ? UNION ALL "
     "SELECT IndicePrenotazioneAssociata FROM TabellaScontriniEmessi WHERE AnnoIngresso = ? "
     "AND TipoScontrino = 'Ingresso' AND Tipo = 'TOTALE SCONTRINO' AND Indice <> ?) c "
     "WHERE n >= 0 AND n < ? AND NOT EXISTS (SELECT 1 FROM TabellaIngressi u "
