@@ -22,14 +22,6 @@ namespace {
 
 class AnnoScontrino : public prova::FinestraIngressi {
 protected:
-    F_Ingressi& ApriFinestra()
-    {
-        F_Ingressi& f = ui::Forms::get<F_Ingressi>();
-        f.Show();
-        Eventi();
-        return f;
-    }
-
     // A receipt's total row as another desk's issue stores it, for the entry
     // `numero` of year `anno` (0: as an older version stored it, with no year).
     void Scontrino(int numero, const QDate& stampato, int anno, double importo = 8,
@@ -66,7 +58,7 @@ TEST_F(AnnoScontrino, AnEntryOfTheYearBeforeReceiptedAfterTheChangeBlocksOnlyIts
     orologio = std::make_unique<ui::FixedClock>(QDate(2026, 1, 2), QTime(9, 30));
     CollegaMisuratore();
     prova::PeerPty registratore(prova::Registratore(prova::Eco::Corretta));
-    F_Ingressi& f = ApriFinestra();
+    F_Ingressi& f = MostraFinestra();
     f.Data->SetText(S("31/12/2025"));
     f.NumeroIngresso->SetText(S("57"));
     f.Descrizione->SetText(S("Adulto"));
@@ -110,7 +102,7 @@ TEST_F(AnnoScontrino, AnEntryOfTheYearBeforeReceiptedAfterTheChangeBlocksOnlyIts
     ASSERT_EQ(p.esito, EsitoRegistrazione::Registrato);
     EXPECT_EQ(p.ingresso.numeroIngresso, 58);
     // The window of the new year proposes the year's next number.
-    F_Ingressi& g = ApriFinestra();
+    F_Ingressi& g = MostraFinestra();
     EXPECT_EQ(g.NumeroIngresso->Text(), S("58"));
     ui::Forms::UnloadAll();
 }
@@ -160,7 +152,7 @@ TEST_F(AnnoScontrino, AnotherYearsReceiptOfTheSameNumberChangesNothingOfTheEntry
 TEST_F(AnnoScontrino, ANumberOnlyAReceiptCarriesIsToldAsTheReceipts)
 {
     Scontrino(57, QDate(2025, 7, 2), 2025);
-    F_Ingressi& f = ApriFinestra();
+    F_Ingressi& f = MostraFinestra();
     f.NumeroIngresso->SetText(S("57"));
     f.Descrizione->SetText(S("Adulto"));
     f.Prezzo->SetText(S("3,00"));
