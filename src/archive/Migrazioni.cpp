@@ -3,6 +3,7 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 #include "archive/Istruzioni.h"
+#include "archive/Schema.h"
 #include "core/Archivio.h"
 #include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
@@ -240,19 +241,43 @@ bool ConvertiAnagraficheInNominativiAggiuntivi()
     return op.riuscita();
 }
 
-bool AnnoScontriniIngressi()
+namespace {
+
+// sempre: the receipts still without a year are done also when the table
+// has the field already.
+bool AnnoScontrini(bool sempre)
 {
-    static const QString fatto = QStringLiteral("ScontriniIngressi_AnnoIngresso");
-    if (core::LeggiVariabileBoolean(fatto))
+    static const QString tabella = QStringLiteral("TabellaScontriniEmessi");
+    const DefinizioneTabella* t = TrovaTabella(tabella);
+    const DefinizioneCampo* campo = nullptr;
+    for (const DefinizioneCampo& c : t->campi)
+        if (QLatin1String(c.nome) == QLatin1String("AnnoIngresso"))
+            campo = &c;
+    // An archive of this version made before the field was declared gains
+    // it here (its table procedure does not run for it).
+    bool presente = true, manca = false;
+    if (!core::Esegui([&] {
+            Database d = Database::Open(core::FileArchivio(core::PercorsoDatabase));
+            presente = d.TableExists(tabella);
+            manca = presente && d.GetTableDef(tabella).field(S(campo->nome)) == nullptr;
+            d.Close();
+        }))
+        return false;
+    if (!presente || (!manca && !sempre))
         return true;
     AvvisoAllineamento avviso;
     Istruzioni op;
     Database d;
     if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
         return false;
-    // Each statement fills only what is still empty: a run cut short before
-    // the named value is written does again what is left, and no more.
+    // The field and the years together: an archive that has the field has
+    // its years. Each statement fills only what is still empty.
     InTransazione(d, op, [&] {
+        if (manca)
+            op([&] {
+                if (!d.GetTableDef(tabella).field(S(campo->nome)))
+                    d.AppendField(tabella, ComeFieldDef(*campo));
+            });
         // The receipt's total row first: its amount is the entry's total.
         op([&] {
             d.Execute(S("update TabellaScontriniEmessi set AnnoIngresso = coalesce("
@@ -277,8 +302,14 @@ bool AnnoScontriniIngressi()
         d.Close();
     } catch (...) {
     }
-    return op.riuscita() && core::ScriviVariabileBoolean(fatto, true);
+    return op.riuscita();
 }
+
+}  // namespace
+
+bool AnnoScontriniIngressi() { return AnnoScontrini(true); }
+
+bool CampoAnnoScontriniIngressi() { return AnnoScontrini(false); }
 
 bool ImpostaRepartiMisuratoreFiscale()
 {

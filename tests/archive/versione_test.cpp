@@ -26,11 +26,7 @@ protected:
             d.Execute(S("insert into TabellaVersione (Versione) values (?)"), {S(versione)});
     }
     QString Registrata() { return Valore(S("select Versione from TabellaVersione order by Indice")).toString(); }
-    // (The mark of the entries' receipts' years, written once by every run, is not a migration.)
-    bool MigrazioniEseguite()
-    {
-        return Conta(S("select * from Variabili where NomeVar <> 'ScontriniIngressi_AnnoIngresso'")) > 0;
-    }
+    bool MigrazioniEseguite() { return Conta(S("select * from Variabili")) > 0; }
 };
 
 TEST_F(Versione, OlderArchivesAreUpgradedAndStamped)

@@ -211,25 +211,30 @@ TEST_F(AnnoScontrino, NumbersPastTheTopWrittenElsewhereAreNoneOfTheSeries)
     EXPECT_TRUE(annullamenti.isEmpty());
 }
 
-// Receipts stored before they knew their entry's year get it once: the year
-// of the entry of their number and amount dated on or before the day they
-// were printed, else the year they were printed; a booking's receipt none.
-TEST_F(AnnoScontrino, OlderReceiptsGetTheirEntrysYearOnce)
+// Receipts stored before they knew their entry's year get it: the year of
+// the entry of their number and amount dated on or before the day they were
+// printed, else the year they were printed; a booking's receipt none. An
+// archive of this version whose table lacks the field gains it with the
+// years; one that has it is left as it is.
+TEST_F(AnnoScontrino, OlderReceiptsGetTheirEntrysYear)
 {
     AggiungiIngresso(57, QDate(2025, 12, 31), S("Adulto"), 8);
     AggiungiIngresso(12, QDate(2025, 12, 30), S("Adulto"), 8);
     AggiungiIngresso(12, QDate(2026, 1, 1), S("Adulto"), 8);
     AggiungiIngresso(3, QDate(2025, 12, 29), S("Adulto"), 5);  // another amount: not its entry
     const QDate stampato(2026, 1, 2);
-    Scontrino(57, stampato, 0);
-    Scontrino(12, stampato, 0);
-    Scontrino(3, stampato, 0);
-    Scontrino(9, stampato, 0);                                      // its entry deleted
-    Scontrino(57, stampato, 0, 8, S("PrenotazioneSpiaggia"));       // a booking's
-    Sql(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, IndiceScontrinoAssociato, DataScontrino, "
-          "TipoScontrino, Tipo, NumeroRiga) SELECT 57, Indice, DataScontrino, 'Ingresso', 'RIGA SCONTRINO', 1 FROM "
-          "TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = 57 AND TipoScontrino = 'Ingresso'"));
-    ASSERT_TRUE(archive::AnnoScontriniIngressi());
+    const auto scontrini = [&] {
+        Sql(S("DELETE FROM TabellaScontriniEmessi"));
+        Scontrino(57, stampato, 0);
+        Scontrino(12, stampato, 0);
+        Scontrino(3, stampato, 0);
+        Scontrino(9, stampato, 0);                                 // its entry deleted
+        Scontrino(57, stampato, 0, 8, S("PrenotazioneSpiaggia"));  // a booking's
+        Sql(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, IndiceScontrinoAssociato, "
+              "DataScontrino, TipoScontrino, Tipo, NumeroRiga) SELECT 57, Indice, DataScontrino, 'Ingresso', "
+              "'RIGA SCONTRINO', 1 FROM TabellaScontriniEmessi WHERE IndicePrenotazioneAssociata = 57 AND "
+              "TipoScontrino = 'Ingresso'"));
+    };
     const auto anni = [this](int numero, const QString& tipo = S("Ingresso")) {
         QStringList a;
         db::Database d = Apri();
@@ -238,15 +243,35 @@ TEST_F(AnnoScontrino, OlderReceiptsGetTheirEntrysYearOnce)
                      {numero, tipo}, [&](const db::Row& r) { a << r.Text(0); });
         return a;
     };
-    EXPECT_EQ(anni(57), QStringList({S("2025"), S("2025")}));  // the total and its line
-    EXPECT_EQ(anni(12), QStringList{S("2026")});
-    EXPECT_EQ(anni(3), QStringList{S("2026")});
-    EXPECT_EQ(anni(9), QStringList{S("2026")});
-    EXPECT_EQ(anni(57, S("PrenotazioneSpiaggia")), QStringList{S("0")});
-    EXPECT_EQ(ProponiNumeroIngresso(QDate(2026, 3, 1)), 13);
-
-    // Once: a year set by hand afterwards stays.
-    Sql(S("UPDATE TabellaScontriniEmessi SET AnnoIngresso = NULL WHERE IndicePrenotazioneAssociata = 9"));
-    ASSERT_TRUE(archive::AnnoScontriniIngressi());
-    EXPECT_EQ(anni(9), QStringList{S("0")});
+    const auto controlla = [&] {
+        EXPECT_EQ(anni(57), QStringList({S("2025"), S("2025")}));  // the total and its line
+        EXPECT_EQ(anni(12), QStringList{S("2026")});
+        EXPECT_EQ(anni(3), QStringList{S("2026")});
+        EXPECT_EQ(anni(9), QStringList{S("2026")});
+        EXPECT_EQ(anni(57, S("PrenotazioneSpiaggia")), QStringList{S("0")});
+        EXPECT_EQ(ProponiNumeroIngresso(QDate(2026, 3, 1)), 13);
+        EXPECT_EQ(ProponiNumeroIngresso(QDate(2025, 3, 1)), 58);
+    };
+    {
+        SCOPED_TRACE("the upgrade");
+        scontrini();
+        ASSERT_TRUE(archive::AnnoScontriniIngressi());
+        controlla();
+    }
+    {
+        SCOPED_TRACE("this version, the field lacking");
+        scontrini();
+        Sql(S("DROP INDEX \"%1\"").arg(Valore(S("SELECT name FROM sqlite_master WHERE type = 'index' AND "
+                                                "sql LIKE '%AnnoIngresso%'")).toString()));
+        for (const char* catalogo : {"ondaris_sys_indexes", "ondaris_sys_fields"})
+            Sql(S("DELETE FROM %1 WHERE tbl = 'TabellaScontriniEmessi' AND name LIKE 'AnnoIngresso%'").arg(S(catalogo)));
+        ASSERT_EQ(Valore(S("SELECT count(*) FROM sqlite_master WHERE sql LIKE '%AnnoIngresso%'")).toInt(), 1);
+        Sql(S("ALTER TABLE TabellaScontriniEmessi DROP COLUMN AnnoIngresso"));
+        ASSERT_TRUE(archive::CampoAnnoScontriniIngressi());
+        controlla();
+        // Once the field is there nothing is done.
+        Sql(S("UPDATE TabellaScontriniEmessi SET AnnoIngresso = NULL WHERE IndicePrenotazioneAssociata = 9"));
+        ASSERT_TRUE(archive::CampoAnnoScontriniIngressi());
+        EXPECT_EQ(anni(9), QStringList{S("0")});
+    }
 }
