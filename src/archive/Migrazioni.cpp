@@ -255,15 +255,20 @@ bool AnnoScontrini(bool sempre)
             campo = &c;
     // An archive of this version made before the field was declared gains
     // it here (its table procedure does not run for it).
-    bool presente = true, manca = false;
+    bool presente = true, manca = false, vuoti = false;
     if (!core::Esegui([&] {
             Database d = Database::Open(core::FileArchivio(core::PercorsoDatabase));
             presente = d.TableExists(tabella);
             manca = presente && d.GetTableDef(tabella).field(S(campo->nome)) == nullptr;
+            // Nothing to do is done without a notice.
+            vuoti = presente && !manca && sempre
+                    && !d.OpenRecordset(S("select 1 from TabellaScontriniEmessi where AnnoIngresso is null and "
+                                          "TipoScontrino = 'Ingresso' limit 1"))
+                            .Eof();
             d.Close();
         }))
         return false;
-    if (!presente || (!manca && !sempre))
+    if (!manca && !vuoti)
         return true;
     AvvisoAllineamento avviso;
     Istruzioni op;
