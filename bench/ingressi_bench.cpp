@@ -1,5 +1,6 @@
 // Daily entries on an archive holding a season of 20,000 entries with their
-// cash-book movements: saving one entry with its movement, the list of the
+// cash-book movements and receipts (every fourth entry receipted, as many
+// booking receipts beside them): saving one entry with its movement, the list of the
 // season (and of one day) with its totals, and the window's rebuild of the
 // list from the period fields.
 #include "ArchivioBench.h"
@@ -47,6 +48,16 @@ void PreparaArchivio()
                                  " Tipo, Data, Descrizione, Ingressi, Uscite) VALUES (?, 'Ingresso', 'Ingresso', ?,"
                                  " 'Ingresso', ?, 0)"),
                   {i, data, prezzo * quantita});
+        if (i % 4 == 0)
+            for (const char* tipo : {"Ingresso", "PrenotazioneSpiaggia"})
+                for (int riga = 0; riga < 2; ++riga)
+                    d.Execute(QStringLiteral("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata,"
+                                             " IndiceScontrinoAssociato, DataScontrino, Tipo, NumeroRiga, Descrizione,"
+                                             " ImportoScontrino, TipoScontrino, AnnoIngresso)"
+                                             " VALUES (?, 0, ?, ?, ?, 'Ingresso', ?, ?, ?)"),
+                              {i, data, riga ? QStringLiteral("RIGA SCONTRINO") : QStringLiteral("TOTALE SCONTRINO"),
+                               riga, prezzo * quantita, QString::fromLatin1(tipo),
+                               QByteArray(tipo) == "Ingresso" ? QVariant(data.year()) : QVariant()});
     }
     d.CommitTrans();
     d.Close();
@@ -69,6 +80,14 @@ void BM_RegistraIngresso(benchmark::State& state)
     }
 }
 BENCHMARK(BM_RegistraIngresso)->Unit(benchmark::kMillisecond);
+
+// The number a new entry of the season is proposed: its entries and receipts of the year.
+void BM_ProponiNumero(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(entries::ProponiNumeroIngresso(FineStagione));
+}
+BENCHMARK(BM_ProponiNumero)->Unit(benchmark::kMillisecond);
 
 void BM_ElencoStagione(benchmark::State& state)
 {

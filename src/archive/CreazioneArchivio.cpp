@@ -250,6 +250,7 @@ bool CreazioneArchivio::Esegui()
     if (archivioAperto_ && provvisorio.isEmpty()) {
         // The names' keys first: the index pass then makes their indexes.
         PassoDati(QStringLiteral("AllineaChiaviRicerca"), &AllineaChiaviRicerca);
+        PassoDati(QStringLiteral("AnnoScontriniIngressi"), &AnnoScontriniIngressi);
         CompletaIndiciArchivio(core::FileArchivio(core::PercorsoDatabase));
     }
 

@@ -3,6 +3,7 @@
 
 #include "archive/F_AllineamentoInCorso.h"
 #include "archive/Istruzioni.h"
+#include "archive/Schema.h"
 #include "core/Archivio.h"
 #include "core/ConnessioneTenuta.h"
 #include "core/Errori.h"
@@ -239,6 +240,81 @@ bool ConvertiAnagraficheInNominativiAggiuntivi()
     });
     return op.riuscita();
 }
+
+namespace {
+
+// sempre: the receipts still without a year are done also when the table
+// has the field already.
+bool AnnoScontrini(bool sempre)
+{
+    static const QString tabella = QStringLiteral("TabellaScontriniEmessi");
+    const DefinizioneTabella* t = TrovaTabella(tabella);
+    const DefinizioneCampo* campo = nullptr;
+    for (const DefinizioneCampo& c : t->campi)
+        if (QLatin1String(c.nome) == QLatin1String("AnnoIngresso"))
+            campo = &c;
+    // An archive of this version made before the field was declared gains
+    // it here (its table procedure does not run for it).
+    bool presente = true, manca = false, vuoti = false;
+    if (!core::Esegui([&] {
+            Database d = Database::Open(core::FileArchivio(core::PercorsoDatabase));
+            presente = d.TableExists(tabella);
+            manca = presente && d.GetTableDef(tabella).field(S(campo->nome)) == nullptr;
+            // Nothing to do is done without a notice.
+            vuoti = presente && !manca && sempre
+                    && !d.OpenRecordset(S("select 1 from TabellaScontriniEmessi where AnnoIngresso is null and "
+                                          "TipoScontrino = 'Ingresso' limit 1"))
+                            .Eof();
+            d.Close();
+        }))
+        return false;
+    if (!manca && !vuoti)
+        return true;
+    AvvisoAllineamento avviso;
+    Istruzioni op;
+    Database d;
+    if (!op([&] { d = Database::Open(core::FileArchivio(core::PercorsoDatabase)); }))
+        return false;
+    // The field and the years together: an archive that has the field has
+    // its years. Each statement fills only what is still empty.
+    InTransazione(d, op, [&] {
+        if (manca)
+            op([&] {
+                if (!d.GetTableDef(tabella).field(S(campo->nome)))
+                    d.AppendField(tabella, ComeFieldDef(*campo));
+            });
+        // The receipt's total row first: its amount is the entry's total.
+        op([&] {
+            d.Execute(S("update TabellaScontriniEmessi set AnnoIngresso = coalesce("
+                        "(select cast(strftime('%Y', i.Data) as integer) from TabellaIngressi i "
+                        "where i.NumeroIngresso = TabellaScontriniEmessi.IndicePrenotazioneAssociata "
+                        "and i.Data < date(TabellaScontriniEmessi.DataScontrino, '+1 day') "
+                        "and i.Data >= date(TabellaScontriniEmessi.DataScontrino, 'start of year', '-1 year') "
+                        "and abs(coalesce(i.Totale, 0) - coalesce(TabellaScontriniEmessi.ImportoScontrino, 0)) < 0.005 "
+                        "order by i.Data desc, i.Indice desc limit 1), "
+                        "cast(strftime('%Y', DataScontrino) as integer)) "
+                        "where TipoScontrino = 'Ingresso' and Tipo = 'TOTALE SCONTRINO' and AnnoIngresso is null"));
+        });
+        // Its lines, with their total row.
+        op([&] {
+            d.Execute(S("update TabellaScontriniEmessi set AnnoIngresso = (select t.AnnoIngresso from "
+                        "TabellaScontriniEmessi t where t.Indice = TabellaScontriniEmessi.IndiceScontrinoAssociato "
+                        "and t.Tipo = 'TOTALE SCONTRINO') "
+                        "where TipoScontrino = 'Ingresso' and Tipo <> 'TOTALE SCONTRINO' and AnnoIngresso is null"));
+        });
+    });
+    try {
+        d.Close();
+    } catch (...) {
+    }
+    return op.riuscita();
+}
+
+}  // namespace
+
+bool AnnoScontriniIngressi() { return AnnoScontrini(true); }
+
+bool CampoAnnoScontriniIngressi() { return AnnoScontrini(false); }
 
 bool ImpostaRepartiMisuratoreFiscale()
 {

@@ -28,6 +28,21 @@ bool ImpostaRepartiMisuratoreFiscale();
 // "3.1.6": description and payment type of the deposits.
 bool AggiornaAccontiMovimentiSpiaggia();
 
+// The year of the entry each entry receipt was printed for (AnnoIngresso),
+// for the receipts stored before receipts knew it: the year of the entry of
+// its number and amount dated on or before the day it was printed, no earlier
+// than the year before; with none such (its entry deleted or changed since),
+// the year it was printed, as such receipts were counted until then. The
+// field, when the table lacks it, is added in the same transaction, so an
+// archive that has the field has its years. False when it was not stored.
+// The upgrade's run, after the table procedures: every receipt still without
+// its year.
+bool AnnoScontriniIngressi();
+// An archive of this version (whose table procedures do not run) made before
+// the field was declared: the field and the years; nothing when it has the
+// field.
+bool CampoAnnoScontriniIngressi();
+
 // An upgrade cut short must not do again what it did: the repairs that
 // precede the migrations would then see the rows the migrations wrote, and a
 // migration would work on what a later one converted.

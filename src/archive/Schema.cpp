@@ -756,11 +756,16 @@ constexpr DefinizioneCampo kTabellaScontriniEmessiCampi[] = {
     {"Reparto", T::Text, 0, true},
     {"ImportoScontrino", T::Double, 0, false},
     {"TipoScontrino", T::Text, 0, true},
+    // An entry's receipt: the year of the entry it was printed for, whose
+    // number it carries (Null for every other receipt).
+    {"AnnoIngresso", T::Long, 0, false},
 };
 constexpr DefinizioneIndice kTabellaScontriniEmessiIndici[] = {
     {"PrimaryKey", "Indice", true, true},
     // A booking's receipts.
     {"IndicePrenotazioneAssociata_ind", "IndicePrenotazioneAssociata", false, false},
+    // The entries' receipts of a year, by number.
+    {"AnnoIngresso_ind", "AnnoIngresso;IndicePrenotazioneAssociata", false, false},
 };
 
 // TabellaIngressi

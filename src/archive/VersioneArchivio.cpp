@@ -5,6 +5,7 @@
 #include "archive/CompletamentoIndici.h"
 #include "archive/F_CreazioneDB.h"
 #include "archive/Istruzioni.h"
+#include "archive/Migrazioni.h"
 #include "core/Numeri.h"
 #include "platform/ui/Dialogs.h"
 
@@ -48,13 +49,15 @@ Esito RegistraVersione(const QString& versione)
 // An archive of the program's own version made before some of the indexes
 // its queries use were declared gains them, behind the migrations' notice,
 // the first time the program opens it; once they are there nothing is done.
-// Only indexes are added: no field, no row changes. Each one is a short
+// Only indexes are added (and, once, the field of the year of the entries'
+// receipts, with the years: see CampoAnnoScontriniIngressi). Each one is a short
 // transaction of its own, so that the other desks' saves go on meanwhile;
 // those the archive does not allow now are finished in the background while
 // the desk runs. One that fails otherwise (a full disk) is left for the next start.
 void CompletaIndici()
 {
     AllineaChiaviRicerca();
+    CampoAnnoScontriniIngressi();
     CompletaIndiciArchivio(core::FileArchivio(core::PercorsoDatabase));
 }
 

@@ -51,7 +51,8 @@ public:
     // Whether the number field still holds the program's proposal for a new
     // entry of the year it was proposed in.
     bool NumeroProposto() const;
-    bool ControlloNumeroIngressoDoppio();
+    // What takes the typed number (another entry, or a receipt) in its year.
+    NumeroOccupato ControlloNumeroIngressoDoppio();
     bool CampiErrati();
     void CaricaIngresso(int IndiceDaCaricare);
     void CancellaIngresso(int IndiceDaCancellare);

@@ -253,9 +253,7 @@ bool F_Ingressi::MostraNumeroProposto(const QDate& DataIngresso)
     NumeroIngresso->SetText(numeroProposto_);
     if (numero > 0)
         return true;
-    MsgBox(QStringLiteral("Non ci sono numeri progressivi liberi per gli ingressi dell'anno ")
-               + QString::number(DataIngresso.year()),
-           vbExclamation + vbOKOnly);
+    MsgBox(MessaggioNumerazioneEsaurita(DataIngresso.year()), vbExclamation + vbOKOnly);
     return false;
 }
 
@@ -266,17 +264,15 @@ bool F_Ingressi::NumeroProposto() const
            && core::DataDaTesto(Data->Text()).year() == annoProposto_;
 }
 
-bool F_Ingressi::ControlloNumeroIngressoDoppio()
+NumeroOccupato F_Ingressi::ControlloNumeroIngressoDoppio()
 {
-    return NumeroIngressoDoppio(InteroIniziale(NumeroIngresso->Text()), core::DataDaTesto(Data->Text()),
+    return NumeroIngressoOccupato(InteroIniziale(NumeroIngresso->Text()), core::DataDaTesto(Data->Text()),
                                 InteroIniziale(Indice->Text()));
 }
 
 namespace {
 const QString MessaggioPrezzo = QStringLiteral("Valorizzare correttamente il campo prezzo");
 const QString MessaggioNumeroIngresso = QStringLiteral("Valorizzare correttamente il campo del numero progressivo");
-const QString DomandaNumeroDoppio = QStringLiteral(
-    "Il numero progressivo è già associato ad un'altro ingresso. Vuoi inserire automaticamente un nuovo numero?");
 }
 
 bool F_Ingressi::CampiErrati()
@@ -308,10 +304,15 @@ bool F_Ingressi::CampiErrati()
         return true;
     }
     // A proposed number taken meanwhile is replaced by the save itself.
-    if (NumeroProposto() || !ControlloNumeroIngressoDoppio())
+    if (NumeroProposto())
         return false;
-    if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) == vbYes
-        && MostraNumeroProposto(core::DataDaTesto(Data->Text())))
+    const NumeroOccupato occupato = ControlloNumeroIngressoDoppio();
+    if (occupato == NumeroOccupato::Libero)
+        return false;
+    const QDate data = core::DataDaTesto(Data->Text());
+    if (MsgBox(DomandaNumeroOccupato(occupato, InteroIniziale(NumeroIngresso->Text()), data), vbYesNo + vbExclamation)
+            == vbYes
+        && MostraNumeroProposto(data))
         return false;
     NumeroIngresso->SetFocus();
     return true;
@@ -442,11 +443,19 @@ bool F_Ingressi::Salva(const std::function<void(core::Operazione&, const DatiIng
         }
         if (r.esito == EsitoRegistrazione::NumeroDoppio) {
             // Another computer took the typed number since the check.
-            if (MsgBox(DomandaNumeroDoppio, vbYesNo + vbExclamation) != vbYes || !MostraNumeroProposto(e.data)) {
+            if (MsgBox(DomandaNumeroOccupato(r.occupato, e.numeroIngresso, e.data), vbYesNo + vbExclamation) != vbYes
+                || !MostraNumeroProposto(e.data)) {
                 NumeroIngresso->SetFocus();
                 return false;
             }
             continue;
+        }
+        if (r.esito == EsitoRegistrazione::SerieEsaurita) {
+            // Another computer took the proposed number, and it was the last free one.
+            MsgBox(MessaggioNumerazioneEsaurita(e.data.year()) + QStringLiteral(" Nessun dato è stato registrato."),
+                   vbExclamation + vbOKOnly);
+            NumeroIngresso->SetFocus();
+            return false;
         }
         if (r.esito != EsitoRegistrazione::Registrato)
             return false;

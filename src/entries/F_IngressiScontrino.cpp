@@ -113,6 +113,7 @@ void F_Ingressi::EmettiScontrino_Click()
         std::optional<IngressoPrima> prima;          // the entry as it was, for one that existed
         std::optional<till::NotaScontrino> nota;
         QString annullamento;  // what the undo of a receipt not issued left, when anything
+        bool esaurita = false;  // the proposed number was taken and none of the year is free
     };
     const auto em = std::make_shared<Emissione>();
     // Checked where the receipt is stored, right before it is printed: the
@@ -140,12 +141,15 @@ void F_Ingressi::EmettiScontrino_Click()
         em->prima.reset();
         em->prima = LeggiIngressoPrima(op, e.indice);
         const auto collega = [scontrino](core::Operazione& o, const DatiIngresso& stored) {
-            till::AssociaScontrino(o, scontrino, stored.numeroIngresso);
+            // The receipt counts in the year of its entry, whatever day it is printed.
+            till::AssociaScontrino(o, scontrino, stored.numeroIngresso,
+                                   stored.data.isValid() ? stored.data.year() : 0);
         };
         // Compared with what was loaded by Controllo, in this transaction,
         // before the receipt's rows (which its fingerprint counts) were written.
         const ScontrinoInRegistrazione suo(scontrino);
         const Registrazione r = entries::RegistraIngresso(e, testoData, creaScheda, collega, {}, true);
+        em->esaurita = r.esito == EsitoRegistrazione::SerieEsaurita;
         if (r.esito != EsitoRegistrazione::Registrato)
             op.Annulla();
         em->registrazione = r;
@@ -167,6 +171,15 @@ void F_Ingressi::EmettiScontrino_Click()
                                            soloMemorizzato),
                vbCritical);
         Quantita->SetFocus();
+        return;
+    }
+    if (em->esaurita && !em->registrazione) {
+        MsgBox(MessaggioNumerazioneEsaurita(e.data.year())
+                   + (soloMemorizzato ? QStringLiteral(" Lo scontrino non è stato memorizzato")
+                                      : QStringLiteral(" Lo scontrino non è stato stampato"))
+                   + QStringLiteral(" e nessun dato è stato registrato."),
+               vbExclamation);
+        NumeroIngresso->SetFocus();
         return;
     }
     const bool emesso = esito == QLatin1String("REGISTRA SOLO") || esito == QLatin1String("STAMPA OK");

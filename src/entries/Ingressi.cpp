@@ -59,6 +59,14 @@ constexpr ColonnaTesto ColonneTesto[] = {
     {"CodiceFiscale", &DatiIngresso::codiceFiscale},
 };
 
+// The receipts (as "s") printed for the entry of key ? (bound twice, then
+// TipoIngresso): its number of its year. A receipt of the same number printed
+// for an entry of another year is not its own.
+const QString ScontriniDellIngresso = QStringLiteral(
+    "s.AnnoIngresso = (SELECT CAST(strftime('%Y', i.Data) AS INTEGER) FROM TabellaIngressi i WHERE i.Indice = ?) "
+    "AND s.IndicePrenotazioneAssociata = (SELECT i.NumeroIngresso FROM TabellaIngressi i WHERE i.Indice = ?) "
+    "AND s.Tipo = 'TOTALE SCONTRINO' AND s.TipoScontrino = ?");
+
 std::vector<core::LetturaImpronta> LettureImpronta(int indice, bool conScontrini = true)
 {
     QString colonne = QStringLiteral("IndiceCliente, NumeroIngresso");
@@ -71,12 +79,12 @@ std::vector<core::LetturaImpronta> LettureImpronta(int indice, bool conScontrini
         {QStringLiteral("SELECT Tipo, Data, Descrizione, Ingressi, Uscite FROM TabellaMovimentiSoldi "
                         "WHERE IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = ? ORDER BY Indice"),
          {indice, TipoIngresso}},
-        // The receipts issued under its number: one issued by another
-        // computer since the entry was loaded refuses its save and its receipt.
-        {QStringLiteral("SELECT s.Indice, s.ImportoScontrino FROM TabellaScontriniEmessi s "
-                        "WHERE s.Tipo = 'TOTALE SCONTRINO' AND s.TipoScontrino = ? AND s.IndicePrenotazioneAssociata = "
-                        "(SELECT i.NumeroIngresso FROM TabellaIngressi i WHERE i.Indice = ?) ORDER BY s.Indice"),
-         {TipoIngresso, indice}},
+        // The receipts issued under its number of its year: one issued by
+        // another computer since the entry was loaded refuses its save and its
+        // receipt.
+        {QStringLiteral("SELECT s.Indice, s.ImportoScontrino FROM TabellaScontriniEmessi s WHERE ")
+             + ScontriniDellIngresso + QStringLiteral(" ORDER BY s.Indice"),
+         {indice, indice, TipoIngresso}},
     };
     if (!conScontrini)
         letture.pop_back();
@@ -104,19 +112,29 @@ QString SqlIngressiElencati(const QString& condizione)
            condizione + QStringLiteral(" ORDER BY e.Data DESC, e.Ora DESC, e.Indice DESC");
 }
 
-// A number is taken by an entry of the year, and by a receipt of the year
-// issued for that number (its entry deleted since or not): a deleted entry's
-// receipt never passes to the next entry of its number.
+// A number is taken by an entry of the year, and by a receipt printed for an
+// entry of the year under that number (its entry deleted since or not),
+// whatever day it was printed: a deleted entry's receipt never passes to the
+// next entry of its number, and a receipt of another year's entry takes no
+// number of this one. A number past the field's range (written by another
+// program) is none of the series. (The unary plus keeps the search on the
+// year's dates: an index on the number would read every season.)
 const QString SqlUltimoNumero = QStringLiteral(
-    "SELECT max(coalesce((SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ?), 0), "
-    "coalesce((SELECT Max(IndicePrenotazioneAssociata) FROM TabellaScontriniEmessi WHERE TipoScontrino = 'Ingresso' "
-    "AND Tipo = 'TOTALE SCONTRINO' AND DataScontrino >= ? AND DataScontrino < ? AND Indice <> ?), 0))");
-const QString SqlNumeroUsato = QStringLiteral(
-    "SELECT 1 WHERE EXISTS (SELECT 1 FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND NumeroIngresso = ? AND "
-    "Indice <> ?) OR (EXISTS (SELECT 1 FROM TabellaScontriniEmessi WHERE TipoScontrino = 'Ingresso' AND "
-    "Tipo = 'TOTALE SCONTRINO' AND IndicePrenotazioneAssociata = ? AND DataScontrino >= ? AND DataScontrino < ? AND "
-    "Indice <> ?) AND NOT EXISTS (SELECT 1 FROM TabellaIngressi WHERE Indice = ? AND NumeroIngresso = ? AND "
-    "Data >= ? AND Data < ?))");
+    "SELECT max(coalesce((SELECT Max(NumeroIngresso) FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND "
+    "+NumeroIngresso <= ?), 0), "
+    "coalesce((SELECT Max(IndicePrenotazioneAssociata) FROM TabellaScontriniEmessi WHERE AnnoIngresso = ? "
+    "AND IndicePrenotazioneAssociata <= ? AND TipoScontrino = 'Ingresso' AND Tipo = 'TOTALE SCONTRINO' "
+    "AND Indice <> ?), 0))");
+// Another entry of the year with the number.
+const QString SqlNumeroDiUnIngresso = QStringLiteral(
+    "SELECT 1 FROM TabellaIngressi WHERE Data >= ? AND Data < ? AND NumeroIngresso = ? AND Indice <> ? LIMIT 1");
+// A receipt of an entry of the year with the number, unless the entry is the
+// one it was printed for (it keeps its number of its year).
+const QString SqlNumeroDiUnoScontrino = QStringLiteral(
+    "SELECT 1 WHERE EXISTS (SELECT 1 FROM TabellaScontriniEmessi WHERE AnnoIngresso = ? AND "
+    "IndicePrenotazioneAssociata = ? AND TipoScontrino = 'Ingresso' AND Tipo = 'TOTALE SCONTRINO' AND Indice <> ?) "
+    "AND NOT EXISTS (SELECT 1 FROM TabellaIngressi WHERE Indice = ? AND NumeroIngresso = ? AND "
+    "Data >= ? AND Data < ?)");
 
 int& Escluso()
 {
@@ -127,7 +145,7 @@ int& Escluso()
 int UltimoNumero(db::Database& d, const QDate& data)
 {
     db::Params p = Anno(data);
-    p << Anno(data) << Escluso();
+    p << core::LongMassimo << data.year() << core::LongMassimo << Escluso();
     db::Recordset rs = d.OpenRecordset(SqlUltimoNumero, p);
     const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
     return db::isNull(v) ? 0 : db::toLong(v);
@@ -136,18 +154,19 @@ int UltimoNumero(db::Database& d, const QDate& data)
 // The number after the year's highest one whose next is free (0 counts as
 // used): the numbering goes on from the last number below the top the field
 // holds, when a number at the top was typed. A number is taken as for
-// UltimoNumero: by an entry of the year or by a receipt of the year issued
-// for it. 0 when no number is free.
+// UltimoNumero: by an entry of the year or by a receipt printed for an entry
+// of the year under it. 0 when no number is free. The year's entries are
+// found by their dates, never by scanning the numbers of every season.
 const QString SqlNumeroLibero = QStringLiteral(
     "SELECT Max(n) + 1 FROM (SELECT 0 AS n UNION ALL "
-    "SELECT NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ? UNION ALL "
-    "SELECT IndicePrenotazioneAssociata FROM TabellaScontriniEmessi WHERE TipoScontrino = 'Ingresso' "
-    "AND Tipo = 'TOTALE SCONTRINO' AND DataScontrino >= ? AND DataScontrino < ? AND Indice <> ?) c "
+    "SELECT +NumeroIngresso FROM TabellaIngressi WHERE Data >= ? AND Data < ? UNION ALL "
+    "SELECT IndicePrenotazioneAssociata FROM TabellaScontriniEmessi WHERE AnnoIngresso = ? "
+    "AND TipoScontrino = 'Ingresso' AND Tipo = 'TOTALE SCONTRINO' AND Indice <> ?) c "
     "WHERE n >= 0 AND n < ? AND NOT EXISTS (SELECT 1 FROM TabellaIngressi u "
     "WHERE u.Data >= ? AND u.Data < ? AND u.NumeroIngresso = c.n + 1) "
-    "AND NOT EXISTS (SELECT 1 FROM TabellaScontriniEmessi s WHERE s.TipoScontrino = 'Ingresso' "
-    "AND s.Tipo = 'TOTALE SCONTRINO' AND s.IndicePrenotazioneAssociata = c.n + 1 "
-    "AND s.DataScontrino >= ? AND s.DataScontrino < ? AND s.Indice <> ?)");
+    "AND NOT EXISTS (SELECT 1 FROM TabellaScontriniEmessi s WHERE s.AnnoIngresso = ? "
+    "AND s.IndicePrenotazioneAssociata = c.n + 1 AND s.TipoScontrino = 'Ingresso' "
+    "AND s.Tipo = 'TOTALE SCONTRINO' AND s.Indice <> ?)");
 
 int ProssimoNumero(db::Database& d, const QDate& data)
 {
@@ -156,21 +175,26 @@ int ProssimoNumero(db::Database& d, const QDate& data)
         return ultimo + 1;
     const db::Params anno = Anno(data);
     db::Params p = anno;
-    p << anno << Escluso() << core::LongMassimo << anno << anno << Escluso();
+    p << data.year() << Escluso() << core::LongMassimo << anno << data.year() << Escluso();
     db::Recordset rs = d.OpenRecordset(SqlNumeroLibero, p);
     const db::Value v = rs.Eof() ? db::Value() : rs.Fields(0);
     return db::isNull(v) ? 0 : db::toLong(v);
 }
 
-bool NumeroUsato(db::Database& d, int numero, const QDate& data, int indice)
+NumeroOccupato NumeroUsato(db::Database& d, int numero, const QDate& data, int indice)
 {
     if (!data.isValid())
-        return false;
+        return NumeroOccupato::Libero;
     const db::Params anno = Anno(data);
     db::Params p = anno;
-    p << numero << indice << numero << anno << Escluso() << indice << numero << anno;
-    db::Recordset rs = d.OpenRecordset(SqlNumeroUsato, p);
-    return !rs.Eof();
+    p << numero << indice;
+    if (!d.OpenRecordset(SqlNumeroDiUnIngresso, p).Eof())
+        return NumeroOccupato::DaUnIngresso;
+    p = {data.year(), numero, Escluso(), indice, numero};
+    p << anno;
+    if (!d.OpenRecordset(SqlNumeroDiUnoScontrino, p).Eof())
+        return NumeroOccupato::DaUnoScontrino;
+    return NumeroOccupato::Libero;
 }
 
 // Whether a card other than the generic one has the code (trailing blanks
@@ -224,12 +248,17 @@ int ProponiNumeroIngresso(const QDate& data)
 
 bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int indice)
 {
-    return NumeroUsato(d, numero, data, indice);
+    return NumeroUsato(d, numero, data, indice) != NumeroOccupato::Libero;
 }
 
 bool NumeroIngressoDoppio(int numero, const QDate& data, int indice)
 {
-    bool doppio = false;
+    return NumeroIngressoOccupato(numero, data, indice) != NumeroOccupato::Libero;
+}
+
+NumeroOccupato NumeroIngressoOccupato(int numero, const QDate& data, int indice)
+{
+    NumeroOccupato doppio = NumeroOccupato::Libero;
     core::Archivio a = core::Archivio::Apri();
     core::Esegui([&] { doppio = NumeroUsato(*a, numero, data, indice); });
     a.Chiudi();
@@ -290,11 +319,9 @@ std::optional<ScontrinoEmessoIngresso> ScontrinoEmessoAltrove(core::Operazione& 
     std::optional<ScontrinoEmessoIngresso> s;
     op.Scrivi([&] {
         db::Recordset rs = op.Db().OpenRecordset(
-            QStringLiteral("SELECT s.Indice, s.ImportoScontrino, s.DataScontrino FROM TabellaScontriniEmessi s "
-                           "WHERE s.Tipo = 'TOTALE SCONTRINO' AND s.TipoScontrino = ? AND s.IndicePrenotazioneAssociata = "
-                           "(SELECT i.NumeroIngresso FROM TabellaIngressi i WHERE i.Indice = ?) "
-                           "ORDER BY s.Indice DESC LIMIT 1"),
-            {TipoIngresso, indice});
+            QStringLiteral("SELECT s.Indice, s.ImportoScontrino, s.DataScontrino FROM TabellaScontriniEmessi s WHERE ")
+                + ScontriniDellIngresso + QStringLiteral(" ORDER BY s.Indice DESC LIMIT 1"),
+            {indice, indice, TipoIngresso});
         if (rs.Eof())
             return;
         ScontrinoEmessoIngresso e;
@@ -310,6 +337,26 @@ std::optional<ScontrinoEmessoIngresso> ScontrinoEmessoAltrove(core::Operazione& 
 core::StatoRecord ConfrontaIngresso(core::Operazione& op, int indice, const core::Impronta& caricata)
 {
     return indice == 0 ? core::StatoRecord::Invariato : core::ConfrontaImpronta(op, caricata, LettureImpronta(indice));
+}
+
+QString DomandaNumeroOccupato(NumeroOccupato occupato, int numero, const QDate& data)
+{
+    const QString domanda = QStringLiteral(" Vuoi inserire automaticamente un nuovo numero?");
+    if (occupato == NumeroOccupato::DaUnoScontrino)
+        return QStringLiteral("Il numero ") + QString::number(numero)
+               + QStringLiteral(" è già stato usato da uno scontrino emesso per un ingresso dell'anno ")
+               + QString::number(data.year())
+               + QStringLiteral(", poi cancellato o cambiato: il numero stampato su uno scontrino non si assegna "
+                                "ad un altro ingresso.")
+               + domanda;
+    return QStringLiteral("Il numero progressivo è già associato ad un'altro ingresso.") + domanda;
+}
+
+QString MessaggioNumerazioneEsaurita(int anno)
+{
+    return QStringLiteral("La numerazione degli ingressi dell'anno ") + QString::number(anno)
+           + QStringLiteral(" è completa: non ci sono numeri progressivi liberi tra 1 e ")
+           + QString::number(core::LongMassimo) + QLatin1Char('.');
 }
 
 QString MessaggioIngressoCambiato(core::StatoRecord stato)
@@ -383,6 +430,8 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
     Registrazione r;
     DatiIngresso e;
     bool doppio = false;
+    NumeroOccupato occupato = NumeroOccupato::Libero;
+    bool esaurita = false;
     bool schedaCreata = false;
     core::StatoRecord cambiato = core::StatoRecord::Invariato;
     core::Impronta dopo;
@@ -390,6 +439,8 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
         // Each run starts from the entry as given.
         e = ingresso;
         doppio = false;
+        occupato = NumeroOccupato::Libero;
+        esaurita = false;
         schedaCreata = false;
         db::Database& d = op.Db();
         // Before anything is written: the entry is still the one loaded.
@@ -401,10 +452,21 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
         // Another computer may have stored the same number since it was
         // proposed or checked. The write lock is held: a proposed number is
         // replaced by the year's next one, which no other desk can take now.
-        op.Scrivi([&] { doppio = NumeroUsato(d, e.numeroIngresso, e.data, e.indice); });
+        // A number outside the field's range is never stored: a proposed one
+        // is proposed again, a typed one refused.
+        if (e.numeroIngresso < 1 && !numeroProposto)
+            op.Annulla();
+        op.Scrivi([&] {
+            occupato = e.numeroIngresso < 1 ? NumeroOccupato::DaUnIngresso
+                                            : NumeroUsato(d, e.numeroIngresso, e.data, e.indice);
+        });
+        doppio = occupato != NumeroOccupato::Libero;
         if (doppio && numeroProposto) {
             op.Scrivi([&] { e.numeroIngresso = ProssimoNumero(d, e.data); });
-            doppio = e.numeroIngresso == 0;  // no number of the year is free
+            esaurita = e.numeroIngresso < 1;  // no number of the year is free
+            doppio = false;
+            if (esaurita)
+                op.Annulla();
         }
         if (doppio)
             op.Annulla();
@@ -490,8 +552,10 @@ Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& test
     } else {
         r.esito = cambiato == core::StatoRecord::Modificato   ? EsitoRegistrazione::Modificato
                   : cambiato == core::StatoRecord::Cancellato ? EsitoRegistrazione::Cancellato
+                  : esaurita                                  ? EsitoRegistrazione::SerieEsaurita
                   : doppio                                    ? EsitoRegistrazione::NumeroDoppio
                                                               : EsitoRegistrazione::NonRegistrato;
+        r.occupato = r.esito == EsitoRegistrazione::NumeroDoppio ? occupato : NumeroOccupato::Libero;
         r.ingresso = ingresso;
     }
     return r;

@@ -79,11 +79,26 @@ private:
 int ProponiNumeroIngresso(const QDate& data);
 int ProponiNumeroIngresso(db::Database& d, const QDate& data);
 
-// Whether another entry of the calendar year of `data` (the entry `indice`
-// itself left out; 0 for a new one) already has the number. No when the
-// archive cannot be read.
+// What takes a number of the calendar year of `data` from the entry `indice`
+// (0 for a new one): another entry of the year with it, or a receipt printed
+// for an entry of the year under it (that entry deleted since or not; the
+// entry's own receipt does not count).
+enum class NumeroOccupato {
+    Libero,
+    DaUnIngresso,
+    DaUnoScontrino,
+};
+// Libero when the archive cannot be read.
+NumeroOccupato NumeroIngressoOccupato(int numero, const QDate& data, int indice);
+// Whether the number is taken (NumeroIngressoOccupato is not Libero).
 bool NumeroIngressoDoppio(int numero, const QDate& data, int indice);
 bool NumeroIngressoDoppio(db::Database& d, int numero, const QDate& data, int indice);
+
+// The question of a typed number that is taken, naming what takes it.
+QString DomandaNumeroOccupato(NumeroOccupato occupato, int numero, const QDate& data);
+// The message of a year whose numbers are all taken (1 to the field's largest),
+// a sentence that ends with its full stop.
+QString MessaggioNumerazioneEsaurita(int anno);
 
 // The entry with that key; nothing when there is none.
 std::optional<DatiIngresso> LeggiIngresso(int indice);
@@ -131,6 +146,7 @@ bool NomePresente(const DatiIngresso& ingresso);
 enum class EsitoRegistrazione {
     Registrato,
     NumeroDoppio,   // the typed number was taken meanwhile: nothing stored
+    SerieEsaurita,  // the proposed number was taken and no number of the year is free: nothing stored
     NonRegistrato,  // the archive refused (the user was told): nothing stored
     Modificato,     // another computer changed the entry since it was loaded: nothing stored
     Cancellato,     // another computer deleted it since it was loaded: nothing stored
@@ -140,6 +156,7 @@ struct Registrazione {
     EsitoRegistrazione esito = EsitoRegistrazione::NonRegistrato;
     DatiIngresso ingresso;     // as stored: its key, and the card it points at
     bool schedaCreata = false; // a card was written: the new one, or the named one written again
+    NumeroOccupato occupato = NumeroOccupato::Libero;  // NumeroDoppio: what takes the number
     core::Impronta impronta;   // stored: the fingerprint of what was written
 };
 
@@ -153,7 +170,8 @@ struct Registrazione {
 // is checked again inside the transaction (its write lock held): a number the
 // program proposed (`numeroProposto`) that another computer took meanwhile is
 // replaced there by the year's next free one, which the result holds; a typed
-// one is refused as NumeroDoppio. An entry loaded with its fingerprint
+// one is refused as NumeroDoppio; a proposed one with no number of the year
+// free, as SerieEsaurita; a typed one below 1 is never stored. An entry loaded with its fingerprint
 // `caricata` is first compared with the archive: changed or deleted by another
 // computer since, nothing is written.
 Registrazione RegistraIngresso(const DatiIngresso& ingresso, const QString& testoData, bool creaScheda,

@@ -61,14 +61,14 @@ bool CancellaScontrino(int indiceScontrino)
     });
 }
 
-void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato)
+void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato, int annoIngresso)
 {
     if (indiceScontrino == 0)
         return;
     op.Scrivi([&] {
-        op.Db().Execute(QStringLiteral("UPDATE TabellaScontriniEmessi SET IndicePrenotazioneAssociata = ? "
-                                       "WHERE IndiceScontrinoAssociato = ?"),
-                        {associato, indiceScontrino});
+        op.Db().Execute(QStringLiteral("UPDATE TabellaScontriniEmessi SET IndicePrenotazioneAssociata = ?, "
+                                       "AnnoIngresso = ? WHERE IndiceScontrinoAssociato = ?"),
+                        {associato, annoIngresso > 0 ? db::Value(annoIngresso) : db::Value(), indiceScontrino});
     });
 }
 

@@ -33,7 +33,8 @@ bool CancellaScontrino(int indiceScontrino);
 
 // Inside the caller's operation: every row of the stored receipt whose total
 // row has Indice `indiceScontrino` names `associato` (the booking or entry it
-// paid). Nothing for index 0.
-void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato);
+// paid) and, for an entry, `annoIngresso` (the year of the entry, whose number
+// `associato` is; 0: none). Nothing for index 0.
+void AssociaScontrino(core::Operazione& op, int indiceScontrino, int associato, int annoIngresso = 0);
 
 }  // namespace till

@@ -115,8 +115,18 @@ inline void CreaTabellaParziale(db::Database& d, const char* tabella, int campi,
     for (int i = 1; i < campi; ++i)
         d.AppendField(S(t->nome), archive::ComeFieldDef(t->campi[i]));
     if (conIndici)
-        for (const auto& i : t->indici)
-            d.AppendIndex(S(t->nome), archive::ComeIndexDef(i));
+        for (const auto& i : t->indici) {
+            // Only the indexes of the fields made (a later version's index needs its later field).
+            bool presenti = true;
+            for (const QString& f : S(i.campi).split(QLatin1Char(';'))) {
+                bool trovato = false;
+                for (int c = 0; c < campi; ++c)
+                    trovato = trovato || S(t->campi[c].nome) == f;
+                presenti = presenti && trovato;
+            }
+            if (presenti)
+                d.AppendIndex(S(t->nome), archive::ComeIndexDef(i));
+        }
 }
 
 inline void AggiungiRiga(db::Database& d, const QString& tabella, const QVariantMap& campi)

@@ -187,8 +187,9 @@ TabellaArticoliProposti
 TabellaScontriniEmessi
   f Indice:AutoLong IndicePrenotazioneAssociata:Long IndiceScontrinoAssociato:Long DataScontrino:Date
   f Tipo:Textz NumeroRiga:Long Descrizione:Text250z Quantita:Double PrezzoUnitario:Double Reparto:Textz
-  f ImportoScontrino:Double TipoScontrino:Textz
+  f ImportoScontrino:Double TipoScontrino:Textz AnnoIngresso:Long
   i PrimaryKey(Indice)PU IndicePrenotazioneAssociata_ind(IndicePrenotazioneAssociata)
+  i AnnoIngresso_ind(AnnoIngresso;IndicePrenotazioneAssociata)
 TabellaIngressi
   f Indice:AutoLong NumeroIngresso:Long IndiceCliente:Long CodiceAnagrafica:Text250z RagSociale:Text250z
   f Cognome:Text250z Nome:Text250z Cellulare:Text250z Telefono:Text250z Fax:Text250z Email:Text250z

@@ -30,7 +30,7 @@ TEST_F(Schema, NewArchiveGetsEveryTableAsDefined)
     // The field counts the tables are known by.
     const QList<QPair<const char*, int>> conteggi = {
         {"Configurazioni", 67}, {"Testate", 143}, {"Righe", 28}, {"TabellaDocumenti", 4},
-        {"TabellaPagamenti", 11}, {"TabellaScontriniEmessi", 12}, {"TabellaIngressi", 25},
+        {"TabellaPagamenti", 11}, {"TabellaScontriniEmessi", 13}, {"TabellaIngressi", 25},
         {"Stampa", 4}, {"Stampa2", 12}, {"Variabili", 4}};
     for (const auto& [tabella, campi] : conteggi)
         EXPECT_EQ(d.GetTableDef(S(tabella)).fields.size(), size_t(campi)) << tabella;
@@ -148,7 +148,7 @@ TEST_F(Schema, OlderTablesGetTheirMissingFieldsAtTheEnd)
     EXPECT_TRUE(db::isNull(Valore(S("select Statistiche from TabellaUtenti"))));
 
     const db::TableDef scontrini = d.GetTableDef(S("TabellaScontriniEmessi"));
-    EXPECT_EQ(scontrini.fields.back().name, S("TipoScontrino"));
+    EXPECT_EQ(scontrini.fields.back().name, S("AnnoIngresso"));
     EXPECT_EQ(Valore(S("select TipoScontrino from TabellaScontriniEmessi")).toString(), S("PrenotazioneSpiaggia"));
 
     const db::TableDef testate = d.GetTableDef(S("Testate"));

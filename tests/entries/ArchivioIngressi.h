@@ -81,6 +81,14 @@ protected:
         ArchivioIngressi::TearDown();
         orologio.reset();
     }
+    // The entries window shown, its first events run.
+    entries::F_Ingressi& MostraFinestra()
+    {
+        entries::F_Ingressi& f = ui::Forms::get<entries::F_Ingressi>();
+        f.Show();
+        Eventi();
+        return f;
+    }
     // The register connected, the beach's VAT rate 22 sent to department 1,
     // each command's outcome checked.
     static void CollegaMisuratore()

@@ -109,8 +109,8 @@ TEST_F(Archivio, TheNumberAfterTheLargestTheFieldHoldsGoesOnBelowIt)
     };
     auto scontrino = [this](int numero, const QDate& data) {
         Sql(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, TipoScontrino, Tipo, "
-              "NumeroRiga, ImportoScontrino) VALUES (?, ?, 'Ingresso', 'TOTALE SCONTRINO', 0, 5)"),
-            {numero, db::dayBound(data)});
+              "NumeroRiga, ImportoScontrino, AnnoIngresso) VALUES (?, ?, 'Ingresso', 'TOTALE SCONTRINO', 0, 5, ?)"),
+            {numero, db::dayBound(data), data.year()});
     };
     for (const auto& c : casi) {
         Sql(S("DELETE FROM TabellaIngressi"));

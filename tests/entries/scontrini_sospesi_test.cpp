@@ -429,8 +429,8 @@ till::NotaScontrino LasciaScontrinoIngresso(int indice, int numero, double impor
     {
         db::Database d = db::Database::Open(core::PercorsoDatabase);
         d.Execute(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, TipoScontrino, Tipo, "
-                    "NumeroRiga, ImportoScontrino) VALUES (?, ?, 'Ingresso', 'TOTALE SCONTRINO', 0, ?)"),
-                  {numero, db::dayBound(kOggi), importo});
+                    "NumeroRiga, ImportoScontrino, AnnoIngresso) VALUES (?, ?, 'Ingresso', 'TOTALE SCONTRINO', 0, ?, ?)"),
+                  {numero, db::dayBound(kOggi), importo, kOggi.year()});
         d.Execute(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = Indice WHERE IndiceScontrinoAssociato IS NULL"));
     }
     till::NotaScontrino n;

@@ -133,11 +133,13 @@ TEST_F(ScontrinoConteso, NothingIsPrintedForAnEntryNoLongerTheOneShown)
          kModificatoSoloRegistra, true},
         {"B issues its receipt",
          "INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, Tipo, NumeroRiga, "
-         "ImportoScontrino, TipoScontrino) VALUES (1, '2025-07-03', 'TOTALE SCONTRINO', 0, 5.75, 'Ingresso')",
+         "ImportoScontrino, TipoScontrino, AnnoIngresso) VALUES (1, '2025-07-03', 'TOTALE SCONTRINO', 0, 5.75, "
+         "'Ingresso', 2025)",
          kAltroScontrino, false},
         {"B issues its receipt, A registers only",
          "INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, Tipo, NumeroRiga, "
-         "ImportoScontrino, TipoScontrino) VALUES (1, '2025-07-03', 'TOTALE SCONTRINO', 0, 5.75, 'Ingresso')",
+         "ImportoScontrino, TipoScontrino, AnnoIngresso) VALUES (1, '2025-07-03', 'TOTALE SCONTRINO', 0, 5.75, "
+         "'Ingresso', 2025)",
          kAltroScontrinoSoloRegistra, true},
         {"B deletes it", "DELETE FROM TabellaIngressi; DELETE FROM TabellaMovimentiSoldi", kCancellato, false},
     };

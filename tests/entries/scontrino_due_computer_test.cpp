@@ -42,8 +42,9 @@ protected:
         const int indice = AggiungiIngresso(numero, kOggi, S("Bambino"), 5, 1, QTime(10, 0));
         db::Database b = Apri();
         b.Execute(S("INSERT INTO TabellaScontriniEmessi (IndicePrenotazioneAssociata, DataScontrino, Tipo, NumeroRiga,"
-                    " ImportoScontrino, TipoScontrino) VALUES (?, ?, 'TOTALE SCONTRINO', 0, 5, 'Ingresso')"),
-                  {numero, kOggi});
+                    " ImportoScontrino, TipoScontrino, AnnoIngresso) VALUES (?, ?, 'TOTALE SCONTRINO', 0, 5, 'Ingresso',"
+                    " ?)"),
+                  {numero, kOggi, kOggi.year()});
         b.Execute(S("UPDATE TabellaScontriniEmessi SET IndiceScontrinoAssociato = Indice "
                     "WHERE IndiceScontrinoAssociato IS NULL"));
         return indice;
