@@ -59,7 +59,9 @@ void F_Ingressi::NewDocumento_Click()
         return;
     }
     const QDate data = core::DataDaTesto(NewData->Text());
-    numeroDocProposto_ = QString::number(documents::DammiUltimoNumeroDoc(NewDocumento->Text(), data) + 1);
+    // A full series proposes nothing: the field stays empty and the click tells why.
+    const int prossimo = documents::ProssimoNumeroDoc(NewDocumento->Text(), data);
+    numeroDocProposto_ = prossimo > 0 ? QString::number(prossimo) : QString();
     tipoDocProposto_ = NewDocumento->Text();
     annoDocProposto_ = data.year();
     NewNroDoc->SetText(numeroDocProposto_);
@@ -75,6 +77,13 @@ void F_Ingressi::TrasformaIn_Click()
         return;
     }
     qint64 numero = 0;
+    if (NewNroDoc->Text().trimmed().isEmpty()
+        && documents::ProssimoNumeroDoc(NewDocumento->Text(), core::DataDaTesto(NewData->Text())) == 0) {
+        MsgBox(documents::MessaggioSerieCompleta(NewDocumento->Text(), core::DataDaTesto(NewData->Text())),
+               vbCritical);
+        NewNroDoc->SetFocus();
+        return;
+    }
     if (!core::InteroAmmesso(NewNroDoc->Text(), 1, core::LongMassimo, &numero)) {
         MsgBox(QStringLiteral("Numero non valido"), vbCritical);
         NewNroDoc->SetFocus();
@@ -106,8 +115,13 @@ void F_Ingressi::TrasformaIn_Click()
     QString motivo = proposto ? QString() : NumeroDocumentoOccupato(doc.chiave);
     if (motivo.isEmpty()) {
         const bool salvato = Salva([&](core::Operazione& op, const DatiIngresso& e) {
-            if (proposto && !NumeroDocumentoOccupato(doc.chiave).isEmpty())
-                doc.chiave.numero = documents::DammiUltimoNumeroDoc(doc.chiave.tipo, doc.chiave.data) + 1;
+            if (proposto && !NumeroDocumentoOccupato(doc.chiave).isEmpty()) {
+                doc.chiave.numero = documents::ProssimoNumeroDoc(doc.chiave.tipo, doc.chiave.data);
+                if (doc.chiave.numero == 0) {  // another desk took the series' last number
+                    motivo = documents::MessaggioSerieCompleta(doc.chiave.tipo, doc.chiave.data);
+                    op.Annulla();
+                }
+            }
             motivo = NumeroDocumentoOccupato(doc.chiave);
             if (!motivo.isEmpty())
                 op.Annulla();

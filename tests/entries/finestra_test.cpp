@@ -691,6 +691,36 @@ TEST_F(Finestra, ProposedDocumentNumberTakenMeanwhileTakesTheNextOne)
     EXPECT_EQ(Valore(S("SELECT Count(*) FROM Righe WHERE NroDoc = 5")), QVariant(0));
 }
 
+// A series at its top: nothing proposed, the click says the series is full;
+// the same when another desk takes the last number before the click. Nothing
+// is stored either way.
+TEST_F(Finestra, DocumentSeriesAtItsTopStoresNothing)
+{
+    const QString completa =
+        S("Attenzione, la numerazione dei documenti Ricevuta dell'anno 2025 è completa: il numero 2147483647 è "
+          "l'ultimo possibile e non si può proporre un numero successivo.");
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 3, 1), 2147483646);
+    F_Ingressi& f = Apri();
+    f.Prezzo->SetText(S("10"));
+    f.EmettiDocumento_Click();
+    ASSERT_EQ(f.NewNroDoc->Text(), S("2147483647"));
+    AggiungiDocumento(S("Ricevuta"), QDate(2025, 7, 3), 2147483647);  // another desk
+    dialoghi->Answer(ui::vbOK, completa);
+    f.TrasformaIn_Click();
+    Eventi();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+    EXPECT_EQ(Conta(S("Testate")), 2);
+
+    f.NewDocumento_Click();
+    EXPECT_EQ(f.NewNroDoc->Text(), QString());
+    dialoghi->Answer(ui::vbOK, completa);
+    f.TrasformaIn_Click();
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    EXPECT_EQ(Conta(S("TabellaIngressi")), 0);
+    EXPECT_EQ(Valore(S("SELECT Min(NroDoc) FROM Testate")).toLongLong(), 2147483646);
+}
+
 // The document window's link to a daily entry ("Cerca" on an "Ingresso"
 // document): the entries window is closed and shown afresh on every entry of
 // the linked day, newest first; a number of 0 or another kind does nothing.
