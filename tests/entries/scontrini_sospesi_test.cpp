@@ -470,8 +470,9 @@ TEST_F(ScontriniSospesiIngressi, AReceiptKeptForADeletedEntryIsToldAndItsNumberI
     dialoghi->Answer(ui::vbOK,
                      S("Attenzione, lo scontrino di 5,75 euro resta registrato con il numero 1, ma l'ingresso N° 1 del "
                        "03/07/2025 per cui è stato stampato è stato cancellato da un altro computer: lo scontrino non è "
-                       "associato ad alcun ingresso né ad alcun movimento di cassa. Registrare di nuovo l'ingresso per "
-                       "contarne l'incasso."));
+                       "associato ad alcun ingresso né ad alcun movimento di cassa. Per contarne l'incasso registrare di "
+                       "nuovo l'ingresso con \"Registra Ingresso\", non con \"Emetti Scontrino ... e Registra "
+                       "Ingresso\", che stamperebbe un secondo scontrino per lo stesso incasso."));
     F_Ingressi& f = ApriFinestra();
     EXPECT_EQ(dialoghi->Pending(), 0);
     EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());

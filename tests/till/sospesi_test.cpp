@@ -142,17 +142,9 @@ TEST_F(ScontriniSospesi, TheNoteIsOnTheDiskWithTheStoredReceiptBeforeTheFirstByt
     EXPECT_TRUE(Note().empty());
     EXPECT_EQ(noteScritte, 0);
     EXPECT_EQ(Scontrini(), 2);
-    // The archive's row of a settled issue goes with the next issue's
-    // transaction: one row at most, the last one's.
-    const auto righe = [&] {
-        return Valore(S("SELECT group_concat(NomeVar) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toString();
-    };
-    EXPECT_EQ(righe(), S("ScontrinoInCorso ") + n.id);
-    MF_MisuratoreFiscale& altro = Prepara(Esempio(), peer.Percorso());
-    altro.EmettiScontrinoFiscale_Click();
-    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
-    EXPECT_EQ(righe().count(S("ScontrinoInCorso ")), 1);
-    EXPECT_NE(righe(), S("ScontrinoInCorso ") + n.id);
+    // The archive's rows of an issue go once its outcome is known: what is
+    // left in Variabili is only what is in doubt.
+    EXPECT_EQ(Valore(S("SELECT count(*) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toInt(), 0);
 }
 
 TEST_F(ScontriniSospesi, ARefusedRemovalKeepsTheNoteAndIsTriedAgainUntilItIsDone)
@@ -286,12 +278,15 @@ TEST_F(ScontriniSospesi, TheStartQuestionKeepsOnYesRemovesOnNoAndDropsANoteOfATr
         ASSERT_TRUE(test::LasciaNotaSospesa(n));
         note.push_back(n);
     }
-    // A note whose transaction never ended: no receipt of its Indice and amount.
+    // A note whose transaction never ended: no receipt of its Indice and
+    // amount, no row, and the note never told it was committed.
     NotaScontrino mai = note[0];
     mai.id.clear();
     mai.indiceScontrino += 100;
+    mai.registrato = false;
     mai.ora = QDateTime(QDate(2025, 7, 3), QTime(9, 0));
-    ASSERT_TRUE(test::LasciaNotaSospesa(mai));
+    ASSERT_TRUE(ScontriniInSospeso::Scrivi(mai));
+    ScontriniInSospeso::Rilascia(mai.id);
     // One of a kind with no resolution stays, unasked.
     NotaScontrino altra = note[0];
     altra.id.clear();
@@ -440,6 +435,8 @@ TEST_F(ScontriniSospesi, ANoteThatCannotBeReadIsPutAsideAndToldWithItsName)
     int annullati = 0;
     const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
     const NotaScontrino buona = LasciaScontrino(*this);
+    // Its rows go too: they would speak for the note removed below.
+    Sql(S("DELETE FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'"));
     QFile f(ScontriniInSospeso::File(buona.id));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray intera = f.readAll();
