@@ -422,7 +422,7 @@ int ChiediScontriniInSospeso(const std::map<QString, RisoluzioneScontrino>& riso
             // Committed, yet the archive no longer holds it: the register
             // may have printed a receipt no archive holds.
             const QString aParte = MettiNotaDaParte(l.file.file, QStringLiteral(".senza-scontrino"));
-            ui::MsgBox(QStringLiteral("Attenzione, su questo computer l'emissione del") + scontrino.mid(1)
+            ui::MsgBox(QStringLiteral("Attenzione, su questo computer l'emissione dell") + scontrino.mid(1)
                            + QStringLiteral(" non è stata completata, ma l'archivio aperto (") + questo
                            + QStringLiteral(") non contiene più lo scontrino")
                            + (riscontro->riga ? QString() : QStringLiteral(" né la sua riga in Variabili"))
@@ -443,7 +443,8 @@ int ChiediScontriniInSospeso(const std::map<QString, RisoluzioneScontrino>& riso
         Domanda d;
         d.notaPropria = stessoFile;
         d.altroFile = !stessoFile;
-        if (Chiedi(nota, r, questo, d) == Risposta::Resta)
+        // Answered on a copy, the note stays for its own archive.
+        if (Chiedi(nota, r, questo, d) == Risposta::Resta || d.altroFile)
             ++restano;
     }
 

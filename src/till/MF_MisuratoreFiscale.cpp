@@ -491,6 +491,8 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     // A receipt left stored by a print that was not issued goes first.
     if (!rilascia())
         return false;
+    // The rows of receipts printed whose removal was refused.
+    RiprovaScontriniStampati();
     ScontrinoEmesso s;
     s.IndiceAssociato = IndiceAssociato->Text();
     s.TipoScontrino = TipoScontrino->Text();

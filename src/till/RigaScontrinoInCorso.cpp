@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace till {
 
@@ -310,6 +311,18 @@ std::optional<ScontrinoRegistrato> ScontrinoPerIndice(int indice, bool* letto)
 
 namespace till {
 
+namespace {
+
+// The printed receipts whose row could not be removed yet: this program
+// keeps their notes (locked) and tries again.
+std::set<QString>& Pendenti()
+{
+    static std::set<QString> p;
+    return p;
+}
+
+}  // namespace
+
 void ChiudiScontrinoStampato(const QString& id)
 {
     if (id.isEmpty())
@@ -324,10 +337,19 @@ void ChiudiScontrinoStampato(const QString& id)
     core::ImpostaAmbienteErrori(a);
     const bool tolta = core::Operazione::Esegui([&](core::Operazione& op) { TogliNotaDallArchivio(op, id); });
     core::ImpostaAmbienteErrori(prima);
-    if (tolta)
+    if (tolta) {
         ScontriniInSospeso::Rimuovi(id);
-    else
-        ScontriniInSospeso::Rilascia(id);
+        Pendenti().erase(id);
+    } else {
+        Pendenti().insert(id);
+    }
+}
+
+void RiprovaScontriniStampati()
+{
+    const std::set<QString> pendenti = Pendenti();
+    for (const QString& id : pendenti)
+        ChiudiScontrinoStampato(id);
 }
 
 }  // namespace till

@@ -34,8 +34,11 @@ void AnnotaNellArchivio(core::Operazione& op, NotaScontrino& nota);
 void TogliNotaDallArchivio(core::Operazione& op, const QString& id);
 // After a print the operator confirmed: the note says so, then the row goes
 // in an operation of its own, then the note. A refused removal of the row
-// is not told: the note, marked, has the next start remove it unasked.
+// is not told: this program keeps the marked note and tries again before
+// its next receipt (RiprovaScontriniStampati); a stop meanwhile leaves the
+// next start to remove the row unasked.
 void ChiudiScontrinoStampato(const QString& id);
+void RiprovaScontriniStampati();
 // The identity of the archive open now ("" when it has none or could not be read).
 QString IdentitaArchivio();
 

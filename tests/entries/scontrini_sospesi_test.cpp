@@ -491,7 +491,8 @@ TEST_F(ScontriniSospesiIngressi, AReceiptKeptForADeletedEntryIsToldAndItsNumberI
 }
 
 // A note whose column names were edited never reaches a statement: it is
-// put aside and told, and nothing in the archive changes.
+// put aside and told, and nothing in the archive changes; the archive's row,
+// as the receipt's transaction wrote it, then asks in its place.
 TEST_F(ScontriniSospesiIngressi, ANoteWithEditedNamesIsPutAsideAndChangesNothing)
 {
     const int indice = AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0));
@@ -507,12 +508,15 @@ TEST_F(ScontriniSospesiIngressi, ANoteWithEditedNamesIsPutAsideAndChangesNothing
     till::ScontriniInSospeso::Rilascia(n.id);
     const QStringList archivio = Archivio();
     const QString file = till::ScontriniInSospeso::File(n.id);
-    dialoghi->Answer(ui::vbOK);
+    dialoghi->Answer(ui::vbOK).Answer(ui::vbYes);
     ApriFinestra();
     EXPECT_EQ(dialoghi->Pending(), 0);
     ASSERT_FALSE(dialoghi->Requests().empty());
     EXPECT_TRUE(dialoghi->Requests().front().text.contains(S("la nota ") + file + S(" non è leggibile")))
         << dialoghi->Requests().front().text.toStdString();
+    ASSERT_EQ(dialoghi->Requests().size(), 2u);
+    EXPECT_TRUE(dialoghi->Requests().back().text.contains(S("la domanda è fatta con i dati registrati nell'archivio")))
+        << dialoghi->Requests().back().text.toStdString();
     EXPECT_EQ(Archivio(), archivio);
     EXPECT_TRUE(QFile::exists(file + S(".illeggibile")));
     ui::Forms::UnloadAll();
