@@ -475,6 +475,12 @@ TEST_F(ScontriniSospesiIngressi, AReceiptKeptForADeletedEntryIsToldAndItsNumberI
                        "Ingresso\", che stamperebbe un secondo scontrino per lo stesso incasso."));
     F_Ingressi& f = ApriFinestra();
     EXPECT_EQ(dialoghi->Pending(), 0);
+    // The question says so before the answer, as the archive holds it.
+    ASSERT_FALSE(dialoghi->Texts().isEmpty());
+    EXPECT_TRUE(dialoghi->Texts().first().contains(
+        S("Sì: lo scontrino resta registrato, ma l'ingresso N° 1 del 03/07/2025 è stato cancellato da un altro computer: "
+          "lo scontrino non sarà associato ad alcun ingresso né ad alcun movimento di cassa.")))
+        << dialoghi->Texts().first().toStdString();
     EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
     EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
     // A new entry saved takes the next number; the receipt stays on 1 alone.

@@ -10,6 +10,7 @@
 // without its payment and no payment without its receipt.
 #include "Prenotazioni.h"
 
+#include "beach/main/Prenotazioni.h"
 #include "booking/payments/Pagamenti.h"
 #include "core/Variabili.h"
 #include "platform/system/Folders.h"
@@ -262,14 +263,19 @@ TEST_F(ScontrinoInterrotto, SiOnAFreeAmountOrADeletedBookingSaysWhatTheReceiptIs
         const char* nome;
         bool cancellata;
         const char* avviso;
+        const char* promessa;  // what the question says Sì keeps
     } casi[] = {
         {"free amount", false,
          "Attenzione, lo scontrino di € 30,00 emesso per la prenotazione N° 9 non è registrato come pagamento: "
          "l'importo non risulta tra gli acconti della prenotazione né nel registro di cassa. Per registrarlo "
-         "aggiungere l'acconto e premere \"Registra\"."},
+         "aggiungere l'acconto e premere \"Registra\".",
+         "Sì: lo scontrino resta registrato per la prenotazione N° 9 del 2025, ma non come pagamento: l'importo non "
+         "risulta tra gli acconti della prenotazione né nel registro di cassa."},
         {"booking deleted", true,
          "Attenzione, lo scontrino di € 30,00 emesso per la prenotazione N° 9 resta registrato, ma la prenotazione "
-         "è stata cancellata da un altro computer: lo scontrino non è associato ad alcun pagamento."},
+         "è stata cancellata da un altro computer: lo scontrino non è associato ad alcun pagamento.",
+         "Sì: lo scontrino resta registrato, ma la prenotazione N° 9 del 2025 è stata cancellata da un altro computer: "
+         "lo scontrino non sarà associato ad alcun pagamento."},
     };
     const auto Esegui = [this](const QString& sql, const db::Params& p = {}) {
         db::Database d = Apri();
@@ -301,8 +307,53 @@ TEST_F(ScontrinoInterrotto, SiOnAFreeAmountOrADeletedBookingSaysWhatTheReceiptIs
         EXPECT_EQ(till::ChiediScontriniInSospeso(risoluzioni), 0);
         EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
         EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
+        ASSERT_FALSE(dialoghi->Texts().isEmpty());
+        EXPECT_TRUE(dialoghi->Texts().first().contains(S(c.promessa))) << dialoghi->Texts().first().toStdString();
         EXPECT_EQ(Valore(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Indice = ?"), {n.indiceScontrino}).toInt(), 1);
     }
+}
+
+}  // namespace prova
+
+namespace prova {
+
+// The desk killed before the register received a byte of the settle
+// receipt; meanwhile another desk runs "Chiudi Prenotazioni Scadute", which
+// closes the booking. No at the restart removes the receipt and, with it,
+// the settlement, its "Saldo" deposit and its cash-book movement, as the
+// register never receipted them, and says so.
+TEST_F(ScontrinoInterrotto, NoAfterAnotherDeskClosedTheBookingRemovesThePaymentStoredWithTheReceipt)
+{
+    const int indice = Prenotazione(1);
+    RegistratoreCheFerma registratore(Punto::PrimaDelPrimoByte);
+    const QByteArray uscita = Desk(registratore, indice);
+    ASSERT_TRUE(registratore.Fermato()) << uscita.toStdString();
+    EXPECT_TRUE(registratore.Registro().isEmpty()) << "nothing printed";
+    ASSERT_EQ(LeggiPagamento(indice), (StatoPagamento{1, 1, 2, 2, 150.0}));
+
+    // The other desk closes the bookings whose places expired.
+    const beach::main::EsitoChiusura chiusura = beach::main::ChiudiPrenotazioniScadute(QDate(2025, 7, 20), {});
+    ASSERT_EQ(chiusura.chiuse, 1);
+    ASSERT_EQ(Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString(),
+              S("Chiuso"));
+
+    RispondiAlRiavvio(false);
+    EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
+    ASSERT_EQ(dialoghi->Texts().size(), 2);
+    EXPECT_TRUE(dialoghi->Texts().last().endsWith(
+        S("non stampato è stato rimosso dall'archivio: la prenotazione è stata modificata da un altro computer dopo "
+          "l'emissione, ma il saldo di € 100,00 e il suo movimento di cassa sono stati rimossi e la prenotazione non "
+          "risulta più saldata.")))
+        << dialoghi->Texts().last().toStdString();
+    // The register printed nothing; the archive holds no receipt and no
+    // payment of it: only the deposit of 50,00 stored before.
+    EXPECT_EQ(LeggiPagamento(indice), (StatoPagamento{0, 0, 1, 1, 50.0}));
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice})
+                         .toDouble(),
+                     50.0);
+    EXPECT_EQ(Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString(),
+              S("Chiuso"));
+    EXPECT_EQ(Valore(S("SELECT count(*) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toInt(), 0);
 }
 
 }  // namespace prova
