@@ -13,6 +13,7 @@
 #include "core/Errori.h"
 #include "entries/F_Ingressi.h"
 #include "entries/ScontrinoIngresso.h"
+#include "support/figlio.h"
 #include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
 #include "till/PeerSeriale.h"
@@ -77,32 +78,15 @@ protected:
             return nuovi;
         });
         core::ChiudiConnessioneArchivio();
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S("ONDARIS_SOSPESI_ARCHIVIO"), core::PercorsoDatabase);
-        env.insert(S("ONDARIS_SOSPESI_NOTE"), note);
-        env.insert(S("ONDARIS_SOSPESI_INDICE"), S("0"));
-        env.insert(S("ONDARIS_SOSPESI_PORTA"), punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta"))
-                                                                                 : registratore.Percorso());
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=ScontriniSospesiIngressi.Figlio")});
-        ASSERT_TRUE(p.waitForStarted(20000));
-        pid = p.processId();
-        QByteArray uscita;
-        QElapsedTimer attesa;
-        attesa.start();
-        while (!ucciso && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
-            p.waitForReadyRead(50);
-            uscita += p.readAllStandardOutput();
-            if (uscita.contains("DOMANDA\n"))
-                uccidi();
-        }
-        if (!ucciso)
-            p.kill();
-        if (p.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(p.waitForFinished(30000));
-        }
-        ASSERT_TRUE(ucciso) << uscita.toStdString();
+        const test::EsitoFiglio e = test::FiglioUcciso(
+            S("ScontriniSospesiIngressi.Figlio"),
+            {{S("ONDARIS_SOSPESI_ARCHIVIO"), core::PercorsoDatabase},
+             {S("ONDARIS_SOSPESI_NOTE"), note},
+             {S("ONDARIS_SOSPESI_INDICE"), S("0")},
+             {S("ONDARIS_SOSPESI_PORTA"),
+              punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta")) : registratore.Percorso()}},
+            [&](qint64 id) { pid = id; }, &ucciso, "DOMANDA\n");
+        ASSERT_TRUE(ucciso) << e.uscita.toStdString();
         std::lock_guard<std::mutex> l(m);
         stampati += int(registro.count("1T"));
         EXPECT_EQ(registro.endsWith("1T"), punto == Punto::DopoLoScontrinoIntero) << registro.toStdString();
@@ -319,12 +303,12 @@ TEST_F(ScontriniInDubbio, EditedRowsAndIdentityNeverDropAReceiptInDoubt)
             d.Execute(S("PRAGMA ignore_check_constraints = 1"));
             d.Execute(S(c.sql));
         }
-        if (c.notaPersa)
+        if (c.notaPersa) {
             ASSERT_TRUE(QDir(note).removeRecursively());
-        if (c.notaPersa)
             dialoghi->Answer(ui::vbOK);
-        else
+        } else {
             dialoghi->Answer(ui::vbYes);
+        }
         EXPECT_EQ(Avvio(), 0);
         ASSERT_EQ(dialoghi->Requests().size(), 1u) << Testi(dialoghi->Texts()).toStdString();
         const QString m = dialoghi->Texts().first();

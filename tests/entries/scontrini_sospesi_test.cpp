@@ -196,35 +196,16 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
             }
             return nuovi;
         });
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S(kArchivio), file);
-        env.insert(S(kNote), note);
-        env.insert(S(kIndice), QString::number(indice));
-        env.insert(S(kPorta), c.punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta"))
-                                                                  : registratore.Percorso());
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=ScontriniSospesiIngressi.Figlio")});
-        ASSERT_TRUE(p.waitForStarted(20000));
-        pid = p.processId();
-        QByteArray uscita;
-        QElapsedTimer attesa;
-        attesa.start();
-        while (!ucciso && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
-            p.waitForReadyRead(50);
-            uscita += p.readAllStandardOutput();
-            if (uscita.contains("DOMANDA\n"))
-                uccidi();
-        }
-        if (!ucciso)
-            p.kill();
-        if (p.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(p.waitForFinished(30000));
-        }
-        uscita += p.readAllStandardOutput();
-        ASSERT_TRUE(ucciso) << uscita.toStdString() << p.readAllStandardError().toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-        EXPECT_FALSE(uscita.contains("FATTO")) << uscita.toStdString();
+        const test::EsitoFiglio e = test::FiglioUcciso(
+            S("ScontriniSospesiIngressi.Figlio"),
+            {{S(kArchivio), file},
+             {S(kNote), note},
+             {S(kIndice), QString::number(indice)},
+             {S(kPorta), c.punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta")) : registratore.Percorso()}},
+            [&](qint64 id) { pid = id; }, &ucciso, "DOMANDA\n");
+        ASSERT_TRUE(ucciso) << e.uscita.toStdString() << e.errori.toStdString();
+        EXPECT_FALSE(e.finito);
+        EXPECT_FALSE(e.uscita.contains("FATTO")) << e.uscita.toStdString();
         const QByteArray log = [&] {
             std::lock_guard<std::mutex> l(m);
             return registro;

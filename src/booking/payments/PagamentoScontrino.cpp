@@ -113,6 +113,27 @@ std::optional<PagamentoScontrino> PagamentoScontrino::DaJson(const QJsonObject& 
     return p;
 }
 
+namespace {
+
+// The settlement put back, only while the header still holds the one
+// written; whether it was.
+int RiportaSaldo(core::Operazione& op, const PagamentoScontrino& p)
+{
+    int cambiate = 0;
+    op.Scrivi([&] {
+        db::Database& d = op.Db();
+        d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = ?, SaldatoInData = ?, DescrizioneSaldo = ?, "
+                    "TipoPagamentoSaldo = ? WHERE Indice = ? AND Saldato = 1 AND DescrizioneSaldo IS ? "
+                    "AND TipoPagamentoSaldo IS ?"),
+                  {p.saldatoPrima, DataOppureNull(p.saldatoInDataPrima), Valore(p.descrizioneSaldoPrima),
+                   Valore(p.tipoPagamentoSaldoPrima), p.prenotazione, p.descrizioneSaldo, p.tipoPagamentoSaldo});
+        cambiate = db::toLong(db::nz(d.OpenRecordset(S("SELECT changes()")).Fields(0), 0));
+    });
+    return cambiate;
+}
+
+}  // namespace
+
 core::Impronta ScriviPagamentoScontrino(core::Operazione& op, PagamentoScontrino& p)
 {
     db::Database& d = op.Db();
@@ -201,15 +222,8 @@ void AnnullaPagamentoScontrino(core::Operazione& op, const PagamentoScontrino& p
     if (p.rigaAcconto != 0) {
         RicalcolaTotaleAcconto(op, indice, p.totaleAccontoDopo, p.totaleAccontoPrima);
     }
-    // The settlement goes back only while the header still holds the one written.
     if (p.salda)
-        op.Scrivi([&] {
-            d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = ?, SaldatoInData = ?, DescrizioneSaldo = ?, "
-                        "TipoPagamentoSaldo = ? WHERE Indice = ? AND Saldato = 1 AND DescrizioneSaldo IS ? "
-                        "AND TipoPagamentoSaldo IS ?"),
-                      {p.saldatoPrima, DataOppureNull(p.saldatoInDataPrima), Valore(p.descrizioneSaldoPrima),
-                       Valore(p.tipoPagamentoSaldoPrima), indice, p.descrizioneSaldo, p.tipoPagamentoSaldo});
-        });
+        RiportaSaldo(op, p);
 }
 
 QString AnnullaPagamentoScontrinoDopoModifica(core::Operazione& op, const PagamentoScontrino& p, int numero)
@@ -260,15 +274,7 @@ QString AnnullaPagamentoScontrinoDopoModifica(core::Operazione& op, const Pagame
     }
     bool saldoTolto = false;
     if (p.salda) {
-        int cambiate = 0;
-        op.Scrivi([&] {
-            d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = ?, SaldatoInData = ?, DescrizioneSaldo = ?, "
-                        "TipoPagamentoSaldo = ? WHERE Indice = ? AND Saldato = 1 AND DescrizioneSaldo IS ? "
-                        "AND TipoPagamentoSaldo IS ?"),
-                      {p.saldatoPrima, DataOppureNull(p.saldatoInDataPrima), Valore(p.descrizioneSaldoPrima),
-                       Valore(p.tipoPagamentoSaldoPrima), indice, p.descrizioneSaldo, p.tipoPagamentoSaldo});
-            cambiate = db::toLong(db::nz(d.OpenRecordset(S("SELECT changes()")).Fields(0), 0));
-        });
+        const int cambiate = RiportaSaldo(op, p);
         saldoTolto = cambiate > 0 && p.saldatoPrima == 0;
         if (cambiate == 0 && conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ? AND Saldato = 1"),
                                    {indice})
