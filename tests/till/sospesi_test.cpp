@@ -655,6 +655,19 @@ TEST_F(ScontriniSospesi, ANoteHeldByAHungProgramOfThisComputerIsToldOnce)
         for (;;)
             ::pause();
     }
+    // Gone on every way out of the test.
+    struct Ferma {
+        pid_t pid;
+        void operator()()
+        {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            pid = 0;
+        }
+        ~Ferma() { (*this)(); }
+    } ferma{appeso};
     char c = 0;
     ASSERT_EQ(::read(tubo[0], &c, 1), 1);
     ::close(tubo[0]);
@@ -674,8 +687,7 @@ TEST_F(ScontriniSospesi, ANoteHeldByAHungProgramOfThisComputerIsToldOnce)
     EXPECT_EQ(dialoghi->Requests().size(), 1u);
     EXPECT_EQ(Scontrini(), 1);
 
-    ::kill(appeso, SIGKILL);
-    ::waitpid(appeso, nullptr, 0);
+    ferma();
     dialoghi->Answer(ui::vbNo).Answer(ui::vbOK);
     EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
     EXPECT_EQ(annullati, 1);
