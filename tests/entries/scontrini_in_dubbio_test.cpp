@@ -8,6 +8,7 @@
 // with their entry and movement, and reads every message shown: a receipt
 // in doubt is asked about or told, never dropped without a word.
 #include "ArchivioIngressi.h"
+#include "support/RegistratoreCheUccide.h"
 
 #include "core/Archivio.h"
 #include "core/Errori.h"
@@ -58,25 +59,8 @@ protected:
     // the point; the register's log of that receipt counts when printed.
     void DeskUcciso(Punto punto)
     {
-        std::atomic<qint64> pid{0};
-        std::atomic<bool> ucciso{false};
-        const auto uccidi = [&] {
-            if (!ucciso.exchange(true) && pid > 0)
-                ::kill(pid_t(pid.load()), SIGKILL);
-        };
-        std::mutex m;
-        QByteArray registro;
-        prova::PeerPty registratore([&](const QByteArray& tutto, const QByteArray& nuovi) -> QByteArray {
-            std::lock_guard<std::mutex> l(m);
-            if (ucciso)
-                return {};
-            registro = tutto;
-            if (tutto.endsWith('T')) {
-                uccidi();
-                return {};
-            }
-            return nuovi;
-        });
+        prova::RegistratoreCheUccide registratore(
+            [](const QByteArray& tutto) -> qsizetype { return tutto.endsWith('T') ? tutto.size() : -1; });
         core::ChiudiConnessioneArchivio();
         const test::EsitoFiglio e = test::FiglioUcciso(
             S("ScontriniSospesiIngressi.Figlio"),
@@ -85,9 +69,9 @@ protected:
              {S("ONDARIS_SOSPESI_INDICE"), S("0")},
              {S("ONDARIS_SOSPESI_PORTA"),
               punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta")) : registratore.Percorso()}},
-            [&](qint64 id) { pid = id; }, &ucciso, "DOMANDA\n");
-        ASSERT_TRUE(ucciso) << e.uscita.toStdString();
-        std::lock_guard<std::mutex> l(m);
+            [&](qint64 id) { registratore.Desk(id); }, registratore.Ucciso(), "DOMANDA\n");
+        ASSERT_TRUE(*registratore.Ucciso()) << e.uscita.toStdString();
+        const QByteArray registro = registratore.Registro();
         stampati += int(registro.count("1T"));
         EXPECT_EQ(registro.endsWith("1T"), punto == Punto::DopoLoScontrinoIntero) << registro.toStdString();
     }

@@ -9,6 +9,7 @@
 // not issued whose removal the archive refused: it stays noted through
 // "Nuovo", another row and the window closed, and goes at the next opening.
 #include "ArchivioIngressi.h"
+#include "support/RegistratoreCheUccide.h"
 
 #include "core/Errori.h"
 #include "core/Variabili.h"
@@ -170,31 +171,14 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
         QDir(note).removeRecursively();
         const int indice = c.caricato ? AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0)) : 0;
 
-        std::atomic<qint64> pid{0};
-        std::atomic<bool> ucciso{false};
-        const auto uccidi = [&] {
-            if (!ucciso.exchange(true) && pid > 0)
-                ::kill(pid_t(pid.load()), SIGKILL);
-        };
         // What the register took in: with the sale, the register and the desk
         // lose power together (the receipt left open, the payment never taken).
-        std::mutex m;
-        QByteArray registro;
-        prova::PeerPty registratore([&](const QByteArray& tutto, const QByteArray& nuovi) -> QByteArray {
-            std::lock_guard<std::mutex> l(m);
-            if (ucciso)
-                return {};
-            registro = tutto;
-            if (c.punto == Punto::TraVenditaEPagamento && tutto.contains('R')) {
-                registro = tutto.left(tutto.indexOf('R') + 1);
-                uccidi();
-                return {};
-            }
-            if (c.punto == Punto::DopoLoScontrinoIntero && tutto.endsWith('T')) {
-                uccidi();
-                return {};
-            }
-            return nuovi;
+        prova::RegistratoreCheUccide registratore([&](const QByteArray& tutto) -> qsizetype {
+            if (c.punto == Punto::TraVenditaEPagamento && tutto.contains('R'))
+                return tutto.indexOf('R') + 1;
+            if (c.punto == Punto::DopoLoScontrinoIntero && tutto.endsWith('T'))
+                return tutto.size();
+            return -1;
         });
         const test::EsitoFiglio e = test::FiglioUcciso(
             S("ScontriniSospesiIngressi.Figlio"),
@@ -202,14 +186,11 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
              {S(kNote), note},
              {S(kIndice), QString::number(indice)},
              {S(kPorta), c.punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta")) : registratore.Percorso()}},
-            [&](qint64 id) { pid = id; }, &ucciso, "DOMANDA\n");
-        ASSERT_TRUE(ucciso) << e.uscita.toStdString() << e.errori.toStdString();
+            [&](qint64 id) { registratore.Desk(id); }, registratore.Ucciso(), "DOMANDA\n");
+        ASSERT_TRUE(*registratore.Ucciso()) << e.uscita.toStdString() << e.errori.toStdString();
         EXPECT_FALSE(e.finito);
         EXPECT_FALSE(e.uscita.contains("FATTO")) << e.uscita.toStdString();
-        const QByteArray log = [&] {
-            std::lock_guard<std::mutex> l(m);
-            return registro;
-        }();
+        const QByteArray log = registratore.Registro();
         const bool stampato = log.endsWith("1T");
         EXPECT_EQ(stampato, c.risposta == ui::vbYes) << log.toStdString();
         if (c.punto == Punto::PrimaDelPrimoByte) {

@@ -32,16 +32,22 @@ struct EsitoFiglio {
 // Runs the test "filtro" of this program in a child with the variables
 // added to its environment; killed ms milliseconds after "VIA" (never when
 // ms < 0).
-inline EsitoFiglio AvviaFiglio(const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili,
-                               int ms)
+// Starts the test "filtro" of this program in `p`, the variables added to its environment.
+inline void Avvia(QProcess& p, const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [nome, valore] : variabili)
         env.insert(nome, valore);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
     EXPECT_TRUE(p.waitForStarted(20000));
+}
+
+inline EsitoFiglio AvviaFiglio(const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili,
+                               int ms)
+{
+    QProcess p;
+    Avvia(p, filtro, variabili);
     EsitoFiglio e;
     while (!e.uscita.contains("VIA\n") && p.waitForReadyRead(20000))
         e.uscita += p.readAllStandardOutput();
@@ -209,13 +215,8 @@ inline EsitoFiglio FiglioUcciso(const QString& filtro, const std::vector<std::pa
                                 const QByteArray& segnale)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const auto& [nome, valore] : variabili)
-        env.insert(nome, valore);
-    p.setProcessEnvironment(env);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
+    Avvia(p, filtro, variabili);
     EsitoFiglio e;
-    EXPECT_TRUE(p.waitForStarted(20000));
     avviato(p.processId());
     QElapsedTimer attesa;
     attesa.start();

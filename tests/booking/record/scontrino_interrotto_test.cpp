@@ -15,6 +15,7 @@
 #include "core/Variabili.h"
 #include "platform/system/Folders.h"
 #include "support/NoteSospese.h"
+#include "support/RegistratoreCheUccide.h"
 #include "support/figlio.h"
 #include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
@@ -39,61 +40,25 @@ enum class Punto { PrimaDelPrimoByte, TraVenditaEPagamento, DopoLaStampa };
 
 // The register: logs what it takes and echoes it; at the point asked it
 // kills the desk, keeping in its log only what it had taken by then.
-class RegistratoreCheFerma {
+class RegistratoreCheFerma : public RegistratoreCheUccide {
 public:
-    explicit RegistratoreCheFerma(Punto punto)
-        : punto_(punto), peer_([this](const QByteArray& tutto, const QByteArray&) { return risposta(tutto); })
-    {
-    }
-    QString Percorso() const { return peer_.Percorso(); }
-    void Desk(qint64 pid) { pid_ = pid; }
-    bool Fermato() const { return fermato_; }
-    QByteArray Registro() const
-    {
-        std::lock_guard<std::mutex> l(m_);
-        return registro_;
-    }
-
-private:
-    QByteArray risposta(const QByteArray& tutto)
-    {
-        if (fermato_)
-            return {};
-        qsizetype tenuti = -1;  // the bytes the register took when it stops the desk
-        switch (punto_) {
+    explicit RegistratoreCheFerma(Punto punto) : RegistratoreCheUccide([punto](const QByteArray& tutto) {
+        switch (punto) {
         case Punto::PrimaDelPrimoByte:
-            tenuti = 0;
-            break;
+            return qsizetype(0);
         case Punto::TraVenditaEPagamento: {
             const qsizetype vendita = tutto.indexOf("H1R");
-            if (vendita >= 0)
-                tenuti = vendita + 3;
-            break;
+            return vendita >= 0 ? vendita + 3 : qsizetype(-1);
         }
         case Punto::DopoLaStampa:
             // The payment command closes the receipt ("1T" and the like).
-            if (tutto.endsWith('T') || tutto.endsWith("Ta"))
-                tenuti = tutto.size();
-            break;
+            return tutto.endsWith('T') || tutto.endsWith("Ta") ? tutto.size() : qsizetype(-1);
         }
-        if (tenuti < 0)
-            return tutto.right(0);
-        {
-            std::lock_guard<std::mutex> l(m_);
-            registro_ = tutto.left(tenuti);
-        }
-        fermato_ = true;
-        if (pid_ > 0)
-            ::kill(pid_t(qint64(pid_)), SIGKILL);
-        return {};
+        return qsizetype(-1);
+    })
+    {
     }
-
-    Punto punto_;
-    std::atomic<qint64> pid_{0};
-    std::atomic<bool> fermato_{false};
-    mutable std::mutex m_;
-    QByteArray registro_;
-    PeerPty peer_;
+    bool Fermato() { return *Ucciso(); }
 };
 
 class ScontrinoInterrotto : public Prenotazioni {
