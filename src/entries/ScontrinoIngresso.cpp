@@ -298,10 +298,32 @@ void ConfermaIngressoDellaNota(core::Operazione& op, const till::NotaScontrino& 
     *avviso = scontrino
               + (stato == core::StatoRecord::Cancellato
                      ? QStringLiteral("è stato cancellato da un altro computer: lo scontrino non è associato ad alcun "
-                                      "ingresso né ad alcun movimento di cassa. Registrare di nuovo l'ingresso per "
-                                      "contarne l'incasso.")
+                                      "ingresso né ad alcun movimento di cassa. Per contarne l'incasso registrare di "
+                                      "nuovo l'ingresso con \"Registra Ingresso\", non con \"Emetti Scontrino ... e "
+                                      "Registra Ingresso\", che stamperebbe un secondo scontrino per lo stesso incasso.")
                      : QStringLiteral("è stato modificato da un altro computer dopo l'emissione: controllare l'ingresso "
                                       "e il suo movimento di cassa."));
+}
+
+// What Sì keeps, as the archive holds the entry now.
+QString PromessaIngressoDellaNota(core::Operazione& op, const till::NotaScontrino& nota)
+{
+    const int indice = nota.annulla.value(QStringLiteral("indice")).toInt();
+    const core::Impronta dopo = core::Impronta::DaTesto(nota.annulla.value(QStringLiteral("impronta")).toString());
+    if (indice == 0 || !dopo.Presa())
+        return {};
+    switch (ConfrontaIngresso(op, indice, dopo)) {
+    case core::StatoRecord::Cancellato:
+        return QStringLiteral("lo scontrino resta registrato, ma ") + DescrizioneIngressoDellaNota(nota)
+               + QStringLiteral(" è stato cancellato da un altro computer: lo scontrino non sarà associato ad alcun "
+                                "ingresso né ad alcun movimento di cassa.");
+    case core::StatoRecord::Modificato:
+        return QStringLiteral("lo scontrino resta registrato con ") + DescrizioneIngressoDellaNota(nota)
+               + QStringLiteral(", che però un altro computer ha modificato dopo l'emissione: l'ingresso e il suo "
+                                "movimento di cassa restano come li ha registrati l'altro computer.");
+    default:
+        return {};
+    }
 }
 
 till::RisoluzioneScontrino RisoluzioneIngressi()
@@ -311,6 +333,7 @@ till::RisoluzioneScontrino RisoluzioneIngressi()
     r.annulla = AnnullaIngressoDellaNota;
     r.conferma = ConfermaIngressoDellaNota;
     r.valida = NotaIngressoValida;
+    r.promessa = PromessaIngressoDellaNota;
     return r;
 }
 

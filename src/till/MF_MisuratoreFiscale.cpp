@@ -25,6 +25,9 @@ const QString ModoVisibile = QStringLiteral("VISIBILE");
 constexpr int ColoreRimozione = 192;        // dark red
 constexpr int SfondoRimozione = 0xC8D0D4;   // grey
 constexpr int SfondoEvidenziato = 0x80FFFF;
+// The message line's text; the whole reason comes in a box.
+const QString MessaggioNotaRifiutata =
+    QStringLiteral("SCONTRINO NON STAMPATO: IMPOSSIBILE SCRIVERE LA NOTA DELLO SCONTRINO IN CORSO");
 
 // Combos that change only by picking an entry of their list.
 void SoloDallaLista(ui::ComboBox* c)
@@ -457,9 +460,7 @@ void MF_MisuratoreFiscale::StampaScontrino_Click()
             if (memorizzaPrimaDellInvio_ && !MemorizzaScontrinoEmesso()) {
                 EsitoStampa = rifiutato_ ? QStringLiteral("SCONTRINO NON STAMPATO")
                               : notaRifiutata_
-                                  ? QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO STAMPATO: IMPOSSIBILE "
-                                                   "SCRIVERE LA NOTA DELLO SCONTRINO IN CORSO IN ")
-                                        + ScontriniInSospeso::Cartella()
+                                  ? MessaggioNotaRifiutata
                                   : QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO STAMPATO: L'ARCHIVIO "
                                                    "NON HA POTUTO MEMORIZZARLO");
             } else {
@@ -490,6 +491,8 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     // A receipt left stored by a print that was not issued goes first.
     if (!rilascia())
         return false;
+    // The rows of receipts printed whose removal was refused.
+    RiprovaScontriniStampati();
     ScontrinoEmesso s;
     s.IndiceAssociato = IndiceAssociato->Text();
     s.TipoScontrino = TipoScontrino->Text();
@@ -501,6 +504,7 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
     NotaScontrino nota;
     bool annotato = false;
     bool notaRifiutata = false;
+    QString motivoNota;
     const bool ok = core::Operazione::Esegui([&](core::Operazione& op) {
         rifiutato_ = false;
         notaRifiutata = false;
@@ -535,7 +539,7 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
             return;
         AnnotaNellArchivio(op, nota);
         annotato = true;
-        if (!ScontriniInSospeso::Scrivi(nota)) {
+        if (!ScontriniInSospeso::Scrivi(nota, &motivoNota)) {
             notaRifiutata = true;
             op.Annulla();
         }
@@ -544,15 +548,25 @@ bool MF_MisuratoreFiscale::MemorizzaScontrinoEmesso()
         ScontrinoMemorizzato = indice;
         memorizzato_ = indice;
         nota_ = indice != 0 && annotato ? nota.id : QString();
-        return true;
+        if (nota_.isEmpty())
+            return true;
+        // Committed: the note says so before the first byte goes (a note
+        // without it is of a transaction that never ended).
+        nota.registrato = true;
+        if (ScontriniInSospeso::Scrivi(nota, &motivoNota))
+            return true;
+        // Not sent without it: the receipt goes again, as not issued.
+        if (rilascia()) {
+            notaRifiutata_ = true;
+            AvvisaNotaRifiutata(motivoNota);
+        }
+        return false;
     }
     if (annotato)
         ScontriniInSospeso::Rimuovi(nota.id);
     notaRifiutata_ = notaRifiutata;
     if (notaRifiutata)
-        Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO: IMPOSSIBILE SCRIVERE "
-                                          "LA NOTA DELLO SCONTRINO IN CORSO IN ")
-                           + ScontriniInSospeso::Cartella());
+        AvvisaNotaRifiutata(motivoNota);
     else if (!rifiutato_)
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON E' STATO MEMORIZZATO NELL'ARCHIVIO"));
     return false;
@@ -580,10 +594,22 @@ void MF_MisuratoreFiscale::lasciaNota()
 
 void MF_MisuratoreFiscale::chiudiNota()
 {
+    // Issued: stored for good; its row goes, then its note.
     memorizzato_ = 0;
-    if (!nota_.isEmpty())
-        ScontriniInSospeso::Rimuovi(nota_);
+    ChiudiScontrinoStampato(nota_);
     nota_.clear();
+}
+
+void MF_MisuratoreFiscale::AvvisaNotaRifiutata(const QString& motivo)
+{
+    Messaggio->SetText(MessaggioNotaRifiutata);
+    ui::MsgBox(QStringLiteral("Attenzione, lo scontrino non è stato stampato: non è stato possibile scrivere la nota "
+                              "dello scontrino in corso nella cartella ")
+                   + ScontriniInSospeso::Cartella() + QStringLiteral(" (") + motivo
+                   + QStringLiteral(").\r\nSenza la nota nessuno scontrino viene emesso: controllare che la cartella "
+                                    "si possa scrivere e permetta di bloccare i file, poi emettere di nuovo lo "
+                                    "scontrino."),
+               vbExclamation);
 }
 
 bool MF_MisuratoreFiscale::rilascia()
@@ -617,7 +643,10 @@ bool MF_MisuratoreFiscale::rilascia()
         Messaggio->SetText(QStringLiteral("ATTENZIONE, LO SCONTRINO NON EMESSO E' RIMASTO NELL'ARCHIVIO"));
         return false;
     }
-    chiudiNota();
+    // Its row went with it.
+    memorizzato_ = 0;
+    ScontriniInSospeso::Rimuovi(nota_);
+    nota_.clear();
     ScontrinoMemorizzato = 0;
     return true;
 }

@@ -182,6 +182,8 @@ private:
     bool notaRifiutata_ = false;
     bool rilascioTentato_ = false;
     void chiudiNota();
+    // The note could not be written (why): nothing sent, the operator told.
+    void AvvisaNotaRifiutata(const QString& motivo);
     void lasciaNota();
     // Whether the last transmission's echo held the whole receipt.
     bool ecoCompleto_ = false;

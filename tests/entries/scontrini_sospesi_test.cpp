@@ -9,6 +9,7 @@
 // not issued whose removal the archive refused: it stays noted through
 // "Nuovo", another row and the window closed, and goes at the next opening.
 #include "ArchivioIngressi.h"
+#include "support/RegistratoreCheUccide.h"
 
 #include "core/Errori.h"
 #include "core/Variabili.h"
@@ -170,65 +171,26 @@ TEST_F(ScontriniSospesiIngressi, ADeskKilledMidIssueIsAskedAtItsNextStartAndTheA
         QDir(note).removeRecursively();
         const int indice = c.caricato ? AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0)) : 0;
 
-        std::atomic<qint64> pid{0};
-        std::atomic<bool> ucciso{false};
-        const auto uccidi = [&] {
-            if (!ucciso.exchange(true) && pid > 0)
-                ::kill(pid_t(pid.load()), SIGKILL);
-        };
         // What the register took in: with the sale, the register and the desk
         // lose power together (the receipt left open, the payment never taken).
-        std::mutex m;
-        QByteArray registro;
-        prova::PeerPty registratore([&](const QByteArray& tutto, const QByteArray& nuovi) -> QByteArray {
-            std::lock_guard<std::mutex> l(m);
-            if (ucciso)
-                return {};
-            registro = tutto;
-            if (c.punto == Punto::TraVenditaEPagamento && tutto.contains('R')) {
-                registro = tutto.left(tutto.indexOf('R') + 1);
-                uccidi();
-                return {};
-            }
-            if (c.punto == Punto::DopoLoScontrinoIntero && tutto.endsWith('T')) {
-                uccidi();
-                return {};
-            }
-            return nuovi;
+        prova::RegistratoreCheUccide registratore([&](const QByteArray& tutto) -> qsizetype {
+            if (c.punto == Punto::TraVenditaEPagamento && tutto.contains('R'))
+                return tutto.indexOf('R') + 1;
+            if (c.punto == Punto::DopoLoScontrinoIntero && tutto.endsWith('T'))
+                return tutto.size();
+            return -1;
         });
-        QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(S(kArchivio), file);
-        env.insert(S(kNote), note);
-        env.insert(S(kIndice), QString::number(indice));
-        env.insert(S(kPorta), c.punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta"))
-                                                                  : registratore.Percorso());
-        p.setProcessEnvironment(env);
-        p.start(QCoreApplication::applicationFilePath(), {S("--gtest_filter=ScontriniSospesiIngressi.Figlio")});
-        ASSERT_TRUE(p.waitForStarted(20000));
-        pid = p.processId();
-        QByteArray uscita;
-        QElapsedTimer attesa;
-        attesa.start();
-        while (!ucciso && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
-            p.waitForReadyRead(50);
-            uscita += p.readAllStandardOutput();
-            if (uscita.contains("DOMANDA\n"))
-                uccidi();
-        }
-        if (!ucciso)
-            p.kill();
-        if (p.state() != QProcess::NotRunning) {
-            ASSERT_TRUE(p.waitForFinished(30000));
-        }
-        uscita += p.readAllStandardOutput();
-        ASSERT_TRUE(ucciso) << uscita.toStdString() << p.readAllStandardError().toStdString();
-        EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
-        EXPECT_FALSE(uscita.contains("FATTO")) << uscita.toStdString();
-        const QByteArray log = [&] {
-            std::lock_guard<std::mutex> l(m);
-            return registro;
-        }();
+        const test::EsitoFiglio e = test::FiglioUcciso(
+            S("ScontriniSospesiIngressi.Figlio"),
+            {{S(kArchivio), file},
+             {S(kNote), note},
+             {S(kIndice), QString::number(indice)},
+             {S(kPorta), c.punto == Punto::PrimaDelPrimoByte ? dir.filePath(S("nessuna-porta")) : registratore.Percorso()}},
+            [&](qint64 id) { registratore.Desk(id); }, registratore.Ucciso(), "DOMANDA\n");
+        ASSERT_TRUE(*registratore.Ucciso()) << e.uscita.toStdString() << e.errori.toStdString();
+        EXPECT_FALSE(e.finito);
+        EXPECT_FALSE(e.uscita.contains("FATTO")) << e.uscita.toStdString();
+        const QByteArray log = registratore.Registro();
         const bool stampato = log.endsWith("1T");
         EXPECT_EQ(stampato, c.risposta == ui::vbYes) << log.toStdString();
         if (c.punto == Punto::PrimaDelPrimoByte) {
@@ -470,10 +432,17 @@ TEST_F(ScontriniSospesiIngressi, AReceiptKeptForADeletedEntryIsToldAndItsNumberI
     dialoghi->Answer(ui::vbOK,
                      S("Attenzione, lo scontrino di 5,75 euro resta registrato con il numero 1, ma l'ingresso N° 1 del "
                        "03/07/2025 per cui è stato stampato è stato cancellato da un altro computer: lo scontrino non è "
-                       "associato ad alcun ingresso né ad alcun movimento di cassa. Registrare di nuovo l'ingresso per "
-                       "contarne l'incasso."));
+                       "associato ad alcun ingresso né ad alcun movimento di cassa. Per contarne l'incasso registrare di "
+                       "nuovo l'ingresso con \"Registra Ingresso\", non con \"Emetti Scontrino ... e Registra "
+                       "Ingresso\", che stamperebbe un secondo scontrino per lo stesso incasso."));
     F_Ingressi& f = ApriFinestra();
     EXPECT_EQ(dialoghi->Pending(), 0);
+    // The question says so before the answer, as the archive holds it.
+    ASSERT_FALSE(dialoghi->Texts().isEmpty());
+    EXPECT_TRUE(dialoghi->Texts().first().contains(
+        S("Sì: lo scontrino resta registrato, ma l'ingresso N° 1 del 03/07/2025 è stato cancellato da un altro computer: "
+          "lo scontrino non sarà associato ad alcun ingresso né ad alcun movimento di cassa.")))
+        << dialoghi->Texts().first().toStdString();
     EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
     EXPECT_EQ(f.NumeroIngresso->Text(), S("2"));
     // A new entry saved takes the next number; the receipt stays on 1 alone.
@@ -490,7 +459,8 @@ TEST_F(ScontriniSospesiIngressi, AReceiptKeptForADeletedEntryIsToldAndItsNumberI
 }
 
 // A note whose column names were edited never reaches a statement: it is
-// put aside and told, and nothing in the archive changes.
+// put aside and told, and nothing in the archive changes; the archive's row,
+// as the receipt's transaction wrote it, then asks in its place.
 TEST_F(ScontriniSospesiIngressi, ANoteWithEditedNamesIsPutAsideAndChangesNothing)
 {
     const int indice = AggiungiIngresso(1, kOggi, S("Adulto"), 5.75, 1, QTime(9, 0));
@@ -506,12 +476,15 @@ TEST_F(ScontriniSospesiIngressi, ANoteWithEditedNamesIsPutAsideAndChangesNothing
     till::ScontriniInSospeso::Rilascia(n.id);
     const QStringList archivio = Archivio();
     const QString file = till::ScontriniInSospeso::File(n.id);
-    dialoghi->Answer(ui::vbOK);
+    dialoghi->Answer(ui::vbOK).Answer(ui::vbYes);
     ApriFinestra();
     EXPECT_EQ(dialoghi->Pending(), 0);
     ASSERT_FALSE(dialoghi->Requests().empty());
     EXPECT_TRUE(dialoghi->Requests().front().text.contains(S("la nota ") + file + S(" non è leggibile")))
         << dialoghi->Requests().front().text.toStdString();
+    ASSERT_EQ(dialoghi->Requests().size(), 2u);
+    EXPECT_TRUE(dialoghi->Requests().back().text.contains(S("la domanda è fatta con i dati registrati nell'archivio")))
+        << dialoghi->Requests().back().text.toStdString();
     EXPECT_EQ(Archivio(), archivio);
     EXPECT_TRUE(QFile::exists(file + S(".illeggibile")));
     ui::Forms::UnloadAll();

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <csignal>
 #include <memory>
 #include <optional>
@@ -30,16 +32,22 @@ struct EsitoFiglio {
 // Runs the test "filtro" of this program in a child with the variables
 // added to its environment; killed ms milliseconds after "VIA" (never when
 // ms < 0).
-inline EsitoFiglio AvviaFiglio(const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili,
-                               int ms)
+// Starts the test "filtro" of this program in `p`, the variables added to its environment.
+inline void Avvia(QProcess& p, const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     for (const auto& [nome, valore] : variabili)
         env.insert(nome, valore);
     p.setProcessEnvironment(env);
     p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=") + filtro});
     EXPECT_TRUE(p.waitForStarted(20000));
+}
+
+inline EsitoFiglio AvviaFiglio(const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili,
+                               int ms)
+{
+    QProcess p;
+    Avvia(p, filtro, variabili);
     EsitoFiglio e;
     while (!e.uscita.contains("VIA\n") && p.waitForReadyRead(20000))
         e.uscita += p.readAllStandardOutput();
@@ -224,5 +232,37 @@ private:
     std::mt19937 caso_;
     std::uniform_int_distribution<int> entro_;
 };
+
+// Runs the test "filtro" of this program in a child, its id given to
+// `avviato` (for a peer that kills it at its own moment, setting *ucciso);
+// killed here once it prints `segnale` (a question it cannot get past).
+// Returns with *ucciso set once the child is gone (nothing else stops it
+// within a minute).
+inline EsitoFiglio FiglioUcciso(const QString& filtro, const std::vector<std::pair<QString, QString>>& variabili,
+                                const std::function<void(qint64)>& avviato, std::atomic<bool>* ucciso,
+                                const QByteArray& segnale)
+{
+    QProcess p;
+    Avvia(p, filtro, variabili);
+    EsitoFiglio e;
+    avviato(p.processId());
+    QElapsedTimer attesa;
+    attesa.start();
+    while (!*ucciso && p.state() == QProcess::Running && attesa.elapsed() < 60000) {
+        p.waitForReadyRead(50);
+        e.uscita += p.readAllStandardOutput();
+        if (e.uscita.contains(segnale) && !ucciso->exchange(true))
+            ::kill(pid_t(p.processId()), SIGKILL);
+    }
+    if (!*ucciso)
+        p.kill();
+    if (p.state() != QProcess::NotRunning) {
+        EXPECT_TRUE(p.waitForFinished(30000));
+    }
+    e.uscita += p.readAllStandardOutput();
+    e.errori = p.readAllStandardError();
+    e.finito = p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return e;
+}
 
 }  // namespace test

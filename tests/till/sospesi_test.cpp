@@ -16,6 +16,15 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QElapsedTimer>
 #include <QFileInfo>
 
@@ -142,17 +151,9 @@ TEST_F(ScontriniSospesi, TheNoteIsOnTheDiskWithTheStoredReceiptBeforeTheFirstByt
     EXPECT_TRUE(Note().empty());
     EXPECT_EQ(noteScritte, 0);
     EXPECT_EQ(Scontrini(), 2);
-    // The archive's row of a settled issue goes with the next issue's
-    // transaction: one row at most, the last one's.
-    const auto righe = [&] {
-        return Valore(S("SELECT group_concat(NomeVar) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toString();
-    };
-    EXPECT_EQ(righe(), S("ScontrinoInCorso ") + n.id);
-    MF_MisuratoreFiscale& altro = Prepara(Esempio(), peer.Percorso());
-    altro.EmettiScontrinoFiscale_Click();
-    EXPECT_EQ(core::EsitoMisuratoreFiscale, S("STAMPA OK"));
-    EXPECT_EQ(righe().count(S("ScontrinoInCorso ")), 1);
-    EXPECT_NE(righe(), S("ScontrinoInCorso ") + n.id);
+    // The archive's rows of an issue go once its outcome is known: what is
+    // left in Variabili is only what is in doubt.
+    EXPECT_EQ(Valore(S("SELECT count(*) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toInt(), 0);
 }
 
 TEST_F(ScontriniSospesi, ARefusedRemovalKeepsTheNoteAndIsTriedAgainUntilItIsDone)
@@ -286,12 +287,15 @@ TEST_F(ScontriniSospesi, TheStartQuestionKeepsOnYesRemovesOnNoAndDropsANoteOfATr
         ASSERT_TRUE(test::LasciaNotaSospesa(n));
         note.push_back(n);
     }
-    // A note whose transaction never ended: no receipt of its Indice and amount.
+    // A note whose transaction never ended: no receipt of its Indice and
+    // amount, no row, and the note never told it was committed.
     NotaScontrino mai = note[0];
     mai.id.clear();
     mai.indiceScontrino += 100;
+    mai.registrato = false;
     mai.ora = QDateTime(QDate(2025, 7, 3), QTime(9, 0));
-    ASSERT_TRUE(test::LasciaNotaSospesa(mai));
+    ASSERT_TRUE(ScontriniInSospeso::Scrivi(mai));
+    ScontriniInSospeso::Rilascia(mai.id);
     // One of a kind with no resolution stays, unasked.
     NotaScontrino altra = note[0];
     altra.id.clear();
@@ -440,6 +444,8 @@ TEST_F(ScontriniSospesi, ANoteThatCannotBeReadIsPutAsideAndToldWithItsName)
     int annullati = 0;
     const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
     const NotaScontrino buona = LasciaScontrino(*this);
+    // Its rows go too: they would speak for the note removed below.
+    Sql(S("DELETE FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'"));
     QFile f(ScontriniInSospeso::File(buona.id));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray intera = f.readAll();
@@ -556,5 +562,136 @@ TEST_F(ScontriniSospesi, AWholeEchoWithItsPaymentIsRecordedAndToldByTheStartQues
     EXPECT_TRUE(dialoghi->Requests().front().text.contains(S("Il misuratore fiscale ha stampato lo scontrino?")));
     EXPECT_FALSE(dialoghi->Requests().front().text.contains(S("all'intero scontrino")));
     EXPECT_EQ(annullati, 0);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+namespace {
+
+int SenzaBlocchi(int, int)
+{
+    errno = ENOLCK;
+    return -1;
+}
+
+// The notes' folder on a file system that refuses locks while it lives.
+struct CartellaSenzaBlocchi {
+    CartellaSenzaBlocchi() { ImpostaBloccoNote(SenzaBlocchi); }
+    ~CartellaSenzaBlocchi() { ImpostaBloccoNote(nullptr); }
+};
+
+}  // namespace
+
+// The notes' folder on a file system that refuses locks (a network folder
+// whose lock service is down): a note left there is told with the reason at
+// each start, never skipped as being issued nor asked about; a new receipt
+// is refused before the first byte, its whole reason told.
+TEST_F(ScontriniSospesi, AFolderRefusingLocksIsToldWithItsReasonAndIssuesNothing)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    LasciaScontrino(*this);  // left while the locks worked
+    const QString perche = QString::fromLocal8Bit(std::strerror(ENOLCK));
+    PeerPty peer(Registratore(Eco::Corretta));
+    {
+        CartellaSenzaBlocchi senza;
+        dialoghi->Answer(ui::vbOK);
+        EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+        ASSERT_EQ(dialoghi->Requests().size(), 1u);
+        const QString m = dialoghi->Last().text;
+        EXPECT_TRUE(m.contains(S("la cartella delle note degli scontrini in corso (") + ScontriniInSospeso::Cartella()
+                               + S(") non permette di bloccare i file (") + perche + S(")")))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(S("lo scontrino di 12,50 euro per la prenotazione N° 7, inviato al misuratore fiscale il "
+                                 "03/07/2025 alle 10:07, registrato nell'archivio ")
+                               + QFileInfo(core::PercorsoDatabase).canonicalFilePath()))
+            << m.toStdString();
+        EXPECT_TRUE(m.contains(S("Controllare sul giornale del misuratore fiscale"))) << m.toStdString();
+        // Told once in a run.
+        EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+        EXPECT_EQ(dialoghi->Requests().size(), 1u);
+
+        MF_MisuratoreFiscale& mf = Prepara(Esempio(), peer.Percorso());
+        dialoghi->ClearRecords();
+        dialoghi->Answer(ui::vbOK);
+        mf.EmettiScontrinoFiscale_Click();
+        EXPECT_TRUE(peer.Ricevuti().isEmpty());
+        EXPECT_EQ(mf.Messaggio->Text(), S("SCONTRINO NON STAMPATO: IMPOSSIBILE SCRIVERE LA NOTA DELLO SCONTRINO IN CORSO"));
+        ASSERT_EQ(dialoghi->Requests().size(), 1u);
+        EXPECT_TRUE(dialoghi->Last().text.contains(S("nella cartella ") + ScontriniInSospeso::Cartella()
+                                                   + S(" (la cartella non permette di bloccare i file: ") + perche
+                                                   + S(").")))
+            << dialoghi->Last().text.toStdString();
+        EXPECT_EQ(Scontrini(), 1);
+        ui::Forms::UnloadAll();
+    }
+    // The locks back: asked, and settled.
+    dialoghi->ClearRecords();
+    dialoghi->Answer(ui::vbYes);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    EXPECT_TRUE(dialoghi->Last().text.contains(S("Il misuratore fiscale ha stampato lo scontrino?")));
+    EXPECT_EQ(Scontrini(), 1);
+    EXPECT_EQ(annullati, 0);
+    EXPECT_TRUE(Note().empty());
+    EXPECT_EQ(dialoghi->Pending(), 0);
+}
+
+// A program of this computer hung in mid-issue holds the note's lock: the
+// start tells it once, never asks; once that program is gone, it is asked.
+TEST_F(ScontriniSospesi, ANoteHeldByAHungProgramOfThisComputerIsToldOnce)
+{
+    int annullati = 0;
+    const std::map<QString, RisoluzioneScontrino> risoluzioni{{S("PrenotazioneSpiaggia"), Risoluzione(&annullati)}};
+    const NotaScontrino n = LasciaScontrino(*this);
+    const QByteArray file = QFile::encodeName(ScontriniInSospeso::File(n.id));
+    int tubo[2];
+    ASSERT_EQ(::pipe(tubo), 0);
+    const pid_t appeso = ::fork();
+    ASSERT_GE(appeso, 0);
+    if (appeso == 0) {
+        const int fd = ::open(file.constData(), O_RDONLY);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
+            ::_exit(1);
+        (void)!::write(tubo[1], "x", 1);
+        for (;;)
+            ::pause();
+    }
+    // Gone on every way out of the test.
+    struct Ferma {
+        pid_t pid;
+        void operator()()
+        {
+            if (pid > 0) {
+                ::kill(pid, SIGKILL);
+                ::waitpid(pid, nullptr, 0);
+            }
+            pid = 0;
+        }
+        ~Ferma() { (*this)(); }
+    } ferma{appeso};
+    char c = 0;
+    ASSERT_EQ(::read(tubo[0], &c, 1), 1);
+    ::close(tubo[0]);
+    ::close(tubo[1]);
+    dialoghi->Answer(ui::vbOK);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+    ASSERT_EQ(dialoghi->Requests().size(), 1u);
+    const QString m = dialoghi->Last().text;
+    EXPECT_TRUE(m.startsWith(S("Attenzione, un altro programma di questo computer sta emettendo lo scontrino di 12,50 "
+                               "euro per la prenotazione N° 7, inviato al misuratore fiscale il 03/07/2025 alle 10:07, "
+                               "registrato nell'archivio ")
+                             + QFileInfo(core::PercorsoDatabase).canonicalFilePath()
+                             + S(", oppure si è bloccato durante l'emissione.")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(S("Controllare sul giornale del misuratore fiscale"))) << m.toStdString();
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 1);
+    EXPECT_EQ(dialoghi->Requests().size(), 1u);
+    EXPECT_EQ(Scontrini(), 1);
+
+    ferma();
+    dialoghi->Answer(ui::vbNo).Answer(ui::vbOK);
+    EXPECT_EQ(ChiediScontriniInSospeso(risoluzioni), 0);
+    EXPECT_EQ(annullati, 1);
+    EXPECT_EQ(Scontrini(), 0);
+    EXPECT_TRUE(Note().empty());
     EXPECT_EQ(dialoghi->Pending(), 0);
 }

@@ -1000,11 +1000,10 @@ till::RisoluzioneScontrino RisoluzionePrenotazioni()
             return;
         }
         if (dopo.Presa() && !(ora == dopo)) {
+            // What still stands as the receipt wrote it goes; the rest is named.
+            const QString t = AnnullaPagamentoScontrinoDopoModifica(op, *p, n.numero);
             if (avviso)
-                *avviso = QStringLiteral("la prenotazione è stata modificata da un altro computer dopo l'emissione, "
-                                         "quindi il pagamento di € %1 registrato con lo scontrino resta nella "
-                                         "prenotazione: controllarla.")
-                              .arg(Importo(p->importo));
+                *avviso = t;
             return;
         }
         AnnullaPagamentoScontrino(op, *p);
@@ -1046,6 +1045,34 @@ till::RisoluzioneScontrino RisoluzionePrenotazioni()
         if (p && !p->Vuoto() && dopo.Presa() && !(ora == dopo))
             *avviso = scontrino + QStringLiteral("resta registrato, ma la prenotazione è stata modificata da un altro "
                                                  "computer dopo l'emissione: controllarne i pagamenti.");
+    };
+    r.promessa = [](core::Operazione& op, const till::NotaScontrino& n) -> QString {
+        const auto p = PagamentoScontrino::DaJson(n.annulla.value(QStringLiteral("pagamento")).toObject());
+        const int prenotazione = p && !p->Vuoto() ? p->prenotazione : n.associato;
+        core::Impronta ora;
+        op.Scrivi([&] { ora = ImprontaPrenotazione(op.Db(), prenotazione); });
+        const QString descrizione = QStringLiteral("la prenotazione N° %1 del %2").arg(n.numero).arg(n.anno);
+        if (!ora.RecordPresente())
+            return QStringLiteral("lo scontrino resta registrato, ma ") + descrizione
+                   + QStringLiteral(" è stata cancellata da un altro computer: lo scontrino non sarà associato ad alcun "
+                                    "pagamento.");
+        if (n.annulla.value(QStringLiteral("nonRegistrato")).toBool())
+            return QStringLiteral("lo scontrino resta registrato per ") + descrizione
+                   + QStringLiteral(", ma non come pagamento: l'importo non risulta tra gli acconti della prenotazione "
+                                    "né nel registro di cassa.");
+        if (!p || p->Vuoto())
+            return {};
+        const core::Impronta dopo = core::Impronta::DaTesto(n.annulla.value(QStringLiteral("impronta")).toString());
+        const QString pagato = p->salda ? QStringLiteral("il saldo di € %1").arg(Importo(p->importo))
+                                        : QStringLiteral("l'acconto di € %1").arg(Importo(p->importo));
+        if (dopo.Presa() && !(ora == dopo))
+            return QStringLiteral("lo scontrino resta registrato con ") + descrizione
+                   + QStringLiteral(", che però un altro computer ha modificato dopo l'emissione: controllarne i "
+                                    "pagamenti.");
+        if (p->importo == 0)
+            return QStringLiteral("lo scontrino resta registrato con ") + descrizione + QStringLiteral(", che resta saldata.");
+        return QStringLiteral("lo scontrino resta registrato con ") + pagato + QStringLiteral(" della ")
+               + descrizione.mid(3) + QStringLiteral(" e il suo movimento di cassa.");
     };
     r.valida = [](const till::NotaScontrino& n) {
         const QJsonValue pagamento = n.annulla.value(QStringLiteral("pagamento"));

@@ -113,6 +113,27 @@ std::optional<PagamentoScontrino> PagamentoScontrino::DaJson(const QJsonObject& 
     return p;
 }
 
+namespace {
+
+// The settlement put back, only while the header still holds the one
+// written; whether it was.
+int RiportaSaldo(core::Operazione& op, const PagamentoScontrino& p)
+{
+    int cambiate = 0;
+    op.Scrivi([&] {
+        db::Database& d = op.Db();
+        d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = ?, SaldatoInData = ?, DescrizioneSaldo = ?, "
+                    "TipoPagamentoSaldo = ? WHERE Indice = ? AND Saldato = 1 AND DescrizioneSaldo IS ? "
+                    "AND TipoPagamentoSaldo IS ?"),
+                  {p.saldatoPrima, DataOppureNull(p.saldatoInDataPrima), Valore(p.descrizioneSaldoPrima),
+                   Valore(p.tipoPagamentoSaldoPrima), p.prenotazione, p.descrizioneSaldo, p.tipoPagamentoSaldo});
+        cambiate = db::toLong(db::nz(d.OpenRecordset(S("SELECT changes()")).Fields(0), 0));
+    });
+    return cambiate;
+}
+
+}  // namespace
+
 core::Impronta ScriviPagamentoScontrino(core::Operazione& op, PagamentoScontrino& p)
 {
     db::Database& d = op.Db();
@@ -201,15 +222,74 @@ void AnnullaPagamentoScontrino(core::Operazione& op, const PagamentoScontrino& p
     if (p.rigaAcconto != 0) {
         RicalcolaTotaleAcconto(op, indice, p.totaleAccontoDopo, p.totaleAccontoPrima);
     }
-    // The settlement goes back only while the header still holds the one written.
     if (p.salda)
-        op.Scrivi([&] {
-            d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = ?, SaldatoInData = ?, DescrizioneSaldo = ?, "
-                        "TipoPagamentoSaldo = ? WHERE Indice = ? AND Saldato = 1 AND DescrizioneSaldo IS ? "
-                        "AND TipoPagamentoSaldo IS ?"),
-                      {p.saldatoPrima, DataOppureNull(p.saldatoInDataPrima), Valore(p.descrizioneSaldoPrima),
-                       Valore(p.tipoPagamentoSaldoPrima), indice, p.descrizioneSaldo, p.tipoPagamentoSaldo});
-        });
+        RiportaSaldo(op, p);
+}
+
+QString AnnullaPagamentoScontrinoDopoModifica(core::Operazione& op, const PagamentoScontrino& p, int numero)
+{
+    db::Database& d = op.Db();
+    const int indice = p.prenotazione;
+    const QString importo = core::FormattaImporto(p.importo);
+    const auto conta = [&](const QString& sql, const db::Params& parametri) {
+        int n = 0;
+        op.Scrivi([&] { n = db::toLong(db::nz(d.OpenRecordset(sql, parametri).Fields(0), 0)); });
+        return n;
+    };
+    QStringList tolti;
+    QStringList restano;
+    bool toltoQualcosa = false;
+    if (p.importo != 0) {
+        const QString pagamento = p.salda ? S("il saldo di € ") + importo : S("l'acconto di € ") + importo;
+        // The deposit row as it was written, else one of its amount put back by a save.
+        const int riga = conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE Indice = ? AND "
+                                 "IndicePrenotazioneAssociata = ? AND Tipo = 'Acconto' AND abs(Dare - ?) < 0.005"),
+                               {p.rigaAcconto, indice, p.importo});
+        if (riga > 0) {
+            op.Scrivi([&] { d.Execute(S("DELETE FROM TabellaMovimentiSpiaggia WHERE Indice = ?"), {p.rigaAcconto}); });
+            tolti << pagamento;
+            toltoQualcosa = true;
+        } else if (conta(S("SELECT count(*) FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata = ? AND "
+                           "Tipo = 'Acconto' AND abs(Dare - ?) < 0.005"),
+                         {indice, p.importo})
+                   > 0) {
+            restano << S("l'acconto di € ") + importo + S(" del ") + p.data + S(" (\"") + p.descrizione + S("\")");
+        }
+        const int movimento = conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE Indice = ? AND "
+                                      "IndiceMovimentoAssociato = ? AND TipoMovimentoAssociato = 'Acconto' AND "
+                                      "abs(Ingressi - ?) < 0.005"),
+                                    {p.movimento, indice, p.importo});
+        if (movimento > 0) {
+            op.Scrivi([&] { d.Execute(S("DELETE FROM TabellaMovimentiSoldi WHERE Indice = ?"), {p.movimento}); });
+            tolti << (riga > 0 ? S("il suo movimento di cassa") : S("il movimento di cassa di € ") + importo);
+            toltoQualcosa = true;
+        } else if (conta(S("SELECT count(*) FROM TabellaMovimentiSoldi WHERE IndiceMovimentoAssociato = ? AND "
+                           "TipoMovimentoAssociato = 'Acconto' AND abs(Ingressi - ?) < 0.005"),
+                         {indice, p.importo})
+                   > 0) {
+            restano << S("il movimento di cassa di € ") + importo + S(" del ") + p.data;
+        }
+        if (toltoQualcosa)
+            RicalcolaTotaleAcconto(op, indice);
+    }
+    bool saldoTolto = false;
+    if (p.salda) {
+        const int cambiate = RiportaSaldo(op, p);
+        saldoTolto = cambiate > 0 && p.saldatoPrima == 0;
+        if (cambiate == 0 && conta(S("SELECT count(*) FROM TabellaPrenotazioniSpiaggia WHERE Indice = ? AND Saldato = 1"),
+                                   {indice})
+                                 > 0)
+            restano << S("il saldo (la prenotazione risulta ancora saldata)");
+    }
+    QString t = S("la prenotazione è stata modificata da un altro computer dopo l'emissione");
+    if (!tolti.isEmpty())
+        t += S(", ma ") + tolti.join(S(" e ")) + (tolti.size() > 1 ? S(" sono stati rimossi") : S(" è stato rimosso"));
+    if (saldoTolto)
+        t += (tolti.isEmpty() ? S(", ma ") : S(" e ")) + S("la prenotazione non risulta più saldata");
+    if (!restano.isEmpty())
+        t += S("; restano nella prenotazione N° ") + QString::number(numero) + S(", da rimuovere a mano: ")
+             + restano.join(S(", "));
+    return t + S(".");
 }
 
 }  // namespace booking::payments

@@ -65,4 +65,11 @@ core::Impronta ScriviPagamentoScontrino(core::Operazione& op, PagamentoScontrino
 // as they were. A row already gone (removed meanwhile) is left alone.
 void AnnullaPagamentoScontrino(core::Operazione& op, const PagamentoScontrino& p);
 
+// After another computer changed the booking since the receipt (closed it,
+// saved it): takes away, inside the caller's operation, what of the payment
+// still stands as it was written (the deposit row of its amount, its
+// movement of its amount, the settlement while the header holds it) and
+// says, in Italian, what went and what stays to be removed by hand.
+QString AnnullaPagamentoScontrinoDopoModifica(core::Operazione& op, const PagamentoScontrino& p, int numero);
+
 }  // namespace booking::payments

@@ -10,10 +10,12 @@
 // without its payment and no payment without its receipt.
 #include "Prenotazioni.h"
 
+#include "beach/main/Prenotazioni.h"
 #include "booking/payments/Pagamenti.h"
 #include "core/Variabili.h"
 #include "platform/system/Folders.h"
 #include "support/NoteSospese.h"
+#include "support/RegistratoreCheUccide.h"
 #include "support/figlio.h"
 #include "support/ui_input.h"
 #include "till/MF_MisuratoreFiscale.h"
@@ -38,61 +40,25 @@ enum class Punto { PrimaDelPrimoByte, TraVenditaEPagamento, DopoLaStampa };
 
 // The register: logs what it takes and echoes it; at the point asked it
 // kills the desk, keeping in its log only what it had taken by then.
-class RegistratoreCheFerma {
+class RegistratoreCheFerma : public RegistratoreCheUccide {
 public:
-    explicit RegistratoreCheFerma(Punto punto)
-        : punto_(punto), peer_([this](const QByteArray& tutto, const QByteArray&) { return risposta(tutto); })
-    {
-    }
-    QString Percorso() const { return peer_.Percorso(); }
-    void Desk(qint64 pid) { pid_ = pid; }
-    bool Fermato() const { return fermato_; }
-    QByteArray Registro() const
-    {
-        std::lock_guard<std::mutex> l(m_);
-        return registro_;
-    }
-
-private:
-    QByteArray risposta(const QByteArray& tutto)
-    {
-        if (fermato_)
-            return {};
-        qsizetype tenuti = -1;  // the bytes the register took when it stops the desk
-        switch (punto_) {
+    explicit RegistratoreCheFerma(Punto punto) : RegistratoreCheUccide([punto](const QByteArray& tutto) {
+        switch (punto) {
         case Punto::PrimaDelPrimoByte:
-            tenuti = 0;
-            break;
+            return qsizetype(0);
         case Punto::TraVenditaEPagamento: {
             const qsizetype vendita = tutto.indexOf("H1R");
-            if (vendita >= 0)
-                tenuti = vendita + 3;
-            break;
+            return vendita >= 0 ? vendita + 3 : qsizetype(-1);
         }
         case Punto::DopoLaStampa:
             // The payment command closes the receipt ("1T" and the like).
-            if (tutto.endsWith('T') || tutto.endsWith("Ta"))
-                tenuti = tutto.size();
-            break;
+            return tutto.endsWith('T') || tutto.endsWith("Ta") ? tutto.size() : qsizetype(-1);
         }
-        if (tenuti < 0)
-            return tutto.right(0);
-        {
-            std::lock_guard<std::mutex> l(m_);
-            registro_ = tutto.left(tenuti);
-        }
-        fermato_ = true;
-        if (pid_ > 0)
-            ::kill(pid_t(qint64(pid_)), SIGKILL);
-        return {};
+        return qsizetype(-1);
+    })
+    {
     }
-
-    Punto punto_;
-    std::atomic<qint64> pid_{0};
-    std::atomic<bool> fermato_{false};
-    mutable std::mutex m_;
-    QByteArray registro_;
-    PeerPty peer_;
+    bool Fermato() { return *Ucciso(); }
 };
 
 class ScontrinoInterrotto : public Prenotazioni {
@@ -262,14 +228,19 @@ TEST_F(ScontrinoInterrotto, SiOnAFreeAmountOrADeletedBookingSaysWhatTheReceiptIs
         const char* nome;
         bool cancellata;
         const char* avviso;
+        const char* promessa;  // what the question says Sì keeps
     } casi[] = {
         {"free amount", false,
          "Attenzione, lo scontrino di € 30,00 emesso per la prenotazione N° 9 non è registrato come pagamento: "
          "l'importo non risulta tra gli acconti della prenotazione né nel registro di cassa. Per registrarlo "
-         "aggiungere l'acconto e premere \"Registra\"."},
+         "aggiungere l'acconto e premere \"Registra\".",
+         "Sì: lo scontrino resta registrato per la prenotazione N° 9 del 2025, ma non come pagamento: l'importo non "
+         "risulta tra gli acconti della prenotazione né nel registro di cassa."},
         {"booking deleted", true,
          "Attenzione, lo scontrino di € 30,00 emesso per la prenotazione N° 9 resta registrato, ma la prenotazione "
-         "è stata cancellata da un altro computer: lo scontrino non è associato ad alcun pagamento."},
+         "è stata cancellata da un altro computer: lo scontrino non è associato ad alcun pagamento.",
+         "Sì: lo scontrino resta registrato, ma la prenotazione N° 9 del 2025 è stata cancellata da un altro computer: "
+         "lo scontrino non sarà associato ad alcun pagamento."},
     };
     const auto Esegui = [this](const QString& sql, const db::Params& p = {}) {
         db::Database d = Apri();
@@ -301,8 +272,53 @@ TEST_F(ScontrinoInterrotto, SiOnAFreeAmountOrADeletedBookingSaysWhatTheReceiptIs
         EXPECT_EQ(till::ChiediScontriniInSospeso(risoluzioni), 0);
         EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
         EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
+        ASSERT_FALSE(dialoghi->Texts().isEmpty());
+        EXPECT_TRUE(dialoghi->Texts().first().contains(S(c.promessa))) << dialoghi->Texts().first().toStdString();
         EXPECT_EQ(Valore(S("SELECT count(*) FROM TabellaScontriniEmessi WHERE Indice = ?"), {n.indiceScontrino}).toInt(), 1);
     }
+}
+
+}  // namespace prova
+
+namespace prova {
+
+// The desk killed before the register received a byte of the settle
+// receipt; meanwhile another desk runs "Chiudi Prenotazioni Scadute", which
+// closes the booking. No at the restart removes the receipt and, with it,
+// the settlement, its "Saldo" deposit and its cash-book movement, as the
+// register never receipted them, and says so.
+TEST_F(ScontrinoInterrotto, NoAfterAnotherDeskClosedTheBookingRemovesThePaymentStoredWithTheReceipt)
+{
+    const int indice = Prenotazione(1);
+    RegistratoreCheFerma registratore(Punto::PrimaDelPrimoByte);
+    const QByteArray uscita = Desk(registratore, indice);
+    ASSERT_TRUE(registratore.Fermato()) << uscita.toStdString();
+    EXPECT_TRUE(registratore.Registro().isEmpty()) << "nothing printed";
+    ASSERT_EQ(LeggiPagamento(indice), (StatoPagamento{1, 1, 2, 2, 150.0}));
+
+    // The other desk closes the bookings whose places expired.
+    const beach::main::EsitoChiusura chiusura = beach::main::ChiudiPrenotazioniScadute(QDate(2025, 7, 20), {});
+    ASSERT_EQ(chiusura.chiuse, 1);
+    ASSERT_EQ(Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString(),
+              S("Chiuso"));
+
+    RispondiAlRiavvio(false);
+    EXPECT_EQ(dialoghi->Pending(), 0) << dialoghi->Texts().join(S(" / ")).toStdString();
+    ASSERT_EQ(dialoghi->Texts().size(), 2);
+    EXPECT_TRUE(dialoghi->Texts().last().endsWith(
+        S("non stampato è stato rimosso dall'archivio: la prenotazione è stata modificata da un altro computer dopo "
+          "l'emissione, ma il saldo di € 100,00 e il suo movimento di cassa sono stati rimossi e la prenotazione non "
+          "risulta più saldata.")))
+        << dialoghi->Texts().last().toStdString();
+    // The register printed nothing; the archive holds no receipt and no
+    // payment of it: only the deposit of 50,00 stored before.
+    EXPECT_EQ(LeggiPagamento(indice), (StatoPagamento{0, 0, 1, 1, 50.0}));
+    EXPECT_DOUBLE_EQ(Valore(S("SELECT TotaleAcconto FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice})
+                         .toDouble(),
+                     50.0);
+    EXPECT_EQ(Valore(S("SELECT Stato FROM TabellaPrenotazioniSpiaggia WHERE Indice = ?"), {indice}).toString(),
+              S("Chiuso"));
+    EXPECT_EQ(Valore(S("SELECT count(*) FROM Variabili WHERE NomeVar LIKE 'ScontrinoInCorso %'")).toInt(), 0);
 }
 
 }  // namespace prova
