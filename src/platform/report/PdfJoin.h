@@ -1,14 +1,13 @@
 #pragma once
 // Joins PDF files made by Qt's PDF writer into one, their pages one after the
-// other. The first file's objects are kept as they are; the others' objects
-// are numbered after them (their references rewritten in the objects' own
-// text, never inside stream data), their pages hung under the first file's
-// page tree, and their catalogue, information and page tree left out.
+// other, through libqpdf: the first file is the document (its catalogue and
+// information kept), every other file's pages are appended to it with what
+// they use, and the whole is written once, its streams copied as they were
+// compressed.
 //
-// Only the plain form that writer makes is read: a classic cross-reference
-// table and trailer, objects of generation 0, a flat page tree. Anything else
-// (an object or cross-reference stream, an encrypted file, a reference to
-// nothing, a damaged table) makes the join fail, and then nothing is written.
+// A part that is not a sound PDF (damaged, cut short, encrypted, or anything
+// the library had to mend or warn about), or that does not hold the number
+// of pages given for it, makes the join fail, and then nothing is written.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -20,24 +19,20 @@ namespace report::pdf {
 
 class Joined {
 public:
-    ~Joined();
-    Joined(Joined&&) noexcept;
-    Joined& operator=(Joined&&) noexcept;
+    Joined(QByteArray bytes, int pages) : bytes_(std::move(bytes)), pages_(pages) {}
 
-    int pageCount() const;
+    int pageCount() const { return pages_; }
+    const QByteArray& bytes() const { return bytes_; }
     // Writes the whole file; false when the device refused a write.
     bool writeTo(QIODevice& out) const;
 
-    struct Plan;
-    explicit Joined(std::unique_ptr<Plan> plan);
-
 private:
-    std::unique_ptr<Plan> plan_;
+    QByteArray bytes_;
+    int pages_ = 0;
 };
 
 // The parts joined, or nullptr when a part is not of the form expected or
-// does not hold the number of pages given for it. The parts must outlive the
-// result (it writes their bytes from where they are).
+// does not hold the number of pages given for it.
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages);
 
 }  // namespace report::pdf

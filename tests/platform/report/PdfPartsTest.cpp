@@ -189,6 +189,10 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     const Tool info = run(QStringLiteral("pdfinfo"), {joined});
     EXPECT_TRUE(info.out.contains("Title:           Situazione")) << info.out.toStdString();
+    // The stock checker finds nothing wrong in the file's structure or streams.
+    const Tool check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), joined});
+    EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found")) << check.out.toStdString();
+    EXPECT_EQ(check.err, QByteArray());
 
     // A small print stays with one writer.
     ASSERT_TRUE(report::writePdf(manyPages(63), dir.filePath(QStringLiteral("piccola.pdf"))));
@@ -223,7 +227,6 @@ TEST(PdfParts, APartThatCannotBeJoinedLeavesThePrintToOneWriter)
     } cases[] = {
         {"cut short", [](const QByteArray& p) { return p.left(p.size() - 40); }},
         {"encrypted", [&](const QByteArray& p) { return replaced(p, "/Info 1 0 R", "/Encrypt 1 0 R"); }},
-        {"object stream", [&](const QByteArray& p) { return replaced(p, "/Type /ExtGState", "/Type /ObjStm   "); }},
         {"table stream", [&](const QByteArray& p) { return replaced(p, "\nxref\n", "\nxrex\n"); }},
         {"stream length",
          [](const QByteArray& p) {
@@ -237,7 +240,6 @@ TEST(PdfParts, APartThatCannotBeJoinedLeavesThePrintToOneWriter)
              return q;
          }},
         {"reference to a free object", [&](const QByteArray& p) { return replaced(p, " 00000 n \n", " 00000 f \n"); }},
-        {"other generation", [&](const QByteArray& p) { return replaced(p, "/Parent 3 0 R", "/Parent 3 1 R"); }},
         {"no page tree", [&](const QByteArray& p) { return replaced(p, "/Type /Pages\n", "/Type /Page \n"); }},
         {"not a PDF", [](const QByteArray&) { return QByteArray("%PDF-1.4\n"); }},
     };
