@@ -8,6 +8,7 @@
 #include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
@@ -30,26 +31,48 @@ private:
     QByteArray& out_;
 };
 
-// A part read strictly: the library neither mends nor only warns.
-std::unique_ptr<QPDF> open(const QByteArray& part, size_t index)
+}  // namespace
+
+class Part {
+public:
+    QPDF pdf;
+    int pages = 0;
+};
+
+void PartDeleter::operator()(Part* part) const
 {
-    auto pdf = std::make_unique<QPDF>();
-    pdf->setSuppressWarnings(true);
-    pdf->setAttemptRecovery(false);
-    const std::string name = "part " + std::to_string(index + 1);
-    pdf->processMemoryFile(name.c_str(), part.constData(), size_t(part.size()));
-    if (pdf->isEncrypted())
-        return nullptr;
-    // Every object read now, so that a damaged one is found before writing.
-    for (QPDFObjectHandle& o : pdf->getAllObjects())
-        (void)o.getTypeCode();
-    return pdf;
+    delete part;
 }
 
-bool anyWarnings(const std::vector<std::unique_ptr<QPDF>>& pdfs)
+// A part read strictly: the library neither mends nor only warns.
+PartPtr read(const QByteArray& bytes, int pages)
 {
-    for (const auto& p : pdfs)
-        if (p->anyWarnings())
+    try {
+        PartPtr part(new Part);
+        QPDF& pdf = part->pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.setAttemptRecovery(false);
+        pdf.processMemoryFile("print", bytes.constData(), size_t(bytes.size()));
+        if (pdf.isEncrypted())
+            return nullptr;
+        // Every object read now, so that a damaged one is found before the join.
+        for (QPDFObjectHandle& o : pdf.getAllObjects())
+            (void)o.getTypeCode();
+        if (pdf.anyWarnings() || int(QPDFPageDocumentHelper(pdf).getAllPages().size()) != pages)
+            return nullptr;
+        part->pages = pages;
+        return part;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
+namespace {
+
+bool anyWarnings(const std::vector<PartPtr>& parts)
+{
+    for (const auto& p : parts)
+        if (p->pdf.anyWarnings())
             return true;
     return false;
 }
@@ -61,35 +84,24 @@ bool Joined::writeTo(QIODevice& out) const
     return out.write(bytes_) == bytes_.size();
 }
 
-std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages)
+std::unique_ptr<Joined> join(std::vector<PartPtr>& parts)
 {
-    if (parts.empty() || parts.size() != pages.size())
+    if (parts.empty() || std::find(parts.begin(), parts.end(), nullptr) != parts.end())
         return nullptr;
     try {
         // The parts the pages are copied from live until the write, which reads their streams.
-        std::vector<std::unique_ptr<QPDF>> pdfs;
-        qsizetype size = 0;
         int total = 0;
-        for (size_t k = 0; k < parts.size(); ++k) {
-            auto pdf = open(parts[k], k);
-            if (!pdf || pdf->anyWarnings())
-                return nullptr;
-            if (int(QPDFPageDocumentHelper(*pdf).getAllPages().size()) != pages[k])
-                return nullptr;
-            size += parts[k].size();
-            total += pages[k];
-            pdfs.push_back(std::move(pdf));
-        }
-        QPDF& document = *pdfs.front();
+        for (const PartPtr& p : parts)
+            total += p->pages;
+        QPDF& document = parts.front()->pdf;
         QPDFPageDocumentHelper tree(document);
-        for (size_t k = 1; k < pdfs.size(); ++k)
-            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*pdfs[k]).getAllPages())
+        for (size_t k = 1; k < parts.size(); ++k)
+            for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(parts[k]->pdf).getAllPages())
                 tree.addPage(page, false);
-        if (int(tree.getAllPages().size()) != total || anyWarnings(pdfs))
+        if (int(tree.getAllPages().size()) != total || anyWarnings(parts))
             return nullptr;
 
         QByteArray bytes;
-        bytes.reserve(size + size / 16);
         ToBytes sink(bytes);
         QPDFWriter writer(document);
         writer.setOutputPipeline(&sink);
@@ -98,12 +110,22 @@ std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::ve
         writer.setCompressStreams(false);
         writer.setObjectStreamMode(qpdf_o_disable);
         writer.write();
-        if (anyWarnings(pdfs))
+        if (anyWarnings(parts))
             return nullptr;
         return std::make_unique<Joined>(std::move(bytes), total);
     } catch (const std::exception&) {
         return nullptr;
     }
+}
+
+std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages)
+{
+    if (parts.size() != pages.size())
+        return nullptr;
+    std::vector<PartPtr> each;
+    for (size_t k = 0; k < parts.size(); ++k)
+        each.push_back(read(parts[k], pages[k]));
+    return join(each);
 }
 
 }  // namespace report::pdf

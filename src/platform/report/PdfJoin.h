@@ -17,6 +17,18 @@
 
 namespace report::pdf {
 
+// A part read by the library. Each part can be read on a thread of its own;
+// its bytes must outlive it.
+class Part;
+struct PartDeleter {
+    void operator()(Part* part) const;
+};
+using PartPtr = std::unique_ptr<Part, PartDeleter>;
+
+// The part read and checked, or nullptr when it is not sound or does not
+// hold that number of pages.
+PartPtr read(const QByteArray& bytes, int pages);
+
 class Joined {
 public:
     Joined(QByteArray bytes, int pages) : bytes_(std::move(bytes)), pages_(pages) {}
@@ -31,8 +43,11 @@ private:
     int pages_ = 0;
 };
 
-// The parts joined, or nullptr when a part is not of the form expected or
-// does not hold the number of pages given for it.
+// The parts read joined, or nullptr when one is missing or the library
+// found something wrong while joining them.
+std::unique_ptr<Joined> join(std::vector<PartPtr>& parts);
+
+// The same from the parts' bytes, each read here.
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages);
 
 }  // namespace report::pdf
