@@ -37,6 +37,7 @@ class Part {
 public:
     QPDF pdf;
     int pages = 0;
+    qsizetype size = 0;  // the part's bytes
 };
 
 void PartDeleter::operator()(Part* part) const
@@ -61,6 +62,7 @@ PartPtr read(const QByteArray& bytes, int pages)
         if (pdf.anyWarnings() || int(QPDFPageDocumentHelper(pdf).getAllPages().size()) != pages)
             return nullptr;
         part->pages = pages;
+        part->size = bytes.size();
         return part;
     } catch (const std::exception&) {
         return nullptr;
@@ -91,8 +93,11 @@ std::unique_ptr<Joined> join(std::vector<PartPtr>& parts)
     try {
         // The parts the pages are copied from live until the write, which reads their streams.
         int total = 0;
-        for (const PartPtr& p : parts)
+        qsizetype size = 0;
+        for (const PartPtr& p : parts) {
             total += p->pages;
+            size += p->size;
+        }
         QPDF& document = parts.front()->pdf;
         QPDFPageDocumentHelper tree(document);
         for (size_t k = 1; k < parts.size(); ++k)
@@ -102,6 +107,7 @@ std::unique_ptr<Joined> join(std::vector<PartPtr>& parts)
             return nullptr;
 
         QByteArray bytes;
+        bytes.reserve(size + size / 8);
         ToBytes sink(bytes);
         QPDFWriter writer(document);
         writer.setOutputPipeline(&sink);

@@ -34,7 +34,6 @@ public:
     Joined(QByteArray bytes, int pages) : bytes_(std::move(bytes)), pages_(pages) {}
 
     int pageCount() const { return pages_; }
-    const QByteArray& bytes() const { return bytes_; }
     // Writes the whole file; false when the device refused a write.
     bool writeTo(QIODevice& out) const;
 
