@@ -397,26 +397,19 @@ std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QStr
     std::vector<QByteArray> bytes(static_cast<size_t>(parts));
     std::vector<int> pages(static_cast<size_t>(parts));
     std::vector<char> painted(static_cast<size_t>(parts), 0);
-    // Each part is read for the join by the thread that painted it.
-    std::vector<pdf::PartPtr> read(static_cast<size_t>(parts));
-    const bool seen = bool(pdfPartsHook());
     {
         std::vector<std::thread> workers;
         try {
             for (size_t k = 0; k < size_t(parts); ++k) {
                 const size_t from = n * k / size_t(parts), to = n * (k + 1) / size_t(parts);
                 pages[k] = int(to - from);
-                workers.emplace_back([&doc, &title, &bytes, &painted, &read, seen, k, from, to] {
+                workers.emplace_back([&doc, &title, &bytes, &painted, k, from, to] {
                     try {
-                        {
-                            QBuffer buffer(&bytes[k]);
-                            buffer.open(QIODevice::WriteOnly);
-                            QPdfWriter writer(&buffer);
-                            setUp(writer, title);
-                            painted[k] = paintPages(doc, from, to, writer, nullptr);
-                        }
-                        if (painted[k] && !seen)
-                            read[k] = pdf::read(bytes[k], int(to - from));
+                        QBuffer buffer(&bytes[k]);
+                        buffer.open(QIODevice::WriteOnly);
+                        QPdfWriter writer(&buffer);
+                        setUp(writer, title);
+                        painted[k] = paintPages(doc, from, to, writer, nullptr);
                     } catch (...) {
                         painted[k] = 0;
                     }
@@ -431,12 +424,9 @@ std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QStr
     }
     if (std::find(painted.begin(), painted.end(), 0) != painted.end())
         return std::nullopt;
-    if (seen) {
+    if (pdfPartsHook())
         pdfPartsHook()(bytes);
-        for (size_t k = 0; k < size_t(parts); ++k)
-            read[k] = pdf::read(bytes[k], pages[k]);
-    }
-    const auto joined = pdf::join(read);
+    const auto joined = pdf::join(bytes, pages);
     if (!joined)
         return std::nullopt;
     if (!joined->writeTo(out)) {

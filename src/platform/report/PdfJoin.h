@@ -1,13 +1,14 @@
 #pragma once
 // Joins PDF files made by Qt's PDF writer into one, their pages one after the
-// other, through libqpdf: the first file is the document (its catalogue and
-// information kept), every other file's pages are appended to it with what
-// they use, and the whole is written once, its streams copied as they were
-// compressed.
+// other. The first file's objects are kept as they are; the others' objects
+// are numbered after them (their references rewritten in the objects' own
+// text, never inside stream data), their pages hung under the first file's
+// page tree, and their catalogue, information and page tree left out.
 //
-// A part that is not a sound PDF (damaged, cut short, encrypted, or anything
-// the library had to mend or warn about), or that does not hold the number
-// of pages given for it, makes the join fail, and then nothing is written.
+// Only the plain form that writer makes is read: a classic cross-reference
+// table and trailer, objects of generation 0, a flat page tree. Anything else
+// (an object or cross-reference stream, an encrypted file, a reference to
+// nothing, a damaged table) makes the join fail, and then nothing is written.
 
 #include <QByteArray>
 #include <QIODevice>
@@ -17,36 +18,26 @@
 
 namespace report::pdf {
 
-// A part read by the library. Each part can be read on a thread of its own;
-// its bytes must outlive it.
-class Part;
-struct PartDeleter {
-    void operator()(Part* part) const;
-};
-using PartPtr = std::unique_ptr<Part, PartDeleter>;
-
-// The part read and checked, or nullptr when it is not sound or does not
-// hold that number of pages.
-PartPtr read(const QByteArray& bytes, int pages);
-
 class Joined {
 public:
-    Joined(QByteArray bytes, int pages) : bytes_(std::move(bytes)), pages_(pages) {}
+    ~Joined();
+    Joined(Joined&&) noexcept;
+    Joined& operator=(Joined&&) noexcept;
 
-    int pageCount() const { return pages_; }
+    int pageCount() const;
     // Writes the whole file; false when the device refused a write.
     bool writeTo(QIODevice& out) const;
 
+    struct Plan;
+    explicit Joined(std::unique_ptr<Plan> plan);
+
 private:
-    QByteArray bytes_;
-    int pages_ = 0;
+    std::unique_ptr<Plan> plan_;
 };
 
-// The parts read joined, or nullptr when one is missing or the library
-// found something wrong while joining them.
-std::unique_ptr<Joined> join(std::vector<PartPtr>& parts);
-
-// The same from the parts' bytes, each read here.
+// The parts joined, or nullptr when a part is not of the form expected or
+// does not hold the number of pages given for it. The parts must outlive the
+// result (it writes their bytes from where they are).
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages);
 
 }  // namespace report::pdf

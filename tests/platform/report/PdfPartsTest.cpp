@@ -227,6 +227,7 @@ TEST(PdfParts, APartThatCannotBeJoinedLeavesThePrintToOneWriter)
     } cases[] = {
         {"cut short", [](const QByteArray& p) { return p.left(p.size() - 40); }},
         {"encrypted", [&](const QByteArray& p) { return replaced(p, "/Info 1 0 R", "/Encrypt 1 0 R"); }},
+        {"object stream", [&](const QByteArray& p) { return replaced(p, "/Type /ExtGState", "/Type /ObjStm   "); }},
         {"table stream", [&](const QByteArray& p) { return replaced(p, "\nxref\n", "\nxrex\n"); }},
         {"stream length",
          [](const QByteArray& p) {
@@ -240,6 +241,7 @@ TEST(PdfParts, APartThatCannotBeJoinedLeavesThePrintToOneWriter)
              return q;
          }},
         {"reference to a free object", [&](const QByteArray& p) { return replaced(p, " 00000 n \n", " 00000 f \n"); }},
+        {"other generation", [&](const QByteArray& p) { return replaced(p, "/Parent 3 0 R", "/Parent 3 1 R"); }},
         {"no page tree", [&](const QByteArray& p) { return replaced(p, "/Type /Pages\n", "/Type /Page \n"); }},
         {"not a PDF", [](const QByteArray&) { return QByteArray("%PDF-1.4\n"); }},
     };
