@@ -4,6 +4,8 @@
 #include "booking/record/Apertura.h"
 #include "core/ServiziStampa.h"
 #include "entries/F_Ingressi.h"
+#include "platform/report/PdfFile.h"
+#include "platform/system/Folders.h"
 #include "platform/system/Memory.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Form.h"
@@ -32,6 +34,8 @@ int main(int argc, char** argv)
     // The program folder is the current directory: templates are named without a folder.
     QDir::setCurrent(QCoreApplication::applicationDirPath());
     core::CollegaServiziStampa();
+    // What prints of this computer killed mid-work left in the documents folder.
+    report::removeLeftWorkFiles(sys::DocumentsFolder());
     booking::RegistraAperturePrenotazione();
     reports::statistics::RegistraApertureStatistiche();
     settings::RegistraProcedureConfigurazione();

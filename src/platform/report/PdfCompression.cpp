@@ -2,14 +2,13 @@
 
 #include <zlib.h>
 
-#include <atomic>
 #include <dlfcn.h>
 
 namespace {
 
-// How many prints are running (the paint of a page is on one thread; the
-// count keeps nested or overlapping prints right).
-std::atomic<int> prints{0};
+// How many prints this thread is painting (the count keeps nested prints
+// right). Another thread's compressions are never changed.
+thread_local int prints = 0;
 
 }  // namespace
 
@@ -17,10 +16,10 @@ std::atomic<int> prints{0};
 // deflateInit2_() with the window and memory of its defaults. The program's
 // definition stands before the library's for every caller in the process, so
 // Qt's PDF writer comes here; the same defaults are passed on, and only a
-// default level changes, and only during a print.
+// default level changes, and only on a thread painting a print.
 extern "C" int deflateInit_(z_streamp strm, int level, const char* version, int stream_size)
 {
-    if (level == Z_DEFAULT_COMPRESSION && prints.load(std::memory_order_relaxed) > 0)
+    if (level == Z_DEFAULT_COMPRESSION && prints > 0)
         level = report::FastPdfCompression::kLevel;
     return deflateInit2_(strm, level, Z_DEFLATED, MAX_WBITS, 8, Z_DEFAULT_STRATEGY, version, stream_size);
 }
@@ -29,12 +28,12 @@ namespace report {
 
 FastPdfCompression::FastPdfCompression()
 {
-    prints.fetch_add(1, std::memory_order_relaxed);
+    ++prints;
 }
 
 FastPdfCompression::~FastPdfCompression()
 {
-    prints.fetch_sub(1, std::memory_order_relaxed);
+    --prints;
 }
 
 bool FastPdfCompression::active()

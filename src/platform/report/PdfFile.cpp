@@ -2,9 +2,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSysInfo>
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,6 +48,76 @@ QString fileErrorReason(int error)
     }
 }
 
+namespace {
+
+// This computer's name as a work file's name carries it: letters, digits and
+// '-' only.
+const QString& computerTag()
+{
+    static const QString tag = [] {
+        QString t;
+        for (const QChar c : QSysInfo::machineHostName().left(64))
+            t += (c.unicode() < 128 && c.isLetterOrNumber()) ? c : QLatin1Char('-');
+        return t.isEmpty() ? QStringLiteral("computer") : t;
+    }();
+    return tag;
+}
+
+// The lock a print's process holds on its work file while it lives (taken
+// without waiting; false when another holds it, or the file system has none).
+bool lockWorkFile(int fd)
+{
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    return ::fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+// Whether no process of that number runs on this computer.
+bool processGone(long pid)
+{
+    return pid > 0 && pid <= INT_MAX && ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+}  // namespace
+
+void removeLeftWorkFiles(const QString& folder)
+{
+    if (folder.isEmpty())
+        return;
+    // ".<file>.<process>-<count>@<computer>.tmp", as begin() names them.
+    static const QRegularExpression ours(QStringLiteral("^\\..+\\.(\\d{1,10})-\\d{1,10}@%1\\.tmp$")
+                                             .arg(QRegularExpression::escape(computerTag())));
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return;
+    DIR* entries = ::fdopendir(dir);
+    if (!entries) {
+        ::close(dir);
+        return;
+    }
+    while (const dirent* e = ::readdir(entries)) {
+        const char* name = e->d_name;
+        if (name[0] != '.')
+            continue;
+        const auto m = ours.match(QFile::decodeName(name));
+        if (!m.hasMatch() || !processGone(m.captured(1).toLong()))
+            continue;
+        struct stat seen, opened;
+        if (::fstatat(dir, name, &seen, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(seen.st_mode))
+            continue;
+        const int fd = ::openat(dir, name, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        // The file looked at is the file opened, and no program holds it.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == seen.st_dev &&
+            opened.st_ino == seen.st_ino && lockWorkFile(fd))
+            ::unlinkat(dir, name, 0);
+        ::close(fd);
+    }
+    ::closedir(entries);
+}
+
 PdfFile::PdfFile(QString path) : path_(std::move(path)) {}
 
 PdfFile::~PdfFile()
@@ -67,10 +142,10 @@ bool PdfFile::begin(QString* reason)
     }
     static std::atomic<unsigned> counter{0};
     const QString folder = target.absolutePath();
+    removeLeftWorkFiles(folder);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        temporary_ = folder + QStringLiteral("/.") + target.fileName() + QStringLiteral(".%1-%2.tmp")
-                                                                               .arg(::getpid())
-                                                                               .arg(counter.fetch_add(1));
+        temporary_ = folder + QStringLiteral("/.") + target.fileName() +
+                     QStringLiteral(".%1-%2@%3.tmp").arg(::getpid()).arg(counter.fetch_add(1)).arg(computerTag());
         fd_ = ::open(QFile::encodeName(temporary_).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0 || errno != EEXIST)
             break;
@@ -82,6 +157,8 @@ bool PdfFile::begin(QString* reason)
             *reason = failure(e);
         return false;
     }
+    // Held until the file is closed: the print is running.
+    lockWorkFile(fd_);
     setOpenMode(QIODevice::WriteOnly);
     return true;
 }

@@ -3,6 +3,10 @@
 // for, which takes its name only once the whole print is in it. A print that
 // fails, or is given up, leaves no file of its own behind (a file of that
 // name stays as it was), and the reason is told in Italian.
+//
+// The hidden file's name tells the computer and the process writing it, and
+// the process holds a lock on it while it lives: one that a killed print left
+// is removed by the next print into that folder, or by the next start.
 
 #include <QIODevice>
 #include <QString>
@@ -46,6 +50,13 @@ private:
     // the disk in large writes.
     std::vector<char> buffer_;
 };
+
+// Removes from the folder the hidden files of prints that this computer's
+// killed or crashed programs left: only a regular file (no link followed)
+// named as this computer's prints name them, whose process no longer runs
+// and on which no program holds a lock. Another computer's files, and those
+// of a print still running, stay.
+void removeLeftWorkFiles(const QString& folder);
 
 // The Italian words for why a file could not be written (errno).
 QString fileErrorReason(int error);

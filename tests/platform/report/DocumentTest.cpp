@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <thread>
 #include <zlib.h>
 
 using report::Document;
@@ -300,6 +302,10 @@ TEST(Document, PagesCompressFasterOnlyWhileAPrintRuns)
         EXPECT_EQ(deflated(page, Z_DEFAULT_COMPRESSION), compressed(page, report::FastPdfCompression::kLevel));
         EXPECT_EQ(deflated(page, 9), compressed(page, 9));
         EXPECT_EQ(deflated(page, 1), compressed(page, 1));
+        // Another thread's compression, begun while this one prints, is zlib's own.
+        QByteArray other;
+        std::thread([&] { other = deflated(page, Z_DEFAULT_COMPRESSION); }).join();
+        EXPECT_EQ(other, compressed(page, 6));
     }
     EXPECT_EQ(deflated(page, Z_DEFAULT_COMPRESSION), compressed(page, 6));
     // What comes out inflates back to the page.

@@ -2,11 +2,14 @@
 // own behind, and the reason is told in Italian; a file of that name that
 // was there stays as it was. Both roads: the print to a PDF file and the PDF
 // printer's job. The failing and the full folder are a FUSE file system of
-// the test's own.
+// the test's own. The work file a killed print left goes at the next print
+// or start, and nothing that may be another's with it.
 #include "ReportSupport.h"
 
 #include "platform/report/Document.h"
+#include "platform/report/PdfFile.h"
 #include "platform/report/Report.h"
+#include "support/figlio.h"
 
 #ifdef ONDARIS_FUSE3
 #include "support/cartella_fuse.h"
@@ -16,8 +19,13 @@
 #include <QFile>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -146,4 +154,82 @@ TEST(PdfFile, AFailingOrFullFolderKeepsNothingOfThePrint)
         }
     }
 #endif
+}
+
+// The child of the killed print: a print to a PDF file begun, some pages
+// painted, and then nothing more until it is killed.
+TEST(PdfFileFiglio, StampaFinoAllaFine)
+{
+    const QString path = qEnvironmentVariable("ONDARIS_PDF_INTERROTTO");
+    if (path.isEmpty())
+        GTEST_SKIP() << "run by PdfFile.AKilledPrintsWorkFileGoesAtTheNextPrintOrStart";
+    report::PrintJob job = report::openPrintJob(report::printers::pdfName(), QStringLiteral("Prova"), 1, path);
+    ASSERT_TRUE(job.device) << job.message.toStdString();
+    const report::Document doc = molte();
+    QPainter p(job.device.get());
+    for (int i = 0; i < 40; ++i) {
+        if (i > 0)
+            job.device->newPage();
+        report::paintPage(doc.pages[size_t(i)], p);
+    }
+    test::Segnala("VIA");
+    QThread::sleep(120);
+}
+
+TEST(PdfFile, AKilledPrintsWorkFileGoesAtTheNextPrintOrStart)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Stampa.pdf"));
+    // A print killed: its hidden work file is left, named with its process.
+    auto uccidi = [&] {
+        const test::EsitoFiglio e =
+            test::AvviaFiglio(QStringLiteral("PdfFileFiglio.StampaFinoAllaFine"), {{QStringLiteral("ONDARIS_PDF_INTERROTTO"), path}}, 0);
+        EXPECT_FALSE(e.finito);
+        const QStringList resto = Contenuto(dir.path()).filter(QRegularExpression(QStringLiteral("^\\.Stampa\\.pdf\\..*\\.tmp$")));
+        EXPECT_EQ(resto.size(), 1) << Contenuto(dir.path()).join(QLatin1Char(' ')).toStdString();
+        return resto.value(0);
+    };
+    const QString lasciato = uccidi();
+    ASSERT_FALSE(lasciato.isEmpty());
+    // The next print into the folder removes it.
+    EXPECT_EQ(Scrivi(path), QStringList({QString(), QString()}));
+    EXPECT_EQ(Contenuto(dir.path()), QStringList{QStringLiteral("Stampa.pdf")});
+
+    // The start removes one too, and nothing that may be another's: a file of
+    // another computer, one a running program holds, one of this process's
+    // print under way, a link and a folder named as a work file.
+    report::PdfFile inCorso(dir.filePath(QStringLiteral("InCorso.pdf")));
+    ASSERT_TRUE(inCorso.begin(nullptr));
+    const QString altro = uccidi();
+    ASSERT_FALSE(altro.isEmpty());
+    const QString coda = altro.section(QLatin1Char('.'), -2);  // "<process>-<n>@<computer>.tmp", the process gone
+    auto crea = [](const QString& file) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("%PDF-1.4\n");
+    };
+    crea(dir.filePath(QStringLiteral(".Altra.pdf.%1@altro-computer.tmp").arg(coda.section(QLatin1Char('@'), 0, 0))));
+    const QString tenuto = dir.filePath(QStringLiteral(".Tenuta.pdf.") + coda);
+    crea(tenuto);
+    const int fd = ::open(QFile::encodeName(tenuto).constData(), O_RDWR | O_CLOEXEC);
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    ASSERT_EQ(::fcntl(fd, F_OFD_SETLK, &lock), 0);
+    QTemporaryDir fuori;
+    const QString altrove = fuori.filePath(QStringLiteral("Altrove.pdf"));
+    crea(altrove);
+    ASSERT_TRUE(QFile::link(altrove, dir.filePath(QStringLiteral(".Link.pdf.") + coda)));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral(".Cartella.pdf.") + coda));
+    QStringList atteso = Contenuto(dir.path());
+    ASSERT_EQ(atteso.size(), 7);  // with the print made before
+    atteso.removeOne(altro);
+
+    report::removeLeftWorkFiles(dir.path());  // as the start does
+    EXPECT_EQ(Contenuto(dir.path()), atteso);
+    EXPECT_EQ(Leggi(altrove), QByteArray("%PDF-1.4\n"));
+    // The lock let go, that file is left over too.
+    ::close(fd);
+    report::removeLeftWorkFiles(dir.path());
+    atteso.removeOne(QFileInfo(tenuto).fileName());
+    EXPECT_EQ(Contenuto(dir.path()), atteso);
 }

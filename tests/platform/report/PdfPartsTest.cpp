@@ -189,6 +189,10 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     const Tool info = run(QStringLiteral("pdfinfo"), {joined});
     EXPECT_TRUE(info.out.contains("Title:           Situazione")) << info.out.toStdString();
+    // The stock checker finds nothing wrong in the file's structure or streams.
+    const Tool check = run(QStringLiteral("qpdf"), {QStringLiteral("--check"), joined});
+    EXPECT_TRUE(check.out.contains("No syntax or stream encoding errors found")) << check.out.toStdString();
+    EXPECT_EQ(check.err, QByteArray());
 
     // A small print stays with one writer.
     ASSERT_TRUE(report::writePdf(manyPages(63), dir.filePath(QStringLiteral("piccola.pdf"))));
