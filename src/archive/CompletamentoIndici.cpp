@@ -475,6 +475,14 @@ void AvviaSottofondo(const QString& file, std::optional<std::vector<IndiceMancan
     });
 }
 
+// Whether a background pass runs on the archive at file.
+bool InSottofondo(const QString& file)
+{
+    Sottofondo& s = sottofondo();
+    std::lock_guard<std::mutex> l(s.m);
+    return s.filo && s.inCorso && s.file == file;
+}
+
 }  // namespace
 
 void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante> daFare, RegoleIndici regole)
@@ -484,6 +492,13 @@ void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante>
 
 void CompletaIndiciArchivio(const QString& file)
 {
+    // Indexes already left to the background stay there, under its bound:
+    // taken back, they would be made behind the notice again, without it,
+    // while the other computers that kept them from the start hold the archive.
+    if (InSottofondo(file)) {
+        qCInfo(lcIndici) << "indexes left to the background pass under way";
+        return;
+    }
     std::vector<IndiceMancante> mancanti;
     try {
         mancanti = LeggiIndiciDaAggiungere(file, std::max(RegoleIndiciAvvio().attesaMassimaMs, 2000));
@@ -500,7 +515,7 @@ void CompletaIndiciArchivio(const QString& file)
     }
     if (mancanti.empty())
         return;
-    // A pass of an earlier check is ended first: this one takes over what it left.
+    // A pass of an earlier check on another archive, or one just ending, is ended first.
     FermaCompletamentoIndici();
     std::vector<IndiceMancante> rimasti;
     try {

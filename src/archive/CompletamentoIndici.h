@@ -79,7 +79,8 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
 // indexes it lacks are added behind the migrations' notice (painted first,
 // with how many are done), those the archive does not allow within
 // RegoleIndiciAvvio's bound are left to the background pass. Nothing is shown
-// when nothing lacks. Never throws.
+// when nothing lacks, nor while a background pass runs on the same archive
+// (what it was left stays with it). Never throws.
 void CompletaIndiciArchivio(const QString& file);
 
 // The background pass: adds daFare on a thread of its own, as soon as the

@@ -565,6 +565,69 @@ TEST_F(Indici, TheIndexesTooLargeToWriteQuicklyWaitForTheOtherComputersToLeave)
     EXPECT_EQ(Mancanti(), 0);
 }
 
+// The version check run again (the login window shown again) while the
+// background pass has the indexes another computer's read kept from the
+// start: they stay with the pass and its bound. Nothing is shown, the pass
+// goes on, and once that read ends the indexes too large to write quickly
+// still wait for the computer to leave the archive.
+TEST_F(Indici, ACheckRunAgainLeavesTheIndexesToTheBackgroundAndItsBound)
+{
+    const QByteArray prima = qgetenv("ONDARIS_COMPUTERNAME");
+    qputenv("ONDARIS_COMPUTERNAME", "CASSA-2");
+    db::Database altroComputer = Apri();
+    if (prima.isEmpty())
+        qunsetenv("ONDARIS_COMPUTERNAME");
+    else
+        qputenv("ONDARIS_COMPUTERNAME", prima);
+    sqlite3* h = altroComputer.handle();
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN; SELECT count(*) FROM TabellaMovimentiSpiaggia", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::vector<IndiceMancante> daFare = IndiciDaAggiungere(Apri());
+    const int grandi = int(std::count_if(daFare.begin(), daFare.end(), [](const IndiceMancante& m) {
+        return QLatin1String(m.tabella->nome) == kMovimenti;
+    }));
+    ASSERT_GT(grandi, 0);
+    RegoleIndiciAvvio().attesaMassimaMs = 300;
+    RegoleIndiciAvvio().scritturaMBs = 0.2;  // 50 KB in 250 ms: more than an empty table's index, less than the rows'
+    ControllaVersioneDatabase(S("6.3.6"));
+    ASSERT_TRUE(CompletamentoIndiciInCorso());
+
+    struct Avvisi : QObject {
+        std::atomic<int> volte{0};
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_AllineamentoInCorso"))
+                ++volte;
+            return false;
+        }
+    } avvisi;
+    qApp->installEventFilter(&avvisi);
+    // The read ends while the check runs again; the computer stays.
+    RegoleIndiciAvvio().attesaMassimaMs = 5000;
+    std::jthread fineLettura([h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    ControllaVersioneDatabase(S("6.3.6"));
+    fineLettura.join();
+    qApp->removeEventFilter(&avvisi);
+    EXPECT_EQ(avvisi.volte, 0);
+    EXPECT_TRUE(CompletamentoIndiciInCorso());
+
+    const auto mancanti = [&] { return int(LeggiIndiciDaAggiungere(Percorso(), 20000).size()); };
+    QElapsedTimer t;
+    t.start();
+    while (mancanti() > grandi && t.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(mancanti(), grandi) << "an index too large for the bound was written while the computer held the archive";
+    EXPECT_TRUE(CompletamentoIndiciInCorso());
+
+    altroComputer.Close();
+    EXPECT_TRUE(FineDelPassaggio(30000));
+    EXPECT_EQ(Mancanti(), 0);
+}
+
 // The stock sqlite3 shell on the archive at file: sql on its input, or, with
 // uscita, its output written there. False when it cannot be run.
 bool Shell(const QString& file, const QString& sql, const QString& uscita = {})
