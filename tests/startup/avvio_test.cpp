@@ -674,14 +674,18 @@ TEST_F(Accesso, TheLoginWindowActivatedAgainLeavesTheIndexesToTheBackground)
     ASSERT_GT(totale, 20);
     const archive::RegoleIndici regole = archive::RegoleIndiciAvvio();
     archive::RegoleIndiciAvvio().attesaMassimaMs = 300;
+    // The window's load makes the program folder the current one: the
+    // test's folder, which goes with it.
     struct Ripristino {
         archive::RegoleIndici r;
+        QString cartella;
         ~Ripristino()
         {
             archive::FermaCompletamentoIndici();
             archive::RegoleIndiciAvvio() = r;
+            QDir::setCurrent(cartella);
         }
-    } ripristino{regole};
+    } ripristino{regole, QDir::currentPath()};
 
     // The notices shown, counted as they are shown.
     struct Avvisi : QObject {
