@@ -362,7 +362,7 @@ void RegistraCommit(QtMsgType tipo, const QMessageLogContext& c, const QString& 
 }
 
 // The start beside the other desk's long read of letturaS seconds.
-void AvvioBesideLetturaLunga(const QString& kept, int letturaS, const char* programma)
+void AvvioBesideLetturaLunga(const QString& kept, int letturaS)
 {
     const QString file = CopiaSenzaIndici(kept, S("senza-indici-lettura.mdb"));
     const int totale = int(archive::LeggiIndiciDaAggiungere(file, 60000).size());
@@ -383,7 +383,7 @@ void AvvioBesideLetturaLunga(const QString& kept, int letturaS, const char* prog
     altra.setProcessEnvironment(env);
     altra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const int restaS = 30;
-    altra.start(QString::fromLocal8Bit(programma),
+    altra.start(QCoreApplication::applicationFilePath(),
                 {S("--altra-postazione=%1,%2,%3").arg(file).arg(letturaS).arg(restaS)});
     QByteArray uscita;
     while (!uscita.contains("pronta\n")) {
@@ -546,7 +546,7 @@ int main(int argc, char** argv)
         QLoggingCategory::setFilterRules(S("ondaris.archive.indici.debug=true"));
         gestorePrecedente = qInstallMessageHandler(&RegistraCommit);
         for (int s : lettureLunghe)
-            AvvioBesideLetturaLunga(kept, s, argv[0]);
+            AvvioBesideLetturaLunga(kept, s);
         return 0;
     }
 

@@ -62,7 +62,7 @@ struct RegoleIndici {
     // other computers hold the archive (MB); a larger index waits for them to
     // leave, at the start too. Alone on the archive, a pass holds no more than
     // its connection's cache.
-    int memoriaMassimaMB = 64;
+    int memoriaMassimaMB = 32;
     // The archive's write speed until a commit of this program has measured it
     // (MB a second, a shared folder's); then the slowest measured.
     double scritturaMBs = 50;

@@ -687,18 +687,7 @@ TEST_F(Accesso, TheLoginWindowActivatedAgainLeavesTheIndexesToTheBackground)
         }
     } ripristino{regole, QDir::currentPath()};
 
-    // The notices shown, counted as they are shown.
-    struct Avvisi : QObject {
-        int volte = 0;
-        bool eventFilter(QObject* o, QEvent* e) override
-        {
-            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_AllineamentoInCorso"))
-                ++volte;
-            return false;
-        }
-    } avvisi;
-    qApp->installEventFilter(&avvisi);
-
+    test::AvvisiAllineamento avvisi;
     // The other desk's save under way, until let go (or for 10 s at most,
     // so that a start that keeps taking the indexes back ends too).
     std::atomic<bool> tenuta{false}, lascia{false};
@@ -726,7 +715,6 @@ TEST_F(Accesso, TheLoginWindowActivatedAgainLeavesTheIndexesToTheBackground)
         QApplication::sendEvent(&f, &attivazione);
         QApplication::processEvents();
     }
-    qApp->removeEventFilter(&avvisi);
     EXPECT_EQ(avvisi.volte, 1) << "the notice came back over the login window";
     EXPECT_TRUE(archive::CompletamentoIndiciInCorso());
     EXPECT_TRUE(f.Accedi->Enabled());
