@@ -2,7 +2,7 @@
 // added since it was made, while another desk saves every 200 ms: how long the
 // start takes and how long each of that desk's saves waited for the archive.
 //
-//     bench_indici_bench [--stagioni=10] [--per-tabella] [--sottofondo]
+//     bench_indici_bench [--stagioni=10] [--per-tabella] [--sottofondo [--lettura-lunga=40[,85...]]]
 //
 // --per-tabella also measures the earlier way, every table's indexes in one
 // transaction, on a copy of its own. --sottofondo measures instead the
@@ -14,6 +14,18 @@
 // on another computer, whose connection stays open until they have been
 // measured; then it closes, and the time the pass takes to make what it left
 // for that moment is measured too.
+//
+// --lettura-lunga=S measures instead the program's start (the login window
+// shown, as at a real start, its activation running the version check)
+// beside another desk, a process of its own on another computer, that holds
+// one read of S seconds (its own backup) from before the start, then reads
+// one entry every 100 ms for 30 s more and leaves the archive. The login
+// window is activated again every 3 s meanwhile, as it is when a notice or
+// a message in front of it goes. Told: when the login was usable, how often
+// the alignment's notice came back, how long that desk's reads waited (those
+// over 250 ms beside the commits of the pass at that moment), how long after
+// it left every index was made, and this process's peak memory. Several
+// values (40,85) run one after the other, each on a copy of its own.
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
 
@@ -21,18 +33,31 @@
 #include "archive/ProceduraTabella.h"
 #include "archive/VersioneArchivio.h"
 #include "core/Errori.h"
+#include "platform/system/Folders.h"
+#include "platform/ui/Form.h"
+#include "startup/Accesso.h"
+#include "startup/F_AvvioSelezioneUtente.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QLoggingCategory>
+#include <QProcess>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
+
+#include <sqlite3.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -218,15 +243,275 @@ void Riporta(const char* come, qint64 ms, AltraPostazione& altra, const QString&
     std::fflush(stdout);
 }
 
+
+qint64 Adesso() { return QDateTime::currentMSecsSinceEpoch(); }
+
+// This process's peak memory so far (VmHWM), in MB.
+double PiccoMB()
+{
+    QFile f(S("/proc/self/status"));
+    if (f.open(QIODevice::ReadOnly))
+        for (const QByteArray& riga : f.readAll().split('\n'))
+            if (riga.startsWith("VmHWM:"))
+                return riga.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// The other desk of --lettura-lunga, in a process of its own: one read
+// transaction held letturaS seconds, another connection reading one entry
+// every 100 ms meanwhile and for restaS seconds after, each read retried as
+// the error routine retries it. It writes "pronta" once the long read holds
+// the archive, then one line per read that waited over 250 ms ("attesa
+// <end, ms since the epoch> <ms>"), then "fine <reads> <longest> <over 1 s>".
+int AltraPostazioneLunga(const QString& file, int letturaS, int restaS)
+{
+    db::Database lunga;
+    while (!lunga.IsOpen()) {
+        try {
+            lunga = db::Database::Open(file);
+        } catch (const db::DbError&) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    sqlite3* h = lunga.handle();
+    while (sqlite3_exec(h, "BEGIN; SELECT count(*) FROM TabellaIngressi", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    std::printf("pronta\n");
+    std::fflush(stdout);
+    const qint64 fineLettura = Adesso() + qint64(letturaS) * 1000;
+    const qint64 fine = fineLettura + qint64(restaS) * 1000;
+    db::Database d = db::Database::Open(file);
+    int letture = 0, oltreSecondo = 0, n = 0;
+    qint64 massima = 0;
+    bool lungaInCorso = true;
+    while (Adesso() < fine) {
+        if (lungaInCorso && Adesso() >= fineLettura) {
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+            lungaInCorso = false;
+            std::printf("lettura-finita %lld\n", static_cast<long long>(Adesso()));
+            std::fflush(stdout);
+        }
+        QElapsedTimer attesa;
+        attesa.start();
+        for (int tentativo = 1;; ++tentativo) {
+            try {
+                db::Recordset rs = d.OpenRecordset(S("select * from TabellaIngressi where Indice = ?"),
+                                                   {1 + (n++ * 7919) % 800000});
+                (void)rs.Eof();
+                break;
+            } catch (const db::DbError& e) {
+                if (e.number() != db::err::Locked && e.number() != db::err::ExclusiveElsewhere)
+                    throw;
+                std::this_thread::sleep_for(std::chrono::microseconds(qint64(core::PausaOccupato(tentativo) * 1e6)));
+            }
+        }
+        const qint64 ms = attesa.elapsed();
+        ++letture;
+        massima = std::max(massima, ms);
+        if (ms > 1000)
+            ++oltreSecondo;
+        if (ms > 250) {
+            std::printf("attesa %lld %lld\n", static_cast<long long>(Adesso()), static_cast<long long>(ms));
+            std::fflush(stdout);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    d.Close();
+    lunga.Close();
+    std::printf("fine %d %lld %d\n", letture, static_cast<long long>(massima), oltreSecondo);
+    std::fflush(stdout);
+    return 0;
+}
+
+// The commits of the pass, as it logs them: name, end (ms since the epoch),
+// duration, bytes.
+struct Commit {
+    QString nome;
+    qint64 fine = 0, ms = 0, byte = 0;
+    qint64 intero = 0;  // the whole index, from the test that the archive is free to the commit's end
+};
+std::mutex commitM;
+std::vector<Commit> commitFatti;
+QtMessageHandler gestorePrecedente = nullptr;
+void RegistraCommit(QtMsgType tipo, const QMessageLogContext& c, const QString& testo)
+{
+    static const QRegularExpression re(S("^(\\S+) committed in (\\d+) ms, (\\d+) bytes$"));
+    static const QRegularExpression intero(S("^(\\S+) 0 (\\d+) ms$"));
+    if (c.category && qstrcmp(c.category, "ondaris.archive.indici") == 0) {
+        const QRegularExpressionMatch m = re.match(testo);
+        if (m.hasMatch()) {
+            std::lock_guard<std::mutex> l(commitM);
+            commitFatti.push_back({m.captured(1), Adesso(), m.captured(2).toLongLong(), m.captured(3).toLongLong()});
+        }
+        const QRegularExpressionMatch i = intero.match(testo);
+        if (i.hasMatch()) {
+            std::lock_guard<std::mutex> l(commitM);
+            for (auto k = commitFatti.rbegin(); k != commitFatti.rend(); ++k)
+                if (k->nome == i.captured(1)) {
+                    k->intero = i.captured(2).toLongLong();
+                    break;
+                }
+        }
+        if (tipo == QtDebugMsg)
+            return;
+    }
+    if (gestorePrecedente)
+        gestorePrecedente(tipo, c, testo);
+}
+
+// The start beside the other desk's long read of letturaS seconds.
+void AvvioBesideLetturaLunga(const QString& kept, int letturaS)
+{
+    const QString file = CopiaSenzaIndici(kept, S("senza-indici-lettura.mdb"));
+    const int totale = int(archive::LeggiIndiciDaAggiungere(file, 60000).size());
+    grande::Apri(file);
+    SilenziaErroriBench();
+    const QString cartellaProgramma = QFileInfo(file).absolutePath() + S("/programma-lettura");
+    QDir().mkpath(cartellaProgramma);
+    sys::SetProgramFolder(cartellaProgramma);
+    startup::ScriviPercorsoArchivio(file);
+    {
+        std::lock_guard<std::mutex> l(commitM);
+        commitFatti.clear();
+    }
+
+    QProcess altra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(S("ONDARIS_COMPUTERNAME"), S("POSTAZIONE-2"));
+    altra.setProcessEnvironment(env);
+    altra.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const int restaS = 30;
+    altra.start(QCoreApplication::applicationFilePath(),
+                {S("--altra-postazione=%1,%2,%3").arg(file).arg(letturaS).arg(restaS)});
+    QByteArray uscita;
+    while (!uscita.contains("pronta\n")) {
+        if (!altra.waitForReadyRead(60000)) {
+            std::fprintf(stderr, "the other desk did not start\n");
+            std::exit(1);
+        }
+        uscita += altra.readAll();
+    }
+
+    struct Avvisi : QObject {
+        int volte = 0;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_AllineamentoInCorso"))
+                ++volte;
+            return false;
+        }
+    } avvisi;
+    qApp->installEventFilter(&avvisi);
+
+    const qint64 inizio = Adesso();
+    auto& f = ui::Forms::get<startup::F_AvvioSelezioneUtente>();
+    f.Show();
+    const qint64 pronta = Adesso() - inizio;
+    const int avvisiAllAvvio = avvisi.volte;
+    const bool accediAttivo = f.Accedi->Enabled();
+    // While the other desk is there: the window's messages run, and it is
+    // activated again every 3 s; the longest the window was held is kept.
+    qint64 tenutaMassima = 0, ultimaAttivazione = Adesso();
+    while (altra.state() != QProcess::NotRunning) {
+        QElapsedTimer t;
+        t.start();
+        if (Adesso() - ultimaAttivazione >= 3000 && ui::Forms::IsLoaded<startup::F_AvvioSelezioneUtente>()) {
+            QEvent attivazione(QEvent::WindowActivate);
+            QApplication::sendEvent(&f, &attivazione);
+            ultimaAttivazione = Adesso();
+        }
+        QApplication::processEvents();
+        tenutaMassima = std::max<qint64>(tenutaMassima, t.elapsed());
+        altra.waitForFinished(50);
+        uscita += altra.readAll();
+    }
+    uscita += altra.readAll();
+    const qint64 andata = Adesso();
+    const double piccoConAltra = PiccoMB();
+    const int mancantiAllUscita = int(archive::LeggiIndiciDaAggiungere(file, 60000).size());
+    while (archive::CompletamentoIndiciInCorso())
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const qint64 fatti = Adesso() - andata;
+    qApp->removeEventFilter(&avvisi);
+    const int mancanti = int(archive::LeggiIndiciDaAggiungere(file, 60000).size());
+
+    std::printf("start beside another desk's read of %d s (%d indexes lacking): login usable after %.1f s (Accedi %s), "
+                "the notice shown %d time(s) at the start and %d time(s) after it, the window held at most %lld ms "
+                "while the other desk was there\n",
+                letturaS, totale, double(pronta) / 1000.0, accediAttivo ? "enabled" : "disabled", avvisiAllAvvio,
+                avvisi.volte - avvisiAllAvvio, static_cast<long long>(tenutaMassima));
+    qint64 fineLettura = 0;
+    for (const QByteArray& riga : uscita.split('\n')) {
+        const QList<QByteArray> c = riga.split(' ');
+        if (c.value(0) == "lettura-finita")
+            fineLettura = c.value(1).toLongLong();
+        if (c.value(0) == "fine")
+            std::printf("  the other desk's reads every 100 ms: %s, longest wait %s ms, over 1 s %s\n",
+                        c.value(1).constData(), c.value(2).constData(), c.value(3).constData());
+    }
+    {
+        std::lock_guard<std::mutex> l(commitM);
+        for (const QByteArray& riga : uscita.split('\n')) {
+            const QList<QByteArray> c = riga.split(' ');
+            if (c.value(0) != "attesa")
+                continue;
+            const qint64 fine = c.value(1).toLongLong(), ms = c.value(2).toLongLong();
+            QString durante;
+            for (const Commit& k : commitFatti)
+                if (k.fine >= fine - ms && k.fine - k.ms <= fine)
+                    durante += S(" %1 (%2 ms, %3 MB)").arg(k.nome).arg(k.ms).arg(double(k.byte) / 1e6, 0, 'f', 1);
+            std::printf("  a read waited %lld ms at %.1f s%s:%s\n", static_cast<long long>(ms),
+                        double(fine - inizio) / 1000.0,
+                        fineLettura && fine - ms < fineLettura ? " (during the long read)" : "",
+                        durante.isEmpty() ? " beside no commit of the pass" : qPrintable(durante));
+        }
+        qint64 commitMassimo = 0, byteMassimi = 0;
+        for (const Commit& k : commitFatti)
+            if (k.fine < andata) {
+                commitMassimo = std::max(commitMassimo, k.ms);
+                byteMassimi = std::max(byteMassimi, k.byte);
+            }
+        std::printf("  commits while the other desk was there: longest %lld ms, largest %.1f MB\n",
+                    static_cast<long long>(commitMassimo), double(byteMassimi) / 1e6);
+        const Commit* lungo = nullptr;
+        for (const Commit& k : commitFatti)
+            if (k.fine >= andata && (!lungo || k.intero > lungo->intero))
+                lungo = &k;
+        if (lungo)
+            std::printf("  after it left, the longest index: %s, %.1f MB, %lld ms in all, its commit %lld ms\n",
+                        qPrintable(lungo->nome), double(lungo->byte) / 1e6, static_cast<long long>(lungo->intero),
+                        static_cast<long long>(lungo->ms));
+    }
+    std::printf("  the other desk gone at %.1f s with %d indexes lacking: every index made %.1f s later "
+                "(indexes left %d); peak memory %.0f MB while it was there, %.0f MB in all\n",
+                double(andata - inizio) / 1000.0, mancantiAllUscita, double(fatti) / 1000.0, mancanti, piccoConAltra,
+                PiccoMB());
+    std::fflush(stdout);
+    ui::Forms::UnloadAll();
+    QFile::remove(file);
+    QFile::remove(file + S(".lck"));
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], "--altra-postazione=", 19) == 0) {
+            QCoreApplication app(argc, argv);
+            const QStringList a = QString::fromLocal8Bit(argv[i] + 19).split(QLatin1Char(','));
+            return AltraPostazioneLunga(a.value(0), a.value(1).toInt(), a.value(2).toInt());
+        }
     int stagioni = 10;
     bool perTabella = false, sottofondo = false;
+    std::vector<int> lettureLunghe;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--lettura-lunga=", 16) == 0)
+            for (const QString& v : QString::fromLocal8Bit(argv[i] + 16).split(QLatin1Char(',')))
+                lettureLunghe.push_back(std::max(1, v.toInt()));
         if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
             stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
         else if (std::strcmp(argv[i], "--per-tabella") == 0)
@@ -255,6 +540,14 @@ int main(int argc, char** argv)
         altra.Ferma();
         Riporta("one transaction per table", ms, altra, file);
         QFile::remove(file);
+    }
+
+    if (sottofondo && !lettureLunghe.empty()) {
+        QLoggingCategory::setFilterRules(S("ondaris.archive.indici.debug=true"));
+        gestorePrecedente = qInstallMessageHandler(&RegistraCommit);
+        for (int s : lettureLunghe)
+            AvvioBesideLetturaLunga(kept, s);
+        return 0;
     }
 
     if (sottofondo) {

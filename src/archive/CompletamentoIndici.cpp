@@ -37,26 +37,71 @@ QString Nome(const IndiceMancante& m)
     return QStringLiteral("%1.%2").arg(QLatin1String(m.tabella->nome), QLatin1String(m.indice->nome));
 }
 
-// While alive, a statement of the connection under way ends as soon as stop is set.
+bool AltriComputer(const QString& file);
+
+// While alive, the statement under way on the connection ends as soon as stop
+// is set; as soon as the pages it holds in memory outgrow memoriaMassima (when
+// not negative); and, when file is given (the pages written to the archive
+// before the commit, which holds it alone from then on), as soon as another
+// computer opens the archive, so that it waits only for the index's undoing.
 class Interruzione {
 public:
-    Interruzione(db::Database& d, const std::atomic<bool>* stop) : d_(d), stop_(stop)
+    enum class Motivo { Nessuno, Fermato, Memoria, AltroComputer };
+
+    Interruzione(db::Database& d, const std::atomic<bool>* stop, qint64 memoriaMassima = -1,
+                 const QString* file = nullptr)
+        : d_(d), stop_(stop), memoriaMassima_(memoriaMassima), file_(file)
     {
-        if (stop_)
+        controllo_.start();
+        if (attivo())
             sqlite3_progress_handler(d_.handle(), 10000, &Interruzione::Passo, this);
     }
     ~Interruzione()
     {
-        if (stop_ && d_.IsOpen())
+        if (attivo() && d_.IsOpen())
             sqlite3_progress_handler(d_.handle(), 0, nullptr, nullptr);
     }
     Interruzione(const Interruzione&) = delete;
     Interruzione& operator=(const Interruzione&) = delete;
 
+    Motivo motivo() const { return motivo_; }
+    qint64 memoria() const { return memoria_; }
+
 private:
-    static int Passo(void* p) { return static_cast<Interruzione*>(p)->stop_->load() ? 1 : 0; }
+    bool attivo() const { return stop_ || memoriaMassima_ >= 0 || file_; }
+    static int Passo(void* p)
+    {
+        auto* i = static_cast<Interruzione*>(p);
+        if (i->stop_ && i->stop_->load()) {
+            i->motivo_ = Motivo::Fermato;
+            return 1;
+        }
+        if (i->memoriaMassima_ >= 0) {
+            int ora = 0, massimo = 0;
+            if (sqlite3_db_status(i->d_.handle(), SQLITE_DBSTATUS_CACHE_USED, &ora, &massimo, 0) == SQLITE_OK) {
+                i->memoria_ = std::max<qint64>(i->memoria_, ora);
+                if (ora > i->memoriaMassima_) {
+                    i->motivo_ = Motivo::Memoria;
+                    return 1;
+                }
+            }
+        }
+        if (i->file_ && i->controllo_.elapsed() >= 250) {
+            i->controllo_.restart();
+            if (AltriComputer(*i->file_)) {
+                i->motivo_ = Motivo::AltroComputer;
+                return 1;
+            }
+        }
+        return 0;
+    }
     db::Database& d_;
     const std::atomic<bool>* stop_;
+    qint64 memoriaMassima_;
+    const QString* file_;
+    QElapsedTimer controllo_;
+    Motivo motivo_ = Motivo::Nessuno;
+    qint64 memoria_ = 0;
 };
 
 bool Fermato(const std::atomic<bool>* stop) { return stop && stop->load(); }
@@ -129,12 +174,32 @@ bool ArchivioLibero(db::Database& d)
 // letting new ones in), so the index is undone, every lock given back, and
 // made again later.
 //
-// limiteByte (when not negative) is the most the commit may write: a larger
-// index is undone (Rinviato). byte is told how much it wrote, or would have.
-Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bool>* stop, qint64 limiteByte,
-                  qint64& byte)
+// limiteByte (when not negative: other computers hold the archive) is the
+// most the commit may write: a larger index is undone (Rinviato). byte is told
+// how much it wrote, or would have (at least). Until its commit the index's
+// pages stay in memory while other computers hold the archive: writing them
+// to the archive earlier takes the archive alone (or, while one of them
+// reads, keeps every new reader out) until the commit, for as long as the
+// rest of the index takes. So an index that outgrows limiteByte in memory
+// too is broken off there, never held whole. With no other computer on the
+// archive, the pages beyond the connection's cache are written to the
+// archive as the index is made, and the memory stays that of the cache;
+// a computer that opens the archive meanwhile breaks the index off (Rifiutato).
+Esito AggiungiUno(db::Database& d, const QString& file, const IndiceMancante& m, const std::atomic<bool>* stop,
+                  qint64 limiteByte, qint64& byte)
 {
     const QString tabella = QString::fromLatin1(m.tabella->nome);
+    const bool solo = limiteByte < 0;
+    sqlite3_exec(d.handle(), solo ? "PRAGMA cache_spill=ON" : "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
+    // The most the connection's pages may take in memory: its cache, which
+    // holds the pages read, and the index's pages up to limiteByte.
+    qint64 memoriaMassima = -1;
+    if (!solo) {
+        const qint64 cache = Numero(d.handle(), "PRAGMA cache_size");
+        const qint64 pagina = Numero(d.handle(), "PRAGMA page_size");
+        memoriaMassima = limiteByte + (cache < 0 ? -cache * 1024 : cache * std::max<qint64>(pagina, 0));
+    }
+    std::optional<Interruzione> interruzione;
     try {
         if (!ArchivioLibero(d))
             return Esito::Occupato;
@@ -152,10 +217,9 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         const db::IndexDef* presente = def.index(QString::fromLatin1(m.indice->nome));
         if (!presente || !presente->inFile) {
             const Pagine prima = Pagine::Leggi(d);
-            {
-                Interruzione interruzione(d, stop);
-                d.AppendIndex(tabella, ComeIndexDef(*m.indice));
-            }
+            interruzione.emplace(d, stop, memoriaMassima, solo ? &file : nullptr);
+            d.AppendIndex(tabella, ComeIndexDef(*m.indice));
+            interruzione.reset();
             const Pagine dopo = Pagine::Leggi(d);
             const qint64 pagina = Numero(d.handle(), "PRAGMA page_size");
             if (prima.totali >= 0 && dopo.totali >= 0 && prima.libere >= 0 && dopo.libere >= 0 && pagina > 0)
@@ -179,31 +243,37 @@ Esito AggiungiUno(db::Database& d, const IndiceMancante& m, const std::atomic<bo
         qCDebug(lcIndici).noquote() << Nome(m) << "committed in" << ms << "ms," << byte << "bytes";
         return Esito::Fatto;
     } catch (const db::DbError& e) {
+        const Interruzione::Motivo motivo = interruzione ? interruzione->motivo() : Interruzione::Motivo::Nessuno;
+        if (motivo == Interruzione::Motivo::Memoria)
+            byte = std::max(limiteByte + 1, interruzione->memoria() - (memoriaMassima - limiteByte));
+        interruzione.reset();
         Annulla(d);
         if (e.number() == db::err::IndexExists)
             return Esito::Fatto;
         if (Fermato(stop))
             return Esito::Fermato;
+        if (motivo == Interruzione::Motivo::Memoria)
+            return Esito::Rinviato;
+        if (motivo == Interruzione::Motivo::AltroComputer) {
+            qCInfo(lcIndici).noquote() << Nome(m) << "broken off: another computer opened the archive";
+            return Esito::Rifiutato;
+        }
         if (Occupato(e.number()))
             return fatto ? Esito::Rifiutato : Esito::Occupato;
         qCWarning(lcIndici).noquote() << Nome(m) << "not added:" << e.number() << e.description();
         return Esito::Guasto;
     } catch (const std::exception& e) {
+        interruzione.reset();
         Annulla(d);
         qCWarning(lcIndici).noquote() << Nome(m) << "not added:" << e.what();
         return Esito::Guasto;
     }
 }
 
-// The connection of a pass. The pages of an index under way stay in memory
-// until its commit: writing them to the archive earlier would need the
-// archive alone, and the engine, trying, would keep new readers out until
-// the commit.
+// The connection of a pass (how it holds an index's pages: AggiungiUno).
 db::Database ApriPerIndici(const QString& file)
 {
-    db::Database d = db::Database::Open(file);
-    sqlite3_exec(d.handle(), "PRAGMA cache_spill=OFF", nullptr, nullptr, nullptr);
-    return d;
+    return db::Database::Open(file);
 }
 
 }  // namespace
@@ -281,13 +351,18 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
         attesa.push_back({m});
 
     // The most an index's commit may write while other computers hold the
-    // archive (negative: no bound).
+    // archive (negative: no other computer, no bound): what memory may hold
+    // of it, and what can be written within confermaMassimaMs.
     const auto limite = [&]() -> qint64 {
-        if (regole.confermaMassimaMs <= 0 || !AltriComputer(file))
+        if (!AltriComputer(file))
             return -1;
-        const double misurata = scritturaMisurata.load();
-        const double perMs = misurata > 0 ? misurata : regole.scritturaMBs * 1000.0;
-        return qint64(perMs * regole.confermaMassimaMs);
+        qint64 l = qint64(regole.memoriaMassimaMB) * 1000 * 1000;
+        if (regole.confermaMassimaMs > 0) {
+            const double misurata = scritturaMisurata.load();
+            const double perMs = misurata > 0 ? misurata : regole.scritturaMBs * 1000.0;
+            l = std::min(l, qint64(perMs * regole.confermaMassimaMs));
+        }
+        return l;
     };
 
     db::Database d;
@@ -322,7 +397,7 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
             QElapsedTimer t;
             t.start();
             qint64 byte = -1;
-            const Esito e = AggiungiUno(d, it->m, stop, limiteByte, byte);
+            const Esito e = AggiungiUno(d, file, it->m, stop, limiteByte, byte);
             qCDebug(lcIndici).noquote() << Nome(it->m) << int(e) << t.elapsed() << "ms";
             if (e == Esito::Fatto) {
                 const qint64 durata = t.elapsed();
@@ -380,6 +455,10 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
         } else if (regole.attesaMassimaMs > 0 && senzaProgressi.elapsed() >= regole.attesaMassimaMs) {
             break;
         }
+        // At the start, those that wait for the other computers to leave go
+        // to the background at once.
+        if (!attesa.empty() && !progressi && !occupato && rinviati && regole.attesaMassimaMs > 0)
+            break;
         if (!attesa.empty() && !progressi && (occupato || !d.IsOpen()))
             Dormi(occupato ? std::max(20, regole.pausaMs / 5) : regole.pausaMs);
         else if (!attesa.empty() && !progressi && rinviati)
@@ -475,6 +554,14 @@ void AvviaSottofondo(const QString& file, std::optional<std::vector<IndiceMancan
     });
 }
 
+// Whether a background pass runs on the archive at file.
+bool InSottofondo(const QString& file)
+{
+    Sottofondo& s = sottofondo();
+    std::lock_guard<std::mutex> l(s.m);
+    return s.filo && s.inCorso && s.file == file;
+}
+
 }  // namespace
 
 void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante> daFare, RegoleIndici regole)
@@ -484,6 +571,13 @@ void CompletaIndiciInSottofondo(const QString& file, std::vector<IndiceMancante>
 
 void CompletaIndiciArchivio(const QString& file)
 {
+    // Indexes already left to the background stay there, under its bound:
+    // taken back, they would be made behind the notice again, without it,
+    // while the other computers that kept them from the start hold the archive.
+    if (InSottofondo(file)) {
+        qCInfo(lcIndici) << "indexes left to the background pass under way";
+        return;
+    }
     std::vector<IndiceMancante> mancanti;
     try {
         mancanti = LeggiIndiciDaAggiungere(file, std::max(RegoleIndiciAvvio().attesaMassimaMs, 2000));
@@ -500,7 +594,7 @@ void CompletaIndiciArchivio(const QString& file)
     }
     if (mancanti.empty())
         return;
-    // A pass of an earlier check is ended first: this one takes over what it left.
+    // A pass of an earlier check on another archive, or one just ending, is ended first.
     FermaCompletamentoIndici();
     std::vector<IndiceMancante> rimasti;
     try {

@@ -11,7 +11,10 @@
 // indexes it lacks) is finished in the background while the desk runs, as soon
 // as the archive allows, on a connection of its own; while other computers
 // hold the archive, it leaves an index too large to write quickly for when
-// they have left (RegoleIndici::confermaMassimaMs).
+// they have left (RegoleIndici::confermaMassimaMs). Neither pass holds more
+// of an index in memory than RegoleIndici::memoriaMassimaMB: while other
+// computers hold the archive a larger one waits for them to leave; alone,
+// its pages go to the archive as it is made.
 
 #include "archive/Schema.h"
 #include "platform/db/Database.h"
@@ -55,6 +58,11 @@ struct RegoleIndici {
     // take longer is undone and made again once no other computer holds the
     // archive. The background pass has 250 ms.
     int confermaMassimaMs = 0;
+    // The most an index's pages may take in memory until its commit while
+    // other computers hold the archive (MB); a larger index waits for them to
+    // leave, at the start too. Alone on the archive, a pass holds no more than
+    // its connection's cache.
+    int memoriaMassimaMB = 32;
     // The archive's write speed until a commit of this program has measured it
     // (MB a second, a shared folder's); then the slowest measured.
     double scritturaMBs = 50;
@@ -79,7 +87,8 @@ std::vector<IndiceMancante> AggiungiIndici(const QString& file, std::vector<Indi
 // indexes it lacks are added behind the migrations' notice (painted first,
 // with how many are done), those the archive does not allow within
 // RegoleIndiciAvvio's bound are left to the background pass. Nothing is shown
-// when nothing lacks. Never throws.
+// when nothing lacks, nor while a background pass runs on the same archive
+// (what it was left stays with it). Never throws.
 void CompletaIndiciArchivio(const QString& file);
 
 // The background pass: adds daFare on a thread of its own, as soon as the

@@ -137,6 +137,16 @@ void F_AvvioSelezioneUtente::Form_Load()
 
 void F_AvvioSelezioneUtente::Form_Activate()
 {
+    // The notices of the activation's own work let the window's messages
+    // run, and the window is activated again when one of them goes: that
+    // activation finds the work under way, and leaves it to finish.
+    if (attivazioneInCorso_)
+        return;
+    attivazioneInCorso_ = true;
+    struct Fine {
+        bool& b;
+        ~Fine() { b = false; }
+    } fine{attivazioneInCorso_};
     try {
         AvvioInCorso->SetVisible(true);
         Refresh();
@@ -145,7 +155,17 @@ void F_AvvioSelezioneUtente::Form_Activate()
             AvvioInCorso->SetVisible(false);
             return;
         }
-        ControllaVersione(core::VersioneProgramma);
+        // The version check (with its upgrade and the completion of the
+        // indexes) runs once for each archive this load of the window opens:
+        // the window is activated again whenever a notice, a message or
+        // another program's window in front of it goes away, and checking
+        // again would take back from the background the indexes it was left.
+        // A later activation keeps what the check left (its error text too).
+        const QString archivio = core::FileArchivio(core::PercorsoDatabase);
+        if (archivio != archivioControllato_) {
+            archivioControllato_ = archivio;
+            ControllaVersione(core::VersioneProgramma);
+        }
         if (core::AggiornamentoEseguito) {
             EseguitoAggiornamento->SetCaption(QStringLiteral(" ESEGUITO AGGIORNAMENTO ALLA VERSIONE: ") +
                                               core::VersioneProgramma + QStringLiteral(" "));

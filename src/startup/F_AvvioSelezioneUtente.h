@@ -1,8 +1,8 @@
 #pragma once
 // The start-up window: the program's first window. Its load prepares the
 // process (regional check, shared folder, current folder, hand-off file);
-// each activation resolves the archive, checks its version and prepares the
-// login; a login that passes opens the main window. The archive section below
+// each activation resolves the archive and prepares the login, the first one
+// on an archive also checks its version; a login that passes opens the main window. The archive section below
 // the login row holds the archive tools.
 
 #include "platform/ui/Ui.h"
@@ -89,6 +89,9 @@ private:
     void MostraErroreAvvio(const QString& testo);
     void Ricarica();
     bool riempimento_ = false;
+    // The archive whose version this load of the window has checked.
+    QString archivioControllato_;
+    bool attivazioneInCorso_ = false;
 };
 
 // The shared folder of the updater's hand-off file.

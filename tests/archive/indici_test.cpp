@@ -193,8 +193,11 @@ private:
                     } catch (const db::DbError& e) {
                         if (d.InTransaction())
                             d.Rollback();
-                        if (e.number() != db::err::Locked || stop_)
+                        if (e.number() != db::err::Locked)
                             throw;
+                        // Stopped while waiting for another desk's commit: not a failure.
+                        if (stop_)
+                            return;
                         std::this_thread::sleep_for(
                             std::chrono::milliseconds(int(1000 * core::PausaOccupato(++tentativi))));
                     }
@@ -510,6 +513,23 @@ TEST_F(Indici, ThoseTheArchiveDidNotAllowAreFinishedInTheBackground)
 TEST_F(Indici, ThoseThatCouldNotBeReadAreFinishedInTheBackground)
 {
     RegoleIndiciAvvio().attesaMassimaMs = 300;
+    // The indexes in the file, read without a lock (the other desk holds it alone).
+    const auto indiciNelFile = [&] {
+        sqlite3* v = nullptr;
+        int n = -1;
+        const QByteArray uri = "file:" + QFile::encodeName(Percorso()) + "?immutable=1";
+        if (sqlite3_open_v2(uri.constData(), &v, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            if (sqlite3_prepare_v2(v, "SELECT count(*) FROM sqlite_schema WHERE type = 'index'", -1, &st, nullptr)
+                    == SQLITE_OK
+                && sqlite3_step(st) == SQLITE_ROW)
+                n = sqlite3_column_int(st, 0);
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(v);
+        return n;
+    };
+    const int indiciPrima = indiciNelFile();
     db::Database altra = Apri();
     ASSERT_EQ(sqlite3_exec(altra.handle(), "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     QElapsedTimer t;
@@ -518,11 +538,25 @@ TEST_F(Indici, ThoseThatCouldNotBeReadAreFinishedInTheBackground)
     EXPECT_LT(t.elapsed(), 5000);
     EXPECT_EQ(ui::Forms::find<F_AllineamentoInCorso>(), nullptr);
     EXPECT_TRUE(CompletamentoIndiciInCorso());
+    // Nothing made yet (read once the pass may go on, the count would race it).
+    EXPECT_EQ(indiciNelFile(), indiciPrima);
     ASSERT_EQ(sqlite3_exec(altra.handle(), "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    EXPECT_EQ(Mancanti(), totale_);
 
     EXPECT_TRUE(FineDelPassaggio(20000));
     EXPECT_EQ(Mancanti(), 0);
+}
+
+// The archive at file opened on another computer, named nome.
+db::Database ApriDaAltroComputer(const QString& file, const char* nome)
+{
+    const QByteArray prima = qgetenv("ONDARIS_COMPUTERNAME");
+    qputenv("ONDARIS_COMPUTERNAME", nome);
+    db::Database d = db::Database::Open(file);
+    if (prima.isEmpty())
+        qunsetenv("ONDARIS_COMPUTERNAME");
+    else
+        qputenv("ONDARIS_COMPUTERNAME", prima);
+    return d;
 }
 
 // While another computer holds the archive (its desk keeps a connection open),
@@ -531,13 +565,7 @@ TEST_F(Indici, ThoseThatCouldNotBeReadAreFinishedInTheBackground)
 // their commit would keep its reads waiting.
 TEST_F(Indici, TheIndexesTooLargeToWriteQuicklyWaitForTheOtherComputersToLeave)
 {
-    const QByteArray prima = qgetenv("ONDARIS_COMPUTERNAME");
-    qputenv("ONDARIS_COMPUTERNAME", "CASSA-2");
-    db::Database altroComputer = Apri();
-    if (prima.isEmpty())
-        qunsetenv("ONDARIS_COMPUTERNAME");
-    else
-        qputenv("ONDARIS_COMPUTERNAME", prima);
+    db::Database altroComputer = ApriDaAltroComputer(Percorso(), "CASSA-2");
     ASSERT_TRUE(db::Database::ConnectedComputers(Percorso()).contains(S("CASSA-2")));
 
     const std::vector<IndiceMancante> daFare = IndiciDaAggiungere(Apri());
@@ -558,6 +586,53 @@ TEST_F(Indici, TheIndexesTooLargeToWriteQuicklyWaitForTheOtherComputersToLeave)
     EXPECT_EQ(mancanti(), grandi);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     EXPECT_EQ(mancanti(), grandi);
+    EXPECT_TRUE(CompletamentoIndiciInCorso());
+
+    altroComputer.Close();
+    EXPECT_TRUE(FineDelPassaggio(30000));
+    EXPECT_EQ(Mancanti(), 0);
+}
+
+// The version check run again (the login window shown again) while the
+// background pass has the indexes another computer's read kept from the
+// start: they stay with the pass and its bound. Nothing is shown, the pass
+// goes on, and once that read ends the indexes too large to write quickly
+// still wait for the computer to leave the archive.
+TEST_F(Indici, ACheckRunAgainLeavesTheIndexesToTheBackgroundAndItsBound)
+{
+    db::Database altroComputer = ApriDaAltroComputer(Percorso(), "CASSA-2");
+    sqlite3* h = altroComputer.handle();
+    ASSERT_EQ(sqlite3_exec(h, "BEGIN; SELECT count(*) FROM TabellaMovimentiSpiaggia", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const std::vector<IndiceMancante> daFare = IndiciDaAggiungere(Apri());
+    const int grandi = int(std::count_if(daFare.begin(), daFare.end(), [](const IndiceMancante& m) {
+        return QLatin1String(m.tabella->nome) == kMovimenti;
+    }));
+    ASSERT_GT(grandi, 0);
+    RegoleIndiciAvvio().attesaMassimaMs = 300;
+    RegoleIndiciAvvio().scritturaMBs = 0.2;  // 50 KB in 250 ms: more than an empty table's index, less than the rows'
+    ControllaVersioneDatabase(S("6.3.6"));
+    ASSERT_TRUE(CompletamentoIndiciInCorso());
+
+    test::AvvisiAllineamento avvisi;
+    // The read ends while the check runs again; the computer stays.
+    RegoleIndiciAvvio().attesaMassimaMs = 5000;
+    std::jthread fineLettura([h] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    ControllaVersioneDatabase(S("6.3.6"));
+    fineLettura.join();
+    EXPECT_EQ(avvisi.volte, 0);
+    EXPECT_TRUE(CompletamentoIndiciInCorso());
+
+    const auto mancanti = [&] { return int(LeggiIndiciDaAggiungere(Percorso(), 20000).size()); };
+    QElapsedTimer t;
+    t.start();
+    while (mancanti() > grandi && t.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    EXPECT_EQ(mancanti(), grandi) << "an index too large for the bound was written while the computer held the archive";
     EXPECT_TRUE(CompletamentoIndiciInCorso());
 
     altroComputer.Close();

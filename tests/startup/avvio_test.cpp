@@ -2,12 +2,14 @@
 // missing archive, the users list and the login's checks in their order.
 #include "Ambiente.h"
 
+#include "archive/CompletamentoIndici.h"
 #include "beach/main/F_Spiaggia.h"
 #include "entries/F_Ingressi.h"
 #include "platform/db/Database.h"
 #include "till/ScontriniInSospeso.h"
 #include "platform/system/Ini.h"
 #include "support/NoteSospese.h"
+#include "support/indici_secondari.h"
 #include "support/sblocco.h"
 #include "support/ui_input.h"
 
@@ -671,4 +673,78 @@ TEST_F(Accesso, TheLoginAsksAboutAReceiptWhoseIssueDidNotFinish)
     EXPECT_TRUE(d.OpenRecordset(S("SELECT Indice FROM TabellaScontriniEmessi")).Eof());
     d.Close();
     EXPECT_TRUE(till::ScontriniInSospeso::Elenco().empty());
+}
+
+// The start beside another desk that keeps its indexes from being made: the
+// notice gives them to the background pass and the login is ready. The
+// login window activated again (as it is whenever a window in front of it
+// goes away) neither checks the version nor takes the indexes back from the
+// background (the notice would come back over it); the pass ends once the
+// other desk lets it.
+TEST_F(Accesso, TheLoginWindowActivatedAgainLeavesTheIndexesToTheBackground)
+{
+    ArchivioNuovo(Predefinito());
+    {
+        db::Database d = db::Database::Open(Predefinito());
+        test::TogliIndiciSecondari(d);
+    }
+    const int totale = int(archive::IndiciDaAggiungere(db::Database::Open(Predefinito())).size());
+    ASSERT_GT(totale, 20);
+    const archive::RegoleIndici regole = archive::RegoleIndiciAvvio();
+    archive::RegoleIndiciAvvio().attesaMassimaMs = 300;
+    // The window's load makes the program folder the current one: the
+    // test's folder, which goes with it.
+    struct Ripristino {
+        archive::RegoleIndici r;
+        QString cartella;
+        ~Ripristino()
+        {
+            archive::FermaCompletamentoIndici();
+            archive::RegoleIndiciAvvio() = r;
+            QDir::setCurrent(cartella);
+        }
+    } ripristino{regole, QDir::currentPath()};
+
+    test::AvvisiAllineamento avvisi;
+    // The other desk's save under way, until let go (or for 10 s at most,
+    // so that a start that keeps taking the indexes back ends too).
+    std::atomic<bool> tenuta{false}, lascia{false};
+    std::jthread altra([&] {
+        db::Database d = db::Database::Open(Predefinito());
+        d.BeginTrans();
+        d.Execute(S("insert into Variabili (NomeVar) values ('Tenuta')"));
+        tenuta = true;
+        QElapsedTimer t;
+        t.start();
+        while (!lascia && t.elapsed() < 10000)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        d.CommitTrans();
+    });
+    while (!tenuta)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    F_AvvioSelezioneUtente& f = Avvia();
+    EXPECT_EQ(avvisi.volte, 1);
+    EXPECT_TRUE(archive::CompletamentoIndiciInCorso());
+    EXPECT_TRUE(f.Accedi->Enabled());
+    EXPECT_FALSE(f.AvvioInCorso->Visible());
+
+    for (int i = 0; i < 2; ++i) {
+        QEvent attivazione(QEvent::WindowActivate);
+        QApplication::sendEvent(&f, &attivazione);
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(avvisi.volte, 1) << "the notice came back over the login window";
+    EXPECT_TRUE(archive::CompletamentoIndiciInCorso());
+    EXPECT_TRUE(f.Accedi->Enabled());
+    EXPECT_FALSE(f.ErroreAvvio->Visible());
+    EXPECT_EQ(f.Utente->Text(), startup::NomeAmministratore);
+
+    lascia = true;
+    altra.join();
+    QElapsedTimer t;
+    t.start();
+    while (archive::CompletamentoIndiciInCorso() && t.elapsed() < 30000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(archive::CompletamentoIndiciInCorso());
+    EXPECT_TRUE(archive::IndiciDaAggiungere(db::Database::Open(Predefinito())).empty());
 }

@@ -4,8 +4,13 @@
 
 #include "platform/db/Database.h"
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QStringList>
+
+#include <atomic>
 
 namespace test {
 
@@ -18,5 +23,22 @@ inline void TogliIndiciSecondari(db::Database& d)
         d.Execute(QStringLiteral("DROP INDEX \"%1\"").arg(i));
     d.Execute(QStringLiteral("DELETE FROM ondaris_sys_indexes WHERE is_primary = 0 AND is_unique = 0"));
 }
+
+// While alive, counts how often the alignment's notice
+// ("Attendere allineamento database in corso...") is shown.
+class AvvisiAllineamento : public QObject {
+public:
+    AvvisiAllineamento() { QCoreApplication::instance()->installEventFilter(this); }
+    ~AvvisiAllineamento() override { QCoreApplication::instance()->removeEventFilter(this); }
+    std::atomic<int> volte{0};
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Show && o->objectName() == QLatin1String("F_AllineamentoInCorso"))
+            ++volte;
+        return false;
+    }
+};
 
 }  // namespace test
