@@ -2,6 +2,8 @@
 
 #include "core/Attendere.h"
 #include "core/BarrieraInput.h"
+#include "core/FinestraDiPartenza.h"
+#include "core/LavoroInCorso.h"
 #include "core/Globali.h"
 #include "core/QuandoLibero.h"
 #include "platform/ui/Runtime.h"
@@ -63,6 +65,8 @@ bool chiusuraInCorso = false;
 bool finoAllAvviso = false;
 int istruzioniInAttesa = 0;  // Esegui calls that paused and have not returned
 BarrieraInput* barrieraAttesa = nullptr;
+// The window whose statement waits: in front again when the wait ends.
+FinestraDiPartenza partenzaAttesa;
 
 bool avvisoOccupatoVisibile()
 {
@@ -77,7 +81,8 @@ void apriAttesa()
     if (attesaAperta)
         return;
     attesaAperta = true;
-    if (QCoreApplication::instance()) {
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        partenzaAttesa = FinestraDiPartenza(ui::Forms::find<Attendere>());
         barrieraAttesa = new BarrieraInput;
         QCoreApplication::instance()->installEventFilter(barrieraAttesa);
     }
@@ -109,6 +114,10 @@ void chiudiAttesaSePossibile()
     attesaAperta = false;
     finoAllAvviso = false;
     chiusuraInCorso = false;
+    // A wait inside long work leaves that to its notice.
+    if (!LavoroInCorso::Attivo())
+        partenzaAttesa.Riporta();
+    partenzaAttesa = FinestraDiPartenza();
     dettaglio::DeskLiberato();
 }
 

@@ -3,9 +3,12 @@
 #include "core/Attendere.h"
 #include "core/Errori.h"
 #include "core/Globali.h"
+#include "core/QuandoLibero.h"
+#include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
@@ -96,6 +99,64 @@ TEST_F(Notifica, ClicksDuringABusyRetryReachNoWindow)
     EXPECT_EQ(clic, 0);
     premi(&bottone);
     EXPECT_EQ(clic, 1);
+}
+
+// Another window of the program clicked during a busy wait (the window
+// manager raises and activates it, the click itself goes nowhere): the notice
+// stays above every window, never taking the activation, and once the wait
+// has ended the window whose statement waited is the active one again.
+TEST_F(Notifica, TheBusyNoticeStaysAboveAClickedWindowAndTheWaitingWindowComesBack)
+{
+    const auto attiva = [](QWidget* w) {
+        w->activateWindow();
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000 && QApplication::activeWindow() != w)
+            QCoreApplication::processEvents();
+        return QApplication::activeWindow() == w;
+    };
+    QWidget mappa;
+    mappa.setWindowTitle(QStringLiteral("Mappa"));
+    mappa.resize(800, 600);
+    mappa.show();
+    QWidget ingressi;
+    ingressi.setWindowTitle(QStringLiteral("Ingressi"));
+    ingressi.resize(400, 300);
+    ingressi.show();
+    ASSERT_TRUE(attiva(&ingressi));
+
+    int pause = 0, sopra = 0, attivazionePersa = 0;
+    AmbienteErrori a = AmbienteErroriPredefinito();
+    a.attendi = [&](double secondi) {
+        ++pause;
+        const Attendere* n = ui::Forms::find<Attendere>();
+        if (n && n->isVisible() && n->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            ++sopra;
+        // (The offscreen platform activates every window shown: only what
+        // follows the click tells.)
+        if (pause > 2 && QApplication::activeWindow() != &mappa)
+            ++attivazionePersa;
+        if (pause == 2) {
+            mappa.raise();
+            attiva(&mappa);
+        }
+        Attendi(secondi);
+    };
+    ImpostaAmbienteErrori(a);
+    int volte = 0;
+    EXPECT_TRUE(Esegui([&] {
+        if (++volte < 5)
+            throw db::DbError(db::err::Locked, QStringLiteral("bloccato"));
+    }));
+    EXPECT_EQ(pause, 4);
+    EXPECT_EQ(sopra, 4);
+    EXPECT_EQ(attivazionePersa, 0);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && (DeskOccupato() || QApplication::activeWindow() != &ingressi))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(DeskOccupato());
+    EXPECT_EQ(QApplication::activeWindow(), &ingressi);
 }
 
 TEST_F(Notifica, TheDiagnosticQuestion)
