@@ -8,6 +8,7 @@
 #include "core/QuandoLibero.h"
 #include "platform/ui/Runtime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -153,6 +154,60 @@ struct IstruzioneGuard {
         }
     }
 };
+
+// A statement of this thread that runs long (a read scanning what another
+// desk is indexing, a wait inside the engine) is a busy wait too: after a
+// second the busy notice is up, painted and kept in front until it ends.
+bool istruzioneLunga = false;
+
+// While the statement is under way only the windows are painted: no timer
+// and no device runs a handler (which could use the archive's connection in
+// the middle of its step); the keyboard and the mouse wait for its end.
+class SoloDisegni : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The window system's own repaint requests come as timers of the windows.
+        return e->type() == QEvent::Timer && !o->isWindowType();
+    }
+};
+
+void IstruzioneLungaInCorso()
+{
+    auto* app = QCoreApplication::instance();
+    // Long work has its own notice in front; a program without windows shows nothing.
+    if (!qobject_cast<QApplication*>(app) || LavoroInCorso::Attivo())
+        return;
+    if (!istruzioneLunga) {
+        istruzioneLunga = true;
+        ++pauseInCorso;
+        finoAllAvviso = true;
+        apriAttesa();
+    }
+    SoloDisegni filtro;
+    app->installEventFilter(&filtro);
+    try {
+        MostraAttendere();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    } catch (...) {
+    }
+    app->removeEventFilter(&filtro);
+}
+
+void IstruzioneLungaFinita()
+{
+    if (!istruzioneLunga)
+        return;
+    istruzioneLunga = false;
+    --pauseInCorso;
+    chiudiAttesaSePossibile();
+}
+
+void OsservaIstruzioniLunghe()
+{
+    db::SetLongStatementWatch(1000, IstruzioneLungaInCorso, IstruzioneLungaFinita);
+}
+Q_COREAPP_STARTUP_FUNCTION(OsservaIstruzioniLunghe)
 
 }  // namespace
 

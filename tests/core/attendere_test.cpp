@@ -10,11 +10,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QPointer>
 #include <QPushButton>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace core;
 
@@ -157,6 +161,65 @@ TEST_F(Notifica, TheBusyNoticeStaysAboveAClickedWindowAndTheWaitingWindowComesBa
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     EXPECT_FALSE(DeskOccupato());
     EXPECT_EQ(QApplication::activeWindow(), &ingressi);
+}
+
+// A read of this desk that runs long (another desk is indexing what it scans)
+// is a busy wait too: after a second the busy notice is up, in front and
+// painted while the statement still runs, no timer runs a handler meanwhile
+// (it could use the connection in the middle of its step), and once the read
+// has ended the notice goes and the timers run again. A short read shows nothing.
+TEST_F(Notifica, AReadThatRunsLongShowsTheBusyNoticeUntilItEnds)
+{
+    QTemporaryDir dir;
+    db::Database d = db::Database::Create(dir.filePath(QStringLiteral("a.mdb")));
+    struct Stato {
+        int chiamate = 0;
+        int conAvviso = 0;  // calls made while the notice was up in front and the desk busy
+    } stato;
+    // Sleeps a quarter of a second at every 20,000th row, inside the step.
+    sqlite3_create_function(
+        d.handle(), "rallenta", 1, SQLITE_UTF8, &stato,
+        [](sqlite3_context* c, int, sqlite3_value** v) {
+            auto* s = static_cast<Stato*>(sqlite3_user_data(c));
+            if (sqlite3_value_int64(v[0]) % 20000 == 0) {
+                ++s->chiamate;
+                const Attendere* a = ui::Forms::find<Attendere>();
+                if (a && a->isVisible() && a->windowFlags().testFlag(Qt::WindowStaysOnTopHint) && DeskOccupato())
+                    ++s->conAvviso;
+                QThread::msleep(250);
+            }
+            sqlite3_result_int(c, 1);
+        },
+        nullptr, nullptr);
+    int scatti = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++scatti; });
+    timer.start(5);
+    pompa(50);
+    const int scattiPrima = scatti;
+    ASSERT_GT(scattiPrima, 0);
+    QElapsedTimer durata;
+    durata.start();
+    db::Recordset rs = d.OpenRecordset(QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200000) "
+        "SELECT count(*) FROM n WHERE rallenta(i)"));
+    EXPECT_EQ(rs.Fields(0).toInt(), 200000);
+    ASSERT_GE(durata.elapsed(), 2000);
+    EXPECT_EQ(stato.chiamate, 10);
+    // From the first call past a second on (allowing one for a slow start).
+    EXPECT_GE(stato.conAvviso, 5);
+    EXPECT_EQ(scatti, scattiPrima);
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 100 || (t.elapsed() < 3000 && (DeskOccupato() || ui::Forms::find<Attendere>())))
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_FALSE(DeskOccupato());
+    EXPECT_EQ(ui::Forms::find<Attendere>(), nullptr);
+    EXPECT_GT(scatti, scattiPrima);
+
+    d.OpenRecordset(QStringLiteral("SELECT count(*) FROM sqlite_schema"));
+    EXPECT_EQ(ui::Forms::find<Attendere>(), nullptr);
+    EXPECT_FALSE(DeskOccupato());
 }
 
 TEST_F(Notifica, TheDiagnosticQuestion)
