@@ -200,7 +200,8 @@ void IstruzioneLungaFinita()
         return;
     istruzioneLunga = false;
     --pauseInCorso;
-    chiudiAttesaSePossibile();
+    // From the event loop: the step that ended has not yet returned its row.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { chiudiAttesaSePossibile(); });
 }
 
 void OsservaIstruzioniLunghe()
