@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Runtime.h"
+#include "support/ui_input.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -111,14 +112,7 @@ TEST_F(Notifica, ClicksDuringABusyRetryReachNoWindow)
 // has ended the window whose statement waited is the active one again.
 TEST_F(Notifica, TheBusyNoticeStaysAboveAClickedWindowAndTheWaitingWindowComesBack)
 {
-    const auto attiva = [](QWidget* w) {
-        w->activateWindow();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 2000 && QApplication::activeWindow() != w)
-            QCoreApplication::processEvents();
-        return QApplication::activeWindow() == w;
-    };
+    const auto attiva = [](QWidget* w) { return test::activate(w); };
     QWidget mappa;
     mappa.setWindowTitle(QStringLiteral("Mappa"));
     mappa.resize(800, 600);

@@ -2,6 +2,7 @@
 // with the windows behind, and no click reaching a window meanwhile.
 #include "core/LavoroInCorso.h"
 #include "core/QuandoLibero.h"
+#include "support/ui_input.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
@@ -200,14 +201,7 @@ TEST_F(LavoroInCorso, WorkApartLeavesTheWindowsPaintedAndGivesBackItsError)
 // no window is active when the notice comes.
 TEST_F(LavoroInCorso, TheNoticeStaysAboveAClickedWindowAndTheStartingWindowComesBack)
 {
-    const auto attiva = [](QWidget* w) {
-        w->activateWindow();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 2000 && QApplication::activeWindow() != w)
-            QCoreApplication::processEvents();
-        return QApplication::activeWindow() == w;
-    };
+    const auto attiva = [](QWidget* w) { return test::activate(w); };
     for (const bool dopoDomanda : {false, true}) {
         SCOPED_TRACE(dopoDomanda ? "after a question" : "from the window");
         clic = 0;
