@@ -50,6 +50,9 @@ FinestraDiPartenza::FinestraDiPartenza(const QWidget* avviso)
 {
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            mostrate_.emplace_back(w);
     if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != avviso && !Avviso(attiva)) {
         finestra_ = attiva;
         return;
@@ -67,8 +70,15 @@ void FinestraDiPartenza::Riporta() const
 {
     if (!finestra_ || !finestra_->isVisible())
         return;
+    const auto giaMostrata = [this](const QWidget* w) {
+        return std::any_of(mostrate_.begin(), mostrate_.end(), [w](const QPointer<QWidget>& p) { return p == w; });
+    };
+    bool nuova = false;  // a window shown since, which the window system may be activating
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !Avviso(w) && !giaMostrata(w))
+            nuova = true;
     QWidget* attiva = QApplication::activeWindow();
-    if (attiva == finestra_ || (!attiva && ricordata_))
+    if (attiva == finestra_ || (attiva && !giaMostrata(attiva)) || (!attiva && (ricordata_ || nuova)))
         return;
     finestra_->raise();
     finestra_->activateWindow();

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <vector>
+
 namespace core {
 
 class FinestraDiPartenza {
@@ -23,15 +25,18 @@ public:
     explicit FinestraDiPartenza(const QWidget* avviso);
 
     QWidget* Finestra() const { return finestra_; }
-    // In front again and active when another window of the program became
-    // active meanwhile. One found among the latest active is brought back
-    // only over another that became active: with none active, the window
-    // system is giving it back already.
+    // In front again and active when another window of the program, one
+    // already shown when the notice came, became active meanwhile (a window
+    // the action itself opened since stays in front). One found among the
+    // latest active is brought back only over another that became active:
+    // with none active, the window system is giving it back already, or
+    // activating one the action opened.
     void Riporta() const;
 
 private:
     QPointer<QWidget> finestra_;
     bool ricordata_ = false;
+    std::vector<QPointer<QWidget>> mostrate_;  // the windows shown when the notice came
 };
 
 }  // namespace core

@@ -157,6 +157,34 @@ TEST_F(Notifica, TheBusyNoticeStaysAboveAClickedWindowAndTheWaitingWindowComesBa
     EXPECT_EQ(QApplication::activeWindow(), &ingressi);
 }
 
+// The window the action opens once its statement has waited (the entries
+// window, read while another computer held the archive) stays in front,
+// though the busy wait ends after it is shown.
+TEST_F(Notifica, AWindowOpenedAfterTheWaitStaysInFront)
+{
+    QWidget mappa;
+    mappa.setWindowTitle(QStringLiteral("Mappa"));
+    mappa.show();
+    ASSERT_TRUE(test::activate(&mappa));
+    int volte = 0;
+    EXPECT_TRUE(Esegui([&] {
+        if (++volte < 3)
+            throw db::DbError(db::err::Locked, QStringLiteral("bloccato"));
+    }));
+    ASSERT_TRUE(DeskOccupato());  // until the notice has gone
+    QWidget ingressi;
+    ingressi.setWindowTitle(QStringLiteral("Ingressi"));
+    ingressi.show();
+    ASSERT_TRUE(test::activate(&ingressi));
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 3000 && DeskOccupato())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    pompa(100);
+    EXPECT_FALSE(DeskOccupato());
+    EXPECT_EQ(QApplication::activeWindow(), &ingressi);
+}
+
 // A read of this desk that runs long (another desk is indexing what it scans)
 // is a busy wait too: after a second the busy notice is up, in front and
 // painted while the statement still runs, no timer runs a handler meanwhile
