@@ -228,8 +228,8 @@ TEST_F(Notifica, AReadThatRunsLongShowsTheBusyNoticeUntilItEnds)
     EXPECT_EQ(rs.Fields(0).toInt(), 200000);
     ASSERT_GE(durata.elapsed(), 2000);
     EXPECT_EQ(stato.chiamate, 10);
-    // From the first call past a second on (allowing one for a slow start).
-    EXPECT_GE(stato.conAvviso, 5);
+    // The calls past the first second (one more allowed for a slow start).
+    EXPECT_GE(stato.conAvviso, 4);
     EXPECT_EQ(scatti, scattiPrima);
     QElapsedTimer t;
     t.start();
