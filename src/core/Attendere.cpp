@@ -31,20 +31,39 @@ void Attendere::TimerRefresc_Timer()
 
 void Attendere::TimerAttesa_Timer() { Unload(); }
 
+namespace {
+
+// Above every window of the program, whatever the operator clicks during the
+// wait (the window manager raises a window clicked even when the click itself
+// goes nowhere), and shown without taking the activation from the window
+// whose statement waits.
+void mostra(Attendere& a)
+{
+    if (!a.Load())
+        return;
+    if (!a.windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        a.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    if (!a.Visible()) {
+        a.setAttribute(Qt::WA_ShowWithoutActivating);
+        a.show();
+    }
+    a.raise();
+}
+
+}  // namespace
+
 void RiavviaAttendere()
 {
     Attendere& a = ui::Forms::get<Attendere>();
     a.TimerAttesa->SetEnabled(false);
     a.TimerAttesa->SetEnabled(true);
-    if (!a.Visible())
-        a.Show();
+    mostra(a);
 }
 
 void MostraAttendere()
 {
     Attendere& a = ui::Forms::get<Attendere>();
-    if (!a.Visible())
-        a.Show();
+    mostra(a);
     a.Refresh();
 }
 

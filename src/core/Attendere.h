@@ -1,7 +1,8 @@
 #pragma once
 // The busy notice "Attendere... Database Occupato": shown modeless at each
 // lock retry; it rewrites its text every 100 ms and closes itself 222 ms
-// after it was loaded or its close timer was last restarted.
+// after it was loaded or its close timer was last restarted. It stays above
+// every window of the program while it is up and never takes the activation.
 
 #include "platform/ui/Form.h"
 

@@ -2,10 +2,13 @@
 
 #include "core/Attendere.h"
 #include "core/BarrieraInput.h"
+#include "core/FinestraDiPartenza.h"
+#include "core/LavoroInCorso.h"
 #include "core/Globali.h"
 #include "core/QuandoLibero.h"
 #include "platform/ui/Runtime.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -63,6 +66,8 @@ bool chiusuraInCorso = false;
 bool finoAllAvviso = false;
 int istruzioniInAttesa = 0;  // Esegui calls that paused and have not returned
 BarrieraInput* barrieraAttesa = nullptr;
+// The window whose statement waits: in front again when the wait ends.
+FinestraDiPartenza partenzaAttesa;
 
 bool avvisoOccupatoVisibile()
 {
@@ -77,7 +82,8 @@ void apriAttesa()
     if (attesaAperta)
         return;
     attesaAperta = true;
-    if (QCoreApplication::instance()) {
+    if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+        partenzaAttesa = FinestraDiPartenza(ui::Forms::find<Attendere>());
         barrieraAttesa = new BarrieraInput;
         QCoreApplication::instance()->installEventFilter(barrieraAttesa);
     }
@@ -109,6 +115,10 @@ void chiudiAttesaSePossibile()
     attesaAperta = false;
     finoAllAvviso = false;
     chiusuraInCorso = false;
+    // A wait inside long work leaves that to its notice.
+    if (!LavoroInCorso::Attivo())
+        partenzaAttesa.Riporta();
+    partenzaAttesa = FinestraDiPartenza();
     dettaglio::DeskLiberato();
 }
 
@@ -144,6 +154,61 @@ struct IstruzioneGuard {
         }
     }
 };
+
+// A statement of this thread that runs long (a read scanning what another
+// desk is indexing, a wait inside the engine) is a busy wait too: after a
+// second the busy notice is up, painted and kept in front until it ends.
+bool istruzioneLunga = false;
+
+// While the statement is under way only the windows are painted: no timer
+// and no device runs a handler (which could use the archive's connection in
+// the middle of its step); the keyboard and the mouse wait for its end.
+class SoloDisegni : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        // The window system's own repaint requests come as timers of the windows.
+        return e->type() == QEvent::Timer && !o->isWindowType();
+    }
+};
+
+void IstruzioneLungaInCorso()
+{
+    auto* app = QCoreApplication::instance();
+    // Long work has its own notice in front; a program without windows shows nothing.
+    if (!qobject_cast<QApplication*>(app) || LavoroInCorso::Attivo())
+        return;
+    if (!istruzioneLunga) {
+        istruzioneLunga = true;
+        ++pauseInCorso;
+        finoAllAvviso = true;
+        apriAttesa();
+    }
+    SoloDisegni filtro;
+    app->installEventFilter(&filtro);
+    try {
+        MostraAttendere();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+    } catch (...) {
+    }
+    app->removeEventFilter(&filtro);
+}
+
+void IstruzioneLungaFinita()
+{
+    if (!istruzioneLunga)
+        return;
+    istruzioneLunga = false;
+    --pauseInCorso;
+    // From the event loop: the step that ended has not yet returned its row.
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { chiudiAttesaSePossibile(); });
+}
+
+void OsservaIstruzioniLunghe()
+{
+    db::SetLongStatementWatch(1000, IstruzioneLungaInCorso, IstruzioneLungaFinita);
+}
+Q_COREAPP_STARTUP_FUNCTION(OsservaIstruzioniLunghe)
 
 }  // namespace
 

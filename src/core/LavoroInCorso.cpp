@@ -3,6 +3,7 @@
 
 #include "core/BarrieraInput.h"
 #include "core/F_LavoroInCorso.h"
+#include "core/FinestraDiPartenza.h"
 #include "core/QuandoLibero.h"
 #include "platform/ui/Form.h"
 #include "platform/ui/Runtime.h"
@@ -11,7 +12,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QThread>
-#include <QWindow>
 
 #include <algorithm>
 #include <atomic>
@@ -20,7 +20,6 @@
 #include <exception>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 namespace core {
 namespace {
@@ -46,51 +45,6 @@ public:
 };
 
 bool ConFinestre() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
-
-// The program's windows in the order they were last active, the latest last.
-// A notice that follows the closing of a question finds no active window (the
-// window system hands the activation back to the question's window a moment
-// later): the window whose action runs is the latest still shown.
-std::vector<QPointer<QWidget>>& Attivate()
-{
-    static std::vector<QPointer<QWidget>> v;
-    return v;
-}
-
-void SeguiAttivazioni()
-{
-    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-    if (!app)
-        return;
-    QObject::connect(app, &QGuiApplication::focusWindowChanged, app, [](QWindow* finestra) {
-        if (!finestra)
-            return;
-        QWidget* w = nullptr;
-        for (QWidget* t : QApplication::topLevelWidgets())
-            if (t->windowHandle() == finestra) {
-                w = t;
-                break;
-            }
-        if (!w)
-            return;
-        auto& v = Attivate();
-        std::erase_if(v, [&](const QPointer<QWidget>& p) { return !p || p == w; });
-        v.emplace_back(w);
-        if (v.size() > 32)
-            v.erase(v.begin());
-    });
-}
-Q_COREAPP_STARTUP_FUNCTION(SeguiAttivazioni)
-
-QWidget* UltimaAttiva(const QWidget* avviso)
-{
-    const auto& v = Attivate();
-    // Not a notice: those are kept above the others while they are up.
-    for (auto it = v.rbegin(); it != v.rend(); ++it)
-        if (*it && *it != avviso && (*it)->isVisible() && !(*it)->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
-            return it->data();
-    return nullptr;
-}
 
 QString TestoAvanzamento(qint64 fatti, qint64 totale, const QString& unita)
 {
@@ -138,8 +92,7 @@ struct LavoroInCorso::Stato {
     std::unique_ptr<ui::Hourglass> clessidra;
     QElapsedTimer ultimo;
     // The window whose action runs: in front again when the work ends.
-    QPointer<QWidget> partenza;
-    bool partenzaRicordata = false;  // found among the windows last active, none being active
+    FinestraDiPartenza partenza;
 
     // What another thread asked to show, taken by the notice's thread.
     std::mutex m;
@@ -186,10 +139,7 @@ struct LavoroInCorso::Stato {
     void Mostra(ui::Form& f)
     {
         finestra = &f;
-        if (QWidget* attiva = QApplication::activeWindow(); attiva && attiva != &f)
-            partenza = attiva;
-        else if ((partenza = UltimaAttiva(&f)))
-            partenzaRicordata = true;
+        partenza = FinestraDiPartenza(&f);
         // Above every window of the program until the work ends, whatever
         // the operator clicks meanwhile (the window manager raises a window
         // clicked even when the click itself goes nowhere).
@@ -277,16 +227,10 @@ LavoroInCorso::~LavoroInCorso()
     --avvisiAttivi;
     // The window that started the work comes back in front of any the
     // operator clicked meanwhile.
-    // One found among those last active is brought back only over another
-    // window that became active meanwhile.
-    QWidget* attiva = QApplication::activeWindow();
-    if (s_->partenza && s_->partenza->isVisible() && avvisiAttivi == 0 && attiva != s_->partenza
-        && (attiva || !s_->partenzaRicordata)) {
-        s_->partenza->raise();
-        s_->partenza->activateWindow();
-    }
-    if (avvisiAttivi == 0)
+    if (avvisiAttivi == 0) {
+        s_->partenza.Riporta();
         dettaglio::DeskLiberato();
+    }
 }
 
 void LavoroInCorso::Testo(const QString& testo)

@@ -17,6 +17,9 @@ struct Richiesta {
     const QObject* chiaveOggetto = nullptr;  // identity of the destinatario, even once destroyed
     QByteArray chiave;
     std::function<void()> azione;
+    bool inOrdine = false;  // kept whoever asked, never replaced
+
+    bool Valida() const { return inOrdine || destinatario; }
 };
 
 std::deque<Richiesta>& coda()
@@ -26,18 +29,40 @@ std::deque<Richiesta>& coda()
 }
 
 bool svuotamentoChiesto = false;
+// A request is running (a message may be up, turning the event loop): the
+// next ones wait for it rather than coming over it.
+bool inSvuotamento = false;
 
 void Svuota()
 {
     svuotamentoChiesto = false;
+    if (inSvuotamento)
+        return;
+    inSvuotamento = true;
     // One at a time: a request that starts long work leaves the rest for
     // when that work ends.
-    while (!coda().empty() && !DeskOccupato()) {
-        Richiesta r = std::move(coda().front());
-        coda().pop_front();
-        if (r.destinatario && r.azione)
-            r.azione();
+    try {
+        while (!coda().empty() && !DeskOccupato()) {
+            Richiesta r = std::move(coda().front());
+            coda().pop_front();
+            if (r.Valida() && r.azione)
+                r.azione();
+        }
+    } catch (...) {
+        inSvuotamento = false;
+        throw;
     }
+    inSvuotamento = false;
+}
+
+bool InOrdineInAttesa()
+{
+    if (inSvuotamento)
+        return true;
+    for (const Richiesta& r : coda())
+        if (r.inOrdine)
+            return true;
+    return false;
 }
 
 }  // namespace
@@ -61,11 +86,25 @@ void QuandoLibero(QObject* destinatario, const char* chiave, std::function<void(
     coda().push_back({QPointer<QObject>(destinatario), destinatario, k, std::move(azione)});
 }
 
+void InOrdineQuandoLibero(std::function<void()> azione)
+{
+    if (!DeskOccupato() && !InOrdineInAttesa()) {
+        azione();
+        return;
+    }
+    Richiesta r;
+    r.azione = std::move(azione);
+    r.inOrdine = true;
+    coda().push_back(std::move(r));
+    if (!DeskOccupato())
+        dettaglio::DeskLiberato();
+}
+
 int RichiesteInAttesa()
 {
     int n = 0;
     for (const Richiesta& r : coda())
-        if (r.destinatario)
+        if (r.Valida())
             ++n;
     return n;
 }

@@ -5,6 +5,8 @@
 // window, ask a question or touch the archive goes through QuandoLibero: it
 // runs at once when the desk is free, else once the work or the wait has
 // ended, from the event loop, once however many times it was asked for.
+// What the operator must read (a device's message) goes through
+// InOrdineQuandoLibero instead: each one is shown, in the order it came.
 //
 //     Winsock1->Answered = [this](const QString& r) {
 //         core::QuandoLibero(this, "orario", [this, r] { DataEOraTMP->SetText(r); });
@@ -24,6 +26,12 @@ bool DeskOccupato();
 // the place of the earlier one (it runs once, with the later azione). A
 // destinatario destroyed meanwhile takes its requests with it.
 void QuandoLibero(QObject* destinatario, const char* chiave, std::function<void()> azione);
+
+// For what the operator must read: every request is kept and runs once, in
+// the order asked, also when the window that asked has gone meanwhile. It
+// runs now when the desk is free and no earlier one of these is waiting (or
+// being shown); otherwise after them, once the desk is free.
+void InOrdineQuandoLibero(std::function<void()> azione);
 
 // How many requests are waiting (for the tests).
 int RichiesteInAttesa();

@@ -42,8 +42,9 @@ F_GestioneChiaviElettroniche::F_GestioneChiaviElettroniche() : Form(QStringLiter
     Leggi->Click = [this] { Leggi_Click(); };
     Azzera->Click = [this] { Azzera_Click(); };
     Timer1->Tick = [this] { Timer1_Timer(); };
-    lettore_.Avviso = [this](const QString& testo, int stile) {
-        core::QuandoLibero(this, "Avviso", [testo, stile] { ui::MsgBox(testo, stile); });
+    // Each message is shown, in order, also once this window has gone.
+    lettore_.Avviso = [](const QString& testo, int stile) {
+        core::InOrdineQuandoLibero([testo, stile] { ui::MsgBox(testo, stile); });
     };
 }
 

@@ -2,6 +2,7 @@
 // with the windows behind, and no click reaching a window meanwhile.
 #include "core/LavoroInCorso.h"
 #include "core/QuandoLibero.h"
+#include "support/ui_input.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Form.h"
 
@@ -200,14 +201,7 @@ TEST_F(LavoroInCorso, WorkApartLeavesTheWindowsPaintedAndGivesBackItsError)
 // no window is active when the notice comes.
 TEST_F(LavoroInCorso, TheNoticeStaysAboveAClickedWindowAndTheStartingWindowComesBack)
 {
-    const auto attiva = [](QWidget* w) {
-        w->activateWindow();
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < 2000 && QApplication::activeWindow() != w)
-            QCoreApplication::processEvents();
-        return QApplication::activeWindow() == w;
-    };
+    const auto attiva = [](QWidget* w) { return test::activate(w); };
     for (const bool dopoDomanda : {false, true}) {
         SCOPED_TRACE(dopoDomanda ? "after a question" : "from the window");
         clic = 0;
@@ -277,4 +271,43 @@ TEST_F(LavoroInCorso, WhatArrivesDuringTheWorkRunsOnceAfterIt)
     EXPECT_EQ(eseguite, 2);
     EXPECT_FALSE(avvisoSu);
     EXPECT_EQ(core::RichiesteInAttesa(), 0);
+}
+
+// What the operator must read is kept, each request once and in the order
+// asked, also when the object that asked has gone; one asked while an earlier
+// one is being shown (a message box turns the event loop) comes after the rest.
+TEST_F(LavoroInCorso, MessagesAskedDuringTheWorkRunEachInOrderAfterIt)
+{
+    QStringList mostrati;
+    {
+        core::LavoroInCorso lavoro(QStringLiteral("Backup dell'archivio in corso..."));
+        auto* finestra = new QObject;
+        core::QuandoLibero(finestra, "Avviso", [&] { mostrati << QStringLiteral("sostituito"); });
+        core::InOrdineQuandoLibero([&] {
+            mostrati << QStringLiteral("primo");
+            // Shown: the event loop turns meanwhile, and another message comes.
+            QTimer::singleShot(0, [&] { core::InOrdineQuandoLibero([&] { mostrati << QStringLiteral("terzo"); }); });
+            QElapsedTimer t;
+            t.start();
+            while (t.elapsed() < 100)
+                QCoreApplication::processEvents();
+            mostrati << QStringLiteral("primo chiuso");
+        });
+        core::QuandoLibero(finestra, "Avviso", [&] { mostrati << QStringLiteral("per la finestra"); });
+        core::InOrdineQuandoLibero([&] { mostrati << QStringLiteral("secondo"); });
+        delete finestra;
+        lavoro.InDisparte([] { std::this_thread::sleep_for(std::chrono::milliseconds(50)); });
+        EXPECT_TRUE(mostrati.isEmpty());
+        EXPECT_EQ(core::RichiesteInAttesa(), 2);
+    }
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 300 && mostrati.size() < 4)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(mostrati, QStringList({QStringLiteral("primo"), QStringLiteral("primo chiuso"), QStringLiteral("secondo"),
+                                     QStringLiteral("terzo")}));
+    EXPECT_EQ(core::RichiesteInAttesa(), 0);
+    // On a free desk with nothing waiting it runs at once.
+    core::InOrdineQuandoLibero([&] { mostrati << QStringLiteral("subito"); });
+    EXPECT_EQ(mostrati.back(), QStringLiteral("subito"));
 }

@@ -12,6 +12,8 @@
 #include "settings/SalvataggioAutomatico.h"
 #include "support/sblocco.h"
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -400,6 +402,53 @@ TEST_F(Salvataggi, BackupFoldersShowTheFolderTheBackupsGoTo)
     f.Command4_Click();
     EXPECT_EQ(Campo("PercorsoBackup").toString(), manuale);
     EXPECT_EQ(Campo("PercorsoBackupAutomatico").toString(), sys::HomeFolder() + S("/BackupOndaris/Auto/"));
+}
+
+// The main window clicked during the backup (the window manager raises and
+// activates it, the click itself goes nowhere): the settings window is in
+// front again for the end of the procedure.
+TEST_F(Salvataggi, TheSettingsWindowIsInFrontAgainAfterABackupWithClicksOnTheMainWindow)
+{
+    ui::FixedClock giorno(QDate(2018, 7, 14));
+    QWidget principale;
+    principale.setWindowTitle(S("Ondaris"));
+    principale.resize(1024, 700);
+    principale.show();
+    settings::F_Configurazioni& f = Finestra();
+    f.PercorsoBackup->SetText(cartella);
+    const auto attendi = [](const std::function<bool()>& fatto) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2000 && !fatto())
+            QCoreApplication::processEvents();
+        return fatto();
+    };
+    ASSERT_TRUE(attendi([&] { return QApplication::activeWindow() == &f; }));
+    // At the notice's first painting, the main window is clicked.
+    struct Clic : QObject {
+        QWidget* finestra = nullptr;
+        bool fatto = false;
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!fatto && e->type() == QEvent::Paint && w && w->window()->objectName() == QLatin1String("F_LavoroInCorso")) {
+                fatto = true;
+                finestra->raise();
+                finestra->activateWindow();
+            }
+            return false;
+        }
+    } clic;
+    clic.finestra = &principale;
+    qApp->installEventFilter(&clic);
+    dialoghi->Answer(ui::vbYes, S("Eseguo il salvataggio archivio nel percorso indicato?"))
+        .Answer(ui::vbOK, S("Procedura Terminata"));
+    f.Backup_Click();
+    qApp->removeEventFilter(&clic);
+    EXPECT_TRUE(clic.fatto);
+    EXPECT_EQ(dialoghi->Pending(), 0);
+    ASSERT_TRUE(QFile::exists(cartella + S("/140718.mdb")));
+    EXPECT_TRUE(attendi([&] { return QApplication::activeWindow() == &f; }));
 }
 
 // Run as a second process by the test below: writes to the archive named in

@@ -1,6 +1,7 @@
 #pragma once
 // Input as the user gives it, sent straight to a widget.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
@@ -32,6 +33,18 @@ inline void click(QWidget* w, QPoint p = QPoint(-1, -1))
     press(w, p);
     release(w, p);
 }
+// A window activated as the window manager does on a click on it; true once
+// the program sees it active (waited for up to two seconds).
+inline bool activate(QWidget* w)
+{
+    w->activateWindow();
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < 2000 && QApplication::activeWindow() != w)
+        QApplication::processEvents();
+    return QApplication::activeWindow() == w;
+}
+
 // A press and release as the windowing system delivers them: a press into a
 // window that is not the active one activates it first (as the window manager
 // does), and the press gives the focus to the widget as its focus policy says

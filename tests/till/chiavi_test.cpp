@@ -5,6 +5,9 @@
 #include "till/ChiaviElettroniche.h"
 #include "till/F_GestioneChiaviElettroniche.h"
 
+#include "core/LavoroInCorso.h"
+#include "core/QuandoLibero.h"
+
 #include <QFile>
 
 using namespace prova;
@@ -154,6 +157,35 @@ TEST_F(Chiavi, LettoreCheNonRispondeELaVitaDiDueSecondi)
     dialoghi->Answer(ui::vbOK, LettoreNonRisponde);
     z.Leggi_Click();
     EXPECT_TRUE(core::CodiceChiaveLetta.isEmpty());
+}
+
+// The reader's messages that come while long work is up (a backup) are each
+// shown once it has ended, in the order they came: two of one read, and one
+// of a window that has gone meanwhile.
+TEST_F(Chiavi, MessaggiDuranteUnLavoroMostratiTuttiInOrdine)
+{
+    RisposteLettore non{.stato = "2"}, guasta{.codice = "AB1", .credito = "12,50xyz"};
+    PeerPty primo(Lettore(non)), secondo(Lettore(guasta));
+    const QString nonAbilitata = S("Chiave inserita riconosciuta e non abilitata");
+    const QString errore = S("Errore di lettura chiave!");
+    {
+        core::LavoroInCorso lavoro(S("Backup dell'archivio in corso..."));
+        QPointer<F_GestioneChiaviElettroniche> finestra(&Finestra(primo));
+        finestra->Leggi_Click();
+        EXPECT_FALSE(ui::Forms::IsLoaded<F_GestioneChiaviElettroniche>());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_FALSE(finestra);
+        Finestra(secondo).Leggi_Click();
+        EXPECT_EQ(secondo.Ricevuti(), QByteArray("{1 }49{14}5D{12}5B"));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(dialoghi->Requests().empty());
+        EXPECT_EQ(core::RichiesteInAttesa(), 3);
+    }
+    dialoghi->Answer(ui::vbOK, nonAbilitata).Answer(ui::vbOK, errore).Answer(ui::vbOK, errore);
+    for (int i = 0; i < 20 && dialoghi->Pending() > 0; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(dialoghi->Texts(), QStringList({nonAbilitata, errore, errore}));
+    EXPECT_EQ(core::RichiesteInAttesa(), 0);
 }
 
 TEST(ProtocolloChiavi, FrameEImpostazioni)

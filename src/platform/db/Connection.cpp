@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <thread>
 
 namespace db::detail {
 
@@ -149,6 +150,60 @@ Stmt::~Stmt()
     }
 }
 
+namespace {
+
+struct LongStatementWatch {
+    std::thread::id thread;
+    int afterMs = 1000;
+    std::function<void()> running;
+    std::function<void()> ended;
+};
+
+LongStatementWatch& longWatch()
+{
+    static LongStatementWatch w;
+    return w;
+}
+
+}  // namespace
+
+int watchStep(void* p)
+{
+    auto* c = static_cast<Connection*>(p);
+    const LongStatementWatch& w = longWatch();
+    if (!w.running || c->inWatch || std::this_thread::get_id() != w.thread)
+        return 0;
+    if (c->watchedStep != c->steps) {
+        c->watchedStep = c->steps;
+        c->watchClock.start();
+        return 0;
+    }
+    const qint64 e = c->watchClock.elapsed();
+    if (e < w.afterMs || (c->watchTold && e - c->watchToldAt < 100))
+        return 0;
+    c->watchTold = true;
+    c->watchToldAt = e;
+    c->inWatch = true;
+    try {
+        w.running();
+    } catch (...) {
+    }
+    c->inWatch = false;
+    return 0;
+}
+
+void endWatchedStep(Connection& c)
+{
+    c.watchTold = false;
+    const LongStatementWatch& w = longWatch();
+    if (!w.ended || std::this_thread::get_id() != w.thread)
+        return;
+    try {
+        w.ended();
+    } catch (...) {
+    }
+}
+
 void Stmt::bind(const Params& params, int first, bool exact)
 {
     const int count = sqlite3_bind_parameter_count(s_);
@@ -160,7 +215,12 @@ void Stmt::bind(const Params& params, int first, bool exact)
 
 bool Stmt::step()
 {
+    if (c_->inWatch)
+        raise(err::Locked);
+    ++c_->steps;
     const int rc = sqlite3_step(s_);
+    if (c_->watchTold)
+        endWatchedStep(*c_);
     if (rc == SQLITE_ROW)
         return true;
     if (rc == SQLITE_DONE)
@@ -180,6 +240,15 @@ int Stmt::run()
 namespace db {
 
 using namespace detail;
+
+void SetLongStatementWatch(int afterMs, std::function<void()> running, std::function<void()> ended)
+{
+    auto& w = longWatch();
+    w.thread = std::this_thread::get_id();
+    w.afterMs = afterMs;
+    w.running = std::move(running);
+    w.ended = std::move(ended);
+}
 
 // ---- connection -----------------------------------------------------------
 
@@ -274,6 +343,8 @@ static bool leavesCounters(sqlite3_stmt* s, const QString& sql)
 
 Stmt Connection::prepare(const QString& sql, bool counterSafe)
 {
+    if (inWatch)
+        raise(err::Locked);
     ensureUsable();
     auto it = stmts_.find(sql);
     if (it != stmts_.end()) {

@@ -140,6 +140,8 @@ void setup(Connection& c)
 {
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, 0);
+    // Every few hundred steps of the engine: a step that runs long is told.
+    sqlite3_progress_handler(c.db, 1000, &watchStep, &c);
     registerFunctions(c.db);
     registerCaseBlind(c.db);
     c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));

@@ -178,6 +178,14 @@ struct SearchKeyDef {
 void declareSearchKeys(std::vector<SearchKeyDef> keys);
 const std::vector<SearchKeyDef>& declaredSearchKeys();
 
+// One step of a statement on the calling thread that has run for more than
+// afterMs (a read that scans what another computer is indexing, a wait inside
+// the engine): `running` is called from inside the step, then about every
+// 100 ms while it runs, and `ended` once after it. The handlers must not use
+// the connection of the step: a statement begun on it meanwhile is refused as
+// busy (3260). Steps of other threads are not watched. Empty handlers end the watch.
+void SetLongStatementWatch(int afterMs, std::function<void()> running, std::function<void()> ended);
+
 class Database;
 // The names of table.source from a text on (their keys at or after the text's
 // key), one for the names that differ only by letter case, in the order of

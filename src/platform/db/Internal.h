@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <QElapsedTimer>
 #include <QHash>
 
 #include <list>
@@ -29,6 +30,12 @@ DbError sqliteError(sqlite3* db, int rc);
 [[noreturn]] void raiseSqlite(sqlite3* db, int rc);
 // 3043 for the archive's folder (the disk or the share does not answer).
 [[noreturn]] void raiseUnreachable(const QString& folder);
+
+// ---- the watch of long steps (SetLongStatementWatch) -------------------
+// The progress handler of every connection (its argument the Connection),
+// and the end of a step the watch told as running.
+int watchStep(void* connection);
+void endWatchedStep(Connection& c);
 
 // ---- names --------------------------------------------------------------
 QString quoteId(const QString& name);      // "name" with doubled quotes
@@ -322,6 +329,17 @@ public:
     bool transactionLost = false;
     bool hasCatalogue = false;
     std::unique_ptr<LockFile> lock;
+
+    // The watch of a step that runs long (SetLongStatementWatch): the steps
+    // begun, the one the watch last looked at and since when, whether it was
+    // told as running, and whether the watch's handler runs now (the
+    // connection is then not to be used: a statement is refused as busy).
+    quint64 steps = 0;
+    quint64 watchedStep = 0;
+    QElapsedTimer watchClock;
+    qint64 watchToldAt = 0;
+    bool watchTold = false;
+    bool inWatch = false;
 
     void ensureOpen() const;  // 91 when closed
     // ensureOpen, and 3034 while a transaction ended by the engine is not
