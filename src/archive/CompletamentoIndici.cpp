@@ -59,7 +59,7 @@ public:
     ~Interruzione()
     {
         if (attivo() && d_.IsOpen())
-            sqlite3_progress_handler(d_.handle(), 0, nullptr, nullptr);
+            d_.EndProgressHandler();
     }
     Interruzione(const Interruzione&) = delete;
     Interruzione& operator=(const Interruzione&) = delete;

@@ -66,7 +66,7 @@ public:
     ~AvanzamentoCopia()
     {
         if (lavoro_ && d_.IsOpen())
-            sqlite3_progress_handler(d_.handle(), 0, nullptr, nullptr);
+            d_.EndProgressHandler();
     }
     AvanzamentoCopia(const AvanzamentoCopia&) = delete;
     AvanzamentoCopia& operator=(const AvanzamentoCopia&) = delete;

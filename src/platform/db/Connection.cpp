@@ -192,6 +192,12 @@ int watchStep(void* p)
     return 0;
 }
 
+void installWatch(Connection& c)
+{
+    // Every few hundred steps of the engine: a step that runs long is told.
+    sqlite3_progress_handler(c.db, 1000, &watchStep, &c);
+}
+
 void endWatchedStep(Connection& c)
 {
     c.watchTold = false;

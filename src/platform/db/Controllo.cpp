@@ -200,10 +200,10 @@ QString checkArchive(Database& d, CheckKind kind, const std::function<void(qint6
         Recordset rs = d.OpenRecordset(Pragma(kind));
         esito = rs.Eof() ? QString() : toText(rs.Fields(0));
     } catch (...) {
-        sqlite3_progress_handler(d.handle(), 0, nullptr, nullptr);
+        d.EndProgressHandler();
         throw;
     }
-    sqlite3_progress_handler(d.handle(), 0, nullptr, nullptr);
+    d.EndProgressHandler();
     letture.reset();
     std::lock_guard<std::mutex> l(conto.m);
     told(conto.dimensione, conto.dimensione);

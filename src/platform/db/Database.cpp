@@ -140,8 +140,7 @@ void setup(Connection& c)
 {
     sqlite3_extended_result_codes(c.db, 1);
     sqlite3_busy_timeout(c.db, 0);
-    // Every few hundred steps of the engine: a step that runs long is told.
-    sqlite3_progress_handler(c.db, 1000, &watchStep, &c);
+    installWatch(c);
     registerFunctions(c.db);
     registerCaseBlind(c.db);
     c.exec(QStringLiteral("PRAGMA foreign_keys=OFF"));
@@ -326,6 +325,12 @@ void Database::Close()
     if (conn_)
         conn_->close();
     conn_.reset();
+}
+
+void Database::EndProgressHandler() const
+{
+    if (conn_ && conn_->db)
+        installWatch(*conn_);
 }
 
 sqlite3* Database::handle() const
@@ -777,12 +782,12 @@ void Database::CompactDatabase(const QString& src, const QString& dst, const QSt
         s.run();
     } catch (...) {
         if (avanzamento)
-            sqlite3_progress_handler(db.conn_->db, 0, nullptr, nullptr);
+            db.EndProgressHandler();
         QFile::remove(dst);
         throw;
     }
     if (avanzamento) {
-        sqlite3_progress_handler(db.conn_->db, 0, nullptr, nullptr);
+        db.EndProgressHandler();
         avanzamento(QFileInfo(dst).size(), stato.totale);
     }
 }

@@ -341,6 +341,9 @@ public:
     // Inside a transaction, counters numbered by AddNew are written back when
     // the handle is asked for: ask again after more AddNew before using it.
     sqlite3* handle() const;
+    // Ends a progress handler set on handle(): the layer's own (the watch of
+    // long steps) takes its place again.
+    void EndProgressHandler() const;
 
 private:
     explicit Database(std::shared_ptr<Connection> c);

@@ -36,6 +36,9 @@ DbError sqliteError(sqlite3* db, int rc);
 // and the end of a step the watch told as running.
 int watchStep(void* connection);
 void endWatchedStep(Connection& c);
+// The watch as the connection's progress handler (at its opening, and after
+// any other handler ends).
+void installWatch(Connection& c);
 
 // ---- names --------------------------------------------------------------
 QString quoteId(const QString& name);      // "name" with doubled quotes

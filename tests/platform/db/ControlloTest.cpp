@@ -133,3 +133,22 @@ TEST_F(Controllo, ADamagedArchiveIsToldAndAnEmptyOneChecks)
     EXPECT_EQ(ultimo, totale);
     e.Close();
 }
+
+// The check's count sets its own progress handler on the connection: once it ends,
+// a step of that connection that runs long is watched again.
+TEST_F(Controllo, AfterTheCheckALongStepIsWatchedAgain)
+{
+    int detti = 0;
+    db::SetLongStatementWatch(20, [&] { ++detti; }, [] {});
+    const QString lunga = QStringLiteral("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 3000000) "
+                                         "SELECT count(*) FROM c");
+    d.OpenRecordset(lunga);
+    EXPECT_GT(detti, 0);
+    for (const db::CheckKind tipo : {db::CheckKind::Full, db::CheckKind::Quick}) {
+        EXPECT_EQ(db::checkArchive(d, tipo, [](qint64, qint64) {}), QStringLiteral("ok"));
+        detti = 0;
+        d.OpenRecordset(lunga);
+        EXPECT_GT(detti, 0);
+    }
+    db::SetLongStatementWatch(0, {}, {});
+}
