@@ -18,6 +18,11 @@
 
 namespace entries {
 
+namespace {
+const QString NessunDatoRegistrato = QStringLiteral(" Nessun dato è stato registrato.");
+}  // namespace
+
+
 using namespace ui;
 
 int& F_Ingressi::PausaDopoDocumento()
@@ -79,7 +84,8 @@ void F_Ingressi::TrasformaIn_Click()
     qint64 numero = 0;
     if (NewNroDoc->Text().trimmed().isEmpty()
         && documents::ProssimoNumeroDoc(NewDocumento->Text(), core::DataDaTesto(NewData->Text())) == 0) {
-        MsgBox(documents::MessaggioSerieCompleta(NewDocumento->Text(), core::DataDaTesto(NewData->Text())),
+        MsgBox(documents::MessaggioSerieCompleta(NewDocumento->Text(), core::DataDaTesto(NewData->Text()))
+                   + NessunDatoRegistrato,
                vbCritical);
         NewNroDoc->SetFocus();
         return;
@@ -118,7 +124,7 @@ void F_Ingressi::TrasformaIn_Click()
             if (proposto && !NumeroDocumentoOccupato(doc.chiave).isEmpty()) {
                 doc.chiave.numero = documents::ProssimoNumeroDoc(doc.chiave.tipo, doc.chiave.data);
                 if (doc.chiave.numero == 0) {  // another desk took the series' last number
-                    motivo = documents::MessaggioSerieCompleta(doc.chiave.tipo, doc.chiave.data);
+                    motivo = documents::MessaggioSerieCompleta(doc.chiave.tipo, doc.chiave.data) + NessunDatoRegistrato;
                     op.Annulla();
                 }
             }

@@ -698,7 +698,7 @@ TEST_F(Finestra, DocumentSeriesAtItsTopStoresNothing)
 {
     const QString completa =
         S("Attenzione, la numerazione dei documenti Ricevuta dell'anno 2025 è completa: il numero 2147483647 è "
-          "l'ultimo possibile e non si può proporre un numero successivo.");
+          "l'ultimo possibile e non si può proporre un numero successivo. Nessun dato è stato registrato.");
     AggiungiDocumento(S("Ricevuta"), QDate(2025, 3, 1), 2147483646);
     F_Ingressi& f = Apri();
     f.Prezzo->SetText(S("10"));
