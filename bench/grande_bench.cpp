@@ -39,6 +39,7 @@
 #include "reports/situation/F_StampaSituazione.h"
 #include "reports/statistics/StatisticheDocumenti.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
+#include "reports/statistics/StatisticheVendita.h"
 #include "settings/Backup.h"
 #include "till/F_Incassi.h"
 #include "till/Incassi.h"
@@ -407,6 +408,50 @@ void BM_StatisticheDocumenti(benchmark::State& st)
     }
 }
 AZIONE(BM_StatisticheDocumenti);
+
+// The document statistics window's refresh over the whole archive (no customer,
+// no dates, every type marked), by document and by article, the grid painted.
+reports::statistics::StatisticheVendita& FinestraStatisticheDocumenti(ui::OptionButton* reports::statistics::StatisticheVendita::*vista)
+{
+    using reports::statistics::StatisticheVendita;
+    core::AccessoCompleto = true;
+    auto& w = ui::Forms::get<StatisticheVendita>();
+    w.Show();
+    w.RagSociale->SetText(QString());
+    w.daDataDoc->SetText(QString());
+    w.aDataDoc->SetText(QString());
+    w.VisTotali->SetValue(ui::vbUnchecked);
+    w.TotPerCliente->SetValue(ui::vbUnchecked);
+    w.PrezzoZero->SetValue(ui::vbUnchecked);
+    (w.*vista)->SetValue(true);
+    w.TuttiDoc->Click();
+    QCoreApplication::processEvents();
+    return w;
+}
+
+void BM_StatisticheDocumentiFinestra(benchmark::State& st)
+{
+    auto& w = FinestraStatisticheDocumenti(&reports::statistics::StatisticheVendita::RaggruppaFatture);
+    for (auto _ : st) {
+        w.Aggiorna_Click();
+        w.TestateFatt->viewport()->repaint();
+    }
+    st.counters["righe"] = w.TestateFatt->Rows() - 1;
+    w.Unload();
+}
+AZIONE(BM_StatisticheDocumentiFinestra);
+
+void BM_StatisticheArticoliFinestra(benchmark::State& st)
+{
+    auto& w = FinestraStatisticheDocumenti(&reports::statistics::StatisticheVendita::RaggruppaArticoli);
+    for (auto _ : st) {
+        w.Aggiorna_Click();
+        w.TestateFatt->viewport()->repaint();
+    }
+    st.counters["righe"] = w.TestateFatt->Rows() - 1;
+    w.Unload();
+}
+AZIONE(BM_StatisticheArticoliFinestra);
 
 void BM_StampaSituazione(benchmark::State& st)
 {

@@ -96,8 +96,8 @@ public:
             return;
         const QRect rect = option.rect;
         p->fillRect(rect, g_->data(r, c, Qt::BackgroundRole).value<QBrush>());
-        const FlexGrid::Cell& x = g_->cell(r, c);
-        if (!x.text.isEmpty()) {
+        const QString text = g_->textAt(r, c);
+        if (!text.isEmpty()) {
             p->save();
             const FlexGrid::CellLook& l = g_->look(r, c);
             QFont f = l.bold || l.size > 0 ? g_->data(r, c, Qt::FontRole).value<QFont>() : option.font;
@@ -105,10 +105,10 @@ public:
             const Qt::Alignment a = g_->data(r, c, Qt::TextAlignmentRole).value<Qt::Alignment>();
             const QRect room = rect.adjusted(2, 0, -2, 0);
             // A right-aligned figure wider than its cell is drawn smaller, whole, never cut.
-            if ((a & Qt::AlignRight) && IsFigure(x.text))
-                f = FontThatFits(f, x.text, room.width());
+            if ((a & Qt::AlignRight) && IsFigure(text))
+                f = FontThatFits(f, text, room.width());
             p->setFont(f);
-            p->drawText(room, int(a) | Qt::TextSingleLine, x.text);
+            p->drawText(room, int(a) | Qt::TextSingleLine, text);
             p->restore();
         }
         if (g_->focusRect_ && g_->hasFocus() && r == g_->row_ && c == g_->col_) {
@@ -275,11 +275,19 @@ FlexGrid::~FlexGrid() = default;
 
 // ---- dimensions ------------------------------------------------------------------
 
-void FlexGrid::setDimensions(int rows, int cols)
+void FlexGrid::setDimensions(int rows, int cols, bool given)
 {
     if (rows == rows_ && cols == cols_)
         return;
+    if (texts_ && !given) {
+        if (cols == cols_ && rows <= textsFirst_)
+            texts_.reset();  // the given rows all go
+        else
+            materialize();
+    }
     const size_t n = static_cast<size_t>(rows) * cols;
+    // While texts are given, the cells held are those of the rows above them.
+    const size_t held = texts_ ? static_cast<size_t>(textsFirst_) * cols : n;
     // Columns added to a row given a look as a whole are plain, as cells of their own.
     if (cols != cols_ && !rowLooks_.empty())
         lookByCell();
@@ -299,13 +307,13 @@ void FlexGrid::setDimensions(int rows, int cols)
     }
     if (cols == cols_) {
         // Rows only: the cells kept stay where they are.
-        if (n > cells_.capacity()) {
+        if (held > cells_.capacity()) {
             std::vector<Cell> next;
-            reserveCells(next, n);
+            reserveCells(next, held);
             std::move(cells_.begin(), cells_.end(), std::back_inserter(next));
             cells_ = std::move(next);
         }
-        cells_.resize(n);
+        cells_.resize(held);
     } else {
         std::vector<Cell> next;
         reserveCells(next, n);
@@ -475,7 +483,7 @@ void FlexGrid::paintCorner(QWidget* corner) const
         o.palette.setBrush(QPalette::Button, back);
         o.palette.setBrush(QPalette::Window, back);
         o.palette.setBrush(QPalette::ButtonText, data(0, 0, Qt::ForegroundRole).value<QBrush>());
-        o.text = cell(0, 0).text;
+        o.text = textAt(0, 0);
         o.textAlignment = data(0, 0, Qt::TextAlignmentRole).value<Qt::Alignment>();
         const QVariant f = data(0, 0, Qt::FontRole);
         p.setFont(f.isValid() ? f.value<QFont>() : horizontalHeader()->font());
@@ -483,7 +491,7 @@ void FlexGrid::paintCorner(QWidget* corner) const
     style()->drawControl(QStyle::CE_Header, &o, &p, corner);
 }
 
-QString FlexGrid::TextMatrix(int row, int col) const { return valid(row, col) ? cell(row, col).text : QString(); }
+QString FlexGrid::TextMatrix(int row, int col) const { return valid(row, col) ? textAt(row, col) : QString(); }
 
 void FlexGrid::SetTextMatrix(int row, int col, const QString& text)
 {
@@ -574,9 +582,9 @@ void FlexGrid::restyleRow(int r, F&& f)
 
 void FlexGrid::lookByCell()
 {
-    if (!cellLooks_.empty() || cells_.empty())
+    if (!cellLooks_.empty() || rows_ == 0 || cols_ == 0)
         return;
-    cellLooks_.assign(cells_.size(), 0);
+    cellLooks_.assign(static_cast<size_t>(rows_) * cols_, 0);
     if (!rowLooks_.empty())
         for (int r = 0; r < rows_; ++r)
             std::fill_n(cellLooks_.begin() + static_cast<std::ptrdiff_t>(r) * cols_, cols_, rowLooks_[r]);
@@ -726,6 +734,7 @@ void FlexGrid::AddItem(const QString& item, int index)
         index = rows_;
     if (index < fixedRows_ && rows_ > fixedRows_)
         index = fixedRows_;
+    materialize();
     std::vector<Cell> row(static_cast<size_t>(cols_));
     const QStringList parts = item.split(QLatin1Char('\t'));
     for (int c = 0; c < cols_ && c < parts.size(); ++c)
@@ -755,6 +764,7 @@ bool FlexGrid::RemoveItem(int index)
         return false;
     if (rows_ - fixedRows_ <= 1 && index >= fixedRows_)
         return false;
+    materialize();
     const bool inModel = index >= hr();
     if (inModel)
         model_->removeRowAt(index - hr());
@@ -788,8 +798,10 @@ bool FlexGrid::RemoveItem(int index)
 
 void FlexGrid::Clear()
 {
+    texts_.reset();
     for (Cell& c : cells_)
         c = Cell();
+    cells_.resize(static_cast<size_t>(rows_) * cols_);
     clearLooks();
     repaintCells();
 }
@@ -964,6 +976,11 @@ void FlexGrid::Bind(const QStringList& columns, const std::vector<QVariantList>&
 {
     const bool redraw = redraw_;
     SetRedraw(false);
+    // Every cell is written again: given texts are not made into cells first.
+    if (texts_) {
+        texts_.reset();
+        cells_.resize(static_cast<size_t>(rows_) * cols_);
+    }
     const int first = fixedCols_;
     const int header = fixedRows_ > 0 ? 1 : 0;
     SetRows(std::max(fixedRows_, static_cast<int>(rows.size()) + header));
@@ -993,6 +1010,7 @@ void FlexGrid::Bind(const QStringList& columns, std::vector<QString>&& texts)
     // cells filled afterwards; the old cells go first, and their room serves
     // again when it is enough.
     const size_t n = static_cast<size_t>(nRows) * static_cast<size_t>(nCols);
+    texts_.reset();
     cells_.clear();
     if (cells_.capacity() < n) {
         std::vector<Cell>().swap(cells_);
@@ -1208,10 +1226,9 @@ QVariant FlexGrid::data(int r, int c, int role) const
 {
     if (!valid(r, c))
         return QVariant();
-    const Cell& x = cell(r, c);
     const CellLook& l = look(r, c);
     switch (role) {
-    case Qt::DisplayRole: return x.text;
+    case Qt::DisplayRole: return textAt(r, c);
     case Qt::BackgroundRole: {
         int color;
         if (fixed(r, c))
@@ -1243,7 +1260,8 @@ QVariant FlexGrid::data(int r, int c, int role) const
         return QVariant();
     case Qt::TextAlignmentRole: {
         const int a = l.align >= 0 ? l.align : fixed(r, c) ? fixedAlign_[c] : colAlign_[c];
-        return QVariant::fromValue(alignmentFlags(a, x.text));
+        // Only the general alignment looks at the text.
+        return QVariant::fromValue(alignmentFlags(a, a == flexAlignGeneral ? textAt(r, c) : QString()));
     }
     default: return QVariant();
     }
@@ -1502,6 +1520,41 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         if (ascii != 0 && KeyPress && alive)
             KeyPress(ascii);
     }
+}
+
+}  // namespace ui
+
+namespace ui {
+
+void FlexGrid::BindTexts(int first, int count, std::shared_ptr<const GridTexts> texts)
+{
+    SetRows(std::max(first, 0));
+    count = std::max(count, 0);
+    if (!texts || count == 0) {
+        SetRows(rows_ + count);
+        repaintCells();
+        return;
+    }
+    texts_ = std::move(texts);
+    textsFirst_ = rows_;
+    setDimensions(rows_ + count, cols_, true);
+    repaintCells();
+}
+
+void FlexGrid::materialize()
+{
+    if (!texts_)
+        return;
+    const std::shared_ptr<const GridTexts> texts = std::move(texts_);
+    texts_.reset();
+    const size_t n = static_cast<size_t>(rows_) * cols_;
+    std::vector<Cell> next;
+    reserveCells(next, n);
+    std::move(cells_.begin(), cells_.end(), std::back_inserter(next));
+    for (int r = textsFirst_; r < rows_; ++r)
+        for (int c = 0; c < cols_; ++c)
+            next.push_back({texts->text(r - textsFirst_, c)});
+    cells_ = std::move(next);
 }
 
 }  // namespace ui

@@ -24,6 +24,7 @@
 
 #include <limits>
 #include <map>
+#include <memory>
 #include <tuple>
 #include <vector>
 
@@ -34,6 +35,16 @@ class FlexGridModel;
 // A value as a bound grid shows it: Null as "", dates dd/MM/yyyy, numbers
 // with a decimal comma and no grouping, Yes/No as "Vero"/"Falso".
 QString DisplayValue(const QVariant& v);
+
+// The texts of rows a grid does not hold as cells: a long list kept by its
+// window as data, each cell's text made when the grid shows, reads or prints
+// it. The texts of a cell must stay the same while the grid holds them.
+class GridTexts {
+public:
+    virtual ~GridTexts() = default;
+    // The text of a cell; `row` counts the given rows from 0, `col` is the grid's column.
+    virtual QString text(int row, int col) const = 0;
+};
 
 class FlexGrid : public ControlOf<QTableView> {
 public:
@@ -147,6 +158,15 @@ public:
     // The same from texts shown as they are, row after row, as many to a row
     // as there are columns; they move into the cells.
     void Bind(const QStringList& columns, std::vector<QString>&& texts);
+    // The rows from `first` on (not above FixedRows) are removed, and `count`
+    // plain rows added whose texts `texts` gives on demand: the grid then
+    // reads as if each text had been written with SetTextMatrix (TextMatrix,
+    // Text, looks, selection, printing), but makes only the texts it shows.
+    // Rows above `first` keep their cells. Writing a text into a given row,
+    // adding or removing a row, adding rows or changing Cols turns every
+    // given text into a cell of its own first; fewer rows drop the given ones
+    // beyond them.
+    void BindTexts(int first, int count, std::shared_ptr<const GridTexts> texts);
 
     std::function<void()> SelChange, RowColChange, EnterCell, LeaveCell, Scroll;
 
@@ -200,8 +220,22 @@ private:
     void restyleRow(int r, F&& f);
     void lookByCell();  // the looks kept by cell from now on
     void clearLooks();
-    Cell& cell(int r, int c) { return cells_[static_cast<size_t>(r) * cols_ + c]; }
-    const Cell& cell(int r, int c) const { return cells_[static_cast<size_t>(r) * cols_ + c]; }
+    // A cell to write: a given row's texts become cells first.
+    Cell& cell(int r, int c)
+    {
+        if (texts_ && r >= textsFirst_)
+            materialize();
+        return cells_[static_cast<size_t>(r) * cols_ + c];
+    }
+    // A cell's text, held or given.
+    QString textAt(int r, int c) const
+    {
+        if (texts_ && r >= textsFirst_)
+            return texts_->text(r - textsFirst_, c);
+        return cells_[static_cast<size_t>(r) * cols_ + c].text;
+    }
+    // The given rows' texts as cells of their own, the texts given no more.
+    void materialize();
     bool valid(int r, int c) const { return r >= 0 && r < rows_ && c >= 0 && c < cols_; }
     int hr() const { return fixedRows_ > 0 ? 1 : 0; }
     int hc() const { return fixedCols_ > 0 ? 1 : 0; }
@@ -209,7 +243,7 @@ private:
     bool selected(int r, int c) const;
     template <class F>
     void forTargets(F&& f);
-    void setDimensions(int rows, int cols);
+    void setDimensions(int rows, int cols, bool given = false);  // given: the rows added are given rows
     void rebuild(int freshFrom = std::numeric_limits<int>::max());  // rows from freshFrom on: new to the view
     void applySizes(int freshFrom);
     void applyColumn(int c);
@@ -226,7 +260,9 @@ private:
 
     FlexGridModel* model_;
     QWidget* corner_ = nullptr;  // the view's corner, where the fixed cell (0, 0) is drawn
-    std::vector<Cell> cells_;
+    std::vector<Cell> cells_;  // the rows above textsFirst_ while texts are given, else every row
+    std::shared_ptr<const GridTexts> texts_;  // the texts of the rows from textsFirst_ on; or none
+    int textsFirst_ = 0;
     std::vector<quint32> rowLooks_;   // a look for every cell of each row; or empty
     std::vector<quint32> cellLooks_;  // a look for each cell; or empty
     std::vector<CellLook> looks_{CellLook()};

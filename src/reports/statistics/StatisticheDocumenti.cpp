@@ -96,65 +96,6 @@ QString ImportoSeNonZero(const QVariant& v)
     return x != 0 ? core::FormattaImporto(x) : ui::DisplayValue(v);
 }
 
-// The cells of a long list: a value equal to the one above it in the same
-// column gives the same text, which is then shared instead of made again
-// (types, dates, customers and amounts repeat from one document to the next).
-class CelleRipetute {
-public:
-    // A text column as the grid shows it.
-    const QString& testo(const db::Row& r, int i)
-    {
-        Ultima& u = ultime_[i];
-        if (r.IsNull(i)) {
-            u = {};
-            return vuoto_;
-        }
-        QString t = r.Text(i);
-        if (!u.valida || u.sorgente != t) {
-            u.valida = true;
-            u.testo = Testo(r.Fields(i));
-            u.sorgente = std::move(t);
-        }
-        return u.testo;
-    }
-    // A stored date as TestoData shows it.
-    const QString& data(const db::Row& r, int i)
-    {
-        Ultima& u = ultime_[i];
-        QString t = r.Text(i);
-        if (!u.valida || u.nulla != r.IsNull(i) || u.sorgente != t) {
-            u.valida = true;
-            u.nulla = r.IsNull(i);
-            u.testo = TestoData(r, i);
-            u.sorgente = std::move(t);
-        }
-        return u.testo;
-    }
-    // An amount; with `seNonZero`, a zero or a missing value as ImportoSeNonZero shows it.
-    const QString& importo(const db::Row& r, int i, bool seNonZero = false)
-    {
-        Ultima& u = ultime_[i];
-        const bool nulla = r.IsNull(i);
-        const double x = r.Number(i);
-        if (!u.valida || u.nulla != nulla || u.numero != x || (x == 0 && std::signbit(x) != std::signbit(u.numero))) {
-            u.valida = true;
-            u.nulla = nulla;
-            u.numero = x;
-            u.testo = seNonZero ? ImportoSeNonZero(r.Fields(i)) : core::FormattaImporto(Numero(r.Fields(i)));
-        }
-        return u.testo;
-    }
-
-private:
-    struct Ultima {
-        bool valida = false, nulla = false;
-        QString sorgente, testo;
-        double numero = 0;
-    };
-    Ultima ultime_[8];
-    const QString vuoto_;
-};
-
 }  // namespace
 
 double ArrotondaPari2(double valore)
@@ -205,7 +146,80 @@ TotaliDocumenti LeggiTotaliDocumenti(db::Database& d, const FiltroDocumenti& f)
     return t;
 }
 
+namespace {
+
+// The texts of the list's columns read from one row after another: a value
+// stored as the one above it in the same column gives the same text, which
+// is then shared instead of made again (types, dates, customers and zero
+// amounts repeat from one document to the next).
+class TestiRipetuti {
+public:
+    // A text column as the grid shows it.
+    QString testo(const db::Row& r, int i)
+    {
+        return ripetuto(r, i, [&] { return r.IsNull(i) ? QString() : Testo(r.Fields(i)); });
+    }
+    // A stored date as TestoData shows it.
+    QString data(const db::Row& r, int i)
+    {
+        return ripetuto(r, i, [&] { return TestoData(r, i); });
+    }
+
+private:
+    template <class F>
+    QString ripetuto(const db::Row& r, int i, F&& fai)
+    {
+        Ultima& u = ultime_[i];
+        const db::Row::Storage tipo = r.StorageOf(i);
+        // Only a stored text is compared by its bytes; any other value is made again.
+        if (tipo != db::Row::Storage::Text) {
+            u.valida = false;
+            return fai();
+        }
+        const QByteArrayView b = r.Bytes(i);
+        if (!u.valida || u.sorgente != b) {
+            u.testo = fai();
+            u.sorgente.resize(b.size());
+            std::copy(b.begin(), b.end(), u.sorgente.begin());
+            u.valida = true;
+        }
+        return u.testo;
+    }
+    struct Ultima {
+        bool valida = false;
+        QByteArray sorgente;
+        QString testo;
+    };
+    Ultima ultime_[8];
+};
+
+// The amounts' texts made as read, each kept once.
+class AltriTesti {
+public:
+    explicit AltriTesti(std::vector<QString>& testi) : testi_(testi) {}
+    qint32 indice(const QString& t)
+    {
+        auto it = indici_.constFind(t);
+        if (it == indici_.cend()) {
+            it = indici_.insert(t, static_cast<qint32>(testi_.size()));
+            testi_.push_back(t);
+        }
+        return it.value();
+    }
+
+private:
+    std::vector<QString>& testi_;
+    QHash<QString, qint32> indici_;
+};
+
+}  // namespace
+
 Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTotali, bool perCliente)
+{
+    return LeggiListaDocumentiValori(d, f, soloTotali, perCliente).Tutte();
+}
+
+ElencoDocumenti LeggiListaDocumentiValori(db::Database& d, const FiltroDocumenti& f, bool soloTotali, bool perCliente)
 {
     const Condizioni c = FiltroTestate(f);
     QString sql;
@@ -215,16 +229,71 @@ Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTo
               + c.sql + QStringLiteral(" ORDER BY TipoDoc, DataDoc, NroDoc");
     else
         sql = ColonneSomme + c.sql + (perCliente ? QStringLiteral(" GROUP BY Testate.RagSociale COLLATE ONDARIS_NOCASE") : QString());
-    Celle celle;
-    CelleRipetute ripetute;
+    ElencoDocumenti lista;
+    TestiRipetuti ripetuti;
+    AltriTesti altri(lista.altri_);
+    // The last zero of each amount column and its text (Null, 0 and -0 differ).
+    struct Zero {
+        db::Row::Storage tipo = db::Row::Storage::Binary;
+        bool negativo = false;
+        qint32 indice = -1;
+    } zeri[4];
     d.ForEachRow(sql, c.parametri, [&](const db::Row& rs) {
-        QStringList r;
-        r.reserve(8);
-        r << ripetute.testo(rs, 0) << ripetute.data(rs, 1) << Testo(rs.Fields(2)) << ripetute.testo(rs, 3)
-          << ripetute.importo(rs, 4) << ripetute.importo(rs, 5) << ripetute.importo(rs, 6, true)
-          << ripetute.importo(rs, 7, true);
-        celle.push_back(std::move(r));
+        ElencoDocumenti::Riga& r = lista.righe_.emplace_back();
+        r.testi[0] = ripetuti.testo(rs, 0);
+        r.testi[1] = ripetuti.data(rs, 1);
+        r.numero = rs.Fields(2);
+        r.testi[2] = ripetuti.testo(rs, 3);
+        for (int k = 0; k < 4; ++k) {
+            const int i = 4 + k;
+            // The discounts show an empty cell as empty and a zero as stored.
+            const bool seNonZero = k >= 2;
+            const db::Row::Storage tipo = rs.StorageOf(i);
+            const bool numero = tipo == db::Row::Storage::Integer || tipo == db::Row::Storage::Real;
+            const double x = numero ? rs.Number(i) : 0.0;
+            if (numero && (!seNonZero || x != 0)) {
+                r.importi[k] = x;
+                r.formati[k] = -1;
+                continue;
+            }
+            Zero& z = zeri[k];
+            // A zero or an empty value is shown as the last one of its kind.
+            const bool ripetibile = numero || tipo == db::Row::Storage::Null;
+            if (ripetibile && z.indice >= 0 && z.tipo == tipo && z.negativo == std::signbit(x)) {
+                r.formati[k] = z.indice;
+                continue;
+            }
+            const QString t = seNonZero ? ImportoSeNonZero(rs.Fields(i)) : core::FormattaImporto(Numero(rs.Fields(i)));
+            r.formati[k] = altri.indice(t);
+            if (ripetibile)
+                z = {tipo, std::signbit(x), r.formati[k]};
+        }
     });
+    return lista;
+}
+
+QString ElencoDocumenti::Testo(int riga, int colonna) const
+{
+    if (riga < 0 || riga >= Righe() || colonna < 0 || colonna >= 8)
+        return QString();
+    const Riga& r = righe_[static_cast<size_t>(riga)];
+    if (colonna < 4)
+        return colonna == 2 ? statistics::Testo(r.numero) : r.testi[colonna < 2 ? colonna : 2];
+    const qint32 formato = r.formati[colonna - 4];
+    return formato < 0 ? core::FormattaImporto(r.importi[colonna - 4]) : altri_[static_cast<size_t>(formato)];
+}
+
+Celle ElencoDocumenti::Tutte() const
+{
+    Celle celle;
+    celle.reserve(righe_.size());
+    for (int r = 0; r < Righe(); ++r) {
+        QStringList riga;
+        riga.reserve(8);
+        for (int c = 0; c < 8; ++c)
+            riga << Testo(r, c);
+        celle.push_back(std::move(riga));
+    }
     return celle;
 }
 

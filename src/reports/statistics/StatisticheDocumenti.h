@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 #include <vector>
 
@@ -42,6 +43,29 @@ TotaliDocumenti LeggiTotaliDocumenti(db::Database& d, const FiltroDocumenti& f);
 // date and number), or with `soloTotali` their sums, one line per customer
 // with `perCliente`.
 Celle LeggiListaDocumenti(db::Database& d, const FiltroDocumenti& f, bool soloTotali, bool perCliente);
+
+// The same lines kept as values, each cell's text made when it is asked for
+// (the texts LeggiListaDocumenti gives): a list of the whole archive's
+// documents is read without a text per amount or per line.
+class ElencoDocumenti {
+public:
+    int Righe() const { return static_cast<int>(righe_.size()); }
+    // The text of a cell (columns 0 to 7; "" beyond them).
+    QString Testo(int riga, int colonna) const;
+    Celle Tutte() const;
+
+private:
+    struct Riga {
+        QString testi[3];      // type, date and customer as shown
+        QVariant numero;       // the number as read
+        double importi[4]{};   // the amounts as stored
+        qint32 formati[4]{};   // -1: the amount shown from its value; else its text in altri_
+    };
+    std::vector<Riga> righe_;
+    std::vector<QString> altri_;  // the amounts' texts made as read (empty, zero, not stored as a number)
+    friend ElencoDocumenti LeggiListaDocumentiValori(db::Database&, const FiltroDocumenti&, bool, bool);
+};
+ElencoDocumenti LeggiListaDocumentiValori(db::Database& d, const FiltroDocumenti& f, bool soloTotali, bool perCliente);
 
 // "Raggruppa per Articolo": nine columns per description.
 Celle LeggiPerArticolo(db::Database& d, const FiltroDocumenti& f);

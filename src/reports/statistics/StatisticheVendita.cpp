@@ -359,13 +359,27 @@ void StatisticheVendita::RiempiGriglia(const std::vector<QStringList>& celle, in
             TestateFatt->SetTextMatrix(r + 1, c, celle[static_cast<size_t>(r)][c]);
 }
 
+namespace {
+
+// The documents' lines as the grid asks for their texts.
+class TestiLista : public ui::GridTexts {
+public:
+    explicit TestiLista(ElencoDocumenti lista) : lista_(std::move(lista)) {}
+    QString text(int riga, int colonna) const override { return lista_.Testo(riga, colonna); }
+
+private:
+    const ElencoDocumenti lista_;
+};
+
+}  // namespace
+
 void StatisticheVendita::AggiornaPerFattue_Click() { AggiornaPerFattue(true); }
 
 void StatisticheVendita::AggiornaPerFattue(bool conLista)
 {
     const FiltroDocumenti f = Filtro();
     TotaliDocumenti t;
-    Celle celle;
+    ElencoDocumenti lista;
     bool letto = false;
     core::ArchivioLettura a;
     if (core::Esegui([&] { t = LeggiTotaliDocumenti(*a, f); })) {
@@ -379,12 +393,17 @@ void StatisticheVendita::AggiornaPerFattue(bool conLista)
     }
     if (conLista)
         letto = core::Esegui([&] {
-            celle = LeggiListaDocumenti(*a, f, VisTotali->Value() == ui::vbChecked,
-                                        TotPerCliente->Value() == ui::vbChecked);
+            lista = LeggiListaDocumentiValori(*a, f, VisTotali->Value() == ui::vbChecked,
+                                              TotPerCliente->Value() == ui::vbChecked);
         });
     a.Chiudi();
-    if (letto)
-        RiempiGriglia(celle, 8);
+    if (letto) {
+        // The grid makes the texts of the lines it shows.
+        TestateFatt->SetRows(1);
+        TestateFatt->SetCols(8);
+        const int righe = lista.Righe();
+        TestateFatt->BindTexts(1, righe, std::make_shared<TestiLista>(std::move(lista)));
+    }
     DimensionaGriglia_Click();
 }
 
