@@ -299,60 +299,141 @@ Celle ElencoDocumenti::Tutte() const
 
 namespace {
 
-// SQLite's NOCASE: only the letters A to Z are folded.
-QString Piega(QString s)
+// A value's text as SQLite gives it, in UTF-8: a stored text's own bytes,
+// valid until the row moves on; any other value converted into `altro`.
+QByteArrayView Grezzo(const db::Row& r, int i, QByteArray& altro)
 {
-    for (QChar& c : s)
-        if (c.unicode() >= u'A' && c.unicode() <= u'Z')
-            c = QChar(c.unicode() + (u'a' - u'A'));
-    return s;
+    if (r.StorageOf(i) == db::Row::Storage::Text)
+        return r.Bytes(i);
+    altro = r.Text(i).toUtf8();
+    return altro;
 }
 
-// A document header as the row groupings join it: the type compared without
-// case (as the archive compares it), the date, the number and the customer.
-struct Testata {
-    QString tipo, data;
-    qint64 numero = 0;
-    QString cliente;
-};
+// SQLite's NOCASE: only the letters A to Z are folded (in UTF-8 no byte of a
+// longer character is one of them).
+void Piega(QByteArrayView b, QByteArray& out)
+{
+    out.resize(b.size());
+    char* o = out.data();
+    for (qsizetype k = 0; k < b.size(); ++k) {
+        const char c = b[k];
+        o[k] = c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+    }
+}
 
-size_t Codice(const QString& tipo, const QString& data, qint64 numero) { return qHashMulti(0, tipo, data, numero); }
+void Copia(QByteArrayView b, QByteArray& out)
+{
+    out.resize(b.size());
+    std::copy(b.begin(), b.end(), out.begin());
+}
 
-// The headers of the filter, found by their key.
+// The document headers of the filter, found by the key the rows join them
+// on: the type compared without case (as the archive compares it), the date
+// as stored and the number. Their texts are kept together in one block, and
+// a customer's name is made only for the header a group takes it from.
 class Testate {
 public:
-    void aggiungi(Testata t)
+    // The header of a row of TipoDoc, DataDoc, NroDoc, RagSociale.
+    void aggiungi(const db::Row& r)
     {
-        codici_.emplace_back(Codice(t.tipo, t.data, t.numero), static_cast<int>(testate_.size()));
-        testate_.push_back(std::move(t));
-    }
-    void prepara() { std::sort(codici_.begin(), codici_.end()); }
-    const Testata* trova(const QString& tipo, const QString& data, qint64 numero) const
-    {
-        const size_t codice = Codice(tipo, data, numero);
-        auto it = std::lower_bound(codici_.begin(), codici_.end(), std::pair{codice, -1});
-        for (; it != codici_.end() && it->first == codice; ++it) {
-            const Testata& t = testate_[static_cast<size_t>(it->second)];
-            if (t.numero == numero && t.data == data && t.tipo == tipo)
-                return &t;
+        Testata t;
+        t.numero = static_cast<qint64>(r.Number(2));
+        t.inizio = byte_.size();
+        Piega(Grezzo(r, 0, altro_), piegato_);
+        byte_.append(piegato_.constData(), static_cast<size_t>(piegato_.size()));
+        t.tipo = static_cast<qint32>(piegato_.size());
+        const QByteArrayView data = Grezzo(r, 1, altro_);
+        byte_.append(data.data(), static_cast<size_t>(data.size()));
+        t.data = static_cast<qint32>(data.size());
+        if (r.StorageOf(3) == db::Row::Storage::Text) {
+            const QByteArrayView cliente = r.Bytes(3);
+            byte_.append(cliente.data(), static_cast<size_t>(cliente.size()));
+            t.cliente = static_cast<qint32>(cliente.size());
+        } else {
+            t.clienteTesto = static_cast<qint32>(clientiTesto_.size());
+            clientiTesto_.push_back(ui::DisplayValue(r.Fields(3)));
         }
-        return nullptr;
+        testate_.push_back(t);
+    }
+
+    // The table of the keys; of headers with the same key the first read is found.
+    void prepara()
+    {
+        size_t n = 16;
+        while (n < 2 * testate_.size())
+            n *= 2;
+        posti_.assign(n, -1);
+        for (size_t i = 0; i < testate_.size(); ++i) {
+            Testata& t = testate_[i];
+            t.codice = Codice(tipo(t), data(t), t.numero);
+            for (size_t p = t.codice & (n - 1);; p = (p + 1) & (n - 1)) {
+                if (posti_[p] < 0) {
+                    posti_[p] = static_cast<qint32>(i);
+                    break;
+                }
+                if (uguale(testate_[static_cast<size_t>(posti_[p])], t.codice, tipo(t), data(t), t.numero))
+                    break;
+            }
+        }
+    }
+
+    // The header of a folded type, a date and a number; -1 when none.
+    int trova(QByteArrayView tipoPiegato, QByteArrayView dataDoc, qint64 numero) const
+    {
+        const size_t n = posti_.size(), codice = Codice(tipoPiegato, dataDoc, numero);
+        for (size_t p = codice & (n - 1); posti_[p] >= 0; p = (p + 1) & (n - 1))
+            if (uguale(testate_[static_cast<size_t>(posti_[p])], codice, tipoPiegato, dataDoc, numero))
+                return posti_[p];
+        return -1;
+    }
+
+    // The customer of a header as the grid shows it.
+    QString cliente(int i) const
+    {
+        const Testata& t = testate_[static_cast<size_t>(i)];
+        if (t.clienteTesto >= 0)
+            return clientiTesto_[static_cast<size_t>(t.clienteTesto)];
+        return QString::fromUtf8(byte_.data() + t.inizio + t.tipo + t.data, t.cliente);
     }
 
 private:
+    struct Testata {
+        qint64 numero = 0;
+        size_t codice = 0;
+        size_t inizio = 0;           // where its texts start in byte_
+        qint32 tipo = 0, data = 0;   // the lengths of the folded type and of the date
+        qint32 cliente = 0;          // the length of the customer's stored text
+        qint32 clienteTesto = -1;    // or the customer's text in clientiTesto_
+    };
+    static size_t Codice(QByteArrayView tipo, QByteArrayView data, qint64 numero)
+    {
+        return qHashMulti(0, qHashBits(tipo.data(), static_cast<size_t>(tipo.size())),
+                          qHashBits(data.data(), static_cast<size_t>(data.size())), numero);
+    }
+    QByteArrayView tipo(const Testata& t) const { return QByteArrayView(byte_.data() + t.inizio, t.tipo); }
+    QByteArrayView data(const Testata& t) const { return QByteArrayView(byte_.data() + t.inizio + t.tipo, t.data); }
+    bool uguale(const Testata& t, size_t codice, QByteArrayView tipoPiegato, QByteArrayView dataDoc, qint64 numero) const
+    {
+        return t.codice == codice && t.numero == numero && data(t) == dataDoc && tipo(t) == tipoPiegato;
+    }
+
+    std::string byte_;
     std::vector<Testata> testate_;
-    std::vector<std::pair<size_t, int>> codici_;
+    std::vector<QString> clientiTesto_;
+    std::vector<qint32> posti_;
+    QByteArray altro_, piegato_;
 };
 
 // The document rows joined to their headers, filtered as the two row
 // groupings are, in the order the rows are stored: `each` gets the row (its
 // columns TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale)
-// and the header's customer. The headers are read once into memory, so the
-// join costs one pass over each table instead of a look-up per row. A row
-// without a header, or whose header has no customer, is left out, as the
-// left join with "RagSociale IS NOT NULL" leaves it out.
+// and its header among `testate` (whose customer it shows). The headers are
+// read once into memory, so the join costs one pass over each table instead
+// of a look-up per row. A row without a header, or whose header has no
+// customer, is left out, as the left join with "RagSociale IS NOT NULL"
+// leaves it out.
 void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
-                        const std::function<void(const db::Row&, const QString& ragSociale)>& each)
+                        const std::function<void(const db::Row&, const Testate& testate, int testata)>& each)
 {
     Condizioni filtro;
     filtro.aggiungi(QStringLiteral("TipoDoc IS NOT NULL AND DataDoc IS NOT NULL AND NroDoc IS NOT NULL"));
@@ -364,9 +445,7 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
     FiltroPeriodo(filtro, QStringLiteral("DataDoc"), f);
     Testate testate;
     d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, RagSociale FROM Testate") + filtro.sql,
-                 filtro.parametri, [&testate](const db::Row& r) {
-        testate.aggiungi({Piega(r.Text(0)), r.Text(1), static_cast<qint64>(r.Number(2)), ui::DisplayValue(r.Fields(3))});
-    });
+                 filtro.parametri, [&testate](const db::Row& r) { testate.aggiungi(r); });
     testate.prepara();
 
     Condizioni righe;
@@ -377,26 +456,28 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
         righe.aggiungi(QStringLiteral("Totale <> 0"));
     // A row has its header's date: only the period's rows can find theirs.
     FiltroPeriodo(righe, QStringLiteral("DataDoc"), f);
-    // The rows of one document follow each other: its header is looked up once.
-    QString tipo, data;
+    // The rows of one document follow each other: its header is looked up
+    // once, when the row's type, date or number differ from the row before.
+    QByteArray tipo, data, altroTipo, altroData, piegato;
     qint64 numero = 0;
-    const Testata* testata = nullptr;
+    int testata = -1;
     bool cercata = false;
     d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale FROM Righe")
                      + righe.sql + QStringLiteral(" ORDER BY rowid"),
                  righe.parametri, [&](const db::Row& r) {
         const qint64 n = static_cast<qint64>(r.Number(2));
-        QString t = Piega(r.Text(0));
-        QString g = r.Text(1);
+        const QByteArrayView t = Grezzo(r, 0, altroTipo);
+        const QByteArrayView g = Grezzo(r, 1, altroData);
         if (!cercata || n != numero || g != data || t != tipo) {
-            testata = testate.trova(t, g, n);
-            tipo = std::move(t);
-            data = std::move(g);
+            Piega(t, piegato);
+            testata = testate.trova(piegato, g, n);
+            Copia(t, tipo);
+            Copia(g, data);
             numero = n;
             cercata = true;
         }
-        if (testata)
-            each(r, testata->cliente);
+        if (testata >= 0)
+            each(r, testate, testata);
     });
 }
 
@@ -440,19 +521,25 @@ namespace {
 // them; the other columns are those of the group's first row.
 class PerArticolo {
 public:
-    void aggiungi(const db::Row& r, const QString& cliente)
+    void aggiungi(const db::Row& r, const Testate& testate, int testata)
     {
         int i;
         if (r.IsNull(3)) {
             if (nullo_ < 0)
-                nullo_ = nuovo(r, cliente, true, QString());
+                nullo_ = nuovo(r, testate.cliente(testata), true, QByteArray());
             i = nullo_;
         } else {
-            const QString chiave = Piega(r.Text(3));
-            auto it = indici_.constFind(chiave);
-            if (it == indici_.cend())
-                it = indici_.insert(chiave, nuovo(r, cliente, false, chiave));
-            i = it.value();
+            // Rows of one description often follow each other: it is looked up once.
+            const QByteArrayView descrizione = Grezzo(r, 3, altro_);
+            if (ultimo_ < 0 || descrizione != ultima_) {
+                Piega(descrizione, chiave_);
+                auto it = indici_.constFind(chiave_);
+                if (it == indici_.cend())
+                    it = indici_.insert(chiave_, nuovo(r, testate.cliente(testata), false, chiave_));
+                ultimo_ = it.value();
+                Copia(descrizione, ultima_);
+            }
+            i = ultimo_;
         }
         Gruppo& g = gruppi_[static_cast<size_t>(i)];
         g.qta.aggiungi(r, 4);
@@ -486,32 +573,35 @@ private:
         QString iva;
         Somma qta{}, totale{};
     };
-    int nuovo(const db::Row& r, const QString& cliente, bool nullo, const QString& chiave)
+    int nuovo(const db::Row& r, const QString& cliente, bool nullo, const QByteArray& chiave)
     {
-        gruppi_.push_back({.nullo = nullo, .chiave = chiave.toUtf8(), .prima = PrimaRiga(r, cliente),
+        gruppi_.push_back({.nullo = nullo, .chiave = chiave, .prima = PrimaRiga(r, cliente),
                            .iva = Testo(r.Fields(6))});
         return static_cast<int>(gruppi_.size()) - 1;
     }
     std::vector<Gruppo> gruppi_;
-    QHash<QString, int> indici_;
+    QHash<QByteArray, int> indici_;  // by the folded description
     int nullo_ = -1;
+    int ultimo_ = -1;                // the group of the last description read
+    QByteArray ultima_, chiave_, altro_;
 };
 
 // Rows grouped by rate; the other columns are those of the group's first row.
 class PerIva {
 public:
-    void aggiungi(const db::Row& r, const QString& cliente)
+    void aggiungi(const db::Row& r, const Testate& testate, int testata)
     {
         const bool senza = r.IsNull(6);
         const double iva = r.Number(6);
         int i;
         if (senza) {
             if (nullo_ < 0)
-                nullo_ = nuovo(r, cliente, true, 0);
+                nullo_ = nuovo(r, testate.cliente(testata), true, 0);
             i = nullo_;
         } else {
             const auto it = indici_.find(iva);
-            i = it != indici_.end() ? it->second : indici_.emplace(iva, nuovo(r, cliente, false, iva)).first->second;
+            i = it != indici_.end() ? it->second
+                                    : indici_.emplace(iva, nuovo(r, testate.cliente(testata), false, iva)).first->second;
         }
         Gruppo& g = gruppi_[static_cast<size_t>(i)];
         g.qta.aggiungi(r, 4);
@@ -572,14 +662,14 @@ private:
 Celle LeggiPerArticolo(db::Database& d, const FiltroDocumenti& f)
 {
     PerArticolo a;
-    PerRigheConTestata(d, f, [&a](const db::Row& r, const QString& cliente) { a.aggiungi(r, cliente); });
+    PerRigheConTestata(d, f, [&a](const db::Row& r, const Testate& t, int i) { a.aggiungi(r, t, i); });
     return a.celle();
 }
 
 RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f)
 {
     PerIva v;
-    PerRigheConTestata(d, f, [&v](const db::Row& r, const QString& cliente) { v.aggiungi(r, cliente); });
+    PerRigheConTestata(d, f, [&v](const db::Row& r, const Testate& t, int i) { v.aggiungi(r, t, i); });
     return v.risultato();
 }
 
@@ -587,9 +677,9 @@ RigheRaggruppate LeggiRigheRaggruppate(db::Database& d, const FiltroDocumenti& f
 {
     PerArticolo a;
     PerIva v;
-    PerRigheConTestata(d, f, [&](const db::Row& r, const QString& cliente) {
-        a.aggiungi(r, cliente);
-        v.aggiungi(r, cliente);
+    PerRigheConTestata(d, f, [&](const db::Row& r, const Testate& t, int i) {
+        a.aggiungi(r, t, i);
+        v.aggiungi(r, t, i);
     });
     return {a.celle(), v.risultato()};
 }
