@@ -150,66 +150,60 @@ namespace {
 
 // The texts of the list's columns read from one row after another: a value
 // stored as the one above it in the same column gives the same text, which
-// is then shared instead of made again (types, dates, customers and zero
-// amounts repeat from one document to the next).
+// is then shared instead of made again (types, dates and zero amounts repeat
+// from one document to the next). The texts are kept in `testi`.
 class TestiRipetuti {
 public:
+    explicit TestiRipetuti(std::vector<QString>& testi) : testi_(testi) {}
     // A text column as the grid shows it.
-    QString testo(const db::Row& r, int i)
+    qint32 testo(const db::Row& r, int i)
     {
         return ripetuto(r, i, [&] { return r.IsNull(i) ? QString() : Testo(r.Fields(i)); });
     }
     // A stored date as TestoData shows it.
-    QString data(const db::Row& r, int i)
+    qint32 data(const db::Row& r, int i)
     {
         return ripetuto(r, i, [&] { return TestoData(r, i); });
     }
-
-private:
-    template <class F>
-    QString ripetuto(const db::Row& r, int i, F&& fai)
+    // A text made otherwise, kept once.
+    qint32 altro(const QString& t)
     {
-        Ultima& u = ultime_[i];
-        const db::Row::Storage tipo = r.StorageOf(i);
-        // Only a stored text is compared by its bytes; any other value is made again.
-        if (tipo != db::Row::Storage::Text) {
-            u.valida = false;
-            return fai();
-        }
-        const QByteArrayView b = r.Bytes(i);
-        if (!u.valida || u.sorgente != b) {
-            u.testo = fai();
-            u.sorgente.resize(b.size());
-            std::copy(b.begin(), b.end(), u.sorgente.begin());
-            u.valida = true;
-        }
-        return u.testo;
-    }
-    struct Ultima {
-        bool valida = false;
-        QByteArray sorgente;
-        QString testo;
-    };
-    Ultima ultime_[8];
-};
-
-// The amounts' texts made as read, each kept once.
-class AltriTesti {
-public:
-    explicit AltriTesti(std::vector<QString>& testi) : testi_(testi) {}
-    qint32 indice(const QString& t)
-    {
-        auto it = indici_.constFind(t);
-        if (it == indici_.cend()) {
-            it = indici_.insert(t, static_cast<qint32>(testi_.size()));
-            testi_.push_back(t);
-        }
+        auto it = altri_.constFind(t);
+        if (it == altri_.cend())
+            it = altri_.insert(t, nuovo(t));
         return it.value();
     }
 
 private:
+    qint32 nuovo(const QString& t)
+    {
+        testi_.push_back(t);
+        return static_cast<qint32>(testi_.size()) - 1;
+    }
+    template <class F>
+    qint32 ripetuto(const db::Row& r, int i, F&& fai)
+    {
+        Ultimo& u = ultimi_[i];
+        // Only a stored text is compared by its bytes; any other value is made again.
+        if (r.StorageOf(i) != db::Row::Storage::Text) {
+            u.indice = -1;
+            return altro(fai());
+        }
+        const QByteArrayView b = r.Bytes(i);
+        if (u.indice < 0 || u.sorgente != b) {
+            u.indice = nuovo(fai());
+            u.sorgente.resize(b.size());
+            std::copy(b.begin(), b.end(), u.sorgente.begin());
+        }
+        return u.indice;
+    }
+    struct Ultimo {
+        qint32 indice = -1;
+        QByteArray sorgente;
+    };
     std::vector<QString>& testi_;
-    QHash<QString, qint32> indici_;
+    Ultimo ultimi_[8];
+    QHash<QString, qint32> altri_;
 };
 
 }  // namespace
@@ -230,9 +224,8 @@ ElencoDocumenti LeggiListaDocumentiValori(db::Database& d, const FiltroDocumenti
     else
         sql = ColonneSomme + c.sql + (perCliente ? QStringLiteral(" GROUP BY Testate.RagSociale COLLATE ONDARIS_NOCASE") : QString());
     ElencoDocumenti lista;
-    TestiRipetuti ripetuti;
-    AltriTesti altri(lista.altri_);
-    // The last zero of each amount column and its text (Null, 0 and -0 differ).
+    TestiRipetuti testi(lista.testi_);
+    // The last zero or empty value of each amount column and its text (Null, 0 and -0 differ).
     struct Zero {
         db::Row::Storage tipo = db::Row::Storage::Binary;
         bool negativo = false;
@@ -240,10 +233,22 @@ ElencoDocumenti LeggiListaDocumentiValori(db::Database& d, const FiltroDocumenti
     } zeri[4];
     d.ForEachRow(sql, c.parametri, [&](const db::Row& rs) {
         ElencoDocumenti::Riga& r = lista.righe_.emplace_back();
-        r.testi[0] = ripetuti.testo(rs, 0);
-        r.testi[1] = ripetuti.data(rs, 1);
-        r.numero = rs.Fields(2);
-        r.testi[2] = ripetuti.testo(rs, 3);
+        r.tipo = testi.testo(rs, 0);
+        r.data = testi.data(rs, 1);
+        // The number (a whole number by its field) and the customer (a text
+        // by its field) are kept as stored and shown when asked for.
+        if (rs.StorageOf(2) == db::Row::Storage::Integer)
+            r.numero = rs.Integer(2);
+        else
+            r.testoNumero = testi.altro(Testo(rs.Fields(2)));
+        if (rs.StorageOf(3) == db::Row::Storage::Text) {
+            const QByteArrayView b = rs.Bytes(3);
+            r.cliente = static_cast<quint32>(lista.byte_.size());
+            r.lunghezzaCliente = static_cast<qint32>(b.size());
+            lista.byte_.append(b.data(), static_cast<size_t>(b.size()));
+        } else {
+            r.testoCliente = testi.altro(rs.IsNull(3) ? QString() : Testo(rs.Fields(3)));
+        }
         for (int k = 0; k < 4; ++k) {
             const int i = 4 + k;
             // The discounts show an empty cell as empty and a zero as stored.
@@ -256,15 +261,15 @@ ElencoDocumenti LeggiListaDocumentiValori(db::Database& d, const FiltroDocumenti
                 r.formati[k] = -1;
                 continue;
             }
-            Zero& z = zeri[k];
             // A zero or an empty value is shown as the last one of its kind.
+            Zero& z = zeri[k];
             const bool ripetibile = numero || tipo == db::Row::Storage::Null;
             if (ripetibile && z.indice >= 0 && z.tipo == tipo && z.negativo == std::signbit(x)) {
                 r.formati[k] = z.indice;
                 continue;
             }
-            const QString t = seNonZero ? ImportoSeNonZero(rs.Fields(i)) : core::FormattaImporto(Numero(rs.Fields(i)));
-            r.formati[k] = altri.indice(t);
+            r.formati[k] = testi.altro(seNonZero ? ImportoSeNonZero(rs.Fields(i))
+                                                 : core::FormattaImporto(Numero(rs.Fields(i))));
             if (ripetibile)
                 z = {tipo, std::signbit(x), r.formati[k]};
         }
@@ -277,10 +282,19 @@ QString ElencoDocumenti::Testo(int riga, int colonna) const
     if (riga < 0 || riga >= Righe() || colonna < 0 || colonna >= 8)
         return QString();
     const Riga& r = righe_[static_cast<size_t>(riga)];
-    if (colonna < 4)
-        return colonna == 2 ? statistics::Testo(r.numero) : r.testi[colonna < 2 ? colonna : 2];
-    const qint32 formato = r.formati[colonna - 4];
-    return formato < 0 ? core::FormattaImporto(r.importi[colonna - 4]) : altri_[static_cast<size_t>(formato)];
+    const auto testo = [this](qint32 i) { return testi_[static_cast<size_t>(i)]; };
+    switch (colonna) {
+    case 0: return testo(r.tipo);
+    case 1: return testo(r.data);
+    case 2: return r.testoNumero < 0 ? QString::number(r.numero) : testo(r.testoNumero);
+    case 3:
+        return r.testoCliente < 0 ? QString::fromUtf8(byte_.data() + r.cliente, r.lunghezzaCliente)
+                                  : testo(r.testoCliente);
+    default: {
+        const qint32 formato = r.formati[colonna - 4];
+        return formato < 0 ? core::FormattaImporto(r.importi[colonna - 4]) : testo(formato);
+    }
+    }
 }
 
 Celle ElencoDocumenti::Tutte() const

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <string>
 #include <vector>
 
 namespace db {
@@ -56,13 +57,18 @@ public:
 
 private:
     struct Riga {
-        QString testi[3];      // type, date and customer as shown
-        QVariant numero;       // the number as read
-        double importi[4]{};   // the amounts as stored
-        qint32 formati[4]{};   // -1: the amount shown from its value; else its text in altri_
+        double importi[4]{};       // the amounts as stored
+        qint64 numero = 0;         // the number as stored
+        quint32 cliente = 0;       // where the customer's stored text starts in byte_
+        qint32 lunghezzaCliente = 0;
+        qint32 tipo = 0, data = 0;  // the texts of type and date in testi_
+        qint32 testoNumero = -1;    // -1: the number shown as an integer; else its text in testi_
+        qint32 testoCliente = -1;   // -1: the customer's stored text; else its text in testi_
+        qint32 formati[4]{};        // -1: the amount shown from its value; else its text in testi_
     };
     std::vector<Riga> righe_;
-    std::vector<QString> altri_;  // the amounts' texts made as read (empty, zero, not stored as a number)
+    std::vector<QString> testi_;  // the texts made as read
+    std::string byte_;            // the customers' stored texts, in UTF-8
     friend ElencoDocumenti LeggiListaDocumentiValori(db::Database&, const FiltroDocumenti&, bool, bool);
 };
 ElencoDocumenti LeggiListaDocumentiValori(db::Database& d, const FiltroDocumenti& f, bool soloTotali, bool perCliente);
