@@ -341,6 +341,17 @@ void Copia(QByteArrayView b, QByteArray& out)
     std::copy(b.begin(), b.end(), out.begin());
 }
 
+// The figures of a document row the groupings add up, read once: Qta, Iva, Totale.
+struct Cifre {
+    bool qtaNulla = true, ivaNulla = true, totaleNullo = true;
+    double qta = 0, iva = 0, totale = 0;
+    explicit Cifre(const db::Row& r)
+        : qtaNulla(r.IsNull(4)), ivaNulla(r.IsNull(6)), totaleNullo(r.IsNull(7)),
+          qta(qtaNulla ? 0 : r.Number(4)), iva(ivaNulla ? 0 : r.Number(6)), totale(totaleNullo ? 0 : r.Number(7))
+    {
+    }
+};
+
 // The document headers of the filter, found by the key the rows join them
 // on: the type compared without case (as the archive compares it), the date
 // as stored and the number. Their texts are kept together in one block, and
@@ -383,6 +394,7 @@ public:
             for (size_t p = t.codice & (n - 1);; p = (p + 1) & (n - 1)) {
                 if (posti_[p] < 0) {
                     posti_[p] = static_cast<qint32>(i);
+                    t.primo = true;
                     break;
                 }
                 if (uguale(testate_[static_cast<size_t>(posti_[p])], t.codice, tipo(t), data(t), t.numero))
@@ -391,9 +403,17 @@ public:
         }
     }
 
-    // The header of a folded type, a date and a number; -1 when none.
-    int trova(QByteArrayView tipoPiegato, QByteArrayView dataDoc, qint64 numero) const
+    // The header of a folded type, a date and a number; -1 when none. The
+    // rows mostly follow their headers' order: `vicina`, the header after the
+    // last one found, is tried first (found only when no header before it
+    // has the same key).
+    int trova(QByteArrayView tipoPiegato, QByteArrayView dataDoc, qint64 numero, int vicina) const
     {
+        if (vicina >= 0 && vicina < static_cast<int>(testate_.size())) {
+            const Testata& t = testate_[static_cast<size_t>(vicina)];
+            if (t.primo && t.numero == numero && data(t) == dataDoc && tipo(t) == tipoPiegato)
+                return vicina;
+        }
         const size_t n = posti_.size(), codice = Codice(tipoPiegato, dataDoc, numero);
         for (size_t p = codice & (n - 1); posti_[p] >= 0; p = (p + 1) & (n - 1))
             if (uguale(testate_[static_cast<size_t>(posti_[p])], codice, tipoPiegato, dataDoc, numero))
@@ -418,6 +438,7 @@ private:
         qint32 tipo = 0, data = 0;   // the lengths of the folded type and of the date
         qint32 cliente = 0;          // the length of the customer's stored text
         qint32 clienteTesto = -1;    // or the customer's text in clientiTesto_
+        bool primo = false;          // the first header read of its key
     };
     static size_t Codice(QByteArrayView tipo, QByteArrayView data, qint64 numero)
     {
@@ -447,7 +468,7 @@ private:
 // customer, is left out, as the left join with "RagSociale IS NOT NULL"
 // leaves it out.
 void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
-                        const std::function<void(const db::Row&, const Testate& testate, int testata)>& each)
+                        const std::function<void(const db::Row&, const Cifre&, const Testate& testate, int testata)>& each)
 {
     Condizioni filtro;
     filtro.aggiungi(QStringLiteral("TipoDoc IS NOT NULL AND DataDoc IS NOT NULL AND NroDoc IS NOT NULL"));
@@ -474,7 +495,7 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
     // once, when the row's type, date or number differ from the row before.
     QByteArray tipo, data, altroTipo, altroData, piegato;
     qint64 numero = 0;
-    int testata = -1;
+    int testata = -1, ultima = -1;
     bool cercata = false;
     d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale FROM Righe")
                      + righe.sql + QStringLiteral(" ORDER BY rowid"),
@@ -484,14 +505,16 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
         const QByteArrayView g = Grezzo(r, 1, altroData);
         if (!cercata || n != numero || g != data || t != tipo) {
             Piega(t, piegato);
-            testata = testate.trova(piegato, g, n);
+            testata = testate.trova(piegato, g, n, ultima + 1);
+            if (testata >= 0)
+                ultima = testata;
             Copia(t, tipo);
             Copia(g, data);
             numero = n;
             cercata = true;
         }
         if (testata >= 0)
-            each(r, testate, testata);
+            each(r, Cifre(r), testate, testata);
     });
 }
 
@@ -499,10 +522,10 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
 struct Somma {
     double valore = 0;
     bool presente = false;
-    void aggiungi(const db::Row& r, int i)
+    void aggiungi(bool nullo, double x)
     {
-        if (!r.IsNull(i)) {
-            valore += r.Number(i);
+        if (!nullo) {
+            valore += x;
             presente = true;
         }
     }
@@ -535,7 +558,7 @@ namespace {
 // them; the other columns are those of the group's first row.
 class PerArticolo {
 public:
-    void aggiungi(const db::Row& r, const Testate& testate, int testata)
+    void aggiungi(const db::Row& r, const Cifre& x, const Testate& testate, int testata)
     {
         int i;
         if (r.IsNull(3)) {
@@ -556,8 +579,8 @@ public:
             i = ultimo_;
         }
         Gruppo& g = gruppi_[static_cast<size_t>(i)];
-        g.qta.aggiungi(r, 4);
-        g.totale.aggiungi(r, 7);
+        g.qta.aggiungi(x.qtaNulla, x.qta);
+        g.totale.aggiungi(x.totaleNullo, x.totale);
     }
 
     Celle celle() const
@@ -603,10 +626,10 @@ private:
 // Rows grouped by rate; the other columns are those of the group's first row.
 class PerIva {
 public:
-    void aggiungi(const db::Row& r, const Testate& testate, int testata)
+    void aggiungi(const db::Row& r, const Cifre& x, const Testate& testate, int testata)
     {
-        const bool senza = r.IsNull(6);
-        const double iva = r.Number(6);
+        const bool senza = x.ivaNulla;
+        const double iva = x.iva;
         int i;
         if (senza) {
             if (nullo_ < 0)
@@ -618,11 +641,11 @@ public:
                                     : indici_.emplace(iva, nuovo(r, testate.cliente(testata), false, iva)).first->second;
         }
         Gruppo& g = gruppi_[static_cast<size_t>(i)];
-        g.qta.aggiungi(r, 4);
-        g.totale.aggiungi(r, 7);
+        g.qta.aggiungi(x.qtaNulla, x.qta);
+        g.totale.aggiungi(x.totaleNullo, x.totale);
         // Totale + Totale * Iva / 100, Null when either is.
-        if (!senza && !r.IsNull(7)) {
-            const double t = r.Number(7);
+        if (!senza && !x.totaleNullo) {
+            const double t = x.totale;
             g.lordo.valore += t + t * iva / 100;
             g.lordo.presente = true;
         }
@@ -676,14 +699,14 @@ private:
 Celle LeggiPerArticolo(db::Database& d, const FiltroDocumenti& f)
 {
     PerArticolo a;
-    PerRigheConTestata(d, f, [&a](const db::Row& r, const Testate& t, int i) { a.aggiungi(r, t, i); });
+    PerRigheConTestata(d, f, [&a](const db::Row& r, const Cifre& x, const Testate& t, int i) { a.aggiungi(r, x, t, i); });
     return a.celle();
 }
 
 RisultatoPerIva LeggiPerIva(db::Database& d, const FiltroDocumenti& f)
 {
     PerIva v;
-    PerRigheConTestata(d, f, [&v](const db::Row& r, const Testate& t, int i) { v.aggiungi(r, t, i); });
+    PerRigheConTestata(d, f, [&v](const db::Row& r, const Cifre& x, const Testate& t, int i) { v.aggiungi(r, x, t, i); });
     return v.risultato();
 }
 
@@ -691,9 +714,9 @@ RigheRaggruppate LeggiRigheRaggruppate(db::Database& d, const FiltroDocumenti& f
 {
     PerArticolo a;
     PerIva v;
-    PerRigheConTestata(d, f, [&](const db::Row& r, const Testate& t, int i) {
-        a.aggiungi(r, t, i);
-        v.aggiungi(r, t, i);
+    PerRigheConTestata(d, f, [&](const db::Row& r, const Cifre& x, const Testate& t, int i) {
+        a.aggiungi(r, x, t, i);
+        v.aggiungi(r, x, t, i);
     });
     return {a.celle(), v.risultato()};
 }
