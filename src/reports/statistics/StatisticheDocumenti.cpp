@@ -404,15 +404,17 @@ public:
     }
 
     // The header of a folded type, a date and a number; -1 when none. The
-    // rows mostly follow their headers' order: `vicina`, the header after the
-    // last one found, is tried first (found only when no header before it
-    // has the same key).
+    // rows of one day mostly follow each other, as their headers do: the
+    // headers read next to `vicina` (the last one found) are tried first,
+    // each found only when no header before it has the same key.
     int trova(QByteArrayView tipoPiegato, QByteArrayView dataDoc, qint64 numero, int vicina) const
     {
-        if (vicina >= 0 && vicina < static_cast<int>(testate_.size())) {
-            const Testata& t = testate_[static_cast<size_t>(vicina)];
-            if (t.primo && t.numero == numero && data(t) == dataDoc && tipo(t) == tipoPiegato)
-                return vicina;
+        constexpr int Intorno = 64;
+        const int fine = std::min(static_cast<int>(testate_.size()), vicina + Intorno);
+        for (int i = std::max(0, vicina - Intorno); i < fine; ++i) {
+            const Testata& t = testate_[static_cast<size_t>(i)];
+            if (t.numero == numero && t.primo && data(t) == dataDoc && tipo(t) == tipoPiegato)
+                return i;
         }
         const size_t n = posti_.size(), codice = Codice(tipoPiegato, dataDoc, numero);
         for (size_t p = codice & (n - 1); posti_[p] >= 0; p = (p + 1) & (n - 1))
@@ -495,7 +497,7 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
     // once, when the row's type, date or number differ from the row before.
     QByteArray tipo, data, altroTipo, altroData, piegato;
     qint64 numero = 0;
-    int testata = -1, ultima = -1;
+    int testata = -1, ultima = 0;
     bool cercata = false;
     d.ForEachRow(QStringLiteral("SELECT TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale FROM Righe")
                      + righe.sql + QStringLiteral(" ORDER BY rowid"),
@@ -505,7 +507,7 @@ void PerRigheConTestata(db::Database& d, const FiltroDocumenti& f,
         const QByteArrayView g = Grezzo(r, 1, altroData);
         if (!cercata || n != numero || g != data || t != tipo) {
             Piega(t, piegato);
-            testata = testate.trova(piegato, g, n, ultima + 1);
+            testata = testate.trova(piegato, g, n, ultima);
             if (testata >= 0)
                 ultima = testata;
             Copia(t, tipo);
