@@ -537,3 +537,139 @@ TEST_F(GridTest, ARightAlignedFigureWiderThanItsCellIsDrawnWholeInASmallerFont)
         }
     }
 }
+
+// ---- rows whose texts are given on demand ------------------------------------------
+
+namespace {
+
+// Texts made from the position, counted as the grid asks for them.
+class TestiContati : public GridTexts {
+public:
+    explicit TestiContati(int colonne) : colonne_(colonne) {}
+    QString text(int row, int col) const override
+    {
+        ++chieste;
+        return col < colonne_ ? QString("%1/%2").arg(row).arg(col) : QString();
+    }
+    mutable int chieste = 0;
+
+private:
+    int colonne_;
+};
+
+// Every cell of both grids alike: dimensions and texts.
+void Uguali(FlexGrid& a, FlexGrid& b, const std::string& caso)
+{
+    ASSERT_EQ(a.Rows(), b.Rows()) << caso;
+    ASSERT_EQ(a.Cols(), b.Cols()) << caso;
+    EXPECT_EQ(a.model()->rowCount(), b.model()->rowCount()) << caso;
+    for (int r = 0; r < a.Rows(); ++r)
+        for (int c = 0; c < a.Cols(); ++c)
+            ASSERT_EQ(a.TextMatrix(r, c), b.TextMatrix(r, c)) << caso << " cell " << r << "," << c;
+}
+
+// The reference: the same rows written cell by cell.
+void Scrivi(FlexGrid& g, int first, int count, int colonne)
+{
+    g.SetRows(first);
+    g.SetRows(first + count);
+    for (int r = 0; r < count; ++r)
+        for (int c = 0; c < colonne && c < g.Cols(); ++c)
+            g.SetTextMatrix(first + r, c, QString("%1/%2").arg(r).arg(c));
+}
+
+}  // namespace
+
+// A grid of given rows reads, looks and paints as the grid whose cells were
+// written one by one, and makes only the texts it shows.
+TEST_F(GridTest, GivenRowsReadLookAndPaintAsWrittenCells)
+{
+    FlexGrid* scritta = f->AddFlexGrid("Scritta", {0, 0, 11000, 7000}, 10, 6);
+    for (FlexGrid* x : {g, scritta}) {
+        x->SetCols(4);
+        x->SetSelectionMode(flexSelectionByRow);
+        x->SetTextMatrix(0, 1, "Caption");
+        x->SetCellBackColorAt(2, 1, 0x00C0C0FF);  // a row about to go: its look goes with it
+    }
+    const int righe = 20000;
+    auto testi = std::make_shared<TestiContati>(3);  // the last column has no text
+    g->BindTexts(1, righe, testi);
+    Scrivi(*scritta, 1, righe, 3);
+    g->repaint();
+    EXPECT_LT(testi->chieste, 2000) << "only the rows shown are asked for";
+    Uguali(*g, *scritta, "given");
+    testi->chieste = 0;
+    EXPECT_EQ(g->CellBackColorAt(2, 1), 0);
+    // Looks, the current row and the selection of given rows.
+    for (FlexGrid* x : {g, scritta}) {
+        x->SetRowBackColor(3, 0x0000FFFF);
+        x->SetCellFontBoldAt(4, 2, true);
+        x->SetCellForeColorAt(5, 0, 0x000000FF);
+        x->SetRow(6);
+        x->SetRowSel(7);
+        x->SetTopRow(1);
+        x->SetColAlignment(1, flexAlignRightCenter);
+    }
+    EXPECT_EQ(g->CellBackColorAt(3, 2), 0x0000FFFF);
+    EXPECT_TRUE(g->CellFontBoldAt(4, 2));
+    EXPECT_EQ(g->Text(), scritta->Text());
+    scritta->hide();
+    DoEvents();
+    const QImage data = g->grab().toImage();
+    scritta->show();
+    g->hide();
+    DoEvents();
+    EXPECT_EQ(scritta->grab().toImage(), data);
+    g->show();
+    EXPECT_LT(testi->chieste, 2000) << "looks and selection make no texts";
+    Uguali(*g, *scritta, "with looks");
+}
+
+// Whatever changes the cells of given rows makes them cells of their own
+// first: every cell then reads as in the grid written cell by cell.
+TEST_F(GridTest, ChangingGivenRowsKeepsEveryText)
+{
+    FlexGrid* scritta = f->AddFlexGrid("Scritta", {0, 0, 11000, 7000}, 10, 6);
+    const struct Caso {
+        const char* nome;
+        std::function<void(FlexGrid&)> cambia;
+    } casi[] = {
+        {"a text written", [](FlexGrid& x) { x.SetTextMatrix(40, 2, "scritto"); }},
+        {"Text on the selection", [](FlexGrid& x) {
+             x.SetFillStyle(flexFillRepeat);
+             x.SetRow(3);
+             x.SetCol(1);
+             x.SetRowSel(5);
+             x.SetColSel(2);
+             x.SetText("tutti");
+         }},
+        {"a row added", [](FlexGrid& x) { x.AddItem("a\tb\tc", 10); }},
+        {"a row added at the end", [](FlexGrid& x) { x.AddItem("z"); }},
+        {"a row removed", [](FlexGrid& x) { x.RemoveItem(7); }},
+        {"a column added", [](FlexGrid& x) { x.SetCols(5); }},
+        {"a column removed", [](FlexGrid& x) { x.SetCols(2); }},
+        {"rows added", [](FlexGrid& x) { x.SetRows(x.Rows() + 3); }},
+        {"some rows cut", [](FlexGrid& x) { x.SetRows(30); }},
+        {"every given row cut", [](FlexGrid& x) { x.SetRows(1); }},
+        {"cleared", [](FlexGrid& x) { x.Clear(); }},
+        {"bound", [](FlexGrid& x) { x.Bind({"A", "B"}, std::vector<QString>{"1", "2", "3", "4"}); }},
+        {"given again", [this](FlexGrid& x) {
+             if (&x == g)
+                 x.BindTexts(1, 12, std::make_shared<TestiContati>(2));
+             else
+                 Scrivi(x, 1, 12, 2);
+         }},
+    };
+    for (const Caso& c : casi) {
+        for (FlexGrid* x : {g, scritta}) {
+            x->SetRows(1);
+            x->SetCols(4);
+            x->SetTextMatrix(0, 0, "Caption");
+        }
+        g->BindTexts(1, 60, std::make_shared<TestiContati>(3));
+        Scrivi(*scritta, 1, 60, 3);
+        c.cambia(*g);
+        c.cambia(*scritta);
+        Uguali(*g, *scritta, c.nome);
+    }
+}

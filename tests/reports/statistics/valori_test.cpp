@@ -384,6 +384,102 @@ TEST_F(Documenti, RowGroupingsAsTheEngineGroups)
     EXPECT_EQ(art.front()[4], QString());  // the missing description first, as the engine orders
 }
 
+// The list keeps its lines as stored values and makes a cell's text when
+// asked: each stored value shows as the grid always showed it, repeated
+// values and every kind of value stored in each column included.
+TEST_F(Documenti, TheListShowsEveryKindOfStoredValueAsBefore)
+{
+    Sql(S("DELETE FROM Testate"));
+    Sql(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale, imponibile, totale, ScontoVal, ScontoMerceVal)"
+          " VALUES"
+          " ('Fattura', '2025-07-01 00:00:00', 1, 'Città', 10.5, 12.81, 0, NULL),"
+          " ('Fattura', '2025-07-01 00:00:00', 2, 'Città', 10.5, 12.81, -0.0, 0),"
+          " ('Fattura', '2025-07-01 00:00:00', 3, NULL, NULL, NULL, 2.5, -1.25),"
+          " ('fattura', '2025-07-01 09:30:00', 4, 'Rossi', 0, 7, 0.0, 0),"
+          " ('Fattura', '2025-07-02', 5, 'ROSSI', 1e15, -3.005, 0, NULL),"
+          " ('Fattura', '31/07/2025', 6, '', 0, 0, NULL, 4),"
+          " (NULL, NULL, 7, 'Bianchi', 1, 1, 0, 0),"
+          " ('Ricevuta', '2025-07-01 00:00:00', 1, 'Città', 10.5, 12.81, 0, NULL)"));
+    const std::vector<QStringList> attese = {
+        {S(""), S(""), S("7"), S("Bianchi"), S("1,00"), S("1,00"), S("0"), S("0")},
+        {S("Fattura"), S("01/07/2025"), S("1"), S("Città"), S("10,50"), S("12,81"), S("0"), S("")},
+        {S("Fattura"), S("01/07/2025"), S("2"), S("Città"), S("10,50"), S("12,81"), S("0"), S("0")},
+        {S("Fattura"), S("01/07/2025"), S("3"), S(""), S("0,00"), S("0,00"), S("2,50"), S("-1,25")},
+        {S("fattura"), S("01/07/2025 09:30:00"), S("4"), S("Rossi"), S("0,00"), S("7,00"), S("0"), S("0")},
+        {S("Fattura"), S("02/07/2025"), S("5"), S("ROSSI"), S("1.000.000.000.000.000,00"), S("-3,01"), S("0"), S("")},
+        {S("Fattura"), S("31/07/2025"), S("6"), S(""), S("0,00"), S("0,00"), S(""), S("4,00")},
+        {S("Ricevuta"), S("01/07/2025"), S("1"), S("Città"), S("10,50"), S("12,81"), S("0"), S("")},
+    };
+    const Celle lista = Lista(FiltroDocumenti{});
+    ASSERT_EQ(lista.size(), attese.size());
+    for (size_t i = 0; i < attese.size(); ++i)
+        EXPECT_EQ(lista[i], attese[i]) << i;
+    // Kept as values, the same texts cell by cell.
+    db::Database d = Apri();
+    const ElencoDocumenti elenco = LeggiListaDocumentiValori(d, FiltroDocumenti{}, false, false);
+    ASSERT_EQ(elenco.Righe(), static_cast<int>(attese.size()));
+    for (int r = 0; r < elenco.Righe(); ++r)
+        for (int c = 0; c < 9; ++c)
+            EXPECT_EQ(elenco.Testo(r, c), c < 8 ? attese[static_cast<size_t>(r)][c] : QString()) << r << "," << c;
+    EXPECT_EQ(elenco.Testo(-1, 0), QString());
+    EXPECT_EQ(elenco.Testo(elenco.Righe(), 0), QString());
+}
+
+// Many documents of a day, their rows stored in another order than their
+// headers are read, with types differing in case from their header's and
+// descriptions differing in case or accent: each row finds its own header,
+// near the last one found or far from it, and each group shows the customer
+// of its first row's document.
+TEST_F(Documenti, RowsFindTheirHeadersInAnyOrder)
+{
+    Sql(S("DELETE FROM Testate"));
+    Sql(S("DELETE FROM Righe"));
+    const char* const descrizioni[] = {"Caffè", "CAFFÈ", "Caffe", "caffè", "Ombrellone", "OMBRELLONE", "Telo"};
+    const int documenti = 300;
+    db::Database d = Apri();
+    d.BeginTrans();
+    for (int n = 1; n <= documenti; ++n)
+        d.Execute(S("INSERT INTO Testate (TipoDoc, DataDoc, NroDoc, RagSociale) VALUES (?, ?, ?, ?)"),
+                  {n % 3 ? S("Fattura") : S("Ricevuta"), QDate(2025, 7, 1 + n % 2), n, S("Cliente %1").arg(n)});
+    // The rows: the documents taken in a scattered order, some rows' types in
+    // another case, some without a header.
+    for (int k = 0; k < documenti + 20; ++k) {
+        const int n = (k * 149) % (documenti + 20) + 1;
+        const QString tipo = n % 3 ? (n % 2 ? S("FATTURA") : S("Fattura")) : S("ricevuta");
+        for (int r = 0; r < 2; ++r)
+            d.Execute(S("INSERT INTO Righe (TipoDoc, DataDoc, NroDoc, Descrizione, Qta, Prezzo, Iva, Totale)"
+                        " VALUES (?, ?, ?, ?, ?, 1, ?, ?)"),
+                      {tipo, QDate(2025, 7, 1 + n % 2), n, S(descrizioni[(n + r) % 7]), 1 + r, r ? 10 : 22, n + r});
+    }
+    d.CommitTrans();
+    const Celle art = LeggiPerArticolo(d, FiltroDocumenti{});
+    // The engine's own join and grouping, and each group's first row's customer.
+    std::vector<QStringList> attese;
+    d.ForEachRow(S("SELECT Righe.Descrizione, Sum(Righe.Qta), Sum(Righe.Totale), Min(Righe.rowid) FROM Righe"
+                   " JOIN Testate ON Righe.TipoDoc = Testate.TipoDoc AND Righe.DataDoc = Testate.DataDoc"
+                   " AND Righe.NroDoc = Testate.NroDoc GROUP BY Righe.Descrizione"),
+                 {}, [&](const db::Row& r) {
+        attese.push_back({ui::DisplayValue(r.Fields(0)), ui::DisplayValue(r.Fields(1)),
+                          core::FormattaImporto(r.Number(2)), r.Text(3)});
+    });
+    for (QStringList& a : attese) {
+        d.ForEachRow(S("SELECT Testate.RagSociale FROM Righe JOIN Testate ON Righe.TipoDoc = Testate.TipoDoc"
+                       " AND Righe.DataDoc = Testate.DataDoc AND Righe.NroDoc = Testate.NroDoc WHERE Righe.rowid = ?"),
+                     {a[3]}, [&](const db::Row& r) { a[3] = r.Text(0); });
+    }
+    ASSERT_EQ(attese.size(), 5u);  // the accented, the plain coffee, the umbrella, the towel
+    ASSERT_EQ(art.size(), attese.size());
+    for (size_t i = 0; i < art.size(); ++i) {
+        SCOPED_TRACE(attese[i][0].toStdString());
+        EXPECT_EQ(art[i][4].toLower(), attese[i][0].toLower());
+        EXPECT_EQ(art[i][5], attese[i][1]);
+        EXPECT_EQ(art[i][8], attese[i][2]);
+        EXPECT_EQ(art[i][0], attese[i][3]);
+    }
+    // Both groupings in one pass give the same.
+    EXPECT_EQ(LeggiRigheRaggruppate(d, FiltroDocumenti{}).perArticolo, art);
+}
+
 TEST(StampeStatistiche, GridAndDocumentLines)
 {
     GrigliaStampa g;
