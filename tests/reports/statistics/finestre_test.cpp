@@ -12,6 +12,7 @@
 #include "platform/ui/Chart.h"
 #include "platform/ui/Clock.h"
 #include "reports/statistics/F_Statistiche.h"
+#include "reports/statistics/StatisticheDocumenti.h"
 #include "reports/statistics/StatisticheVendita.h"
 #include "reports/statistics/StatistichePrenotazioni.h"
 #include "support/testi_disegnati.h"
@@ -479,6 +480,43 @@ TEST_F(FinestraDocumenti, FirstOpeningMarksTypesAndGroups)
     EXPECT_FALSE(g.TipoSegnato(Riga(g.ListaDocumenti, S("Bolla"))));
     EXPECT_EQ(g.PrezzoZero->Value(), ui::vbChecked);
     EXPECT_EQ(g.TotPerCliente->Value(), ui::vbChecked);
+}
+
+// The list's lines read in the grid, are painted and printed as the list
+// gives them; a refresh that lists fewer documents leaves none of the others.
+TEST_F(FinestraDocumenti, TheListedLinesAreTheListsAndGoWithTheNextRefresh)
+{
+    for (int n = 3; n < 40; ++n)
+        Documento(n % 2 ? S("Fattura") : S("Ricevuta"), QDate(2025, 8, n % 28 + 1), n, S("Cliente %1").arg(n), n, n * 1.22,
+                  n % 5 ? QVariant(0) : QVariant(1.5));
+    StatisticheVendita& f = Apri<StatisticheVendita>();
+    f.TuttiDoc->fireClick();
+    Eventi();
+    const Celle attese = [&] {
+        db::Database d = db::Database::Open(core::PercorsoDatabase);
+        return LeggiListaDocumenti(d, f.Filtro(), false, false);
+    }();
+    ASSERT_EQ(f.TestateFatt->Rows(), static_cast<int>(attese.size()) + 1);
+    for (int r = 1; r < f.TestateFatt->Rows(); ++r)
+        for (int c = 0; c < 8; ++c)
+            ASSERT_EQ(f.TestateFatt->TextMatrix(r, c), attese[static_cast<size_t>(r - 1)][c]) << r << "," << c;
+    // The print lists every line's type, number and customer.
+    const QStringList stampa = f.RigheStampa();
+    const QString tutte = stampa.join(QLatin1Char('\n'));
+    for (const QStringList& riga : attese)
+        EXPECT_TRUE(tutte.contains(riga[3])) << riga[3].toStdString();
+    // A line is selected and painted as any other.
+    f.TestateFatt->SetRow(5);
+    f.TestateFatt->SetFocus();
+    Eventi();
+    EXPECT_FALSE(f.TestateFatt->grab().isNull());
+    EXPECT_EQ(f.TestateFatt->Text(), attese[4][f.TestateFatt->Col()]);
+
+    f.ListaDocumenti->SetRow(Riga(f.ListaDocumenti, S("Fattura")));
+    f.ListaDocumenti->fireClick();  // "Fattura" unmarked
+    for (int r = 1; r < f.TestateFatt->Rows(); ++r)
+        EXPECT_NE(f.TestateFatt->TextMatrix(r, 0), S("Fattura")) << r;
+    EXPECT_EQ(f.TestateFatt->TextMatrix(f.TestateFatt->Rows(), 0), QString());
 }
 
 TEST_F(FinestraDocumenti, PeriodCustomerAndOpeningADocument)
