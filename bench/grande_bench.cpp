@@ -411,8 +411,8 @@ void BM_StatisticheDocumenti(benchmark::State& st)
 AZIONE(BM_StatisticheDocumenti);
 
 // The document statistics window's refresh over the whole archive (no customer,
-// no dates, every type marked), by document and by article, the grid painted.
-reports::statistics::StatisticheVendita& FinestraStatisticheDocumenti(ui::OptionButton* reports::statistics::StatisticheVendita::*vista)
+// no dates, every type marked), by document or by article, the grid painted.
+void StatisticheDocumentiFinestra(benchmark::State& st, ui::OptionButton* reports::statistics::StatisticheVendita::*vista)
 {
     using reports::statistics::StatisticheVendita;
     core::AccessoCompleto = true;
@@ -421,36 +421,28 @@ reports::statistics::StatisticheVendita& FinestraStatisticheDocumenti(ui::Option
     w.RagSociale->SetText(QString());
     w.daDataDoc->SetText(QString());
     w.aDataDoc->SetText(QString());
-    w.VisTotali->SetValue(ui::vbUnchecked);
-    w.TotPerCliente->SetValue(ui::vbUnchecked);
-    w.PrezzoZero->SetValue(ui::vbUnchecked);
+    for (ui::CheckBox* c : {w.VisTotali, w.TotPerCliente, w.PrezzoZero})
+        c->SetValue(ui::vbUnchecked);
     (w.*vista)->SetValue(true);
     w.TuttiDoc->Click();
     QCoreApplication::processEvents();
-    return w;
-}
-
-void BM_StatisticheDocumentiFinestra(benchmark::State& st)
-{
-    auto& w = FinestraStatisticheDocumenti(&reports::statistics::StatisticheVendita::RaggruppaFatture);
     for (auto _ : st) {
         w.Aggiorna_Click();
         w.TestateFatt->viewport()->repaint();
     }
     st.counters["righe"] = w.TestateFatt->Rows() - 1;
     w.Unload();
+}
+
+void BM_StatisticheDocumentiFinestra(benchmark::State& st)
+{
+    StatisticheDocumentiFinestra(st, &reports::statistics::StatisticheVendita::RaggruppaFatture);
 }
 AZIONE(BM_StatisticheDocumentiFinestra);
 
 void BM_StatisticheArticoliFinestra(benchmark::State& st)
 {
-    auto& w = FinestraStatisticheDocumenti(&reports::statistics::StatisticheVendita::RaggruppaArticoli);
-    for (auto _ : st) {
-        w.Aggiorna_Click();
-        w.TestateFatt->viewport()->repaint();
-    }
-    st.counters["righe"] = w.TestateFatt->Rows() - 1;
-    w.Unload();
+    StatisticheDocumentiFinestra(st, &reports::statistics::StatisticheVendita::RaggruppaArticoli);
 }
 AZIONE(BM_StatisticheArticoliFinestra);
 

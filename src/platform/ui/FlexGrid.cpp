@@ -1522,9 +1522,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     }
 }
 
-}  // namespace ui
-
-namespace ui {
+// ---- rows whose texts are given -------------------------------------------------
 
 void FlexGrid::BindTexts(int first, int count, std::shared_ptr<const GridTexts> texts)
 {
