@@ -317,8 +317,10 @@ namespace {
 // valid until the row moves on; any other value converted into `altro`.
 QByteArrayView Grezzo(const db::Row& r, int i, QByteArray& altro)
 {
-    if (r.StorageOf(i) == db::Row::Storage::Text)
-        return r.Bytes(i);
+    // A stored text's (or binary value's) bytes are its text as SQLite gives it.
+    const QByteArrayView b = r.Bytes(i);
+    if (!b.isNull())
+        return b;
     altro = r.Text(i).toUtf8();
     return altro;
 }
