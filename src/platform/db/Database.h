@@ -494,6 +494,10 @@ struct IstruzioneEseguita {
     int passi = 0;
     int righe = 0;
     bool script = false;
+    // The connection it ran on (its number in the process, from 1), and
+    // whether that connection was opened after the capture began.
+    quint64 connessione = 0;
+    bool connessioneNuova = false;
 };
 
 // While it lives, every statement run through any Database of the process,
@@ -511,6 +515,7 @@ public:
 private:
     quint64 generazione_;
     size_t inizio_;
+    quint64 ultimaConnessione_;  // the number of the last connection made before it
 };
 
 // The logging category of the trace.
