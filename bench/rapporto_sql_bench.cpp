@@ -101,9 +101,11 @@ struct Maniglia {
 struct Passo {
     int maniglia = 0;
     QByteArray testo;
+    QString catturato;  // the text as the capture holds it
     sqlite3_stmt* s = nullptr;  // on a handle kept open
     std::vector<Valore> valori;
     int passi = 0;  // as many as the program made; -1: to the end (a script's part)
+    qint64 ns = 0;  // its time in the last round, when asked for
 };
 
 class Ripetizione {
@@ -125,6 +127,7 @@ public:
                 Passo x;
                 x.maniglia = m;
                 x.testo = t;
+                x.catturato = i.sql;
                 x.passi = i.script ? -1 : i.passi;
                 for (const db::Value& v : i.valori)
                     x.valori.push_back(converti(s1, v));
@@ -173,7 +176,14 @@ public:
                 }
                 s = preparaSu(m, p.testo);
             }
-            corri(s, p);
+            if (elenca) {
+                QElapsedTimer tp;
+                tp.start();
+                corri(s, p);
+                p.ns = tp.nsecsElapsed();
+            } else {
+                corri(s, p);
+            }
         }
         const double ms = t.nsecsElapsed() / 1e6;
         for (Maniglia& m : maniglie_) {
@@ -192,6 +202,15 @@ public:
     const std::string& PrimoErrore() const { return primoErrore_; }
     bool Scrive() const { return scrive_; }
     int Connessioni() const { return int(maniglie_.size()); }
+    // The time of the last round's statements of each text, in ms, by the
+    // text as captured.
+    QHash<QString, double> TempiPerTesto() const
+    {
+        QHash<QString, double> t;
+        for (const Passo& p : passi_)
+            t[p.catturato] += p.ns / 1e6;
+        return t;
+    }
     // A sum over what was read, so that nothing read is left unused.
     quint64 Impronta() const { return impronta_; }
 
@@ -406,7 +425,7 @@ std::vector<Riga> tabella;
 
 // The statements of an action, the runs of the same text together: runs,
 // rows, values bound to the first run, the text.
-void Elenca(const char* nome, const std::vector<db::IstruzioneEseguita>& istruzioni)
+void Elenca(const char* nome, const std::vector<db::IstruzioneEseguita>& istruzioni, const QHash<QString, double>& tempi)
 {
     struct Voce {
         int corse = 0;
@@ -424,11 +443,12 @@ void Elenca(const char* nome, const std::vector<db::IstruzioneEseguita>& istruzi
         ++it->corse;
         it->righe += i.righe;
     }
-    std::fprintf(stderr, "%s: %zu statements\n", nome, istruzioni.size());
+    std::fprintf(stderr, "%s: %zu statements (runs, rows, values of the first run, SQL ms of the last round)\n", nome,
+                 istruzioni.size());
     for (const QString& sql : ordine) {
         const Voce& v = voci[sql];
-        std::fprintf(stderr, "  %5d x %8lld rows, %4lld values: %s\n", v.corse, static_cast<long long>(v.righe),
-                     static_cast<long long>(v.valori), qPrintable(QString(sql).simplified()));
+        std::fprintf(stderr, "  %5d x %8lld rows, %4lld values, %8.2f ms: %s\n", v.corse, static_cast<long long>(v.righe),
+                     static_cast<long long>(v.valori), tempi.value(sql), qPrintable(QString(sql).simplified()));
     }
 }
 
@@ -443,8 +463,6 @@ void Misura(benchmark::State& st, const char* nome, const std::function<void()>&
             azione();
             istruzioni = cattura.Istruzioni();
         }
-        if (elenca)
-            Elenca(nome, istruzioni);
         std::unique_ptr<Ripetizione> r;
         try {
             r = std::make_unique<Ripetizione>(lavoro.archivio, istruzioni);
@@ -461,6 +479,8 @@ void Misura(benchmark::State& st, const char* nome, const std::function<void()>&
             programma.push_back(t.nsecsElapsed() / 1e6);
             sql.push_back(r->Giro());
         }
+        if (elenca)
+            Elenca(nome, istruzioni, r->TempiPerTesto());
         Riga riga{nome, Mediana(programma), Mediana(sql), r->Istruzioni(), r->RigheProgramma(), r->Errori()};
         st.counters["programma_ms"] = riga.programma;
         st.counters["sql_ms"] = riga.sql;
