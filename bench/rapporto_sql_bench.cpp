@@ -5,9 +5,9 @@
 // sqlite3 library on a handle of their own to the same archive, made as the
 // layer makes its connections (its functions, collation and pragmas): every
 // statement stepped as often as the program stepped it, every column of every
-// row read by its type. A round of the action and a round of its SQL follow
-// each other; after one warm round of each, the medians of N rounds give the
-// ratio program / SQL. The statements that write are run inside a
+// row read by its type. After a warm round, N rounds of the action, then a
+// warm round and N rounds of its SQL, in the same minute: their medians give
+// the ratio program / SQL. The statements that write are run inside a
 // transaction rolled back at the end of the round (the program's own
 // BEGIN/COMMIT as a savepoint inside it), so the archive stays as it was.
 //
@@ -48,6 +48,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,30 @@ bool elenca = false;  // --istruzioni: each action's statements on standard erro
 grande::Lavoro lavoro;
 
 const int Anno = grande::UltimoAnno;
+
+// A round's time: on the clock, and the processor time of the process (all
+// its threads), which the other programs of a busy machine do not lengthen.
+struct Tempo {
+    double ms = 0;
+    double cpu = 0;
+};
+
+double CpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+class Cronometro {
+public:
+    Cronometro() : cpu_(CpuMs()) { t_.start(); }
+    Tempo Fine() const { return {t_.nsecsElapsed() / 1e6, CpuMs() - cpu_}; }
+
+private:
+    QElapsedTimer t_;
+    double cpu_;
+};
 
 double Mediana(std::vector<double> v)
 {
@@ -155,16 +180,15 @@ public:
     Ripetizione(const Ripetizione&) = delete;
     Ripetizione& operator=(const Ripetizione&) = delete;
 
-    // One round; its time in ms. Errors of the engine are counted.
-    double Giro()
+    // One round and its time. Errors of the engine are counted.
+    Tempo Giro()
     {
         righe_ = 0;
         for (Maniglia& m : maniglie_) {
             if (!m.nuova && m.scrive)
                 esegui(m, "BEGIN");
         }
-        QElapsedTimer t;
-        t.start();
+        const Cronometro t;
         for (Passo& p : passi_) {
             Maniglia& m = maniglie_[size_t(p.maniglia)];
             sqlite3_stmt* s = p.s;
@@ -185,14 +209,14 @@ public:
                 corri(s, p);
             }
         }
-        const double ms = t.nsecsElapsed() / 1e6;
+        const Tempo tempo = t.Fine();
         for (Maniglia& m : maniglie_) {
             if (m.scrive && m.h)
                 esegui(m, "ROLLBACK");
             if (m.nuova)
                 chiudi(m);
         }
-        return ms;
+        return tempo;
     }
 
     int Istruzioni() const { return istruzioni_; }
@@ -417,6 +441,7 @@ private:
 struct Riga {
     std::string azione;
     double programma = 0, sql = 0;
+    double programmaCpu = 0, sqlCpu = 0;
     int istruzioni = 0;
     qint64 righe = 0;
     int errori = 0;
@@ -470,21 +495,31 @@ void Misura(benchmark::State& st, const char* nome, const std::function<void()>&
             st.SkipWithError(e.what());
             return;
         }
-        r->Giro();  // warm: the handle's page cache
-        std::vector<double> programma, sql;
+        // The action's rounds, then its SQL's: each in the state its own
+        // rounds leave (its pages in memory, the processor's caches warm),
+        // as a desk repeats it.
+        std::vector<double> programma, sql, programmaCpu, sqlCpu;
         for (int g = 0; g < giri; ++g) {
-            QElapsedTimer t;
-            t.start();
+            const Cronometro t;
             azione();
-            programma.push_back(t.nsecsElapsed() / 1e6);
-            sql.push_back(r->Giro());
+            const Tempo tempo = t.Fine();
+            programma.push_back(tempo.ms);
+            programmaCpu.push_back(tempo.cpu);
+        }
+        r->Giro();  // warm: the handle's page cache
+        for (int g = 0; g < giri; ++g) {
+            const Tempo tempo = r->Giro();
+            sql.push_back(tempo.ms);
+            sqlCpu.push_back(tempo.cpu);
         }
         if (elenca)
             Elenca(nome, istruzioni, r->TempiPerTesto());
-        Riga riga{nome, Mediana(programma), Mediana(sql), r->Istruzioni(), r->RigheProgramma(), r->Errori()};
+        Riga riga{nome,           Mediana(programma),    Mediana(sql), Mediana(programmaCpu), Mediana(sqlCpu),
+                  r->Istruzioni(), r->RigheProgramma(), r->Errori()};
         st.counters["programma_ms"] = riga.programma;
         st.counters["sql_ms"] = riga.sql;
         st.counters["rapporto"] = riga.sql > 0 ? riga.programma / riga.sql : 0;
+        st.counters["rapporto_cpu"] = riga.sqlCpu > 0 ? riga.programmaCpu / riga.sqlCpu : 0;
         st.counters["istruzioni"] = riga.istruzioni;
         st.counters["righe"] = static_cast<double>(riga.righe);
         if (r->Righe() != r->RigheProgramma())
@@ -635,15 +670,18 @@ void StampaTabella()
 {
     if (tabella.empty())
         return;
-    std::printf("\n%d season(s), medians of %d rounds\n", stagioni, giri);
-    std::printf("| %-40s | %12s | %8s | %20s | %7s |\n", "action", "program ms", "SQL ms", "statements / rows",
-                "ratio");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(13, '-').c_str(),
-                std::string(9, '-').c_str(), std::string(22, '-').c_str(), std::string(8, '-').c_str());
+    std::printf("\n%d season(s), medians of %d rounds; CPU: processor time of the process, all its threads\n", stagioni,
+                giri);
+    std::printf("| %-40s | %10s | %6s | %20s | %5s | %7s | %6s | %9s |\n", "action", "program ms", "SQL ms",
+                "statements / rows", "ratio", "prog CPU", "SQL CPU", "CPU ratio");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(7, '-').c_str(), std::string(21, '-').c_str(), std::string(6, '-').c_str(),
+                std::string(9, '-').c_str(), std::string(8, '-').c_str(), std::string(10, '-').c_str());
     for (const Riga& r : tabella) {
         const std::string conti = std::to_string(r.istruzioni) + " / " + std::to_string(r.righe);
-        std::printf("| %-40s | %12.0f | %8.0f | %20s | %7.2f |%s\n", r.azione.c_str(), r.programma, r.sql, conti.c_str(),
-                    r.sql > 0 ? r.programma / r.sql : 0.0, r.errori ? " (errors in the SQL run)" : "");
+        std::printf("| %-40s | %10.0f | %6.0f | %20s | %5.2f | %8.0f | %7.0f | %9.2f |%s\n", r.azione.c_str(), r.programma,
+                    r.sql, conti.c_str(), r.sql > 0 ? r.programma / r.sql : 0.0, r.programmaCpu, r.sqlCpu,
+                    r.sqlCpu > 0 ? r.programmaCpu / r.sqlCpu : 0.0, r.errori ? " (errors in the SQL run)" : "");
     }
     std::fflush(stdout);
 }
