@@ -5,18 +5,18 @@
 // sqlite3 library on a handle of their own to the same archive, made as the
 // layer makes its connections (its functions, collation and pragmas): every
 // statement stepped as often as the program stepped it, every column of every
-// row read by its type. After a warm round, N rounds of the action, then a
-// warm round and N rounds of its SQL, in the same minute: their medians give
-// the ratio program / SQL. The statements that write are run inside a
-// transaction rolled back at the end of the round (the program's own
+// row read by its type. N timed rounds of the action and N of its SQL take
+// turns, each after an untimed round of its own kind, in the same minute:
+// their medians give the ratio program / SQL. The statements that write run
+// inside a transaction rolled back at the end of the round (the program's own
 // BEGIN/COMMIT as a savepoint inside it), so the archive stays as it was.
 //
 //   bench_rapporto_sql_bench [--stagioni=N] [--giri=N] [--istruzioni] [--benchmark_filter=...]
 //
-// --giri: the rounds of each (5 unless told); --istruzioni lists each
-// action's statements on standard error.
-// Prints a table at the end: action, program ms, SQL ms, statements / rows,
-// ratio.
+// --giri: the timed rounds of each (5 unless told); --istruzioni lists each
+// action's statements, with their time in the SQL's last round, on standard
+// error. Prints a table at the end: action, program ms, SQL ms, statements /
+// rows, ratio, and the same by the processor time of the process.
 #include "ArchivioGrande.h"
 #include "LavoroGrande.h"
 
@@ -495,22 +495,22 @@ void Misura(benchmark::State& st, const char* nome, const std::function<void()>&
             st.SkipWithError(e.what());
             return;
         }
-        // The action's rounds, then its SQL's: each in the state its own
-        // rounds leave (its pages in memory, the processor's caches warm),
-        // as a desk repeats it.
+        // Each timed round follows a round of its own kind, so that it finds
+        // the state a desk repeating it finds (its pages in memory, the
+        // processor's caches warm); the action's and the SQL's take turns,
+        // so that a change of load on the machine falls on both alike.
         std::vector<double> programma, sql, programmaCpu, sqlCpu;
         for (int g = 0; g < giri; ++g) {
+            azione();
             const Cronometro t;
             azione();
-            const Tempo tempo = t.Fine();
-            programma.push_back(tempo.ms);
-            programmaCpu.push_back(tempo.cpu);
-        }
-        r->Giro();  // warm: the handle's page cache
-        for (int g = 0; g < giri; ++g) {
-            const Tempo tempo = r->Giro();
-            sql.push_back(tempo.ms);
-            sqlCpu.push_back(tempo.cpu);
+            const Tempo tp = t.Fine();
+            programma.push_back(tp.ms);
+            programmaCpu.push_back(tp.cpu);
+            r->Giro();
+            const Tempo ts = r->Giro();
+            sql.push_back(ts.ms);
+            sqlCpu.push_back(ts.cpu);
         }
         if (elenca)
             Elenca(nome, istruzioni, r->TempiPerTesto());
