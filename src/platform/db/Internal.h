@@ -275,8 +275,9 @@ private:
 
 // ---- the statement trace (Istruzioni.cpp) --------------------------------
 namespace trace {
-// True while a capture lives or the trace's category logs: one load on the
-// layer's paths, nothing else, while it is off.
+// True while a capture lives or the trace's category logs. While it is off
+// a bind, a step and the end of a run cost one load of it, and a prepare
+// one look at the category.
 extern std::atomic<bool> attiva;
 inline bool attivo() { return attiva.load(std::memory_order_relaxed); }
 // Asks the logging category again (before a statement is prepared).
