@@ -478,7 +478,9 @@ private:
 // QT_LOGGING_RULES="ondaris.db.istruzioni.debug=true") logs every statement
 // the layer runs, with its bound values, its steps and its rows, when it
 // ends; a CatturaIstruzioni keeps them while it lives. The statements a
-// trigger runs are part of the statement that fired it.
+// trigger runs are part of the statement that fired it. What runs on
+// handle() directly, and the layer's own look at the schema's version before
+// a read, are not told.
 
 class QLoggingCategory;
 
