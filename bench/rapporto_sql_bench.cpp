@@ -5,16 +5,18 @@
 // sqlite3 library on a handle of their own to the same archive, made as the
 // layer makes its connections (its functions, collation and pragmas): every
 // statement stepped as often as the program stepped it, every column of every
-// row read by its type. A round of the action and a round of its SQL follow
-// each other; after one warm round of each, the medians of N rounds give the
-// ratio program / SQL. The statements that write are run inside a
-// transaction rolled back at the end of the round (the program's own
+// row read by its type. N timed rounds of the action and N of its SQL take
+// turns, each after an untimed round of its own kind, in the same minute:
+// their medians give the ratio program / SQL. The statements that write run
+// inside a transaction rolled back at the end of the round (the program's own
 // BEGIN/COMMIT as a savepoint inside it), so the archive stays as it was.
 //
-//   bench_rapporto_sql_bench [--stagioni=N] [--giri=N] [--benchmark_filter=...]
+//   bench_rapporto_sql_bench [--stagioni=N] [--giri=N] [--istruzioni] [--benchmark_filter=...]
 //
-// Prints a table at the end: action, program ms, SQL ms, statements / rows,
-// ratio.
+// --giri: the timed rounds of each (5 unless told); --istruzioni lists each
+// action's statements, with their time in the SQL's last round, on standard
+// error. Prints a table at the end: action, program ms, SQL ms, statements /
+// rows, ratio, and the same by the processor time of the process.
 #include "ArchivioGrande.h"
 #include "LavoroGrande.h"
 
@@ -46,6 +48,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,9 +59,34 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 
 int stagioni = 10;
 int giri = 5;
+bool elenca = false;  // --istruzioni: each action's statements on standard error
 grande::Lavoro lavoro;
 
 const int Anno = grande::UltimoAnno;
+
+// A round's time: on the clock, and the processor time of the process (all
+// its threads), which the other programs of a busy machine do not lengthen.
+struct Tempo {
+    double ms = 0;
+    double cpu = 0;
+};
+
+double CpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+class Cronometro {
+public:
+    Cronometro() : cpu_(CpuMs()) { t_.start(); }
+    Tempo Fine() const { return {t_.nsecsElapsed() / 1e6, CpuMs() - cpu_}; }
+
+private:
+    QElapsedTimer t_;
+    double cpu_;
+};
 
 double Mediana(std::vector<double> v)
 {
@@ -80,68 +108,115 @@ struct Valore {
     std::string byte;
 };
 
-// A captured statement ready to run again: its text's statement on the raw
-// handle (shared by the runs of the same text), its values, its steps.
+// A handle of its own for each connection of the program the action used.
+// One the program had open before the action stays open from round to round,
+// its statements prepared once, as the layer keeps them; one the action
+// opened is opened again in each round, with its statements prepared as it
+// meets them, as the program does.
+struct Maniglia {
+    quint64 connessione = 0;
+    bool nuova = false;
+    bool scrive = false;  // wrapped in a transaction rolled back after the round
+    sqlite3* h = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> testi;
+};
+
+// A captured statement ready to run again: its handle, its text, its values,
+// its steps.
 struct Passo {
-    sqlite3_stmt* s = nullptr;
+    int maniglia = 0;
+    QByteArray testo;
+    QString catturato;  // the text as the capture holds it
+    sqlite3_stmt* s = nullptr;  // on a handle kept open
     std::vector<Valore> valori;
-    int passi = 0;      // as many as the program made; -1: to the end (a script's part)
-    bool scrive = false;
+    int passi = 0;  // as many as the program made; -1: to the end (a script's part)
+    qint64 ns = 0;  // its time in the last round, when asked for
 };
 
 class Ripetizione {
 public:
-    Ripetizione(const QString& archivio, const std::vector<db::IstruzioneEseguita>& istruzioni)
+    Ripetizione(const QString& archivio, const std::vector<db::IstruzioneEseguita>& istruzioni) : archivio_(archivio)
     {
-        const QByteArray p = QFile::encodeName(archivio);
-        if (sqlite3_open_v2(p.constData(), &h_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
-            throw std::runtime_error(sqlite3_errmsg(h_));
-        db::PreparaConnessioneGrezza(h_);
-        sqlite3_busy_timeout(h_, 5000);
-        sqlite3_stmt* conv = prepara("SELECT ?1");
+        Maniglia conv;
+        apri(conv);
+        sqlite3_stmt* s1 = preparaSu(conv, "SELECT ?1");
         for (const db::IstruzioneEseguita& i : istruzioni) {
             righeProgramma_ += i.righe;
-            if (i.script) {
-                aggiungiScript(i.sql);
-                continue;
+            const int m = maniglia(i);
+            std::vector<QByteArray> testi;
+            if (i.script)
+                testi = partiScript(i.sql);
+            else
+                testi.push_back(testoDaEseguire(i.sql));
+            for (const QByteArray& t : testi) {
+                Passo x;
+                x.maniglia = m;
+                x.testo = t;
+                x.catturato = i.sql;
+                x.passi = i.script ? -1 : i.passi;
+                for (const db::Value& v : i.valori)
+                    x.valori.push_back(converti(s1, v));
+                // Prepared here to know whether it writes; kept when its handle stays open.
+                sqlite3_stmt* s = preparaSu(maniglie_[size_t(m)], t);
+                maniglie_[size_t(m)].scrive = maniglie_[size_t(m)].scrive || !sqlite3_stmt_readonly(s);
+                if (!maniglie_[size_t(m)].nuova)
+                    x.s = s;
+                passi_.push_back(std::move(x));
             }
-            Passo x;
-            x.s = preparaTesto(i.sql);
-            x.passi = i.passi;
-            x.scrive = !sqlite3_stmt_readonly(x.s);
-            for (const db::Value& v : i.valori)
-                x.valori.push_back(converti(conv, v));
-            scrive_ = scrive_ || x.scrive;
-            passi_.push_back(std::move(x));
+        }
+        chiudi(conv);
+        for (Maniglia& m : maniglie_) {
+            scrive_ = scrive_ || m.scrive;
+            if (m.nuova)
+                chiudi(m);
         }
         istruzioni_ = int(istruzioni.size());
     }
     ~Ripetizione()
     {
-        for (auto it = testi_.begin(); it != testi_.end(); ++it)
-            sqlite3_finalize(it.value());
-        for (sqlite3_stmt* s : propri_)
-            sqlite3_finalize(s);
-        sqlite3_close_v2(h_);
+        for (Maniglia& m : maniglie_)
+            chiudi(m);
     }
     Ripetizione(const Ripetizione&) = delete;
     Ripetizione& operator=(const Ripetizione&) = delete;
 
-    // One round; its time in ms. Errors of the engine are counted.
-    double Giro()
+    // One round and its time. Errors of the engine are counted.
+    Tempo Giro()
     {
         righe_ = 0;
-        profondita_ = 0;
-        QElapsedTimer t;
-        if (scrive_)
-            esegui("BEGIN");
-        t.start();
-        for (Passo& p : passi_)
-            corri(p);
-        const double ms = t.nsecsElapsed() / 1e6;
-        if (scrive_)
-            esegui("ROLLBACK");
-        return ms;
+        for (Maniglia& m : maniglie_) {
+            if (!m.nuova && m.scrive)
+                esegui(m, "BEGIN");
+        }
+        const Cronometro t;
+        for (Passo& p : passi_) {
+            Maniglia& m = maniglie_[size_t(p.maniglia)];
+            sqlite3_stmt* s = p.s;
+            if (m.nuova) {
+                if (!m.h) {
+                    apri(m);
+                    if (m.scrive)
+                        esegui(m, "BEGIN");
+                }
+                s = preparaSu(m, p.testo);
+            }
+            if (elenca) {
+                QElapsedTimer tp;
+                tp.start();
+                corri(s, p);
+                p.ns = tp.nsecsElapsed();
+            } else {
+                corri(s, p);
+            }
+        }
+        const Tempo tempo = t.Fine();
+        for (Maniglia& m : maniglie_) {
+            if (m.scrive && m.h)
+                esegui(m, "ROLLBACK");
+            if (m.nuova)
+                chiudi(m);
+        }
+        return tempo;
     }
 
     int Istruzioni() const { return istruzioni_; }
@@ -150,13 +225,22 @@ public:
     int Errori() const { return errori_; }
     const std::string& PrimoErrore() const { return primoErrore_; }
     bool Scrive() const { return scrive_; }
+    int Connessioni() const { return int(maniglie_.size()); }
+    // The time of the last round's statements of each text, in ms, by the
+    // text as captured.
+    QHash<QString, double> TempiPerTesto() const
+    {
+        QHash<QString, double> t;
+        for (const Passo& p : passi_)
+            t[p.catturato] += p.ns / 1e6;
+        return t;
+    }
     // A sum over what was read, so that nothing read is left unused.
     quint64 Impronta() const { return impronta_; }
 
 private:
-    sqlite3* h_ = nullptr;
-    QHash<QByteArray, sqlite3_stmt*> testi_;
-    std::vector<sqlite3_stmt*> propri_;
+    QString archivio_;
+    std::vector<Maniglia> maniglie_;
     std::vector<Passo> passi_;
     int istruzioni_ = 0;
     qint64 righeProgramma_ = 0;
@@ -164,21 +248,56 @@ private:
     int errori_ = 0;
     std::string primoErrore_;
     bool scrive_ = false;
-    int profondita_ = 0;  // the program's transactions open in the round
     quint64 impronta_ = 0;
 
-    sqlite3_stmt* prepara(const char* sql)
+    int maniglia(const db::IstruzioneEseguita& i)
     {
+        for (size_t m = 0; m < maniglie_.size(); ++m) {
+            if (maniglie_[m].connessione == i.connessione)
+                return int(m);
+        }
+        Maniglia m;
+        m.connessione = i.connessione;
+        m.nuova = i.connessioneNuova;
+        apri(m);
+        maniglie_.push_back(std::move(m));
+        return int(maniglie_.size() - 1);
+    }
+
+    void apri(Maniglia& m)
+    {
+        const QByteArray p = QFile::encodeName(archivio_);
+        if (sqlite3_open_v2(p.constData(), &m.h, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(m.h));
+        db::PreparaConnessioneGrezza(m.h);
+        sqlite3_busy_timeout(m.h, 5000);
+    }
+
+    static void chiudi(Maniglia& m)
+    {
+        for (auto it = m.testi.begin(); it != m.testi.end(); ++it)
+            sqlite3_finalize(it.value());
+        m.testi.clear();
+        sqlite3_close_v2(m.h);
+        m.h = nullptr;
+    }
+
+    sqlite3_stmt* preparaSu(Maniglia& m, const QByteArray& testo)
+    {
+        auto it = m.testi.constFind(testo);
+        if (it != m.testi.constEnd())
+            return it.value();
         sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(h_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK || !s)
-            throw std::runtime_error(std::string(sqlite3_errmsg(h_)) + ": " + sql);
-        propri_.push_back(s);
+        if (sqlite3_prepare_v3(m.h, testo.constData(), int(testo.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK
+            || !s)
+            throw std::runtime_error(std::string(sqlite3_errmsg(m.h)) + ": " + testo.toStdString());
+        m.testi.insert(testo, s);
         return s;
     }
 
     // The program's transaction boundaries as savepoints of the round's
     // transaction; other statements as they are.
-    QByteArray testoDaEseguire(const QString& sql)
+    static QByteArray testoDaEseguire(const QString& sql)
     {
         const QString t = sql.trimmed();
         auto inizia = [&](const char* parola) { return t.startsWith(QLatin1String(parola), Qt::CaseInsensitive); };
@@ -191,45 +310,36 @@ private:
         return sql.toUtf8();
     }
 
-    sqlite3_stmt* preparaTesto(const QString& sql)
+    // The statements of a script, each run to its end.
+    std::vector<QByteArray> partiScript(const QString& sql)
     {
-        const QByteArray testo = testoDaEseguire(sql);
-        auto it = testi_.constFind(testo);
-        if (it != testi_.constEnd())
-            return it.value();
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v3(h_, testo.constData(), int(testo.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK
-            || !s)
-            throw std::runtime_error(std::string(sqlite3_errmsg(h_)) + ": " + testo.toStdString());
-        testi_.insert(testo, s);
-        return s;
-    }
-
-    // A script: each of its statements to the end.
-    void aggiungiScript(const QString& sql)
-    {
+        std::vector<QByteArray> parti;
         const QByteArray testo = sql.toUtf8();
         const char* da = testo.constData();
         while (da && *da) {
-            sqlite3_stmt* s = nullptr;
             const char* resto = nullptr;
-            if (sqlite3_prepare_v3(h_, da, -1, SQLITE_PREPARE_PERSISTENT, &s, &resto) != SQLITE_OK)
-                throw std::runtime_error(std::string(sqlite3_errmsg(h_)) + ": " + da);
+            int n = 0;
+            // The complete statements, told by the engine's own reading.
+            for (const char* c = da; *c; ++c) {
+                const QByteArray finora(da, int(c - da + 1));
+                if (*c == ';' && sqlite3_complete(finora.constData())) {
+                    n = int(c - da + 1);
+                    break;
+                }
+            }
+            if (n == 0)
+                n = int(std::strlen(da));
+            resto = da + n;
+            const QByteArray parte = QByteArray(da, n).trimmed();
+            if (!parte.isEmpty() && parte != ";")
+                parti.push_back(testoDaEseguire(QString::fromUtf8(parte)));
             da = resto;
-            if (!s)
-                continue;
-            propri_.push_back(s);
-            Passo x;
-            x.s = s;
-            x.passi = -1;
-            x.scrive = !sqlite3_stmt_readonly(s);
-            scrive_ = scrive_ || x.scrive;
-            passi_.push_back(std::move(x));
         }
+        return parti;
     }
 
     // The value as the layer binds it, read back as the engine holds it.
-    Valore converti(sqlite3_stmt* conv, const db::Value& v)
+    static Valore converti(sqlite3_stmt* conv, const db::Value& v)
     {
         db::BindParameter(conv, 1, v);
         Valore x;
@@ -257,22 +367,20 @@ private:
         return x;
     }
 
-    void esegui(const char* sql)
+    void esegui(Maniglia& m, const char* sql)
     {
-        const int rc = sqlite3_exec(h_, sql, nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            errore();
+        if (sqlite3_exec(m.h, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+            errore(m.h);
     }
 
-    void errore()
+    void errore(sqlite3* h)
     {
         if (errori_++ == 0)
-            primoErrore_ = sqlite3_errmsg(h_);
+            primoErrore_ = sqlite3_errmsg(h);
     }
 
-    void corri(Passo& p)
+    void corri(sqlite3_stmt* s, const Passo& p)
     {
-        sqlite3_stmt* s = p.s;
         for (size_t i = 0; i < p.valori.size(); ++i) {
             const Valore& v = p.valori[i];
             const int n = int(i) + 1;
@@ -300,7 +408,7 @@ private:
             if (rc == SQLITE_DONE)
                 break;
             if (rc != SQLITE_ROW) {
-                errore();
+                errore(sqlite3_db_handle(s));
                 break;
             }
             ++righe_;
@@ -333,11 +441,41 @@ private:
 struct Riga {
     std::string azione;
     double programma = 0, sql = 0;
+    double programmaCpu = 0, sqlCpu = 0;
     int istruzioni = 0;
     qint64 righe = 0;
     int errori = 0;
 };
 std::vector<Riga> tabella;
+
+// The statements of an action, the runs of the same text together: runs,
+// rows, values bound to the first run, the text.
+void Elenca(const char* nome, const std::vector<db::IstruzioneEseguita>& istruzioni, const QHash<QString, double>& tempi)
+{
+    struct Voce {
+        int corse = 0;
+        qint64 righe = 0;
+        qsizetype valori = 0;
+    };
+    QHash<QString, Voce> voci;
+    QStringList ordine;
+    for (const db::IstruzioneEseguita& i : istruzioni) {
+        auto it = voci.find(i.sql);
+        if (it == voci.end()) {
+            it = voci.insert(i.sql, Voce{0, 0, i.valori.size()});
+            ordine << i.sql;
+        }
+        ++it->corse;
+        it->righe += i.righe;
+    }
+    std::fprintf(stderr, "%s: %zu statements (runs, rows, values of the first run, SQL ms of the last round)\n", nome,
+                 istruzioni.size());
+    for (const QString& sql : ordine) {
+        const Voce& v = voci[sql];
+        std::fprintf(stderr, "  %5d x %8lld rows, %4lld values, %8.2f ms: %s\n", v.corse, static_cast<long long>(v.righe),
+                     static_cast<long long>(v.valori), tempi.value(sql), qPrintable(QString(sql).simplified()));
+    }
+}
 
 // The action's rounds and its SQL's, one after the other.
 void Misura(benchmark::State& st, const char* nome, const std::function<void()>& azione)
@@ -357,19 +495,31 @@ void Misura(benchmark::State& st, const char* nome, const std::function<void()>&
             st.SkipWithError(e.what());
             return;
         }
-        r->Giro();  // warm: the handle's page cache
-        std::vector<double> programma, sql;
+        // Each timed round follows a round of its own kind, so that it finds
+        // the state a desk repeating it finds (its pages in memory, the
+        // processor's caches warm); the action's and the SQL's take turns,
+        // so that a change of load on the machine falls on both alike.
+        std::vector<double> programma, sql, programmaCpu, sqlCpu;
         for (int g = 0; g < giri; ++g) {
-            QElapsedTimer t;
-            t.start();
             azione();
-            programma.push_back(t.nsecsElapsed() / 1e6);
-            sql.push_back(r->Giro());
+            const Cronometro t;
+            azione();
+            const Tempo tp = t.Fine();
+            programma.push_back(tp.ms);
+            programmaCpu.push_back(tp.cpu);
+            r->Giro();
+            const Tempo ts = r->Giro();
+            sql.push_back(ts.ms);
+            sqlCpu.push_back(ts.cpu);
         }
-        Riga riga{nome, Mediana(programma), Mediana(sql), r->Istruzioni(), r->RigheProgramma(), r->Errori()};
+        if (elenca)
+            Elenca(nome, istruzioni, r->TempiPerTesto());
+        Riga riga{nome,           Mediana(programma),    Mediana(sql), Mediana(programmaCpu), Mediana(sqlCpu),
+                  r->Istruzioni(), r->RigheProgramma(), r->Errori()};
         st.counters["programma_ms"] = riga.programma;
         st.counters["sql_ms"] = riga.sql;
         st.counters["rapporto"] = riga.sql > 0 ? riga.programma / riga.sql : 0;
+        st.counters["rapporto_cpu"] = riga.sqlCpu > 0 ? riga.programmaCpu / riga.sqlCpu : 0;
         st.counters["istruzioni"] = riga.istruzioni;
         st.counters["righe"] = static_cast<double>(riga.righe);
         if (r->Righe() != r->RigheProgramma())
@@ -520,15 +670,18 @@ void StampaTabella()
 {
     if (tabella.empty())
         return;
-    std::printf("\n%d season(s), medians of %d rounds\n", stagioni, giri);
-    std::printf("| %-40s | %12s | %8s | %20s | %7s |\n", "action", "program ms", "SQL ms", "statements / rows",
-                "ratio");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(13, '-').c_str(),
-                std::string(9, '-').c_str(), std::string(22, '-').c_str(), std::string(8, '-').c_str());
+    std::printf("\n%d season(s), medians of %d rounds; CPU: processor time of the process, all its threads\n", stagioni,
+                giri);
+    std::printf("| %-40s | %10s | %6s | %20s | %5s | %7s | %6s | %9s |\n", "action", "program ms", "SQL ms",
+                "statements / rows", "ratio", "prog CPU", "SQL CPU", "CPU ratio");
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(11, '-').c_str(),
+                std::string(7, '-').c_str(), std::string(21, '-').c_str(), std::string(6, '-').c_str(),
+                std::string(9, '-').c_str(), std::string(8, '-').c_str(), std::string(10, '-').c_str());
     for (const Riga& r : tabella) {
         const std::string conti = std::to_string(r.istruzioni) + " / " + std::to_string(r.righe);
-        std::printf("| %-40s | %12.0f | %8.0f | %20s | %7.2f |%s\n", r.azione.c_str(), r.programma, r.sql, conti.c_str(),
-                    r.sql > 0 ? r.programma / r.sql : 0.0, r.errori ? " (errors in the SQL run)" : "");
+        std::printf("| %-40s | %10.0f | %6.0f | %20s | %5.2f | %8.0f | %7.0f | %9.2f |%s\n", r.azione.c_str(), r.programma,
+                    r.sql, conti.c_str(), r.sql > 0 ? r.programma / r.sql : 0.0, r.programmaCpu, r.sqlCpu,
+                    r.sqlCpu > 0 ? r.programmaCpu / r.sqlCpu : 0.0, r.errori ? " (errors in the SQL run)" : "");
     }
     std::fflush(stdout);
 }
@@ -547,6 +700,8 @@ int main(int argc, char** argv)
             stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
         else if (std::strncmp(argv[i], "--giri=", 7) == 0)
             giri = qBound(1, std::atoi(argv[i] + 7), 100);
+        else if (std::strcmp(argv[i], "--istruzioni") == 0)
+            elenca = true;
         else
             argomenti.push_back(argv[i]);
     }

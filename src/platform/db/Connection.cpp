@@ -228,7 +228,7 @@ bool Stmt::step()
     ++c_->steps;
     const int rc = sqlite3_step(s_);
     if (Q_UNLIKELY(trace::attivo()))
-        trace::passo(s_, rc == SQLITE_ROW);
+        trace::passo(*c_, s_, rc == SQLITE_ROW);
     if (c_->watchTold)
         endWatchedStep(*c_);
     if (rc == SQLITE_ROW)

@@ -478,7 +478,9 @@ private:
 // QT_LOGGING_RULES="ondaris.db.istruzioni.debug=true") logs every statement
 // the layer runs, with its bound values, its steps and its rows, when it
 // ends; a CatturaIstruzioni keeps them while it lives. The statements a
-// trigger runs are part of the statement that fired it.
+// trigger runs are part of the statement that fired it. What runs on
+// handle() directly, and the layer's own look at the schema's version before
+// a read, are not told.
 
 class QLoggingCategory;
 
@@ -494,6 +496,10 @@ struct IstruzioneEseguita {
     int passi = 0;
     int righe = 0;
     bool script = false;
+    // The connection it ran on (its number in the process, from 1), and
+    // whether that connection was opened after the capture began.
+    quint64 connessione = 0;
+    bool connessioneNuova = false;
 };
 
 // While it lives, every statement run through any Database of the process,
@@ -511,6 +517,7 @@ public:
 private:
     quint64 generazione_;
     size_t inizio_;
+    quint64 ultimaConnessione_;  // the number of the last connection made before it
 };
 
 // The logging category of the trace.

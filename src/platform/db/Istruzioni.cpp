@@ -13,6 +13,12 @@ namespace db::detail::trace {
 std::atomic<bool> attiva{false};
 
 namespace {
+std::atomic<quint64> ultimoNumero{0};
+}
+
+quint64 nuovoNumero() { return ++ultimoNumero; }
+
+namespace {
 
 // What the captures share: the statements since the first of them began.
 // When the last one ends they are dropped and the generation moves on, so a
@@ -93,9 +99,9 @@ void registraCorsa(const IstruzioneEseguita& i)
     for (const Value& v : i.valori)
         valori << testoValore(v);
     if (i.script)
-        qCDebug(lcIstruzioni).noquote() << "script:" << i.sql;
+        qCDebug(lcIstruzioni).noquote() << "connessione" << i.connessione << "| script:" << i.sql;
     else
-        qCDebug(lcIstruzioni).noquote() << i.sql << "| valori:" << valori.join(QStringLiteral(", ")) << "| passi:" << i.passi
+        qCDebug(lcIstruzioni).noquote() << "connessione" << i.connessione << "|" << i.sql << "| valori:" << valori.join(QStringLiteral(", ")) << "| passi:" << i.passi
                                         << "righe:" << i.righe;
 }
 
@@ -142,7 +148,7 @@ void legato(sqlite3_stmt* s, int i, const Value& v)
     (*p)[i - 1] = v;
 }
 
-void passo(sqlite3_stmt* s, bool riga)
+void passo(const Connection& conn, sqlite3_stmt* s, bool riga)
 {
     Corsa* c = nullptr;
     for (Corsa& x : filo.corse) {
@@ -153,6 +159,7 @@ void passo(sqlite3_stmt* s, bool riga)
         Corsa nuova;
         nuova.s = s;
         nuova.istruzione.sql = QString::fromUtf8(sqlite3_sql(s));
+        nuova.istruzione.connessione = conn.numero;
         nuova.istruzione.valori = prendiLegami(s);
         // Placeholders left unbound are Null, as the engine reads them.
         while (nuova.istruzione.valori.size() < sqlite3_bind_parameter_count(s))
@@ -186,10 +193,11 @@ void fine(sqlite3_stmt* s)
     }
 }
 
-void script(const QString& sql)
+void script(const Connection& conn, const QString& sql)
 {
     IstruzioneEseguita i;
     i.sql = sql;
+    i.connessione = conn.numero;
     i.script = true;
     size_t posto = 0;
     conserva(i, &posto);
@@ -206,6 +214,7 @@ CatturaIstruzioni::CatturaIstruzioni()
     std::lock_guard<std::mutex> l(a.m);
     generazione_ = a.generazione;
     inizio_ = a.istruzioni.size();
+    ultimaConnessione_ = detail::trace::ultimoNumero.load();
     ++a.catture;
     detail::trace::ricalcola(a.catture);
 }
@@ -228,7 +237,10 @@ std::vector<IstruzioneEseguita> CatturaIstruzioni::Istruzioni() const
     std::lock_guard<std::mutex> l(a.m);
     if (a.generazione != generazione_ || inizio_ >= a.istruzioni.size())
         return {};
-    return std::vector<IstruzioneEseguita>(a.istruzioni.begin() + qsizetype(inizio_), a.istruzioni.end());
+    std::vector<IstruzioneEseguita> v(a.istruzioni.begin() + qsizetype(inizio_), a.istruzioni.end());
+    for (IstruzioneEseguita& i : v)
+        i.connessioneNuova = i.connessione > ultimaConnessione_;
+    return v;
 }
 
 const QLoggingCategory& categoriaIstruzioni() { return lcIstruzioni(); }

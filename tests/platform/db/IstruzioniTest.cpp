@@ -7,6 +7,8 @@
 #include <QLoggingCategory>
 #include <QMutex>
 
+#include <map>
+
 #include <sqlite3.h>
 
 namespace {
@@ -198,4 +200,28 @@ TEST_F(Istruzioni, CapturedReadRunsAgainOnARawHandleToTheSameRows)
     sqlite3_finalize(p);
     sqlite3_close_v2(h);
     EXPECT_EQ(lette, attese);
+}
+
+TEST_F(Istruzioni, EachStatementTellsItsConnectionAndWhetherItWasOpenedMeanwhile)
+{
+    db::Database prima = db::Database::Open(path);
+    db::CatturaIstruzioni cattura;
+    d.Execute(S("SELECT 1"));
+    prima.Execute(S("SELECT 2"));
+    db::Database dopo = db::Database::Open(path);
+    dopo.Execute(S("SELECT 3"));
+    std::map<QString, db::IstruzioneEseguita> per;
+    for (const db::IstruzioneEseguita& i : cattura.Istruzioni())
+        per[i.sql] = i;
+    ASSERT_EQ(per.count(S("SELECT 3")), 1u);
+    EXPECT_FALSE(per[S("SELECT 1")].connessioneNuova);
+    EXPECT_FALSE(per[S("SELECT 2")].connessioneNuova);
+    EXPECT_TRUE(per[S("SELECT 3")].connessioneNuova);
+    EXPECT_NE(per[S("SELECT 1")].connessione, per[S("SELECT 2")].connessione);
+    EXPECT_NE(per[S("SELECT 2")].connessione, per[S("SELECT 3")].connessione);
+    // The opening of the new connection is captured with it, on it.
+    size_t suaApertura = 0;
+    for (const db::IstruzioneEseguita& i : cattura.Istruzioni())
+        suaApertura += i.connessione == per[S("SELECT 3")].connessione && i.sql.startsWith(S("PRAGMA"));
+    EXPECT_GE(suaApertura, 3u);
 }
