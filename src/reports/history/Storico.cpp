@@ -8,7 +8,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <string>
+#include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 namespace reports::history {
 
@@ -85,6 +89,9 @@ public:
             colonna += c.secondo ? 2 : 1;
         }
     }
+
+    // How many columns of the query the cells read.
+    int Campi() const { return celle_.empty() ? 0 : colonne_.back() + (celle_.back().secondo ? 2 : 1); }
 
     QString Elenco() const
     {
@@ -165,33 +172,167 @@ private:
     std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
 };
 
-std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle, const QString& resto,
-                               const db::Params& valori)
+// A stored amount as SQLite's SUM takes it: a whole number as it is, any
+// other value as a double (a text as the number it starts with, 0 when none).
+struct Importo {
+    bool nullo = true;
+    bool intero = false;
+    qint64 n = 0;
+    double x = 0;
+};
+
+double NumeroIniziale(QByteArrayView t)
 {
-    std::vector<QStringList> righe;
+    qsizetype i = 0;
+    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')))
+        ++i;
+    const qsizetype inizio = i;
+    auto cifre = [&] {
+        const qsizetype da = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
+            ++i;
+        return i > da;
+    };
+    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+        ++i;
+    bool numero = cifre();
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        numero = cifre() || numero;
+    }
+    if (!numero)
+        return 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        const qsizetype mantissa = i++;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
+            ++i;
+        if (!cifre())
+            i = mantissa;
+    }
+    const std::string testo(t.data() + inizio, static_cast<size_t>(i - inizio));
+    return std::strtod(testo.c_str(), nullptr);
+}
+
+Importo LeggiImporto(const db::Row& r, int i)
+{
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: return {};
+    case db::Row::Storage::Integer: return {.nullo = false, .intero = true, .n = r.Integer(i)};
+    case db::Row::Storage::Real: return {.nullo = false, .x = r.Real(i)};
+    default: return {.nullo = false, .x = NumeroIniziale(r.Bytes(i))};
+    }
+}
+
+// SQLite's SUM of the amounts given in turn: whole numbers added exactly
+// while every amount is one, else every amount as a double, in that order;
+// Null left out, and nothing at all 0 (the sum read as Null).
+class SommaSql {
+public:
+    void Aggiungi(const Importo& v)
+    {
+        if (v.nullo)
+            return;
+        if (!v.intero) {
+            reale_ += v.x;
+            intera_ = false;
+            return;
+        }
+        reale_ += static_cast<double>(v.n);
+        // Past the whole numbers' range the engine refuses the sum; the double stands for it.
+        if (intera_ && __builtin_add_overflow(intero_, v.n, &intero_))
+            intera_ = false;
+    }
+    double Valore() const { return intera_ ? static_cast<double>(intero_) : reale_; }
+
+private:
+    double reale_ = 0;
+    qint64 intero_ = 0;
+    bool intera_ = true;
+};
+
+// What the totals take from each row of a view, after its cells: the
+// booking's row (to count it once), the booked place's (Null for a booking
+// without one), the two conditions of the sums and the two amounts.
+const char* const kCampiTotali =
+    "TabellaPrenotazioniSpiaggia.rowid, TabellaMovimentiSpiaggia.rowid, TabellaPrenotazioniSpiaggia.Indice > 0,"
+    " TabellaPrenotazioniSpiaggia.Saldato <> 1, TabellaPrenotazioniSpiaggia.Totale,"
+    " TabellaPrenotazioniSpiaggia.TotaleAcconto";
+
+// A view's query from its FROM on: every filtered booking with each of its
+// booked places, a booking without one on a row of its own whose place's
+// columns are Null.
+QString DaPrenotazioni(const FiltroStorico& f, db::Params& valori)
+{
+    const QString condizioni = CondizioniFiltro(f, valori);
+    return S(" FROM TabellaPrenotazioniSpiaggia LEFT JOIN TabellaMovimentiSpiaggia"
+             " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
+             " AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
+           + (condizioni.isEmpty() ? QString() : S(" WHERE") + condizioni.mid(4));
+}
+
+// A booking as the totals count it.
+struct PerTotali {
+    qint64 riga;
+    bool positiva;    // Indice > 0: in the total
+    bool nonSaldata;  // Saldato <> 1: in what is still owed
+    Importo totale, acconto;
+};
+
+TotaliStorico SommaTotali(std::vector<PerTotali> prenotazioni)
+{
+    // In the order of the bookings in the archive, the order the sums read
+    // them in by the year or by no filter at all, so that the doubles add up alike.
+    std::sort(prenotazioni.begin(), prenotazioni.end(),
+              [](const PerTotali& a, const PerTotali& b) { return a.riga < b.riga; });
+    SommaSql totale, acconti, totaliNonSaldate;
+    for (const PerTotali& p : prenotazioni) {
+        if (p.positiva)
+            totale.Aggiungi(p.totale);
+        if (p.nonSaldata) {
+            acconti.Aggiungi(p.acconto);
+            totaliNonSaldate.Aggiungi(p.totale);
+        }
+    }
+    TotaliStorico t;
+    t.totale = totale.Valore();
+    t.daIncassare = totaliNonSaldate.Valore() - acconti.Valore();
+    t.incassato = t.totale - t.daIncassare;
+    return t;
+}
+
+Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const QString& resto, const db::Params& valori)
+{
+    Vista v;
+    v.colonne = static_cast<int>(celle.size());
     const size_t n = celle.size();
     LettoreCelle lettore(celle);
-    d.ForEachRow(S("SELECT ") + lettore.Elenco() + resto, valori, [&](const db::Row& r) {
-        QStringList c;
-        c.reserve(static_cast<qsizetype>(n));
+    const int t = lettore.Campi();
+    std::unordered_set<qint64> contate;
+    std::vector<PerTotali> prenotazioni;
+    auto vero = [](const db::Row& r, int i) { return r.StorageOf(i) != db::Row::Storage::Null && r.Integer(i) != 0; };
+    d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + S(kCampiTotali) + resto, valori, [&](const db::Row& r) {
+        const qint64 riga = r.Integer(t);
+        if (contate.insert(riga).second)
+            prenotazioni.push_back({riga, vero(r, t + 2), vero(r, t + 3), LeggiImporto(r, t + 4), LeggiImporto(r, t + 5)});
+        if (r.StorageOf(t + 1) == db::Row::Storage::Null)
+            return;  // no booked place: in the totals only
         for (size_t i = 0; i < n; ++i)
-            c << lettore.Testo(r, i);
-        righe.push_back(std::move(c));
+            v.celle.push_back(lettore.Testo(r, i));
     });
-    return righe;
+    v.totali = SommaTotali(std::move(prenotazioni));
+    return v;
 }
 
-void Grassetto(RigaVista& r, std::initializer_list<int> colonne)
+const QString& Si()
 {
-    for (int c : colonne)
-        r.grassetto |= 1u << c;
+    static const QString s = QStringLiteral("Si");
+    return s;
 }
 
-void Svuota(RigaVista& r, std::initializer_list<int> colonne)
+const QString& No()
 {
-    for (int c : colonne)
-        if (c < r.celle.size())
-            r.celle[c].clear();
+    static const QString s = QStringLiteral("No");
+    return s;
 }
 
 }  // namespace
@@ -329,7 +470,7 @@ const std::vector<ColonnaVista>& ColonneVistaArticoli()
     return c;
 }
 
-std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
+Vista LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
 {
     static const std::vector<Cella> celle = {
         {Forma::Campo, "TabellaPrenotazioniSpiaggia.Indice"},
@@ -346,16 +487,13 @@ std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroSto
     };
     db::Params v;
     const QString resto =
-        S(" FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
-          " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
-          " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v)
+        DaPrenotazioni(f, v)
         + S(" ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
             " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
     return Leggi(d, celle, resto, v);
 }
 
-std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
+Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
 {
     static const std::vector<Cella> celle = {
         {Forma::Campo, "TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"},
@@ -373,10 +511,7 @@ std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico
     };
     db::Params v;
     const QString resto =
-        S(" FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
-          " ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"
-          " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v)
+        DaPrenotazioni(f, v)
         + S(" ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
             " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
     return Leggi(d, celle, resto, v);
@@ -386,10 +521,10 @@ QString TestoSaldato(const QString& valore)
 {
     // The stored flag's two texts, without reading them as numbers.
     if (valore == QLatin1String("0"))
-        return S("No");
+        return No();
     if (valore == QLatin1String("1"))
-        return S("Si");
-    return core::NumeroDaTesto(valore) != 0 ? S("Si") : S("No");
+        return Si();
+    return core::NumeroDaTesto(valore) != 0 ? Si() : No();
 }
 
 QString ImportoVista(const QVariant& v)
@@ -399,65 +534,104 @@ QString ImportoVista(const QVariant& v)
     return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-std::vector<RigaVista> ComponiVistaPrenotazioni(std::vector<QStringList> righe)
+QStringList Vista::Riga(int r) const
 {
-    std::vector<RigaVista> out;
-    out.reserve(righe.size());
-    QString precedente;
-    bool primo = true;
-    bool ombra = false;
-    for (QStringList& celle : righe) {
-        RigaVista r{std::move(celle)};
-        const QString indice = r.celle.value(0);
-        const bool nuova = primo || indice != precedente;
-        primo = false;
-        if (nuova) {
-            precedente = indice;
-            ombra = !ombra;
-            Grassetto(r, {1, 2, 3, 4, 5, 10});
-            if (r.celle.size() > 10)
-                r.celle[10] = TestoSaldato(r.celle[10]);
-        } else {
-            Svuota(r, {1, 2, 3, 4, 5, 6, 7, 8, 10});
-        }
-        r.ombreggiata = ombra;
-        out.push_back(std::move(r));
-    }
-    return out;
+    QStringList riga;
+    if (r < 0 || r >= Righe())
+        return riga;
+    const auto da = celle.begin() + static_cast<std::ptrdiff_t>(r) * colonne;
+    riga.reserve(colonne);
+    std::copy(da, da + colonne, std::back_inserter(riga));
+    return riga;
 }
 
-std::vector<RigaVista> ComponiVistaArticoli(std::vector<QStringList> righe)
+namespace {
+
+// A row's cells in the flat list of a view.
+class RigaDi {
+public:
+    RigaDi(Vista& v, int r) : c_(v.celle.data() + static_cast<std::ptrdiff_t>(r) * v.colonne), n_(v.colonne) {}
+    QString& operator[](int c) { return c_[c]; }
+    bool Ha(int c) const { return c < n_; }
+    void Svuota(std::initializer_list<int> colonne)
+    {
+        for (int c : colonne)
+            if (c < n_)
+                c_[c].clear();
+    }
+
+private:
+    QString* c_;
+    int n_;
+};
+
+unsigned Bit(std::initializer_list<int> colonne)
 {
-    std::vector<RigaVista> out;
-    out.reserve(righe.size());
-    QString prenotazione, posto;
-    bool primo = true;
+    unsigned b = 0;
+    for (int c : colonne)
+        b |= 1u << c;
+    return b;
+}
+
+}  // namespace
+
+void ComponiVistaPrenotazioni(Vista& v)
+{
+    const int n = v.Righe();
+    v.grassetto.assign(static_cast<size_t>(n), 0);
+    v.ombreggiata.assign(static_cast<size_t>(n), 0);
+    if (v.colonne == 0)
+        return;
+    static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 10});
+    QString precedente;
     bool ombra = false;
-    for (QStringList& celle : righe) {
-        RigaVista r{std::move(celle)};
-        const QString indice = r.celle.value(0);
-        if (primo || indice != prenotazione) {
-            prenotazione = indice;
+    for (int r = 0; r < n; ++r) {
+        RigaDi c(v, r);
+        if (r == 0 || c[0] != precedente) {
+            precedente = c[0];
             ombra = !ombra;
-            Grassetto(r, {1, 2, 3, 4, 5, 11});
-            if (r.celle.size() > 11)
-                r.celle[11] = TestoSaldato(r.celle[11]);
+            v.grassetto[static_cast<size_t>(r)] = grassetto;
+            if (c.Ha(10))
+                c[10] = TestoSaldato(c[10]);
         } else {
-            Svuota(r, {2, 3, 4, 5, 11});
+            c.Svuota({1, 2, 3, 4, 5, 6, 7, 8, 10});
         }
-        const QString p = r.celle.value(1);
-        if (!primo && p == posto) {
-            Svuota(r, {1});
-            r.grassetto &= ~(1u << 1);
+        v.ombreggiata[static_cast<size_t>(r)] = ombra;
+    }
+}
+
+void ComponiVistaArticoli(Vista& v)
+{
+    const int n = v.Righe();
+    v.grassetto.assign(static_cast<size_t>(n), 0);
+    v.ombreggiata.assign(static_cast<size_t>(n), 0);
+    if (v.colonne == 0)
+        return;
+    static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 11});
+    QString prenotazione, posto;
+    bool ombra = false;
+    for (int r = 0; r < n; ++r) {
+        RigaDi c(v, r);
+        unsigned& b = v.grassetto[static_cast<size_t>(r)];
+        if (r == 0 || c[0] != prenotazione) {
+            prenotazione = c[0];
+            ombra = !ombra;
+            b = grassetto;
+            if (c.Ha(11))
+                c[11] = TestoSaldato(c[11]);
+        } else {
+            c.Svuota({2, 3, 4, 5, 11});
+        }
+        const QString p = c.Ha(1) ? c[1] : QString();
+        if (r > 0 && p == posto) {
+            c.Svuota({1});
+            b &= ~(1u << 1);
         } else {
             posto = p;
-            Grassetto(r, {1});
+            b |= 1u << 1;
         }
-        primo = false;
-        r.ombreggiata = ombra;
-        out.push_back(std::move(r));
+        v.ombreggiata[static_cast<size_t>(r)] = ombra;
     }
-    return out;
 }
 
 QStringList RigheStampaStorico(const DatiStampaStorico& s)
