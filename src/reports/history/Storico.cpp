@@ -9,8 +9,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <string>
-#include <cstdlib>
 #include <cstring>
 #include <unordered_set>
 
@@ -66,6 +64,22 @@ QByteArrayView Sottostringa(QByteArrayView t, int inizio, int quanti)
     return t.sliced(i, j - i);
 }
 
+// A whole number's decimal digits, as QString::number writes them, made at once.
+QString TestoIntero(qint64 n)
+{
+    char16_t b[24];
+    char16_t* fine = b + 24;
+    char16_t* p = fine;
+    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    do {
+        *--p = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fine - p);
+}
+
 // The stored value's text as SQLite's string functions see it.
 QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
@@ -90,7 +104,8 @@ public:
         }
     }
 
-    // How many columns of the query the cells read.
+    // The query's column of a cell (its first), and how many the cells read.
+    int Campo(size_t cella) const { return colonne_[cella]; }
     int Campi() const { return celle_.empty() ? 0 : colonne_.back() + (celle_.back().secondo ? 2 : 1); }
 
     QString Elenco() const
@@ -119,7 +134,7 @@ public:
             if (tipo == db::Row::Storage::Integer) {
                 // SQLite's text of a whole number is its decimal digits.
                 const qint64 n = r.Integer(i);
-                return importi_[cella].text(static_cast<quint64>(n), [&] { return QString::number(n); });
+                return importi_[cella].text(static_cast<quint64>(n), [&] { return TestoIntero(n); });
             }
             return r.Text(i);
         case Forma::Data: {
@@ -173,7 +188,7 @@ private:
 };
 
 // A stored amount as SQLite's SUM takes it: a whole number as it is, any
-// other value as a double (a text as the number it starts with, 0 when none).
+// other value as a double.
 struct Importo {
     bool nullo = true;
     bool intero = false;
@@ -181,45 +196,13 @@ struct Importo {
     double x = 0;
 };
 
-double NumeroIniziale(QByteArrayView t)
-{
-    qsizetype i = 0;
-    while (i < t.size() && (t[i] == ' ' || (t[i] >= '\t' && t[i] <= '\r')))
-        ++i;
-    const qsizetype inizio = i;
-    auto cifre = [&] {
-        const qsizetype da = i;
-        while (i < t.size() && t[i] >= '0' && t[i] <= '9')
-            ++i;
-        return i > da;
-    };
-    if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-        ++i;
-    bool numero = cifre();
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        numero = cifre() || numero;
-    }
-    if (!numero)
-        return 0;
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        const qsizetype mantissa = i++;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-'))
-            ++i;
-        if (!cifre())
-            i = mantissa;
-    }
-    const std::string testo(t.data() + inizio, static_cast<size_t>(i - inizio));
-    return std::strtod(testo.c_str(), nullptr);
-}
-
 Importo LeggiImporto(const db::Row& r, int i)
 {
     switch (r.StorageOf(i)) {
     case db::Row::Storage::Null: return {};
     case db::Row::Storage::Integer: return {.nullo = false, .intero = true, .n = r.Integer(i)};
     case db::Row::Storage::Real: return {.nullo = false, .x = r.Real(i)};
-    default: return {.nullo = false, .x = NumeroIniziale(r.Bytes(i))};
+    default: return {.nullo = false, .x = r.Text(i).toDouble()};  // the archive's columns take no text
     }
 }
 
@@ -250,13 +233,37 @@ private:
     bool intera_ = true;
 };
 
-// What the totals take from each row of a view, after its cells: the
-// booking's row (to count it once), the booked place's (Null for a booking
-// without one), the two conditions of the sums and the two amounts.
-const char* const kCampiTotali =
-    "TabellaPrenotazioniSpiaggia.rowid, TabellaMovimentiSpiaggia.rowid, TabellaPrenotazioniSpiaggia.Indice > 0,"
-    " TabellaPrenotazioniSpiaggia.Saldato <> 1, TabellaPrenotazioniSpiaggia.Totale,"
-    " TabellaPrenotazioniSpiaggia.TotaleAcconto";
+// Where the totals find in a view's row what they take from it: the
+// booking's row in its table (to count it once), a column Null only for a
+// booking without a booked place, the booking's Indice, Saldato, Totale and
+// TotaleAcconto as stored. Each is a cell's number, or -1 - n for the n-th
+// of the columns the query reads after the cells'.
+struct CampiTotali {
+    const char* aggiunti;
+    int riga, posto, indice, saldato, totale, acconto;
+};
+
+// The conditions of the sums on a stored value as SQLite compares it with a
+// number: Null never holds, a text or binary value is above every number.
+bool SopraZero(const db::Row& r, int i)
+{
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: return false;
+    case db::Row::Storage::Integer: return r.Integer(i) > 0;
+    case db::Row::Storage::Real: return r.Real(i) > 0;
+    default: return true;
+    }
+}
+
+bool DiversoDaUno(const db::Row& r, int i)
+{
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: return false;
+    case db::Row::Storage::Integer: return r.Integer(i) != 1;
+    case db::Row::Storage::Real: return r.Real(i) != 1.0;
+    default: return true;
+    }
+}
 
 // A view's query from its FROM on: every filtered booking with each of its
 // booked places, a booking without one on a row of its own whose place's
@@ -278,14 +285,18 @@ struct PerTotali {
     Importo totale, acconto;
 };
 
-TotaliStorico SommaTotali(std::vector<PerTotali> prenotazioni)
+TotaliStorico SommaTotali(const std::vector<PerTotali>& prenotazioni)
 {
     // In the order of the bookings in the archive, the order the sums read
     // them in by the year or by no filter at all, so that the doubles add up alike.
-    std::sort(prenotazioni.begin(), prenotazioni.end(),
-              [](const PerTotali& a, const PerTotali& b) { return a.riga < b.riga; });
+    std::vector<std::pair<qint64, size_t>> ordine;
+    ordine.reserve(prenotazioni.size());
+    for (size_t i = 0; i < prenotazioni.size(); ++i)
+        ordine.emplace_back(prenotazioni[i].riga, i);
+    std::sort(ordine.begin(), ordine.end());
     SommaSql totale, acconti, totaliNonSaldate;
-    for (const PerTotali& p : prenotazioni) {
+    for (const auto& [riga, i] : ordine) {
+        const PerTotali& p = prenotazioni[i];
         if (p.positiva)
             totale.Aggiungi(p.totale);
         if (p.nonSaldata) {
@@ -300,26 +311,29 @@ TotaliStorico SommaTotali(std::vector<PerTotali> prenotazioni)
     return t;
 }
 
-Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const QString& resto, const db::Params& valori)
+Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const CampiTotali& campi, const QString& resto,
+            const db::Params& valori)
 {
     Vista v;
     v.colonne = static_cast<int>(celle.size());
     const size_t n = celle.size();
     LettoreCelle lettore(celle);
-    const int t = lettore.Campi();
+    auto campo = [&](int c) { return c >= 0 ? lettore.Campo(static_cast<size_t>(c)) : lettore.Campi() - 1 - c; };
+    const int riga = campo(campi.riga), posto = campo(campi.posto), indice = campo(campi.indice),
+              saldato = campo(campi.saldato), totale = campo(campi.totale), acconto = campo(campi.acconto);
     std::unordered_set<qint64> contate;
     std::vector<PerTotali> prenotazioni;
-    auto vero = [](const db::Row& r, int i) { return r.StorageOf(i) != db::Row::Storage::Null && r.Integer(i) != 0; };
-    d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + S(kCampiTotali) + resto, valori, [&](const db::Row& r) {
-        const qint64 riga = r.Integer(t);
-        if (contate.insert(riga).second)
-            prenotazioni.push_back({riga, vero(r, t + 2), vero(r, t + 3), LeggiImporto(r, t + 4), LeggiImporto(r, t + 5)});
-        if (r.StorageOf(t + 1) == db::Row::Storage::Null)
+    d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + S(campi.aggiunti) + resto, valori, [&](const db::Row& r) {
+        const qint64 k = r.Integer(riga);
+        if (contate.insert(k).second)
+            prenotazioni.push_back({k, SopraZero(r, indice), DiversoDaUno(r, saldato), LeggiImporto(r, totale),
+                                    LeggiImporto(r, acconto)});
+        if (r.StorageOf(posto) == db::Row::Storage::Null)
             return;  // no booked place: in the totals only
         for (size_t i = 0; i < n; ++i)
             v.celle.push_back(lettore.Testo(r, i));
     });
-    v.totali = SommaTotali(std::move(prenotazioni));
+    v.totali = SommaTotali(prenotazioni);
     return v;
 }
 
@@ -490,7 +504,9 @@ Vista LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
         DaPrenotazioni(f, v)
         + S(" ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
             " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, celle, resto, v);
+    static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaMovimentiSpiaggia.rowid", -1, -2, 0, 10,
+                                       4, 3};
+    return Leggi(d, celle, totali, resto, v);
 }
 
 Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
@@ -514,7 +530,10 @@ Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
         DaPrenotazioni(f, v)
         + S(" ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
             " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, celle, resto, v);
+    // Column 0, the place's booking, is Null only without a place.
+    static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaPrenotazioniSpiaggia.Indice", -1, 0, -2,
+                                       11, 5, 4};
+    return Leggi(d, celle, totali, resto, v);
 }
 
 QString TestoSaldato(const QString& valore)
