@@ -414,12 +414,13 @@ void F_StoricoPrenotazioni::Riempi(Vista v, const std::vector<ColonnaVista>& col
     g->Bind(titoli, std::move(v.celle));
     rigaEvidenziata_ = 0;
     colorePrecedente_ = 0;
-    const int n = g->Cols();
-    for (int r = 0; r < righe; ++r) {
-        const size_t i = static_cast<size_t>(r);
-        if (i < v.ombreggiata.size() && v.ombreggiata[i])
+    // The shading by row first, while the grid keeps its looks by row.
+    for (int r = 0; r < righe && r < static_cast<int>(v.ombreggiata.size()); ++r)
+        if (v.ombreggiata[static_cast<size_t>(r)])
             g->SetRowBackColor(r + 1, Ombra);
-        const unsigned grassetto = i < v.grassetto.size() ? v.grassetto[i] : 0;
+    const int n = g->Cols();
+    for (int r = 0; r < righe && r < static_cast<int>(v.grassetto.size()); ++r) {
+        const unsigned grassetto = v.grassetto[static_cast<size_t>(r)];
         for (int c = 0; grassetto >> c && c < n; ++c)
             if (grassetto & (1u << c))
                 g->SetCellFontBoldAt(r + 1, c, true);

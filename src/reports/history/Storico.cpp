@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <unordered_set>
 
 namespace reports::history {
 
@@ -80,6 +79,31 @@ QString TestoIntero(qint64 n)
     return QString(reinterpret_cast<const QChar*>(p), fine - p);
 }
 
+// The texts of whole numbers (a booking's Indice and number), kept from one
+// reading to the next: each refresh shows the same ones again, and a text
+// made once is neither made nor freed again. At most 65,536 are kept.
+class TestiInteri {
+public:
+    QString Testo(qint64 n)
+    {
+        const auto i = testi_.constFind(n);
+        if (i != testi_.constEnd())
+            return *i;
+        if (testi_.size() >= 65536)
+            testi_.clear();
+        return *testi_.insert(n, TestoIntero(n));
+    }
+
+private:
+    QHash<qint64, QString> testi_;
+};
+
+TestiInteri& Interi()
+{
+    static TestiInteri t;
+    return t;
+}
+
 // The stored value's text as SQLite's string functions see it.
 QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
@@ -134,7 +158,7 @@ public:
             if (tipo == db::Row::Storage::Integer) {
                 // SQLite's text of a whole number is its decimal digits.
                 const qint64 n = r.Integer(i);
-                return importi_[cella].text(static_cast<quint64>(n), [&] { return TestoIntero(n); });
+                return importi_[cella].text(static_cast<quint64>(n), [&] { return Interi().Testo(n); });
             }
             return r.Text(i);
         case Forma::Data: {
@@ -172,8 +196,10 @@ public:
             const db::Row::Storage secondo = r.StorageOf(i + 1);
             if (secondo == db::Row::Storage::Null)
                 return QString();
-            QByteArray t = TestoMemorizzato(r, i, tipo);
-            t.append(' ').append(TestoMemorizzato(r, i + 1, secondo));
+            // Put together in a buffer of the reading's own, made once.
+            QByteArray& t = articolo_;
+            t.clear();
+            t.append(TestoMemorizzato(r, i, tipo)).append(' ').append(TestoMemorizzato(r, i + 1, secondo));
             return testi.text(t, [&] { return QString::fromUtf8(t); });
         }
         }
@@ -185,6 +211,7 @@ private:
     std::vector<int> colonne_;
     std::vector<db::RepeatedTexts<QByteArray>> testi_;
     std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
+    QByteArray articolo_;
 };
 
 // A stored amount as SQLite's SUM takes it: a whole number as it is, any
@@ -285,18 +312,17 @@ struct PerTotali {
     Importo totale, acconto;
 };
 
-TotaliStorico SommaTotali(const std::vector<PerTotali>& prenotazioni)
+TotaliStorico SommaTotali(std::vector<PerTotali>& letti)
 {
-    // In the order of the bookings in the archive, the order the sums read
-    // them in by the year or by no filter at all, so that the doubles add up alike.
-    std::vector<std::pair<qint64, size_t>> ordine;
-    ordine.reserve(prenotazioni.size());
-    for (size_t i = 0; i < prenotazioni.size(); ++i)
-        ordine.emplace_back(prenotazioni[i].riga, i);
-    std::sort(ordine.begin(), ordine.end());
+    // Each booking once, in the order of the bookings in the archive: the
+    // order the sums read them in by the year or by no filter at all, so
+    // that the doubles add up alike.
+    std::sort(letti.begin(), letti.end(), [](const PerTotali& a, const PerTotali& b) { return a.riga < b.riga; });
     SommaSql totale, acconti, totaliNonSaldate;
-    for (const auto& [riga, i] : ordine) {
-        const PerTotali& p = prenotazioni[i];
+    for (size_t i = 0; i < letti.size(); ++i) {
+        const PerTotali& p = letti[i];
+        if (i > 0 && letti[i - 1].riga == p.riga)
+            continue;
         if (p.positiva)
             totale.Aggiungi(p.totale);
         if (p.nonSaldata) {
@@ -311,29 +337,33 @@ TotaliStorico SommaTotali(const std::vector<PerTotali>& prenotazioni)
     return t;
 }
 
+// `righe`: how many rows the view read last, room made for as many.
 Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const CampiTotali& campi, const QString& resto,
-            const db::Params& valori)
+            const db::Params& valori, size_t& righe)
 {
     Vista v;
     v.colonne = static_cast<int>(celle.size());
     const size_t n = celle.size();
+    v.celle.reserve(righe * n);
     LettoreCelle lettore(celle);
     auto campo = [&](int c) { return c >= 0 ? lettore.Campo(static_cast<size_t>(c)) : lettore.Campi() - 1 - c; };
     const int riga = campo(campi.riga), posto = campo(campi.posto), indice = campo(campi.indice),
               saldato = campo(campi.saldato), totale = campo(campi.totale), acconto = campo(campi.acconto);
-    std::unordered_set<qint64> contate;
-    std::vector<PerTotali> prenotazioni;
+    std::vector<PerTotali> letti;
+    letti.reserve(righe);
     d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + S(campi.aggiunti) + resto, valori, [&](const db::Row& r) {
+        // A booking's rows one after the other are taken once here, the others by the sum.
         const qint64 k = r.Integer(riga);
-        if (contate.insert(k).second)
-            prenotazioni.push_back({k, SopraZero(r, indice), DiversoDaUno(r, saldato), LeggiImporto(r, totale),
-                                    LeggiImporto(r, acconto)});
+        if (letti.empty() || letti.back().riga != k)
+            letti.push_back({k, SopraZero(r, indice), DiversoDaUno(r, saldato), LeggiImporto(r, totale),
+                             LeggiImporto(r, acconto)});
         if (r.StorageOf(posto) == db::Row::Storage::Null)
             return;  // no booked place: in the totals only
         for (size_t i = 0; i < n; ++i)
             v.celle.push_back(lettore.Testo(r, i));
     });
-    v.totali = SommaTotali(prenotazioni);
+    righe = std::max(letti.size(), static_cast<size_t>(v.Righe()));
+    v.totali = SommaTotali(letti);
     return v;
 }
 
@@ -506,7 +536,8 @@ Vista LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
             " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
     static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaMovimentiSpiaggia.rowid", -1, -2, 0, 10,
                                        4, 3};
-    return Leggi(d, celle, totali, resto, v);
+    static size_t righe = 0;
+    return Leggi(d, celle, totali, resto, v, righe);
 }
 
 Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
@@ -533,7 +564,8 @@ Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
     // Column 0, the place's booking, is Null only without a place.
     static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaPrenotazioniSpiaggia.Indice", -1, 0, -2,
                                        11, 5, 4};
-    return Leggi(d, celle, totali, resto, v);
+    static size_t righe = 0;
+    return Leggi(d, celle, totali, resto, v, righe);
 }
 
 QString TestoSaldato(const QString& valore)
