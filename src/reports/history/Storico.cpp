@@ -79,31 +79,6 @@ QString TestoIntero(qint64 n)
     return QString(reinterpret_cast<const QChar*>(p), fine - p);
 }
 
-// The texts of whole numbers (a booking's Indice and number), kept from one
-// reading to the next: each refresh shows the same ones again, and a text
-// made once is neither made nor freed again. At most 65,536 are kept.
-class TestiInteri {
-public:
-    QString Testo(qint64 n)
-    {
-        const auto i = testi_.constFind(n);
-        if (i != testi_.constEnd())
-            return *i;
-        if (testi_.size() >= 65536)
-            testi_.clear();
-        return *testi_.insert(n, TestoIntero(n));
-    }
-
-private:
-    QHash<qint64, QString> testi_;
-};
-
-TestiInteri& Interi()
-{
-    static TestiInteri t;
-    return t;
-}
-
 // The stored value's text as SQLite's string functions see it.
 QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
@@ -158,7 +133,7 @@ public:
             if (tipo == db::Row::Storage::Integer) {
                 // SQLite's text of a whole number is its decimal digits.
                 const qint64 n = r.Integer(i);
-                return importi_[cella].text(static_cast<quint64>(n), [&] { return Interi().Testo(n); });
+                return importi_[cella].text(static_cast<quint64>(n), [&] { return TestoIntero(n); });
             }
             return r.Text(i);
         case Forma::Data: {
