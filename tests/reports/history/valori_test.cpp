@@ -269,9 +269,9 @@ TEST_F(Filtri, TheViewsAddUpTheTotalsTheSumsGive)
         Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET Totale = %1, TotaleAcconto = %2, Saldato = %3 WHERE Indice = ?")
                 .arg(S(amounts[i][0]), S(amounts[i][1]), S(settled[i])),
             {b.back()});
-        // Some bookings on several rows, one (the last) on none.
+        // Some bookings on several rows, apart in the places view; one (the last) on none.
         for (int p = 0; p < (i == 11 ? 0 : 1 + i % 3); ++p)
-            Posto(b.back(), S("OMB"), S("Ombrellone"), QString::number(20 * i + p), QDate(2026, 7, 1), QDate(2026, 7, 9));
+            Posto(b.back(), S("OMB"), S("Ombrellone"), QString::number(100 * p + i), QDate(2026, 7, 1), QDate(2026, 7, 9));
     }
     // Not above 0: out of the total, still in what is owed.
     Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET Indice = -5 WHERE Indice = ?"), {b[3]});
