@@ -591,6 +591,15 @@ private:
     int n_;
 };
 
+// Every row of a view plain and unshaded; its rows.
+int SenzaAspetto(Vista& v)
+{
+    const int n = v.Righe();
+    v.grassetto.assign(static_cast<size_t>(n), 0);
+    v.ombreggiata.assign(static_cast<size_t>(n), 0);
+    return n;
+}
+
 unsigned Bit(std::initializer_list<int> colonne)
 {
     unsigned b = 0;
@@ -603,11 +612,7 @@ unsigned Bit(std::initializer_list<int> colonne)
 
 void ComponiVistaPrenotazioni(Vista& v)
 {
-    const int n = v.Righe();
-    v.grassetto.assign(static_cast<size_t>(n), 0);
-    v.ombreggiata.assign(static_cast<size_t>(n), 0);
-    if (v.colonne == 0)
-        return;
+    const int n = SenzaAspetto(v);
     static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 10});
     QString precedente;
     bool ombra = false;
@@ -628,11 +633,7 @@ void ComponiVistaPrenotazioni(Vista& v)
 
 void ComponiVistaArticoli(Vista& v)
 {
-    const int n = v.Righe();
-    v.grassetto.assign(static_cast<size_t>(n), 0);
-    v.ombreggiata.assign(static_cast<size_t>(n), 0);
-    if (v.colonne == 0)
-        return;
+    const int n = SenzaAspetto(v);
     static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 11});
     QString prenotazione, posto;
     bool ombra = false;
