@@ -305,12 +305,8 @@ FiltroStorico F_StoricoPrenotazioni::Filtro() const
     return f;
 }
 
-void F_StoricoPrenotazioni::CalcolaTotaleSpiaggia()
+void F_StoricoPrenotazioni::CalcolaTotaleSpiaggia(const TotaliStorico& t)
 {
-    const FiltroStorico filtro = Filtro();
-    TotaliStorico t;
-    if (!Leggi([&](db::Database& d) { t = CalcolaTotali(d, filtro); }))
-        t = {};
     Totale->SetText(core::FormattaImporto(t.totale));
     DaIncassare->SetText(core::FormattaImporto(t.daIncassare));
     Incassato->SetText(core::FormattaImporto(t.incassato));
@@ -403,28 +399,31 @@ void F_StoricoPrenotazioni::AggiornaGriglia_Click()
         Aggiorna2_Click();
 }
 
-void F_StoricoPrenotazioni::Riempi(std::vector<RigaVista> righe, const std::vector<ColonnaVista>& colonne)
+void F_StoricoPrenotazioni::Riempi(Vista v, const std::vector<ColonnaVista>& colonne)
 {
     ui::FlexGrid* g = GrigliaSpiaggia;
     g->SetVisible(false);
     g->SetRedraw(false);
+    // The old rows go first, so that every row given is new to the view.
     g->SetRows(1);
-    g->Clear();
-    g->SetCols(static_cast<int>(colonne.size()));
-    g->SetRows(1 + static_cast<int>(righe.size()));
+    QStringList titoli;
+    for (const ColonnaVista& c : colonne)
+        titoli << c.titolo;
+    const int righe = v.Righe();
+    // The texts move into the grid's cells as they are made.
+    g->Bind(titoli, std::move(v.celle));
     rigaEvidenziata_ = 0;
     colorePrecedente_ = 0;
-    const int n = g->Cols();
-    // The texts are moved into the grid, the shading given to a row at once.
-    for (int r = 0; r < static_cast<int>(righe.size()); ++r) {
-        RigaVista& v = righe[static_cast<size_t>(r)];
-        for (int c = 0; c < n && c < v.celle.size(); ++c) {
-            g->SetTextMatrix(r + 1, c, std::move(v.celle[c]));
-            if (v.grassetto & (1u << c))
-                g->SetCellFontBoldAt(r + 1, c, true);
-        }
-        if (v.ombreggiata)
+    // The shading by row first, while the grid keeps its looks by row.
+    for (int r = 0; r < righe && r < static_cast<int>(v.ombreggiata.size()); ++r)
+        if (v.ombreggiata[static_cast<size_t>(r)])
             g->SetRowBackColor(r + 1, Ombra);
+    const int n = g->Cols();
+    for (int r = 0; r < righe && r < static_cast<int>(v.grassetto.size()); ++r) {
+        const unsigned grassetto = v.grassetto[static_cast<size_t>(r)];
+        for (int c = 0; grassetto >> c && c < n; ++c)
+            if (grassetto & (1u << c))
+                g->SetCellFontBoldAt(r + 1, c, true);
     }
     g->SetRedraw(true);
     g->SetVisible(true);
@@ -445,20 +444,23 @@ void F_StoricoPrenotazioni::Dimensiona(const std::vector<ColonnaVista>& colonne)
     g->SetVisible(true);
 }
 
-void F_StoricoPrenotazioni::Vista(std::vector<QStringList> (*leggi)(db::Database&, const FiltroStorico&),
-                                  std::vector<RigaVista> (*componi)(std::vector<QStringList>),
-                                  const std::vector<ColonnaVista>& colonne)
+void F_StoricoPrenotazioni::MostraVista(Vista (*leggi)(db::Database&, const FiltroStorico&), void (*componi)(Vista&),
+                                        const std::vector<ColonnaVista>& colonne)
 {
     const FiltroStorico filtro = Filtro();
-    std::vector<QStringList> righe;
-    Leggi([&](db::Database& d) { righe = leggi(d, filtro); });
-    Riempi(componi(std::move(righe)), colonne);
-    CalcolaTotaleSpiaggia();
+    Vista v;
+    if (!Leggi([&](db::Database& d) { v = leggi(d, filtro); }))
+        v = {};
+    v.colonne = static_cast<int>(colonne.size());
+    componi(v);
+    // The totals were added up from the rows read: no other reading.
+    CalcolaTotaleSpiaggia(v.totali);
+    Riempi(std::move(v), colonne);
 }
 
 void F_StoricoPrenotazioni::AggiornaSpiaggia_Click()
 {
-    Vista(LeggiVistaPrenotazioni, ComponiVistaPrenotazioni, ColonneVistaPrenotazioni());
+    MostraVista(LeggiVistaPrenotazioni, ComponiVistaPrenotazioni, ColonneVistaPrenotazioni());
     DimensionaGrigliaSpiaggia_Click();
 }
 
@@ -466,7 +468,7 @@ void F_StoricoPrenotazioni::DimensionaGrigliaSpiaggia_Click() { Dimensiona(Colon
 
 void F_StoricoPrenotazioni::Aggiorna2_Click()
 {
-    Vista(LeggiVistaArticoli, ComponiVistaArticoli, ColonneVistaArticoli());
+    MostraVista(LeggiVistaArticoli, ComponiVistaArticoli, ColonneVistaArticoli());
     DimensionaGriglia2_Click();
 }
 

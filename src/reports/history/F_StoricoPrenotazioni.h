@@ -28,7 +28,7 @@ public:
     void DimensionaGrigliaSpiaggia_Click();
     void Aggiorna2_Click();         // places view
     void DimensionaGriglia2_Click();
-    void CalcolaTotaleSpiaggia();
+    void CalcolaTotaleSpiaggia(const TotaliStorico& t);  // shows the totals a view added up
     void ColoraRigaSpiaggia(int riga);
     void PulisciGrigliaSpiaggia();
     void CaricaAnnoDiRiferimento();
@@ -92,9 +92,11 @@ protected:
     void Form_Unload(int& Cancel) override;
 
 private:
-    void Vista(std::vector<QStringList> (*leggi)(db::Database&, const FiltroStorico&),
-               std::vector<RigaVista> (*componi)(std::vector<QStringList>), const std::vector<ColonnaVista>& colonne);
-    void Riempi(std::vector<RigaVista> righe, const std::vector<ColonnaVista>& colonne);
+    // Reads a view with its totals, groups it and shows it.
+    void MostraVista(Vista (*leggi)(db::Database&, const FiltroStorico&), void (*componi)(Vista&),
+                     const std::vector<ColonnaVista>& colonne);
+    void Riempi(Vista v, const std::vector<ColonnaVista>& colonne);
+
     void Dimensiona(const std::vector<ColonnaVista>& colonne);
     void ScriviVista();
     // Runs a reading under the error routine on the window's own connection

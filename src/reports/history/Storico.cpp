@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace reports::history {
@@ -62,6 +63,22 @@ QByteArrayView Sottostringa(QByteArrayView t, int inizio, int quanti)
     return t.sliced(i, j - i);
 }
 
+// A whole number's decimal digits, as QString::number writes them, made at once.
+QString TestoIntero(qint64 n)
+{
+    char16_t b[24];
+    char16_t* fine = b + 24;
+    char16_t* p = fine;
+    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
+    do {
+        *--p = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (n < 0)
+        *--p = u'-';
+    return QString(reinterpret_cast<const QChar*>(p), fine - p);
+}
+
 // The stored value's text as SQLite's string functions see it.
 QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
@@ -85,6 +102,10 @@ public:
             colonna += c.secondo ? 2 : 1;
         }
     }
+
+    // The query's column of a cell (its first), and how many the cells read.
+    int Campo(size_t cella) const { return colonne_[cella]; }
+    int Campi() const { return celle_.empty() ? 0 : colonne_.back() + (celle_.back().secondo ? 2 : 1); }
 
     QString Elenco() const
     {
@@ -112,7 +133,7 @@ public:
             if (tipo == db::Row::Storage::Integer) {
                 // SQLite's text of a whole number is its decimal digits.
                 const qint64 n = r.Integer(i);
-                return importi_[cella].text(static_cast<quint64>(n), [&] { return QString::number(n); });
+                return importi_[cella].text(static_cast<quint64>(n), [&] { return TestoIntero(n); });
             }
             return r.Text(i);
         case Forma::Data: {
@@ -150,8 +171,10 @@ public:
             const db::Row::Storage secondo = r.StorageOf(i + 1);
             if (secondo == db::Row::Storage::Null)
                 return QString();
-            QByteArray t = TestoMemorizzato(r, i, tipo);
-            t.append(' ').append(TestoMemorizzato(r, i + 1, secondo));
+            // Put together in a buffer of the reading's own, made once.
+            QByteArray& t = articolo_;
+            t.clear();
+            t.append(TestoMemorizzato(r, i, tipo)).append(' ').append(TestoMemorizzato(r, i + 1, secondo));
             return testi.text(t, [&] { return QString::fromUtf8(t); });
         }
         }
@@ -163,35 +186,172 @@ private:
     std::vector<int> colonne_;
     std::vector<db::RepeatedTexts<QByteArray>> testi_;
     std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
+    QByteArray articolo_;
 };
 
-std::vector<QStringList> Leggi(db::Database& d, const std::vector<Cella>& celle, const QString& resto,
-                               const db::Params& valori)
+// A stored amount as SQLite's SUM takes it: a whole number as it is, any
+// other value as a double.
+struct Importo {
+    bool nullo = true;
+    bool intero = false;
+    qint64 n = 0;
+    double x = 0;
+};
+
+Importo LeggiImporto(const db::Row& r, int i)
 {
-    std::vector<QStringList> righe;
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: return {};
+    case db::Row::Storage::Integer: return {.nullo = false, .intero = true, .n = r.Integer(i)};
+    case db::Row::Storage::Real: return {.nullo = false, .x = r.Real(i)};
+    default: return {.nullo = false, .x = r.Text(i).toDouble()};  // the archive's columns take no text
+    }
+}
+
+// SQLite's SUM of the amounts given in turn: whole numbers added exactly
+// while every amount is one, else every amount as a double, in that order;
+// Null left out, and nothing at all 0 (the sum read as Null).
+class SommaSql {
+public:
+    void Aggiungi(const Importo& v)
+    {
+        if (v.nullo)
+            return;
+        if (!v.intero) {
+            reale_ += v.x;
+            intera_ = false;
+            return;
+        }
+        reale_ += static_cast<double>(v.n);
+        // Past the whole numbers' range the engine refuses the sum; the double stands for it.
+        if (intera_ && __builtin_add_overflow(intero_, v.n, &intero_))
+            intera_ = false;
+    }
+    double Valore() const { return intera_ ? static_cast<double>(intero_) : reale_; }
+
+private:
+    double reale_ = 0;
+    qint64 intero_ = 0;
+    bool intera_ = true;
+};
+
+// Where the totals find in a view's row what they take from it: the
+// booking's row in its table (to count it once), a column Null only for a
+// booking without a booked place, the booking's Indice, Saldato, Totale and
+// TotaleAcconto as stored. Each is a cell's number, or -1 - n for the n-th
+// of the columns the query reads after the cells'.
+struct CampiTotali {
+    const char* aggiunti;
+    int riga, posto, indice, saldato, totale, acconto;
+};
+
+// The conditions of the sums on a stored value as SQLite compares it with a
+// number: Null never holds, a text or binary value is above every number.
+bool SopraZero(const db::Row& r, int i)
+{
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: return false;
+    case db::Row::Storage::Integer: return r.Integer(i) > 0;
+    case db::Row::Storage::Real: return r.Real(i) > 0;
+    default: return true;
+    }
+}
+
+bool DiversoDaUno(const db::Row& r, int i)
+{
+    switch (r.StorageOf(i)) {
+    case db::Row::Storage::Null: return false;
+    case db::Row::Storage::Integer: return r.Integer(i) != 1;
+    case db::Row::Storage::Real: return r.Real(i) != 1.0;
+    default: return true;
+    }
+}
+
+// A view's query from its FROM on: every filtered booking with each of its
+// booked places, a booking without one on a row of its own whose place's
+// columns are Null.
+QString DaPrenotazioni(const FiltroStorico& f, db::Params& valori)
+{
+    const QString condizioni = CondizioniFiltro(f, valori);
+    return S(" FROM TabellaPrenotazioniSpiaggia LEFT JOIN TabellaMovimentiSpiaggia"
+             " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
+             " AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
+           + (condizioni.isEmpty() ? QString() : S(" WHERE") + condizioni.mid(4));
+}
+
+// A booking as the totals count it.
+struct PerTotali {
+    qint64 riga;
+    bool positiva;    // Indice > 0: in the total
+    bool nonSaldata;  // Saldato <> 1: in what is still owed
+    Importo totale, acconto;
+};
+
+TotaliStorico SommaTotali(std::vector<PerTotali>& letti)
+{
+    // Each booking once, in the order of the bookings in the archive: the
+    // order the sums read them in by the year or by no filter at all, so
+    // that the doubles add up alike.
+    std::sort(letti.begin(), letti.end(), [](const PerTotali& a, const PerTotali& b) { return a.riga < b.riga; });
+    SommaSql totale, acconti, totaliNonSaldate;
+    for (size_t i = 0; i < letti.size(); ++i) {
+        const PerTotali& p = letti[i];
+        if (i > 0 && letti[i - 1].riga == p.riga)
+            continue;
+        if (p.positiva)
+            totale.Aggiungi(p.totale);
+        if (p.nonSaldata) {
+            acconti.Aggiungi(p.acconto);
+            totaliNonSaldate.Aggiungi(p.totale);
+        }
+    }
+    TotaliStorico t;
+    t.totale = totale.Valore();
+    t.daIncassare = totaliNonSaldate.Valore() - acconti.Valore();
+    t.incassato = t.totale - t.daIncassare;
+    return t;
+}
+
+// `righe`: how many rows the view read last, room made for as many.
+Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const CampiTotali& campi, const QString& resto,
+            const db::Params& valori, size_t& righe)
+{
+    Vista v;
+    v.colonne = static_cast<int>(celle.size());
     const size_t n = celle.size();
+    v.celle.reserve(righe * n);
     LettoreCelle lettore(celle);
-    d.ForEachRow(S("SELECT ") + lettore.Elenco() + resto, valori, [&](const db::Row& r) {
-        QStringList c;
-        c.reserve(static_cast<qsizetype>(n));
+    auto campo = [&](int c) { return c >= 0 ? lettore.Campo(static_cast<size_t>(c)) : lettore.Campi() - 1 - c; };
+    const int riga = campo(campi.riga), posto = campo(campi.posto), indice = campo(campi.indice),
+              saldato = campo(campi.saldato), totale = campo(campi.totale), acconto = campo(campi.acconto);
+    std::vector<PerTotali> letti;
+    letti.reserve(righe);
+    d.ForEachRow(S("SELECT ") + lettore.Elenco() + S(", ") + S(campi.aggiunti) + resto, valori, [&](const db::Row& r) {
+        // A booking's rows one after the other are taken once here, the others by the sum.
+        const qint64 k = r.Integer(riga);
+        if (letti.empty() || letti.back().riga != k)
+            letti.push_back({k, SopraZero(r, indice), DiversoDaUno(r, saldato), LeggiImporto(r, totale),
+                             LeggiImporto(r, acconto)});
+        if (r.StorageOf(posto) == db::Row::Storage::Null)
+            return;  // no booked place: in the totals only
         for (size_t i = 0; i < n; ++i)
-            c << lettore.Testo(r, i);
-        righe.push_back(std::move(c));
+            v.celle.push_back(lettore.Testo(r, i));
     });
-    return righe;
+    righe = std::max(letti.size(), static_cast<size_t>(v.Righe()));
+    v.totali = SommaTotali(letti);
+    return v;
 }
 
-void Grassetto(RigaVista& r, std::initializer_list<int> colonne)
+const QString& Si()
 {
-    for (int c : colonne)
-        r.grassetto |= 1u << c;
+    static const QString s = QStringLiteral("Si");
+    return s;
 }
 
-void Svuota(RigaVista& r, std::initializer_list<int> colonne)
+const QString& No()
 {
-    for (int c : colonne)
-        if (c < r.celle.size())
-            r.celle[c].clear();
+    static const QString s = QStringLiteral("No");
+    return s;
 }
 
 }  // namespace
@@ -329,7 +489,7 @@ const std::vector<ColonnaVista>& ColonneVistaArticoli()
     return c;
 }
 
-std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
+Vista LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
 {
     static const std::vector<Cella> celle = {
         {Forma::Campo, "TabellaPrenotazioniSpiaggia.Indice"},
@@ -346,16 +506,16 @@ std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroSto
     };
     db::Params v;
     const QString resto =
-        S(" FROM TabellaPrenotazioniSpiaggia INNER JOIN TabellaMovimentiSpiaggia"
-          " ON TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata = TabellaPrenotazioniSpiaggia.Indice"
-          " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v)
+        DaPrenotazioni(f, v)
         + S(" ORDER BY TabellaPrenotazioniSpiaggia.DataPrenotazione DESC, TabellaPrenotazioniSpiaggia.NumeroPrenotazione,"
             " TabellaPrenotazioniSpiaggia.Indice, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, celle, resto, v);
+    static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaMovimentiSpiaggia.rowid", -1, -2, 0, 10,
+                                       4, 3};
+    static size_t righe = 0;
+    return Leggi(d, celle, totali, resto, v, righe);
 }
 
-std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
+Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
 {
     static const std::vector<Cella> celle = {
         {Forma::Campo, "TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"},
@@ -373,23 +533,24 @@ std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico
     };
     db::Params v;
     const QString resto =
-        S(" FROM TabellaMovimentiSpiaggia INNER JOIN TabellaPrenotazioniSpiaggia"
-          " ON TabellaPrenotazioniSpiaggia.Indice = TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata"
-          " WHERE TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo'")
-        + CondizioniFiltro(f, v)
+        DaPrenotazioni(f, v)
         + S(" ORDER BY TabellaMovimentiSpiaggia.Descrizione, val(TabellaMovimentiSpiaggia.Numero),"
             " TabellaMovimentiSpiaggia.Numero, TabellaMovimentiSpiaggia.Dal, TabellaMovimentiSpiaggia.Indice");
-    return Leggi(d, celle, resto, v);
+    // Column 0, the place's booking, is Null only without a place.
+    static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaPrenotazioniSpiaggia.Indice", -1, 0, -2,
+                                       11, 5, 4};
+    static size_t righe = 0;
+    return Leggi(d, celle, totali, resto, v, righe);
 }
 
 QString TestoSaldato(const QString& valore)
 {
     // The stored flag's two texts, without reading them as numbers.
     if (valore == QLatin1String("0"))
-        return S("No");
+        return No();
     if (valore == QLatin1String("1"))
-        return S("Si");
-    return core::NumeroDaTesto(valore) != 0 ? S("Si") : S("No");
+        return Si();
+    return core::NumeroDaTesto(valore) != 0 ? Si() : No();
 }
 
 QString ImportoVista(const QVariant& v)
@@ -399,65 +560,105 @@ QString ImportoVista(const QVariant& v)
     return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
-std::vector<RigaVista> ComponiVistaPrenotazioni(std::vector<QStringList> righe)
+QStringList Vista::Riga(int r) const
 {
-    std::vector<RigaVista> out;
-    out.reserve(righe.size());
-    QString precedente;
-    bool primo = true;
-    bool ombra = false;
-    for (QStringList& celle : righe) {
-        RigaVista r{std::move(celle)};
-        const QString indice = r.celle.value(0);
-        const bool nuova = primo || indice != precedente;
-        primo = false;
-        if (nuova) {
-            precedente = indice;
-            ombra = !ombra;
-            Grassetto(r, {1, 2, 3, 4, 5, 10});
-            if (r.celle.size() > 10)
-                r.celle[10] = TestoSaldato(r.celle[10]);
-        } else {
-            Svuota(r, {1, 2, 3, 4, 5, 6, 7, 8, 10});
-        }
-        r.ombreggiata = ombra;
-        out.push_back(std::move(r));
-    }
-    return out;
+    QStringList riga;
+    if (r < 0 || r >= Righe())
+        return riga;
+    const auto da = celle.begin() + static_cast<std::ptrdiff_t>(r) * colonne;
+    riga.reserve(colonne);
+    std::copy(da, da + colonne, std::back_inserter(riga));
+    return riga;
 }
 
-std::vector<RigaVista> ComponiVistaArticoli(std::vector<QStringList> righe)
+namespace {
+
+// A row's cells in the flat list of a view.
+class RigaDi {
+public:
+    RigaDi(Vista& v, int r) : c_(v.celle.data() + static_cast<std::ptrdiff_t>(r) * v.colonne), n_(v.colonne) {}
+    QString& operator[](int c) { return c_[c]; }
+    bool Ha(int c) const { return c < n_; }
+    void Svuota(std::initializer_list<int> colonne)
+    {
+        for (int c : colonne)
+            if (c < n_)
+                c_[c].clear();
+    }
+
+private:
+    QString* c_;
+    int n_;
+};
+
+// Every row of a view plain and unshaded; its rows.
+int SenzaAspetto(Vista& v)
 {
-    std::vector<RigaVista> out;
-    out.reserve(righe.size());
-    QString prenotazione, posto;
-    bool primo = true;
+    const int n = v.Righe();
+    v.grassetto.assign(static_cast<size_t>(n), 0);
+    v.ombreggiata.assign(static_cast<size_t>(n), 0);
+    return n;
+}
+
+unsigned Bit(std::initializer_list<int> colonne)
+{
+    unsigned b = 0;
+    for (int c : colonne)
+        b |= 1u << c;
+    return b;
+}
+
+}  // namespace
+
+void ComponiVistaPrenotazioni(Vista& v)
+{
+    const int n = SenzaAspetto(v);
+    static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 10});
+    QString precedente;
     bool ombra = false;
-    for (QStringList& celle : righe) {
-        RigaVista r{std::move(celle)};
-        const QString indice = r.celle.value(0);
-        if (primo || indice != prenotazione) {
-            prenotazione = indice;
+    for (int r = 0; r < n; ++r) {
+        RigaDi c(v, r);
+        if (r == 0 || c[0] != precedente) {
+            precedente = c[0];
             ombra = !ombra;
-            Grassetto(r, {1, 2, 3, 4, 5, 11});
-            if (r.celle.size() > 11)
-                r.celle[11] = TestoSaldato(r.celle[11]);
+            v.grassetto[static_cast<size_t>(r)] = grassetto;
+            if (c.Ha(10))
+                c[10] = TestoSaldato(c[10]);
         } else {
-            Svuota(r, {2, 3, 4, 5, 11});
+            c.Svuota({1, 2, 3, 4, 5, 6, 7, 8, 10});
         }
-        const QString p = r.celle.value(1);
-        if (!primo && p == posto) {
-            Svuota(r, {1});
-            r.grassetto &= ~(1u << 1);
+        v.ombreggiata[static_cast<size_t>(r)] = ombra;
+    }
+}
+
+void ComponiVistaArticoli(Vista& v)
+{
+    const int n = SenzaAspetto(v);
+    static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 11});
+    QString prenotazione, posto;
+    bool ombra = false;
+    for (int r = 0; r < n; ++r) {
+        RigaDi c(v, r);
+        unsigned& b = v.grassetto[static_cast<size_t>(r)];
+        if (r == 0 || c[0] != prenotazione) {
+            prenotazione = c[0];
+            ombra = !ombra;
+            b = grassetto;
+            if (c.Ha(11))
+                c[11] = TestoSaldato(c[11]);
+        } else {
+            c.Svuota({2, 3, 4, 5, 11});
+        }
+        const QString p = c.Ha(1) ? c[1] : QString();
+        if (r > 0 && p == posto) {
+            c.Svuota({1});
+            b &= ~(1u << 1);
         } else {
             posto = p;
-            Grassetto(r, {1});
+            b |= 1u << 1;
         }
-        primo = false;
-        r.ombreggiata = ombra;
-        out.push_back(std::move(r));
+        v.ombreggiata[static_cast<size_t>(r)] = ombra;
     }
-    return out;
 }
 
 QStringList RigheStampaStorico(const DatiStampaStorico& s)

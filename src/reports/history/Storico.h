@@ -33,7 +33,8 @@ QString CondizioniFiltro(const FiltroStorico& f, db::Params& valori);
 
 // The three totals of the filtered bookings, each booking counted once:
 // the sum of the totals, what the unsettled ones still owe (their totals
-// less their deposits) and the difference.
+// less their deposits) and the difference. CalcolaTotali asks the archive
+// for their sums; the views add them up from the rows they read.
 struct TotaliStorico {
     double totale = 0;
     double daIncassare = 0;
@@ -58,26 +59,34 @@ struct ColonnaVista {
 const std::vector<ColonnaVista>& ColonneVistaPrenotazioni();
 const std::vector<ColonnaVista>& ColonneVistaArticoli();
 
-// A row of a view as the grid shows it: its cell texts, which cells are
-// bold (bit c for column c) and whether the row is shaded.
-struct RigaVista {
-    QStringList celle;
-    unsigned grassetto = 0;
-    bool ombreggiata = false;
+// A view as the grid shows it: the cells row after row, as many to a row as
+// the view has columns (column 0 the booking's Indice); after grouping, for
+// each row which cells are bold (bit c for column c) and whether it is
+// shaded; and the three totals of the filtered bookings, added up from the
+// rows read (a booking without a booked place is read for them, not listed).
+struct Vista {
+    int colonne = 0;
+    std::vector<QString> celle;
+    std::vector<unsigned> grassetto;
+    std::vector<unsigned char> ombreggiata;
+    TotaliStorico totali;
+
+    int Righe() const { return colonne > 0 ? static_cast<int>(celle.size() / static_cast<size_t>(colonne)) : 0; }
+    QStringList Riga(int r) const;
 };
 
-// The rows of each view as the query gives them (column 0 the booking's
-// Indice), before grouping.
-std::vector<QStringList> LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f);
-std::vector<QStringList> LeggiVistaArticoli(db::Database& d, const FiltroStorico& f);
+// The rows of each view as the query gives them, before grouping, with the
+// totals CalcolaTotali would give for the same filter.
+Vista LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f);
+Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f);
 
 // Grouping and shading. Rows belong to one booking when their column 0 (the
 // booking's Indice) is the same as the row above's; the booking's own data
 // stands, in bold, on its first row; every other booking is shaded.
-std::vector<RigaVista> ComponiVistaPrenotazioni(std::vector<QStringList> righe);
+void ComponiVistaPrenotazioni(Vista& v);
 // The same by place: the place in bold on the first of the rows that share
 // it, the booking's data on the first of consecutive rows of one booking.
-std::vector<RigaVista> ComponiVistaArticoli(std::vector<QStringList> righe);
+void ComponiVistaArticoli(Vista& v);
 
 // "Si" when the text reads as a number other than 0, else "No".
 QString TestoSaldato(const QString& valore);

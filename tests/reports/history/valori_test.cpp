@@ -3,6 +3,7 @@
 // period, painting and booking look-up.
 #include "Storico.h"
 #include "support/scansioni.h"
+#include "core/Numeri.h"
 #include "reports/history/Planning.h"
 #include "reports/history/Storico.h"
 
@@ -40,13 +41,31 @@ protected:
     int c1 = 0, c2 = 0, b1 = 0, b2 = 0, b3 = 0, b4 = 0, b5 = 0;
 };
 
-std::vector<int> Prenotazioni(const std::vector<QStringList>& righe)
+std::vector<QStringList> Righe(const Vista& v)
+{
+    std::vector<QStringList> out;
+    for (int r = 0; r < v.Righe(); ++r)
+        out.push_back(v.Riga(r));
+    return out;
+}
+
+std::vector<int> Prenotazioni(const Vista& v)
 {
     std::vector<int> out;
-    for (const QStringList& r : righe)
+    for (const QStringList& r : Righe(v))
         if (out.empty() || out.back() != r[0].toInt())
             out.push_back(r[0].toInt());
     return out;
+}
+
+// A view of the given rows, as a query would give them.
+Vista DiRighe(const std::vector<QStringList>& righe)
+{
+    Vista v;
+    v.colonne = righe.empty() ? 0 : static_cast<int>(righe[0].size());
+    for (const QStringList& r : righe)
+        v.celle.insert(v.celle.end(), r.begin(), r.end());
+    return v;
 }
 
 }  // namespace
@@ -81,10 +100,12 @@ TEST_F(Filtri, EachFilterSelectsItsBookingsAndTheThreeTotalsCountEachOnce)
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
         EXPECT_EQ(Prenotazioni(LeggiVistaPrenotazioni(d, c.filtro)), c.elencate);
-        const TotaliStorico t = CalcolaTotali(d, c.filtro);
-        EXPECT_DOUBLE_EQ(t.totale, c.totale);
-        EXPECT_DOUBLE_EQ(t.daIncassare, c.daIncassare);
-        EXPECT_DOUBLE_EQ(t.incassato, c.incassato);
+        for (const TotaliStorico& t : {CalcolaTotali(d, c.filtro), LeggiVistaPrenotazioni(d, c.filtro).totali,
+                                       LeggiVistaArticoli(d, c.filtro).totali}) {
+            EXPECT_DOUBLE_EQ(t.totale, c.totale);
+            EXPECT_DOUBLE_EQ(t.daIncassare, c.daIncassare);
+            EXPECT_DOUBLE_EQ(t.incassato, c.incassato);
+        }
         // The places view lists the same bookings.
         std::vector<int> articoli = Prenotazioni(LeggiVistaArticoli(d, c.filtro));
         std::vector<int> attese = c.elencate;
@@ -117,7 +138,7 @@ TEST_F(Filtri, ASeasonOrADayReadsNoOtherSeason)
     for (const auto& c : casi) {
         prova::PassiScansione passi;
         EXPECT_EQ(Prenotazioni(LeggiVistaPrenotazioni(d, c.filtro)), c.elencate);
-        EXPECT_EQ(LeggiVistaArticoli(d, c.filtro).size(), c.elencate.size());
+        EXPECT_EQ(static_cast<size_t>(LeggiVistaArticoli(d, c.filtro).Righe()), c.elencate.size());
         EXPECT_DOUBLE_EQ(CalcolaTotali(d, c.filtro).totale, c.totale);
         EXPECT_EQ(passi.Di(S("TabellaPrenotazioniSpiaggia")), 0) << passi.Elenco().toStdString();
     }
@@ -126,11 +147,11 @@ TEST_F(Filtri, ASeasonOrADayReadsNoOtherSeason)
 TEST_F(Filtri, ViewCellsYearsAndHolderNames)
 {
     db::Database d = Apri();
-    const std::vector<QStringList> righe = LeggiVistaPrenotazioni(d, {.dal = QDate(2025, 6, 10), .al = QDate(2025, 6, 10)});
+    const std::vector<QStringList> righe = Righe(LeggiVistaPrenotazioni(d, {.dal = QDate(2025, 6, 10), .al = QDate(2025, 6, 10)}));
     ASSERT_EQ(righe.size(), 1u);
     EXPECT_EQ(righe[0], (QStringList{QString::number(b2), S("2"), S("10/06/2025"), S("50,00"), S("200,00"), S("A"),
                                      S("Bianchi"), S(""), S(""), S("Ombrellone ") + QString::number(b2), S("0")}));
-    const std::vector<QStringList> posti = LeggiVistaArticoli(d, {.stato = S("Chiuso")});
+    const std::vector<QStringList> posti = Righe(LeggiVistaArticoli(d, {.stato = S("Chiuso")}));
     ASSERT_EQ(posti.size(), 1u);
     EXPECT_EQ(posti[0], (QStringList{QString::number(b3), S("Ombrellone ") + QString::number(b3), S("3"), S("20/06/2025"), S("0,00"),
                                      S("300,00"), S("01/07/2025"), S("31/07/2025"), S("Rossi"), S(""), S(""), S("0")}));
@@ -222,12 +243,71 @@ TEST_F(Filtri, ViewCellsAreTheTextsTheQueryExpressionsGive)
     };
     const std::vector<QStringList> attese = testi(prenotazioni);
     ASSERT_EQ(attese.size(), 11u);
-    EXPECT_EQ(LeggiVistaPrenotazioni(d, {.anno = 2026}), attese);
-    EXPECT_EQ(LeggiVistaArticoli(d, {.anno = 2026}), testi(articoli));
+    EXPECT_EQ(Righe(LeggiVistaPrenotazioni(d, {.anno = 2026})), attese);
+    EXPECT_EQ(Righe(LeggiVistaArticoli(d, {.anno = 2026})), testi(articoli));
     // What those texts are, for the record.
     EXPECT_EQ(attese[1].mid(2, 4), (QStringList{S("05/01/2026"), S("0,13"), S("2,68"), S("È")}));
     EXPECT_EQ(attese[0].mid(2, 4), (QStringList{S("/1-/2026"), QString(), S("-0,01"), QString()}));
     EXPECT_EQ(attese[10].mid(2, 4).value(2), S("123456789012,35"));
+}
+
+// The totals each view adds up from the rows it read are the archive's
+// sums, as shown: amounts that round (tenths, halves of a cent), negative
+// and Null ones, a booking read on several rows, one without a booked
+// place, unsettled ones with the flag Null or other than 0 and 1, one whose
+// Indice is not above 0 (left out of the total only, as the sums do).
+TEST_F(Filtri, TheViewsAddUpTheTotalsTheSumsGive)
+{
+    const char* amounts[][2] = {{"0.1", "0.2"}, {"0.2", "0.1"}, {"0.7", "NULL"}, {"-0.3", "0.1"}, {"NULL", "0.05"},
+                                {"1.005", "0.015"}, {"2.675", "0.125"}, {"-1e-3", "NULL"}, {"1234567.89", "0.01"},
+                                {"0.1", "0.1"}, {"NULL", "NULL"}, {"0.3", "0.3"}};
+    const char* settled[] = {"0", "1", "NULL", "2", "0", "0", "1", "0", "NULL", "0", "0", "1"};
+    std::vector<int> b;
+    for (int i = 0; i < 12; ++i) {
+        b.push_back(Aggiungi({.numero = 10 + i, .data = QDate(2026, 3, 1 + i), .anno = 2026,
+                              .intestatario = S(i % 2 ? "Verdi" : "Neri")}));
+        Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET Totale = %1, TotaleAcconto = %2, Saldato = %3 WHERE Indice = ?")
+                .arg(S(amounts[i][0]), S(amounts[i][1]), S(settled[i])),
+            {b.back()});
+        // Some bookings on several rows, apart in the places view; one (the last) on none.
+        for (int p = 0; p < (i == 11 ? 0 : 1 + i % 3); ++p)
+            Posto(b.back(), S("OMB"), S("Ombrellone"), QString::number(100 * p + i), QDate(2026, 7, 1), QDate(2026, 7, 9));
+    }
+    // Not above 0: out of the total, still in what is owed.
+    Sql(S("UPDATE TabellaPrenotazioniSpiaggia SET Indice = -5 WHERE Indice = ?"), {b[3]});
+    Sql(S("UPDATE TabellaMovimentiSpiaggia SET IndicePrenotazioneAssociata = -5 WHERE IndicePrenotazioneAssociata = ?"),
+        {b[3]});
+    db::Database d = Apri();
+    const FiltroStorico filtri[] = {
+        {.anno = 2026},
+        {.anno = 2026, .pagamento = Pagamento::NonSaldate},
+        {.anno = 2026, .pagamento = Pagamento::Acconto},
+        {.dal = QDate(2026, 3, 3), .al = QDate(2026, 3, 9)},
+        {.ragSociale = S("verdi")},
+        {},
+        {.anno = 1999},
+    };
+    auto testi = [](const TotaliStorico& t) {
+        return QStringList{core::FormattaImporto(t.totale), core::FormattaImporto(t.daIncassare),
+                           core::FormattaImporto(t.incassato)};
+    };
+    for (const FiltroStorico& f : filtri) {
+        SCOPED_TRACE(f.anno * 100 + static_cast<int>(f.pagamento));
+        const TotaliStorico somme = CalcolaTotali(d, f);
+        for (const Vista& v : {LeggiVistaPrenotazioni(d, f), LeggiVistaArticoli(d, f)})
+            EXPECT_EQ(testi(v.totali), testi(somme));
+        if (f.dal.isValid() || !f.ragSociale.isEmpty())
+            continue;
+        // Read in the archive's order, as the sums read a season: the very same figures.
+        for (const Vista& v : {LeggiVistaPrenotazioni(d, f), LeggiVistaArticoli(d, f)}) {
+            EXPECT_EQ(v.totali.totale, somme.totale);
+            EXPECT_EQ(v.totali.daIncassare, somme.daIncassare);
+            EXPECT_EQ(v.totali.incassato, somme.incassato);
+        }
+    }
+    // What they are, for the record: the season's figures.
+    EXPECT_EQ(testi(LeggiVistaArticoli(d, {.anno = 2026}).totali),
+              (QStringList{S("1.234.572,97"), S("0,44"), S("1.234.572,53")}));
 }
 
 TEST(VisteStorico, BookingsViewGroupsByBookingIndexNotByNumber)
@@ -236,28 +316,26 @@ TEST(VisteStorico, BookingsViewGroupsByBookingIndexNotByNumber)
         return QStringList{S(indice), S(numero), S("01/06/2025"), S("0,00"),    S("100,00"), S("A"),
                            S("Rossi"), S("333"), S("0444"),       S(posto),     S(saldato)};
     };
-    const std::vector<RigaVista> v = ComponiVistaPrenotazioni({
+    Vista v = DiRighe({
         riga("7", "5", "Ombrellone 1", "1"),
         riga("7", "5", "Ombrellone 2", "1"),
         riga("9", "5", "Ombrellone 3", "0"),  // the same number of another year's booking
         riga("11", "6", "Cabina 1", ""),
         riga("12", "7", "Cabina 2", "2"),
     });
-    ASSERT_EQ(v.size(), 5u);
+    ComponiVistaPrenotazioni(v);
+    ASSERT_EQ(v.Righe(), 5);
     const unsigned grassetto = (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4) | (1u << 5) | (1u << 10);
-    EXPECT_EQ(v[0].celle, riga("7", "5", "Ombrellone 1", "Si"));
-    EXPECT_EQ(v[0].grassetto, grassetto);
-    EXPECT_EQ(v[1].celle, (QStringList{S("7"), S(""), S(""), S(""), S(""), S(""), S(""), S(""), S(""),
-                                       S("Ombrellone 2"), S("")}));
-    EXPECT_EQ(v[1].grassetto, 0u);
-    EXPECT_EQ(v[2].celle, riga("9", "5", "Ombrellone 3", "No"));
-    EXPECT_EQ(v[2].grassetto, grassetto);
-    EXPECT_EQ(v[3].celle[10], S("No"));
-    EXPECT_EQ(v[4].celle[10], S("Si"));
-    std::vector<bool> ombre;
-    for (const RigaVista& r : v)
-        ombre.push_back(r.ombreggiata);
-    EXPECT_EQ(ombre, (std::vector<bool>{true, true, false, true, false}));
+    EXPECT_EQ(v.Riga(0), riga("7", "5", "Ombrellone 1", "Si"));
+    EXPECT_EQ(v.grassetto[0], grassetto);
+    EXPECT_EQ(v.Riga(1), (QStringList{S("7"), S(""), S(""), S(""), S(""), S(""), S(""), S(""), S(""),
+                                      S("Ombrellone 2"), S("")}));
+    EXPECT_EQ(v.grassetto[1], 0u);
+    EXPECT_EQ(v.Riga(2), riga("9", "5", "Ombrellone 3", "No"));
+    EXPECT_EQ(v.grassetto[2], grassetto);
+    EXPECT_EQ(v.Riga(3)[10], S("No"));
+    EXPECT_EQ(v.Riga(4)[10], S("Si"));
+    EXPECT_EQ(v.ombreggiata, (std::vector<unsigned char>{1, 1, 0, 1, 0}));
 }
 
 TEST(VisteStorico, PlacesViewGroupsPlacesAndBookings)
@@ -266,32 +344,30 @@ TEST(VisteStorico, PlacesViewGroupsPlacesAndBookings)
         return QStringList{S(indice),     S(posto),      S(numero), S("01/06/2025"), S("0,00"), S("100,00"),
                            S(dal),        S("10/07/2025"), S("Rossi"), S("333"),      S(""),     S("1")};
     };
-    const std::vector<RigaVista> v = ComponiVistaArticoli({
+    Vista v = DiRighe({
         riga("7", "Ombrellone 1", "5", "01/07/2025"),
         riga("9", "Ombrellone 1", "5", "05/07/2025"),  // another booking with that number, same place
         riga("9", "Ombrellone 2", "5", "05/07/2025"),  // that booking's second place
         riga("9", "Ombrellone 2", "5", "20/07/2025"),  // the same place again, another period
     });
-    ASSERT_EQ(v.size(), 4u);
-    EXPECT_EQ(v[0].celle[1], S("Ombrellone 1"));
-    EXPECT_EQ(v[0].celle[11], S("Si"));
-    EXPECT_TRUE(v[0].grassetto & (1u << 1));
+    ComponiVistaArticoli(v);
+    ASSERT_EQ(v.Righe(), 4);
+    EXPECT_EQ(v.Riga(0)[1], S("Ombrellone 1"));
+    EXPECT_EQ(v.Riga(0)[11], S("Si"));
+    EXPECT_TRUE(v.grassetto[0] & (1u << 1));
     // Place emptied; the other booking's number, date, amounts and paid state shown.
-    EXPECT_EQ(v[1].celle, (QStringList{S("9"), S(""), S("5"), S("01/06/2025"), S("0,00"), S("100,00"),
-                                       S("05/07/2025"), S("10/07/2025"), S("Rossi"), S("333"), S(""), S("Si")}));
-    EXPECT_FALSE(v[1].grassetto & (1u << 1));
-    EXPECT_TRUE(v[1].grassetto & (1u << 2));
+    EXPECT_EQ(v.Riga(1), (QStringList{S("9"), S(""), S("5"), S("01/06/2025"), S("0,00"), S("100,00"),
+                                      S("05/07/2025"), S("10/07/2025"), S("Rossi"), S("333"), S(""), S("Si")}));
+    EXPECT_FALSE(v.grassetto[1] & (1u << 1));
+    EXPECT_TRUE(v.grassetto[1] & (1u << 2));
     // The booking's second place: the place in bold, the booking's data empty.
-    EXPECT_EQ(v[2].celle, (QStringList{S("9"), S("Ombrellone 2"), S(""), S(""), S(""), S(""), S("05/07/2025"),
-                                       S("10/07/2025"), S("Rossi"), S("333"), S(""), S("")}));
-    EXPECT_EQ(v[2].grassetto, 1u << 1);
+    EXPECT_EQ(v.Riga(2), (QStringList{S("9"), S("Ombrellone 2"), S(""), S(""), S(""), S(""), S("05/07/2025"),
+                                      S("10/07/2025"), S("Rossi"), S("333"), S(""), S("")}));
+    EXPECT_EQ(v.grassetto[2], 1u << 1);
     // Only the period, holder and phones.
-    EXPECT_EQ(v[3].celle, (QStringList{S("9"), S(""), S(""), S(""), S(""), S(""), S("20/07/2025"), S("10/07/2025"),
-                                       S("Rossi"), S("333"), S(""), S("")}));
-    std::vector<bool> ombre;
-    for (const RigaVista& r : v)
-        ombre.push_back(r.ombreggiata);
-    EXPECT_EQ(ombre, (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(v.Riga(3), (QStringList{S("9"), S(""), S(""), S(""), S(""), S(""), S("20/07/2025"), S("10/07/2025"),
+                                      S("Rossi"), S("333"), S(""), S("")}));
+    EXPECT_EQ(v.ombreggiata, (std::vector<unsigned char>{1, 0, 0, 0}));
 }
 
 TEST(StampaStorico, HeadingFollowsOptionsCustomerAndTotals)
