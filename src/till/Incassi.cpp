@@ -283,6 +283,12 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
 
 void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
 {
+    PerOgniMovimento(db, sel, riga, nullptr);
+}
+
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga,
+                      SommeElenco* somme)
+{
     db::Params p;
     const QString sql =
         QStringLiteral(" SELECT Indice, IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione, "
@@ -311,12 +317,25 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         const auto importoNumero = [&](double x) {
             return cifre.text(std::bit_cast<quint64>(x), [&] { return ImportoElenco(db, x); });
         };
-        const auto importo = [&](int i) {
+        const auto importo = [&](int i, SommaImporti* totale) {
             switch (rs.StorageOf(i)) {
             case S::Null: return QString();
-            case S::Integer: return importoNumero(static_cast<double>(rs.Integer(i)));
-            case S::Real: return importoNumero(rs.Real(i));
-            default: return importi(ImportoElenco(db, rs.Fields(i)));
+            case S::Integer: {
+                const double x = static_cast<double>(rs.Integer(i));
+                if (totale)
+                    totale->Aggiungi(x);
+                return importoNumero(x);
+            }
+            case S::Real: {
+                const double x = rs.Real(i);
+                if (totale)
+                    totale->Aggiungi(x);
+                return importoNumero(x);
+            }
+            default:
+                if (totale)
+                    totale->AggiungiAltro();
+                return importi(ImportoElenco(db, rs.Fields(i)));
             }
         };
         MovimentoElenco m;
@@ -345,8 +364,10 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         } else {
             m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
         }
-        m.Uscite = importo(6);
-        m.Ingressi = importo(7);
+        m.Uscite = importo(6, somme ? &somme->Uscite : nullptr);
+        m.Ingressi = importo(7, somme ? &somme->Ingressi : nullptr);
+        if (somme)
+            ++somme->Movimenti;
         riga(std::move(m));
     });
 }
@@ -390,6 +411,49 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
         t.Movimenti = static_cast<int>(rs.Number(2));
     });
     return t;
+}
+
+int ContaMovimenti(db::Database& db, const SelezioneIncassi& sel)
+{
+    db::Params p;
+    const QString sql = QStringLiteral("SELECT count(*) FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
+                        QueryGenerale(sel, p);
+    int n = 0;
+    db.ForEachRow(sql, p, [&](const db::Row& rs) { n = static_cast<int>(rs.Number(0)); });
+    return n;
+}
+
+QString SommaImporti::Testo() const
+{
+    if (incerta_)
+        return QString();
+    if (addendi_ == 0)
+        return QStringLiteral("0,00");  // SUM of no number is Null
+    // Each way of adding n doubles one after the other is within
+    // (n - 1) * 2^-53 times the sum of their magnitudes of the exact sum
+    // (and so is SUM's compensated adding of newer archives' library): two
+    // of them are within twice that of each other. A margin covers the
+    // rounding of the magnitudes' own sum.
+    const double n = static_cast<double>(addendi_);
+    const double scarto = 2.0 * n * 0x1p-53 * assoluti_ * 1.01 + 0x1p-1074;
+    if (!std::isfinite(somma_) || !std::isfinite(scarto) || assoluti_ >= 0x1p62)
+        return QString();  // Infinity, or whole numbers SUM might find overflowing
+    // The text rises with the number: the same at both ends of the interval, the same inside it.
+    const QString basso = core::FormattaImporto(somma_ - scarto);
+    if (basso != core::FormattaImporto(somma_ + scarto))
+        return QString();
+    return basso;
+}
+
+bool SommeElenco::Totali(TotaliIncassi* t) const
+{
+    const QString uscite = Uscite.Testo(), ingressi = Ingressi.Testo();
+    if (uscite.isNull() || ingressi.isNull())
+        return false;
+    t->TotaleUscite = uscite;
+    t->TotaleIngressi = ingressi;
+    t->Movimenti = Movimenti;
+    return true;
 }
 
 QStringList CategorieIncassi(db::Database& db)
