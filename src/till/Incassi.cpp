@@ -152,15 +152,25 @@ public:
                 return u;
         return Tieni(std::move(t), {});
     }
-    // A text column of the row: compared as read, made a text only when new.
-    QString operator()(const db::Row& r, int colonna)
+    // A text column of the row (v, as read): compared as read, made a text only when new.
+    QString operator()(const db::Row& r, int colonna, const db::Row::Stored& v)
     {
-        if (r.IsNull(colonna))
+        if (v.storage == db::Row::Storage::Null)
             return (*this)(db::toText(db::nz(r.Fields(colonna), QString())));
-        const QByteArrayView letto = r.Bytes(colonna);
+        const QByteArrayView letto = v.bytes;
+        // The text found last first; the lengths before the characters.
+        const auto uguale = [&](size_t i) {
+            const QByteArray& l = letti_[i];
+            return !l.isNull() && l.size() == letto.size() &&
+                   (letto.isEmpty() || std::memcmp(l.constData(), letto.data(), size_t(letto.size())) == 0);
+        };
+        if (uguale(trovato_))
+            return ultimi_[trovato_];
         for (size_t i = 0; i < ultimi_.size(); ++i)
-            if (!letti_[i].isNull() && letti_[i] == letto)
+            if (i != trovato_ && uguale(i)) {
+                trovato_ = i;
                 return ultimi_[i];
+            }
         return Tieni(db::toText(r.Fields(colonna)), letto.toByteArray());
     }
 
@@ -171,12 +181,14 @@ private:
         prossimo_ = (prossimo_ + 1) % ultimi_.size();
         ultimi_[i] = std::move(t);
         letti_[i] = std::move(letto);
+        trovato_ = i;
         return ultimi_[i];
     }
 
     std::array<QString, 8> ultimi_;
     std::array<QByteArray, 8> letti_;  // as read, for the texts given by column
     size_t prossimo_ = 0;
+    size_t trovato_ = 0;  // the one given last
 };
 
 }  // namespace
@@ -315,23 +327,25 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         // a whole number, a text, Null; any other value as the layer reads it.
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
         const auto importoNumero = [&](double x) {
+            if (x == 0)
+                return QString();  // as ImportoElenco gives it, without looking it up
             return cifre.text(std::bit_cast<quint64>(x), [&] { return ImportoElenco(db, x); });
         };
+        // Each column is looked at once.
         const auto importo = [&](int i, SommaImporti* totale) {
-            switch (rs.StorageOf(i)) {
+            const db::Row::Stored v = rs.Read(i);
+            switch (v.storage) {
             case S::Null: return QString();
             case S::Integer: {
-                const double x = static_cast<double>(rs.Integer(i));
+                const double x = static_cast<double>(v.integer);
                 if (totale)
                     totale->Aggiungi(x);
                 return importoNumero(x);
             }
-            case S::Real: {
-                const double x = rs.Real(i);
+            case S::Real:
                 if (totale)
-                    totale->Aggiungi(x);
-                return importoNumero(x);
-            }
+                    totale->Aggiungi(v.real);
+                return importoNumero(v.real);
             default:
                 if (totale)
                     totale->AggiungiAltro();
@@ -339,30 +353,31 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
             }
         };
         MovimentoElenco m;
-        const qint64 indice = rs.Integer(0);
-        m.Indice = rs.StorageOf(0) == S::Integer && indice >= INT_MIN && indice <= INT_MAX ? static_cast<int>(indice)
-                                                                                            : db::toLong(rs.Fields(0));
-        if (rs.StorageOf(1) == S::Integer) {
-            const qint64 associato = rs.Integer(1);
+        const db::Row::Stored v0 = rs.Read(0);
+        m.Indice = v0.storage == S::Integer && v0.integer >= INT_MIN && v0.integer <= INT_MAX
+                       ? static_cast<int>(v0.integer)
+                       : db::toLong(rs.Fields(0));
+        if (const db::Row::Stored v1 = rs.Read(1); v1.storage == S::Integer) {
+            const qint64 associato = v1.integer;
             m.IndiceMovimentoAssociato =
                 associati.text(static_cast<quint64>(associato), [&] { return blocchi.Numero(associato); });
         } else {
-            m.IndiceMovimentoAssociato = db::integerText(rs, 1);
+            m.IndiceMovimentoAssociato = v1.storage == S::Null ? QString() : db::toText(rs.Fields(1));
         }
-        m.TipoMovimentoAssociato = tipi(rs, 2);
-        m.Tipo = categorie(rs, 3);
+        m.TipoMovimentoAssociato = tipi(rs, 2, rs.Read(2));
+        m.Tipo = categorie(rs, 3, rs.Read(3));
         // The rows of one day follow each other: its text is made once.
-        const QByteArrayView data = rs.Bytes(4);
+        const QByteArrayView data = rs.Read(4).bytes;
         if (data.isNull() || data != QByteArrayView(dataLetta) || dataLetta.isNull()) {
             dataElenco = date(DataElenco(rs.Fields(4)));
             dataLetta = data.isNull() ? QByteArray() : data.toByteArray();
         }
         m.Data = dataElenco;
-        if (rs.StorageOf(5) == S::Text) {
-            const QByteArrayView d = rs.Bytes(5);
+        if (const db::Row::Stored v5 = rs.Read(5); v5.storage == S::Text) {
+            const QByteArrayView d = v5.bytes;
             m.Descrizione = descrizioni.text(QByteArray::fromRawData(d.data(), d.size()), [&] { return blocchi.Utf8(d); });
         } else {
-            m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
+            m.Descrizione = v5.storage == S::Null ? QString() : testo(5);
         }
         m.Uscite = importo(6, somme ? &somme->Uscite : nullptr);
         m.Ingressi = importo(7, somme ? &somme->Ingressi : nullptr);
