@@ -293,13 +293,12 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
     return q;
 }
 
-void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
-{
-    PerOgniMovimento(db, sel, riga, nullptr);
-}
+namespace {
 
-void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga,
-                      SommeElenco* somme)
+// The rows of the list, each written where nuova() gives room for it and
+// handed to fatta() once written.
+template <class Nuova, class Fatta>
+void LeggiRighe(db::Database& db, const SelezioneIncassi& sel, SommeElenco* somme, Nuova&& nuova, Fatta&& fatta)
 {
     db::Params p;
     const QString sql =
@@ -352,7 +351,7 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
                 return importi(ImportoElenco(db, rs.Fields(i)));
             }
         };
-        MovimentoElenco m;
+        MovimentoElenco& m = nuova();
         const db::Row::Stored v0 = rs.Read(0);
         m.Indice = v0.storage == S::Integer && v0.integer >= INT_MIN && v0.integer <= INT_MAX
                        ? static_cast<int>(v0.integer)
@@ -383,8 +382,28 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         m.Ingressi = importo(7, somme ? &somme->Ingressi : nullptr);
         if (somme)
             ++somme->Movimenti;
-        riga(std::move(m));
+        fatta(m);
     });
+}
+
+}  // namespace
+
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
+{
+    PerOgniMovimento(db, sel, riga, nullptr);
+}
+
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga,
+                      SommeElenco* somme)
+{
+    MovimentoElenco m;
+    LeggiRighe(
+        db, sel, somme,
+        [&]() -> MovimentoElenco& {
+            m = MovimentoElenco();
+            return m;
+        },
+        [&](MovimentoElenco& fatto) { riga(std::move(fatto)); });
 }
 
 std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste)
@@ -404,7 +423,9 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
         if (fine > inizio)
             madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
     }
-    PerOgniMovimento(db, sel, [&](MovimentoElenco&& m) { r.push_back(std::move(m)); });
+    // Each row written in its place in the list.
+    LeggiRighe(
+        db, sel, nullptr, [&]() -> MovimentoElenco& { return r.emplace_back(); }, [](MovimentoElenco&) {});
     righeUltimoElenco = r.size();
     return r;
 }
