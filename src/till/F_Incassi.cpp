@@ -186,12 +186,14 @@ SelezioneIncassi F_Incassi::Selezione() const
 
 void F_Incassi::Aggiorna_Click()
 {
-    // The totals first: their count sizes the grid, which the list then
-    // fills row by row as it is read (no copy of the list is held).
-    // Both read through one connection: the list's pages are those the totals
-    // have just read, found in its cache.
+    // The count first: it sizes the grid, which the list then fills row by
+    // row as it is read (no copy of the list is held), adding up the totals
+    // of exactly the rows it shows. Both read through one connection: the
+    // list's pages are those the count has just read, found in its cache.
     core::ArchivioLettura a;
-    const int righe = CalcolaTotali(*a);
+    const SelezioneIncassi sel = Selezione();
+    int righe = 0;
+    core::Esegui([&] { righe = ContaMovimenti(*a, sel); });
     FlexGrid& g = *RigheArt;
     g.SetRedraw(false);
     g.SetVisible(false);
@@ -212,13 +214,15 @@ void F_Incassi::Aggiorna_Click()
     int n = 0;
     bool prima = true;
     TestiInBlocchi numeri;
-    core::Esegui([&] {
+    SommeElenco somme;
+    const bool letto = core::Esegui([&] {
         // A reading tried again starts again from the first row.
         if (!prima || n > 0)
             n = 0;
         prima = false;
+        somme.Azzera();
         svuota();
-        PerOgniMovimento(*a, Selezione(), [&](MovimentoElenco&& m) {
+        PerOgniMovimento(*a, sel, [&](MovimentoElenco&& m) {
             const int r = n++ + testata;
             if (r >= g.Rows())  // more movements than counted a moment ago
                 g.SetRows(r + 1 + r / 4);
@@ -233,8 +237,18 @@ void F_Incassi::Aggiorna_Click()
             g.SetTextMatrix(r, 7, std::move(m.Ingressi));
             if (manuale)
                 g.SetRowFontBold(r, true);
-        });
+        }, &somme);
     });
+    if (letto) {
+        // The totals of the rows read; only near a rounding edge does the SUM tell them.
+        TotaliIncassi t;
+        if (somme.Totali(&t)) {
+            TotaleIngressi->SetText(t.TotaleIngressi);
+            TotaleUscite->SetText(t.TotaleUscite);
+        } else {
+            CalcolaTotali(*a);
+        }
+    }
     a.Chiudi();
     if (n + testata != g.Rows())
         g.SetRows(std::max(g.FixedRows(), n + testata));

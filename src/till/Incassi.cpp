@@ -152,15 +152,25 @@ public:
                 return u;
         return Tieni(std::move(t), {});
     }
-    // A text column of the row: compared as read, made a text only when new.
-    QString operator()(const db::Row& r, int colonna)
+    // A text column of the row (v, as read): compared as read, made a text only when new.
+    QString operator()(const db::Row& r, int colonna, const db::Row::Stored& v)
     {
-        if (r.IsNull(colonna))
+        if (v.storage == db::Row::Storage::Null)
             return (*this)(db::toText(db::nz(r.Fields(colonna), QString())));
-        const QByteArrayView letto = r.Bytes(colonna);
+        const QByteArrayView letto = v.bytes;
+        // The text found last first; the lengths before the characters.
+        const auto uguale = [&](size_t i) {
+            const QByteArray& l = letti_[i];
+            return !l.isNull() && l.size() == letto.size() &&
+                   (letto.isEmpty() || std::memcmp(l.constData(), letto.data(), size_t(letto.size())) == 0);
+        };
+        if (uguale(trovato_))
+            return ultimi_[trovato_];
         for (size_t i = 0; i < ultimi_.size(); ++i)
-            if (!letti_[i].isNull() && letti_[i] == letto)
+            if (i != trovato_ && uguale(i)) {
+                trovato_ = i;
                 return ultimi_[i];
+            }
         return Tieni(db::toText(r.Fields(colonna)), letto.toByteArray());
     }
 
@@ -171,12 +181,14 @@ private:
         prossimo_ = (prossimo_ + 1) % ultimi_.size();
         ultimi_[i] = std::move(t);
         letti_[i] = std::move(letto);
+        trovato_ = i;
         return ultimi_[i];
     }
 
     std::array<QString, 8> ultimi_;
     std::array<QByteArray, 8> letti_;  // as read, for the texts given by column
     size_t prossimo_ = 0;
+    size_t trovato_ = 0;  // the one given last
 };
 
 }  // namespace
@@ -281,7 +293,12 @@ QString QueryGenerale(const SelezioneIncassi& sel, db::Params& parametri)
     return q;
 }
 
-void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
+namespace {
+
+// The rows of the list, each written where nuova() gives room for it and
+// handed to fatta() once written.
+template <class Nuova, class Fatta>
+void LeggiRighe(db::Database& db, const SelezioneIncassi& sel, SommeElenco* somme, Nuova&& nuova, Fatta&& fatta)
 {
     db::Params p;
     const QString sql =
@@ -309,46 +326,84 @@ void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::
         // a whole number, a text, Null; any other value as the layer reads it.
         const auto testo = [&](int i) { return db::toText(db::nz(rs.Fields(i), QString())); };
         const auto importoNumero = [&](double x) {
+            if (x == 0)
+                return QString();  // as ImportoElenco gives it, without looking it up
             return cifre.text(std::bit_cast<quint64>(x), [&] { return ImportoElenco(db, x); });
         };
-        const auto importo = [&](int i) {
-            switch (rs.StorageOf(i)) {
+        // Each column is looked at once.
+        const auto importo = [&](int i, SommaImporti* totale) {
+            const db::Row::Stored v = rs.Read(i);
+            switch (v.storage) {
             case S::Null: return QString();
-            case S::Integer: return importoNumero(static_cast<double>(rs.Integer(i)));
-            case S::Real: return importoNumero(rs.Real(i));
-            default: return importi(ImportoElenco(db, rs.Fields(i)));
+            case S::Integer: {
+                const double x = static_cast<double>(v.integer);
+                if (totale)
+                    totale->Aggiungi(x);
+                return importoNumero(x);
+            }
+            case S::Real:
+                if (totale)
+                    totale->Aggiungi(v.real);
+                return importoNumero(v.real);
+            default:
+                if (totale)
+                    totale->AggiungiAltro();
+                return importi(ImportoElenco(db, rs.Fields(i)));
             }
         };
-        MovimentoElenco m;
-        const qint64 indice = rs.Integer(0);
-        m.Indice = rs.StorageOf(0) == S::Integer && indice >= INT_MIN && indice <= INT_MAX ? static_cast<int>(indice)
-                                                                                            : db::toLong(rs.Fields(0));
-        if (rs.StorageOf(1) == S::Integer) {
-            const qint64 associato = rs.Integer(1);
+        MovimentoElenco& m = nuova();
+        const db::Row::Stored v0 = rs.Read(0);
+        m.Indice = v0.storage == S::Integer && v0.integer >= INT_MIN && v0.integer <= INT_MAX
+                       ? static_cast<int>(v0.integer)
+                       : db::toLong(rs.Fields(0));
+        if (const db::Row::Stored v1 = rs.Read(1); v1.storage == S::Integer) {
+            const qint64 associato = v1.integer;
             m.IndiceMovimentoAssociato =
                 associati.text(static_cast<quint64>(associato), [&] { return blocchi.Numero(associato); });
         } else {
-            m.IndiceMovimentoAssociato = db::integerText(rs, 1);
+            m.IndiceMovimentoAssociato = v1.storage == S::Null ? QString() : db::toText(rs.Fields(1));
         }
-        m.TipoMovimentoAssociato = tipi(rs, 2);
-        m.Tipo = categorie(rs, 3);
+        m.TipoMovimentoAssociato = tipi(rs, 2, rs.Read(2));
+        m.Tipo = categorie(rs, 3, rs.Read(3));
         // The rows of one day follow each other: its text is made once.
-        const QByteArrayView data = rs.Bytes(4);
+        const QByteArrayView data = rs.Read(4).bytes;
         if (data.isNull() || data != QByteArrayView(dataLetta) || dataLetta.isNull()) {
             dataElenco = date(DataElenco(rs.Fields(4)));
             dataLetta = data.isNull() ? QByteArray() : data.toByteArray();
         }
         m.Data = dataElenco;
-        if (rs.StorageOf(5) == S::Text) {
-            const QByteArrayView d = rs.Bytes(5);
+        if (const db::Row::Stored v5 = rs.Read(5); v5.storage == S::Text) {
+            const QByteArrayView d = v5.bytes;
             m.Descrizione = descrizioni.text(QByteArray::fromRawData(d.data(), d.size()), [&] { return blocchi.Utf8(d); });
         } else {
-            m.Descrizione = rs.IsNull(5) ? QString() : testo(5);
+            m.Descrizione = v5.storage == S::Null ? QString() : testo(5);
         }
-        m.Uscite = importo(6);
-        m.Ingressi = importo(7);
-        riga(std::move(m));
+        m.Uscite = importo(6, somme ? &somme->Uscite : nullptr);
+        m.Ingressi = importo(7, somme ? &somme->Ingressi : nullptr);
+        if (somme)
+            ++somme->Movimenti;
+        fatta(m);
     });
+}
+
+}  // namespace
+
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga)
+{
+    PerOgniMovimento(db, sel, riga, nullptr);
+}
+
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga,
+                      SommeElenco* somme)
+{
+    MovimentoElenco m;
+    LeggiRighe(
+        db, sel, somme,
+        [&]() -> MovimentoElenco& {
+            m = MovimentoElenco();
+            return m;
+        },
+        [&](MovimentoElenco& fatto) { riga(std::move(fatto)); });
 }
 
 std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste)
@@ -368,7 +423,9 @@ std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneInc
         if (fine > inizio)
             madvise(reinterpret_cast<void*>(inizio), fine - inizio, MADV_HUGEPAGE);
     }
-    PerOgniMovimento(db, sel, [&](MovimentoElenco&& m) { r.push_back(std::move(m)); });
+    // Each row written in its place in the list.
+    LeggiRighe(
+        db, sel, nullptr, [&]() -> MovimentoElenco& { return r.emplace_back(); }, [](MovimentoElenco&) {});
     righeUltimoElenco = r.size();
     return r;
 }
@@ -390,6 +447,49 @@ TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel
         t.Movimenti = static_cast<int>(rs.Number(2));
     });
     return t;
+}
+
+int ContaMovimenti(db::Database& db, const SelezioneIncassi& sel)
+{
+    db::Params p;
+    const QString sql = QStringLiteral("SELECT count(*) FROM TabellaMovimentiSoldi where TabellaMovimentiSoldi.indice > 0 ") +
+                        QueryGenerale(sel, p);
+    int n = 0;
+    db.ForEachRow(sql, p, [&](const db::Row& rs) { n = static_cast<int>(rs.Number(0)); });
+    return n;
+}
+
+QString SommaImporti::Testo() const
+{
+    if (incerta_)
+        return QString();
+    if (addendi_ == 0)
+        return QStringLiteral("0,00");  // SUM of no number is Null
+    // Each way of adding n doubles one after the other is within
+    // (n - 1) * 2^-53 times the sum of their magnitudes of the exact sum
+    // (and so is SUM's compensated adding of newer archives' library): two
+    // of them are within twice that of each other. A margin covers the
+    // rounding of the magnitudes' own sum.
+    const double n = static_cast<double>(addendi_);
+    const double scarto = 2.0 * n * 0x1p-53 * assoluti_ * 1.01 + 0x1p-1074;
+    if (!std::isfinite(somma_) || !std::isfinite(scarto) || assoluti_ >= 0x1p62)
+        return QString();  // Infinity, or whole numbers SUM might find overflowing
+    // The text rises with the number: the same at both ends of the interval, the same inside it.
+    const QString basso = core::FormattaImporto(somma_ - scarto);
+    if (basso != core::FormattaImporto(somma_ + scarto))
+        return QString();
+    return basso;
+}
+
+bool SommeElenco::Totali(TotaliIncassi* t) const
+{
+    const QString uscite = Uscite.Testo(), ingressi = Ingressi.Testo();
+    if (uscite.isNull() || ingressi.isNull())
+        return false;
+    t->TotaleUscite = uscite;
+    t->TotaleIngressi = ingressi;
+    t->Movimenti = Movimenti;
+    return true;
 }
 
 QStringList CategorieIncassi(db::Database& db)

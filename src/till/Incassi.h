@@ -77,6 +77,10 @@ private:
 std::vector<MovimentoElenco> LeggiMovimenti(db::Database& db, const SelezioneIncassi& sel, int righePreviste = 0);
 // The same list given row by row as it is read, with nothing kept.
 void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga);
+struct SommeElenco;
+// The same, adding up the amounts of the rows read in *somme as they come.
+void PerOgniMovimento(db::Database& db, const SelezioneIncassi& sel, const std::function<void(MovimentoElenco&&)>& riga,
+                      SommeElenco* somme);
 
 struct TotaliIncassi {
     QString TotaleUscite = QStringLiteral("0,00");
@@ -84,6 +88,46 @@ struct TotaliIncassi {
     int Movimenti = 0;  // how many the selection holds
 };
 TotaliIncassi CalcolaTotaliIncassi(db::Database& db, const SelezioneIncassi& sel);
+// How many movements the selection holds (the count of the totals, without their sums).
+int ContaMovimenti(db::Database& db, const SelezioneIncassi& sel);
+
+// One column's amounts added up as a list reads them, for the total that
+// SUM over the same rows gives as text (FormattaImporto; "0,00" when every
+// amount is Null). SUM adds the doubles in the order it finds them: the
+// rows, read in another order, give the same text whenever the sum lies
+// farther from a rounding edge than what the order can change in it, which
+// is bounded by the count and the sum of the magnitudes. Nearer an edge,
+// or with an amount not stored as a number, only SUM can tell.
+class SommaImporti {
+public:
+    void Aggiungi(double x)
+    {
+        somma_ += x;
+        assoluti_ += x < 0 ? -x : x;
+        ++addendi_;
+    }
+    void AggiungiAltro() { incerta_ = true; }  // a value SUM reads by rules of its own
+    void Azzera() { *this = SommaImporti(); }
+    // The total's text, or a null text when only SUM can tell it.
+    QString Testo() const;
+
+private:
+    double somma_ = 0;
+    double assoluti_ = 0;
+    qint64 addendi_ = 0;
+    bool incerta_ = false;
+};
+
+// The totals of the movements a list reads, added up from its rows.
+struct SommeElenco {
+    SommaImporti Uscite;
+    SommaImporti Ingressi;
+    int Movimenti = 0;
+    void Azzera() { *this = SommeElenco(); }
+    // The totals as CalcolaTotaliIncassi gives them for the same selection;
+    // false (and *t untouched) when only its SUM can tell them.
+    bool Totali(TotaliIncassi* t) const;
+};
 
 // The categories used, in order (the empty one included when present).
 QStringList CategorieIncassi(db::Database& db);

@@ -457,3 +457,84 @@ TEST_F(Incassi, LaGrigliaComeLaLetturaDellArchivio)
     // The first case is the whole archive: a text amount, a Null one, the fixture's day rows.
     EXPECT_EQ(attesa({}).size(), 14u);
 }
+
+// The window adds up its totals from the rows it shows: they read as the SUM
+// over the same selection does, for every selection (period, category,
+// direction), on a season of amounts that round at the cent, negative ones,
+// Null ones and every kind of movement. Where the rows' order could move the
+// sum across a rounding edge (the category's index gives SUM another order
+// than the list's), the window asks the SUM.
+TEST_F(Incassi, TotaliDelleRigheComeLaSomma)
+{
+    Sql(S("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 2999) "
+          "INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
+          " Ingressi, Uscite) SELECT i, CASE i % 6 WHEN 0 THEN 'Acconto' WHEN 1 THEN 'Prenotazione' WHEN 2 THEN 'Ingresso'"
+          " WHEN 3 THEN 'Manuale' WHEN 4 THEN 'Saldo' ELSE 'Documento' END,"
+          " CASE i % 4 WHEN 0 THEN 'Contanti' WHEN 1 THEN 'Bancomat' WHEN 2 THEN 'contanti' ELSE NULL END,"
+          " date('2025-06-01', '+' || ((i * 7919) % 107) || ' days') || ' 00:00:00', 'Movimento ' || i,"
+          " CASE WHEN i % 13 = 0 THEN NULL WHEN i % 5 = 0 THEN 0 ELSE ((i * 7907) % 40000 - 9000) / 1000.0 END,"
+          " CASE WHEN i % 11 = 0 THEN NULL WHEN i % 3 = 0 THEN ((i * 104729) % 9000) / 200.0 + 0.005 ELSE 0 END FROM n"));
+    using D = SelezioneIncassi;
+    const D selezioni[] = {
+        {},
+        {S("01/06/2025"), S("15/09/2025"), {}, D::Tutti},
+        {S("10/07/2025"), S("10/07/2025"), {}, D::Tutti},
+        {S("01/06/2025"), S("15/09/2025"), S("Contanti"), D::Tutti},
+        {{}, {}, S("bancomat"), D::Tutti},
+        {S("01/06/2025"), S("15/09/2025"), {}, D::SoloIngressi},
+        {S("01/06/2025"), S("31/07/2025"), {}, D::SoloUscite},
+        {S("01/01/2020"), S("31/12/2020"), {}, D::Tutti},
+    };
+    ui::FixedClock oggi(QDate(2025, 7, 10));
+    auto& f = ui::Forms::get<F_Incassi>();
+    db::Database d = Apri();
+    const auto mostra = [&](const D& s) {
+        f.Dal->SetText(s.Dal);
+        f.Al->SetText(s.Al);
+        f.TipoRic->SetText(s.TipoRic);
+        (s.direzione == D::SoloUscite ? f.SoloUscite : s.direzione == D::SoloIngressi ? f.SoloIngressi : f.Tutti)
+            ->SetValue(true);
+        f.Aggiorna_Click();
+    };
+    int dalleRighe = 0;
+    for (const D& s : selezioni) {
+        SCOPED_TRACE((s.Dal + S(" ") + s.Al + S(" ") + s.TipoRic).toStdString() + " " + std::to_string(s.direzione));
+        const TotaliIncassi somma = CalcolaTotaliIncassi(d, s);
+        SommeElenco somme;
+        int righe = 0;
+        PerOgniMovimento(d, s, [&](MovimentoElenco&&) { ++righe; }, &somme);
+        TotaliIncassi t;
+        // A sum on a rounding edge is left to the SUM; far from it, the rows tell it.
+        if (somme.Totali(&t)) {
+            ++dalleRighe;
+            EXPECT_EQ(t.TotaleIngressi, somma.TotaleIngressi);
+            EXPECT_EQ(t.TotaleUscite, somma.TotaleUscite);
+            EXPECT_EQ(t.Movimenti, somma.Movimenti);
+        }
+        EXPECT_EQ(righe, somma.Movimenti);
+        mostra(s);
+        EXPECT_EQ(f.TotaleIngressi->Text(), somma.TotaleIngressi);
+        EXPECT_EQ(f.TotaleUscite->Text(), somma.TotaleUscite);
+        EXPECT_EQ(f.RigheArt->Rows() - 1, somma.Movimenti);
+    }
+    EXPECT_GE(dalleRighe, 6);  // the totals of the season, of a day, of a category ... come from the rows
+
+    // Large amounts that cancel out: added in the list's order (by day) the
+    // half cent rounds up, in the category index's order (as stored) down.
+    Sql(S("INSERT INTO TabellaMovimentiSoldi (IndiceMovimentoAssociato, TipoMovimentoAssociato, Tipo, Data, Descrizione,"
+          " Ingressi, Uscite) VALUES (0, 'Manuale', 'Bilancio', '2025-08-01 00:00:00', 'Grande', 100000, 0),"
+          " (0, 'Manuale', 'Bilancio', '2025-08-03 00:00:00', 'Centesimo e mezzo', 0.015, 0),"
+          " (0, 'Manuale', 'Bilancio', '2025-08-02 00:00:00', 'Storno', -100000, 0)"));
+    const D bilancio{{}, {}, S("Bilancio"), D::Tutti};
+    const TotaliIncassi somma = CalcolaTotaliIncassi(d, bilancio);
+    const double perGiorno = (100000.0 + -100000.0) + 0.015, comeScritti = (100000.0 + 0.015) + -100000.0;
+    ASSERT_NE(core::FormattaImporto(perGiorno), core::FormattaImporto(comeScritti));
+    SommeElenco somme;
+    PerOgniMovimento(d, bilancio, [](MovimentoElenco&&) {}, &somme);
+    TotaliIncassi t;
+    EXPECT_FALSE(somme.Totali(&t));
+    mostra(bilancio);
+    EXPECT_EQ(f.TotaleIngressi->Text(), somma.TotaleIngressi);
+    EXPECT_EQ(f.TotaleUscite->Text(), S("0,00"));
+    EXPECT_EQ(f.RigheArt->Rows(), 4);
+}

@@ -367,6 +367,14 @@ public:
     double Real(int i) const;     // 0 unless stored as a real
     // A stored text or binary value's bytes, valid until the row moves on.
     QByteArrayView Bytes(int i) const;
+    // All of the above at once, as StorageOf, Integer, Real and Bytes give them.
+    struct Stored {
+        Storage storage = Storage::Null;
+        qint64 integer = 0;
+        double real = 0;
+        QByteArrayView bytes;
+    };
+    Stored Read(int i) const;
 
 private:
     Row(sqlite3_stmt* s, const void* meta) : s_(s), meta_(meta) {}

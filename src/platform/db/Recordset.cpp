@@ -1205,4 +1205,36 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
     }
 }
 
+Row::Stored Row::Read(int i) const
+{
+    // One look at the column for a list that reads each of its values once.
+    sqlite3_value* v = columnValue(*this, s_, i);
+    Stored r;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER:
+        r.storage = Storage::Integer;
+        r.integer = sqlite3_value_int64(v);
+        break;
+    case SQLITE_FLOAT:
+        r.storage = Storage::Real;
+        r.real = sqlite3_value_double(v);
+        break;
+    case SQLITE_TEXT: {
+        r.storage = Storage::Text;
+        const unsigned char* t = sqlite3_value_text(v);
+        r.bytes = QByteArrayView(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v));
+        break;
+    }
+    case SQLITE_BLOB: {
+        r.storage = Storage::Binary;
+        const void* b = sqlite3_value_blob(v);
+        r.bytes = QByteArrayView(static_cast<const char*>(b), sqlite3_value_bytes(v));
+        break;
+    }
+    default: break;
+    }
+    return r;
+}
+
 }  // namespace db
+
