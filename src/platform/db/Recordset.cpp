@@ -180,7 +180,7 @@ struct Recordset::Impl {
     void readAll(Stmt& s, bool rowKey, bool more)
     {
         reserveRows(s.node());
-        DateCache dates;
+        DateCache& dates = DateCache::forThread();
         while (more) {
             readRow(s.get(), rowKey, dates);
             more = s.step();
@@ -1013,7 +1013,7 @@ void Recordset::Seek(const QString& op, const Params& keys)
         d.rids.clear();
         d.gone.clear();
         d.positions.clear();
-        DateCache dates;
+        DateCache& dates = DateCache::forThread();
         d.readRow(s.get(), true, dates);
         d.live = 1;
         d.pos = 0;
@@ -1025,7 +1025,7 @@ void Recordset::Seek(const QString& op, const Params& keys)
     if (it != d.rids.end() && !d.gone[size_t(it - d.rids.begin())]) {
         d.pos = int(it - d.rids.begin());
     } else {  // added by someone else since the rows were read
-        DateCache dates;
+        DateCache& dates = DateCache::forThread();
         d.readRow(s.get(), true, dates);
         ++d.live;
         d.pos = d.n() - 1;
@@ -1193,7 +1193,7 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
     s.bind(params);
     bool more = s.step();
     const std::shared_ptr<const QueryMeta> meta = c.meta(s, false);
-    detail::DateCache dates;
+    detail::DateCache& dates = detail::DateCache::forThread();
     const RowRead read{meta.get(), &dates, int(meta->cols.size())};
     while (more) {
         each(Row(s.get(), &read));

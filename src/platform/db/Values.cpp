@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -529,7 +530,10 @@ bool DateCache::get(const char* s, int n, QDateTime* out)
         return false;
     Slot* slot = nullptr;
     quint64 key = 0;
-    if (slots_ || ++made_ > kFewDates) {
+    // The key holds every part in its own bits: a part out of its range (an
+    // invalid date) would share another date's key, so it is never looked up.
+    const bool keyed = p[1] <= 15 && p[2] <= 31 && p[3] <= 31 && p[4] <= 63 && p[5] <= 63;
+    if (keyed && (slots_ || ++made_ > kFewDates)) {
         if (!slots_)
             slots_.reset(new Slot[kSlots]);
         // The parts as written (never 0: the top bit is set); the same text, the same key.
@@ -560,6 +564,19 @@ bool DateCache::get(const char* s, int n, QDateTime* out)
         slot->value = *out;
     }
     return true;
+}
+
+DateCache& DateCache::forThread()
+{
+    thread_local DateCache cache;
+    const char* tz = std::getenv("TZ");
+    const std::string_view zone = tz ? std::string_view(tz) : std::string_view();
+    if (zone != cache.zone_) {
+        cache.slots_.reset();
+        cache.made_ = 0;
+        cache.zone_.assign(zone);
+    }
+    return cache;
 }
 
 Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates)
