@@ -197,6 +197,8 @@ private:
 
 // Reads column i as the layer's value for a field of the given type (-1 untyped).
 Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates = nullptr);
+// The same of a column's value object (valid until its statement moves on).
+Value readValue(sqlite3_value* v, int type, DateCache* dates = nullptr);
 
 // The rows of a set, compact: numbers and Nulls in their cells, texts as
 // UTF-8 in one buffer, dates as made when read; a QVariant is made when a

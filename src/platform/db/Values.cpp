@@ -583,7 +583,11 @@ Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates)
 {
     // One value object per column: the connections run without mutexes, so
     // reading it directly is safe and saves the per-call checks.
-    sqlite3_value* v = sqlite3_column_value(s, i);
+    return readValue(sqlite3_column_value(s, i), type, dates);
+}
+
+Value readValue(sqlite3_value* v, int type, DateCache* dates)
+{
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return Value();
