@@ -171,7 +171,7 @@ void bindValue(sqlite3_stmt* s, int index, const Value& v);
 
 // The local dates and times read, by their stored text: a list repeats its
 // days and hours, and every new local date and time costs a conversion of
-// the C library. Short reads keep nothing.
+// the C library. A few dates alone make no table.
 class DateCache {
 public:
     DateCache();
@@ -191,7 +191,7 @@ private:
         QDateTime value;
     };
     static constexpr int kSlots = 1024;
-    std::unique_ptr<Slot[]> slots_;  // made once the read has shown enough dates
+    std::unique_ptr<Slot[]> slots_;  // made once enough dates were read
     int made_ = 0;
     std::string zone_;  // TZ when the slots were filled (forThread)
 };

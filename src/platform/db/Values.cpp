@@ -516,7 +516,7 @@ static inline Value intValue(sqlite3_int64 x)
 // ---- dates of one read ----------------------------------------------------
 
 namespace {
-// Dates converted one by one before the read keeps them: a short read makes no table.
+// Dates converted one by one before the cache keeps them: a few dates make no table.
 constexpr int kFewDates = 8;
 // Slots looked at for one date before the first of them is taken over.
 constexpr int kProbes = 4;
