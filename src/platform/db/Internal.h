@@ -169,9 +169,9 @@ bool hasSeveralStatements(const QString& sql);
 // ---- values -------------------------------------------------------------
 void bindValue(sqlite3_stmt* s, int index, const Value& v);
 
-// The local dates and times of one read, by their stored text: a list
-// repeats its days and hours, and every new local date and time costs a
-// conversion of the C library. Short reads keep nothing.
+// The local dates and times read, by their stored text: a list repeats its
+// days and hours, and every new local date and time costs a conversion of
+// the C library. A few dates alone make no table.
 class DateCache {
 public:
     DateCache();
@@ -180,6 +180,10 @@ public:
     DateCache& operator=(const DateCache&) = delete;
     // The date of the stored form "yyyy-MM-dd[ HH:mm[:ss]]"; false when it is not one.
     bool get(const char* s, int n, QDateTime* out);
+    // The calling thread's cache, kept from one read to the next: the time
+    // zone is named once for the run (TZ), so a text gives the same local
+    // date and time each time; a different TZ empties it.
+    static DateCache& forThread();
 
 private:
     struct Slot {
@@ -187,12 +191,15 @@ private:
         QDateTime value;
     };
     static constexpr int kSlots = 1024;
-    std::unique_ptr<Slot[]> slots_;  // made once the read has shown enough dates
+    std::unique_ptr<Slot[]> slots_;  // made once enough dates were read
     int made_ = 0;
+    std::string zone_;  // TZ when the slots were filled (forThread)
 };
 
 // Reads column i as the layer's value for a field of the given type (-1 untyped).
 Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates = nullptr);
+// The same of a column's value object (valid until its statement moves on).
+Value readValue(sqlite3_value* v, int type, DateCache* dates = nullptr);
 
 // The rows of a set, compact: numbers and Nulls in their cells, texts as
 // UTF-8 in one buffer, dates as made when read; a QVariant is made when a

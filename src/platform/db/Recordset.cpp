@@ -180,7 +180,7 @@ struct Recordset::Impl {
     void readAll(Stmt& s, bool rowKey, bool more)
     {
         reserveRows(s.node());
-        DateCache dates;
+        DateCache& dates = DateCache::forThread();
         while (more) {
             readRow(s.get(), rowKey, dates);
             more = s.step();
@@ -1017,7 +1017,7 @@ void Recordset::Seek(const QString& op, const Params& keys)
         d.rids.clear();
         d.gone.clear();
         d.positions.clear();
-        DateCache dates;
+        DateCache& dates = DateCache::forThread();
         d.readRow(s.get(), true, dates);
         d.live = 1;
         d.pos = 0;
@@ -1029,7 +1029,7 @@ void Recordset::Seek(const QString& op, const Params& keys)
     if (it != d.rids.end() && !d.gone[size_t(it - d.rids.begin())]) {
         d.pos = int(it - d.rids.begin());
     } else {  // added by someone else since the rows were read
-        DateCache dates;
+        DateCache& dates = DateCache::forThread();
         d.readRow(s.get(), true, dates);
         ++d.live;
         d.pos = d.n() - 1;
@@ -1087,11 +1087,15 @@ namespace db {
 using detail::QueryMeta;
 
 namespace {
-// What a Row points to: the columns (and how many), and the dates of the read so far.
+// What a Row points to: the columns (and how many), the dates of the read so
+// far, and the row's value objects, each taken from the statement when first
+// asked for (null until then): a list asks a column's storage, then its
+// number or bytes, and its fingerprint reads it again.
 struct RowRead {
     const QueryMeta* meta;
     detail::DateCache* dates;
     int count;
+    sqlite3_value** values;
 };
 }  // namespace
 
@@ -1100,55 +1104,59 @@ static const QueryMeta& rowMeta(const void* m) { return *rowRead(m).meta; }
 
 int Row::FieldCount() const { return rowRead(meta_).count; }
 
-static void checkColumn(const Row& r, int i)
+static void checkColumn(const RowRead& r, int i)
 {
-    if (unsigned(i) >= unsigned(r.FieldCount())) [[unlikely]]
+    if (unsigned(i) >= unsigned(r.count)) [[unlikely]]
         detail::raise(err::ItemNotFound, QString::number(i));
 }
 
 QString Row::FieldName(int i) const
 {
-    checkColumn(*this, i);
+    checkColumn(rowRead(meta_), i);
     return rowMeta(meta_).cols[size_t(i)].name;
 }
 
 // A column's value object read directly, as readColumn does: the
 // connections run without mutexes, so it saves the per-call checks.
-static sqlite3_value* columnValue(const Row& r, sqlite3_stmt* s, int i)
+static sqlite3_value* columnValue(const void* m, sqlite3_stmt* s, int i)
 {
+    const RowRead& r = rowRead(m);
     checkColumn(r, i);
-    return sqlite3_column_value(s, i);
+    sqlite3_value*& v = r.values[i];
+    if (!v)
+        v = sqlite3_column_value(s, i);
+    return v;
 }
 
 bool Row::IsNull(int i) const
 {
-    return sqlite3_value_type(columnValue(*this, s_, i)) == SQLITE_NULL;
+    return sqlite3_value_type(columnValue(meta_, s_, i)) == SQLITE_NULL;
 }
 
 Value Row::Fields(int i) const
 {
-    checkColumn(*this, i);
-    const RowRead& r = *static_cast<const RowRead*>(meta_);
-    return detail::readColumn(s_, i, r.meta->cols[size_t(i)].type, r.dates);
+    sqlite3_value* v = columnValue(meta_, s_, i);
+    const RowRead& r = rowRead(meta_);
+    return detail::readValue(v, r.meta->cols[size_t(i)].type, r.dates);
 }
 
 double Row::Number(int i) const
 {
-    sqlite3_value* v = columnValue(*this, s_, i);
+    sqlite3_value* v = columnValue(meta_, s_, i);
     const int t = sqlite3_value_type(v);
     return t == SQLITE_INTEGER || t == SQLITE_FLOAT ? sqlite3_value_double(v) : 0.0;
 }
 
 QString Row::Text(int i) const
 {
-    sqlite3_value* v = columnValue(*this, s_, i);
+    sqlite3_value* v = columnValue(meta_, s_, i);
     const unsigned char* t = sqlite3_value_text(v);
     return t ? QString::fromUtf8(reinterpret_cast<const char*>(t), sqlite3_value_bytes(v)) : QString();
 }
 
 Row::Storage Row::StorageOf(int i) const
 {
-    switch (sqlite3_value_type(columnValue(*this, s_, i))) {
+    switch (sqlite3_value_type(columnValue(meta_, s_, i))) {
     case SQLITE_INTEGER: return Storage::Integer;
     case SQLITE_FLOAT: return Storage::Real;
     case SQLITE_TEXT: return Storage::Text;
@@ -1159,19 +1167,19 @@ Row::Storage Row::StorageOf(int i) const
 
 qint64 Row::Integer(int i) const
 {
-    sqlite3_value* v = columnValue(*this, s_, i);
+    sqlite3_value* v = columnValue(meta_, s_, i);
     return sqlite3_value_type(v) == SQLITE_INTEGER ? sqlite3_value_int64(v) : 0;
 }
 
 double Row::Real(int i) const
 {
-    sqlite3_value* v = columnValue(*this, s_, i);
+    sqlite3_value* v = columnValue(meta_, s_, i);
     return sqlite3_value_type(v) == SQLITE_FLOAT ? sqlite3_value_double(v) : 0.0;
 }
 
 QByteArrayView Row::Bytes(int i) const
 {
-    sqlite3_value* v = columnValue(*this, s_, i);
+    sqlite3_value* v = columnValue(meta_, s_, i);
     switch (sqlite3_value_type(v)) {
     case SQLITE_TEXT: {
         const unsigned char* t = sqlite3_value_text(v);
@@ -1197,9 +1205,11 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
     s.bind(params);
     bool more = s.step();
     const std::shared_ptr<const QueryMeta> meta = c.meta(s, false);
-    detail::DateCache dates;
-    const RowRead read{meta.get(), &dates, int(meta->cols.size())};
+    detail::DateCache& dates = detail::DateCache::forThread();
+    std::vector<sqlite3_value*> values(meta->cols.size());
+    const RowRead read{meta.get(), &dates, int(meta->cols.size()), values.data()};
     while (more) {
+        std::fill(values.begin(), values.end(), nullptr);
         each(Row(s.get(), &read));
         more = s.step();
     }

@@ -5,6 +5,7 @@
 #include <QStringEncoder>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -515,7 +516,7 @@ static inline Value intValue(sqlite3_int64 x)
 // ---- dates of one read ----------------------------------------------------
 
 namespace {
-// Dates converted one by one before the read keeps them: a short read makes no table.
+// Dates converted one by one before the cache keeps them: a few dates make no table.
 constexpr int kFewDates = 8;
 // Slots looked at for one date before the first of them is taken over.
 constexpr int kProbes = 4;
@@ -531,7 +532,10 @@ bool DateCache::get(const char* s, int n, QDateTime* out)
         return false;
     Slot* slot = nullptr;
     quint64 key = 0;
-    if (slots_ || ++made_ > kFewDates) {
+    // The key holds every part in its own bits: a part out of its range (an
+    // invalid date) would share another date's key, so it is never looked up.
+    const bool keyed = p[1] <= 15 && p[2] <= 31 && p[3] <= 31 && p[4] <= 63 && p[5] <= 63;
+    if (keyed && (slots_ || ++made_ > kFewDates)) {
         if (!slots_)
             slots_.reset(new Slot[kSlots]);
         // The parts as written (never 0: the top bit is set); the same text, the same key.
@@ -564,11 +568,28 @@ bool DateCache::get(const char* s, int n, QDateTime* out)
     return true;
 }
 
+DateCache& DateCache::forThread()
+{
+    thread_local DateCache cache;
+    const char* tz = std::getenv("TZ");
+    const std::string_view zone = tz ? std::string_view(tz) : std::string_view();
+    if (zone != cache.zone_) {
+        cache.slots_.reset();
+        cache.made_ = 0;
+        cache.zone_.assign(zone);
+    }
+    return cache;
+}
+
 Value readColumn(sqlite3_stmt* s, int i, int type, DateCache* dates)
 {
     // One value object per column: the connections run without mutexes, so
     // reading it directly is safe and saves the per-call checks.
-    sqlite3_value* v = sqlite3_column_value(s, i);
+    return readValue(sqlite3_column_value(s, i), type, dates);
+}
+
+Value readValue(sqlite3_value* v, int type, DateCache* dates)
+{
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return Value();

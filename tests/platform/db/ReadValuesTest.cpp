@@ -115,6 +115,51 @@ TEST_F(DbTest, EveryFieldReadsAsStoredHoweverOftenItIsAsked)
     stessi(rs.Fields(QStringLiteral("Descrizione")), QVariant());
 }
 
+TEST_F(DbTest, DateTextsOutOfRangeNeverReadAsAnotherDate)
+{
+    // A date field's texts whose month, hour or minute are out of range read
+    // as the texts they are, also after the real dates their parts would
+    // carry into (2025-01-01, 2025-01-02 01:00, 11:00) were read, in the
+    // same read and in the next ones (which keep the dates already made).
+    makeArticoli();
+    const QStringList fuori = {QStringLiteral("2024-17-01"), QStringLiteral("2025-01-01 33:00:00"),
+                               QStringLiteral("2025-01-01 10:64:00")};
+    d.BeginTrans();
+    for (int i = 0; i < 20; ++i)
+        d.Execute(QStringLiteral("INSERT INTO Articoli (Codice, Data) VALUES (?, ?)"),
+                  {QStringLiteral("A%1").arg(i, 2, 10, QLatin1Char('0')),
+                   QDateTime(QDate(2025, 3, 1).addDays(i), QTime(9, 0))});
+    const QList<QDateTime> vere = {QDateTime(QDate(2025, 1, 1), QTime(0, 0)), QDateTime(QDate(2025, 1, 2), QTime(1, 0)),
+                                   QDateTime(QDate(2025, 1, 1), QTime(11, 0))};
+    for (int i = 0; i < 3; ++i) {
+        d.Execute(QStringLiteral("INSERT INTO Articoli (Codice, Data) VALUES (?, ?)"),
+                  {QStringLiteral("B%1").arg(i), vere[i]});
+        d.Execute(QStringLiteral("INSERT INTO Articoli (Codice) VALUES (?)"), {QStringLiteral("C%1").arg(i)});
+        d.Execute(QStringLiteral("UPDATE Articoli SET Data = ? WHERE Codice = ?"), {fuori[i], QStringLiteral("C%1").arg(i)});
+    }
+    d.CommitTrans();
+    const QString sql = QStringLiteral("SELECT Codice, Data FROM Articoli ORDER BY Codice");
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        db::Recordset rs = d.OpenRecordset(sql);
+        for (; !rs.Eof(); rs.MoveNext()) {
+            const QString codice = rs.Fields(QStringLiteral("Codice")).toString();
+            const QVariant data = rs.Fields(QStringLiteral("Data"));
+            if (codice.startsWith(QLatin1Char('C'))) {
+                EXPECT_EQ(data.typeId(), QMetaType::QString) << codice.toStdString();
+                EXPECT_EQ(data, QVariant(fuori[codice.mid(1).toInt()])) << codice.toStdString();
+            } else if (codice.startsWith(QLatin1Char('B'))) {
+                EXPECT_EQ(data, QVariant(vere[codice.mid(1).toInt()])) << codice.toStdString();
+            }
+        }
+        d.ForEachRow(sql, {}, [&](const db::Row& row) {
+            const QString codice = row.Text(0);
+            if (codice.startsWith(QLatin1Char('C')))
+                EXPECT_EQ(row.Fields(1), QVariant(fuori[codice.mid(1).toInt()])) << codice.toStdString();
+        });
+    }
+}
+
 TEST_F(DbTest, NamesAnswerForTheStatementTheyAreAskedOf)
 {
     makeArticoli();
