@@ -1218,7 +1218,7 @@ void Database::ForEachRow(const QString& sql, const Params& params, const std::f
 Row::Stored Row::Read(int i) const
 {
     // One look at the column for a list that reads each of its values once.
-    sqlite3_value* v = columnValue(*this, s_, i);
+    sqlite3_value* v = columnValue(meta_, s_, i);
     Stored r;
     switch (sqlite3_value_type(v)) {
     case SQLITE_INTEGER:
