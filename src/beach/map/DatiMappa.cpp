@@ -14,6 +14,8 @@
 #include <limits>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace beach::map {
 
@@ -432,14 +434,33 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 for (size_t i = fine; i > it->second; --i)
                     incontrati.push_back(i - 1);
             }
+            // Each name's key is made once, from the name itself (a key
+            // stored by another program may not be the name's): the names
+            // compare by their keys' bytes, and by db::compareNamesUtf8 only
+            // where two keys are the same.
             auto vista = [&](size_t i) {
                 return QByteArrayView(testo.constData() + letti[i].inizio, letti[i].lunghezza);
             };
+            std::string chiavi;
+            chiavi.reserve(static_cast<size_t>(testo.size()));
+            std::vector<size_t> inizioChiave(letti.size() + 1);
+            for (size_t i = 0; i < letti.size(); ++i) {
+                inizioChiave[i] = chiavi.size();
+                db::appendNameOrderKey(vista(i), chiavi);
+            }
+            inizioChiave[letti.size()] = chiavi.size();
+            auto chiave = [&](size_t i) {
+                return std::string_view(chiavi.data() + inizioChiave[i], inizioChiave[i + 1] - inizioChiave[i]);
+            };
+            auto confronta = [&](size_t a, size_t b) {
+                const int k = chiave(a).compare(chiave(b));
+                return k != 0 ? k : db::compareNamesUtf8(vista(a), vista(b));
+            };
             std::stable_sort(incontrati.begin(), incontrati.end(),
-                             [&](size_t a, size_t b) { return db::compareNamesUtf8(vista(a), vista(b)) < 0; });
+                             [&](size_t a, size_t b) { return confronta(a, b) < 0; });
             dati.NomiPeriodo.clear();
             for (size_t k = 0; k < incontrati.size(); ++k)
-                if (k == 0 || db::compareNamesUtf8(vista(incontrati[k]), vista(incontrati[k - 1])) != 0)
+                if (k == 0 || confronta(incontrati[k], incontrati[k - 1]) != 0)
                     dati.NomiPeriodo << QString::fromUtf8(testo.constData() + letti[incontrati[k]].inizio,
                                                           letti[incontrati[k]].lunghezza);
             dati.NomiLetti = true;

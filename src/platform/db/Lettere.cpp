@@ -605,3 +605,17 @@ void installSearchKeyTriggers(Connection& c, const QString& onlyTable)
 
 }  // namespace detail
 }  // namespace db
+
+namespace db {
+
+void appendNameOrderKey(QByteArrayView utf8, std::string& out)
+{
+    // Each key character as UTF-8 spells it, the codes a byte that starts no
+    // valid sequence reads as included: the bytes keep the characters' order.
+    KeyStream k(reinterpret_cast<const unsigned char*>(utf8.data()), int(utf8.size()));
+    char32_t c = 0;
+    while (k.get(c))
+        appendUtf8(out, c);
+}
+
+}  // namespace db
