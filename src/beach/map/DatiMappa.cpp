@@ -19,9 +19,9 @@
 
 namespace beach::map {
 
-QString ChiavePosto(const QString& codiceArticolo, const QString& numero)
+ChiavePosto::ChiavePosto(const QString& codiceArticolo, const QString& numeroPosto)
+    : codice(codiceArticolo.toLower()), numero(numeroPosto.toLower())
 {
-    return codiceArticolo.toLower() + QChar(0x1F) + numero.toLower();
 }
 
 void DatiMappa::Indicizza()
@@ -449,20 +449,39 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 db::appendNameOrderKey(vista(i), chiavi);
             }
             inizioChiave[letti.size()] = chiavi.size();
+            // Each name sorted with its key's first eight bytes, read as a
+            // number that orders as they do: most pairs are told apart by it.
+            struct DaOrdinare {
+                quint64 inizio;
+                size_t nome;
+            };
             auto chiave = [&](size_t i) {
                 return std::string_view(chiavi.data() + inizioChiave[i], inizioChiave[i + 1] - inizioChiave[i]);
             };
-            auto confronta = [&](size_t a, size_t b) {
-                const int k = chiave(a).compare(chiave(b));
-                return k != 0 ? k : db::compareNamesUtf8(vista(a), vista(b));
+            auto confronta = [&](const DaOrdinare& a, const DaOrdinare& b) {
+                if (a.inizio != b.inizio)
+                    return a.inizio < b.inizio ? -1 : 1;
+                if (const int k = chiave(a.nome).compare(chiave(b.nome)))
+                    return k;
+                const QByteArrayView x = vista(a.nome), y = vista(b.nome);
+                return x == y ? 0 : db::compareNamesUtf8(x, y);
             };
-            std::stable_sort(incontrati.begin(), incontrati.end(),
-                             [&](size_t a, size_t b) { return confronta(a, b) < 0; });
+            std::vector<DaOrdinare> ordine;
+            ordine.reserve(incontrati.size());
+            for (size_t i : incontrati) {
+                const std::string_view k = chiave(i);
+                quint64 n = 0;
+                for (size_t b = 0; b < 8; ++b)
+                    n = n << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+                ordine.push_back({n, i});
+            }
+            std::stable_sort(ordine.begin(), ordine.end(),
+                             [&](const DaOrdinare& a, const DaOrdinare& b) { return confronta(a, b) < 0; });
             dati.NomiPeriodo.clear();
-            for (size_t k = 0; k < incontrati.size(); ++k)
-                if (k == 0 || confronta(incontrati[k], incontrati[k - 1]) != 0)
-                    dati.NomiPeriodo << QString::fromUtf8(testo.constData() + letti[incontrati[k]].inizio,
-                                                          letti[incontrati[k]].lunghezza);
+            dati.NomiPeriodo.reserve(static_cast<qsizetype>(ordine.size()));
+            for (size_t k = 0; k < ordine.size(); ++k)
+                if (k == 0 || confronta(ordine[k], ordine[k - 1]) != 0)
+                    dati.NomiPeriodo << QString::fromUtf8(vista(ordine[k].nome));
             dati.NomiLetti = true;
             dati.PeriodoNomi = p;
         }
