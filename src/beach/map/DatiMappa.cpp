@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <map>
 #include <optional>
@@ -189,15 +190,14 @@ public:
         RigaPosto r;
         r.Indice = Intero(rs, 0);
         r.IndicePrenotazioneAssociata = Intero(rs, 1);
-        r.CodiceArticolo = Testo(rs, 2, codici_);
-        r.Numero = Testo(rs, 3, numeri_);
-        r.Dal = Data(rs, 4);
-        r.Al = Data(rs, 5);
+        r.CodiceArticolo = Testo(rs, 2, codici_, codice_);
+        r.Numero = rs.StorageOf(3) == db::Row::Storage::Text ? numeri_.text(rs.Bytes(3)) : testo(rs.Fields(3));
+        r.Dal = Data(rs, 4, dal_);
+        r.Al = Data(rs, 5, al_);
         r.PrenotazioneDaConfermare = Intero(rs, 6);
         return r;
     }
 
-private:
     static int Intero(const db::Row& rs, int i)
     {
         if (rs.StorageOf(i) == db::Row::Storage::Integer) {
@@ -207,27 +207,69 @@ private:
         }
         return intero(rs.Fields(i));
     }
-    static QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi)
+    static double Reale(const db::Row& rs, int i)
     {
-        return rs.StorageOf(i) == db::Row::Storage::Text ? testi.text(rs.Bytes(i)) : testo(rs.Fields(i));
+        switch (rs.StorageOf(i)) {
+        case db::Row::Storage::Real: return rs.Real(i);
+        case db::Row::Storage::Integer: return static_cast<double>(rs.Integer(i));
+        default: return numero(rs.Fields(i));
+        }
     }
-    QDate Data(const db::Row& rs, int i)
+
+private:
+    // A column's last text, kept with its stored bytes: the rows come by
+    // their days, and one type code or day follows itself for long runs.
+    static void Copia(QByteArray& a, QByteArrayView b)
+    {
+        a.resize(b.size());  // the buffer kept, once it is long enough
+        if (b.size())
+            std::memcpy(a.data(), b.data(), static_cast<size_t>(b.size()));
+    }
+    template <class T>
+    struct Ultimo {
+        QByteArray byte;
+        T valore;
+        bool presente = false;
+    };
+    static QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi, Ultimo<QString>& u)
+    {
+        if (rs.StorageOf(i) != db::Row::Storage::Text)
+            return testo(rs.Fields(i));
+        const QByteArrayView b = rs.Bytes(i);
+        if (!u.presente || u.byte != b) {
+            Copia(u.byte, b);
+            u.valore = testi.text(b);
+            u.presente = true;
+        }
+        return u.valore;
+    }
+    QDate Data(const db::Row& rs, int i, Ultimo<QDate>& u)
     {
         if (rs.StorageOf(i) != db::Row::Storage::Text)
             return data(rs.Fields(i));
         const QByteArrayView b = rs.Bytes(i);
+        if (u.presente && u.byte == b)
+            return u.valore;
         const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
         const auto it = giorni_.constFind(chiave);
-        if (it != giorni_.constEnd())
-            return *it;
-        const QDate d = data(rs.Fields(i));
-        if (giorni_.size() < 4096)
-            giorni_.insert(QByteArray(b.data(), b.size()), d);
+        QDate d;
+        if (it != giorni_.constEnd()) {
+            d = *it;
+        } else {
+            d = data(rs.Fields(i));
+            if (giorni_.size() < 4096)
+                giorni_.insert(QByteArray(b.data(), b.size()), d);
+        }
+        Copia(u.byte, b);
+        u.valore = d;
+        u.presente = true;
         return d;
     }
 
     db::RepeatedTexts<QByteArray> codici_, numeri_;
     QHash<QByteArray, QDate> giorni_;
+    Ultimo<QString> codice_;
+    Ultimo<QDate> dal_, al_;
 };
 
 const QString kColonnePosto = QStringLiteral(
@@ -302,7 +344,8 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             r.indiceNullo = rs.StorageOf(0) == db::Row::Storage::Null;
             r.indice = rs.StorageOf(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
             if (!rs.IsNull(7))
-                r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
+                r.testata = TestataPrenotazione{LettoreRighe::Intero(rs, 7), LettoreRighe::Intero(rs, 8),
+                                                LettoreRighe::Reale(rs, 9)};
             r.aperta = rs.Integer(11) != 0;
             r.inScadenza = r.aperta && rs.Integer(12) != 0;
             if (rs.StorageOf(1) == db::Row::Storage::Integer)
@@ -449,18 +492,21 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 db::appendNameOrderKey(vista(i), chiavi);
             }
             inizioChiave[letti.size()] = chiavi.size();
-            // Each name sorted with its key's first eight bytes, read as a
-            // number that orders as they do: most pairs are told apart by it.
+            // Each name sorted with its key's first sixteen bytes, read as
+            // two numbers that order as they do: most pairs are told apart by
+            // them. The place met decides last, as a stable sort keeps it.
             struct DaOrdinare {
-                quint64 inizio;
+                quint64 inizio[2];
                 size_t nome;
+                size_t posizione;
             };
             auto chiave = [&](size_t i) {
                 return std::string_view(chiavi.data() + inizioChiave[i], inizioChiave[i + 1] - inizioChiave[i]);
             };
             auto confronta = [&](const DaOrdinare& a, const DaOrdinare& b) {
-                if (a.inizio != b.inizio)
-                    return a.inizio < b.inizio ? -1 : 1;
+                for (int p = 0; p < 2; ++p)
+                    if (a.inizio[p] != b.inizio[p])
+                        return a.inizio[p] < b.inizio[p] ? -1 : 1;
                 if (const int k = chiave(a.nome).compare(chiave(b.nome)))
                     return k;
                 const QByteArrayView x = vista(a.nome), y = vista(b.nome);
@@ -470,18 +516,35 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             ordine.reserve(incontrati.size());
             for (size_t i : incontrati) {
                 const std::string_view k = chiave(i);
-                quint64 n = 0;
-                for (size_t b = 0; b < 8; ++b)
-                    n = n << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-                ordine.push_back({n, i});
+                DaOrdinare o{{0, 0}, i, ordine.size()};
+                for (size_t b = 0; b < 16; ++b)
+                    o.inizio[b / 8] = o.inizio[b / 8] << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
+                ordine.push_back(o);
             }
-            std::stable_sort(ordine.begin(), ordine.end(),
-                             [&](const DaOrdinare& a, const DaOrdinare& b) { return confronta(a, b) < 0; });
-            dati.NomiPeriodo.clear();
-            dati.NomiPeriodo.reserve(static_cast<qsizetype>(ordine.size()));
+            std::sort(ordine.begin(), ordine.end(), [&](const DaOrdinare& a, const DaOrdinare& b) {
+                const int c = confronta(a, b);
+                return c != 0 ? c < 0 : a.posizione < b.posizione;
+            });
+            std::vector<size_t> mostrati;
+            mostrati.reserve(ordine.size());
             for (size_t k = 0; k < ordine.size(); ++k)
                 if (k == 0 || confronta(ordine[k], ordine[k - 1]) != 0)
-                    dati.NomiPeriodo << QString::fromUtf8(vista(ordine[k].nome));
+                    mostrati.push_back(ordine[k].nome);
+            // The names the previous refresh gave are kept when they are
+            // these (the same period read again): the list is then the very
+            // one the window shows already.
+            bool uguali = dati.NomiPeriodo.size() == static_cast<qsizetype>(mostrati.size());
+            for (size_t k = 0; uguali && k < mostrati.size(); ++k) {
+                const QByteArrayView v = vista(mostrati[k]);
+                const QUtf8StringView n(v.data(), v.size());
+                uguali = n.isValidUtf8() && QAnyStringView::equal(n, dati.NomiPeriodo[static_cast<qsizetype>(k)]);
+            }
+            if (!uguali) {
+                dati.NomiPeriodo.clear();
+                dati.NomiPeriodo.reserve(static_cast<qsizetype>(mostrati.size()));
+                for (size_t i : mostrati)
+                    dati.NomiPeriodo << QString::fromUtf8(vista(i));
+            }
             dati.NomiLetti = true;
             dati.PeriodoNomi = p;
         }
