@@ -53,7 +53,12 @@ const TipologiaArticolo* DatiMappa::Tipologia(const QString& codiceArticolo) con
 
 const RigaPosto* DatiMappa::PrimaRigaPeriodo(const QString& codiceArticolo, const QString& numero) const
 {
-    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    return PrimaRigaPeriodo(ChiavePosto(codiceArticolo, numero));
+}
+
+const RigaPosto* DatiMappa::PrimaRigaPeriodo(const ChiavePosto& posto) const
+{
+    auto it = periodo_.constFind(posto);
     if (it == periodo_.constEnd() || it->empty())
         return nullptr;
     return &MovimentiPeriodo[static_cast<size_t>(it->front())];
@@ -61,8 +66,13 @@ const RigaPosto* DatiMappa::PrimaRigaPeriodo(const QString& codiceArticolo, cons
 
 QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, const QString& numero) const
 {
+    return ControllaPagamentiOmbrelloni(ChiavePosto(codiceArticolo, numero));
+}
+
+QString DatiMappa::ControllaPagamentiOmbrelloni(const ChiavePosto& posto) const
+{
     bool saldato = false, acconto = false, nonSaldato = false;
-    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    auto it = periodo_.constFind(posto);
     if (it != periodo_.constEnd()) {
         for (int r : *it) {
             auto p = prenotazione_.constFind(MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata);
@@ -87,12 +97,22 @@ QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, c
 QString DatiMappa::ControllaScadenzaPrenotazioneOmbrelloni(const QString& codiceArticolo,
                                                            const QString& numero) const
 {
-    return scadenza_.contains(ChiavePosto(codiceArticolo, numero)) ? QStringLiteral("InScadenza") : QString();
+    return InScadenza(ChiavePosto(codiceArticolo, numero)) ? QStringLiteral("InScadenza") : QString();
+}
+
+bool DatiMappa::InScadenza(const ChiavePosto& posto) const
+{
+    return scadenza_.contains(posto);
 }
 
 bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo, const QString& numero) const
 {
-    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    return ControllaPrenotazioniDaConfermare(ChiavePosto(codiceArticolo, numero));
+}
+
+bool DatiMappa::ControllaPrenotazioniDaConfermare(const ChiavePosto& posto) const
+{
+    auto it = periodo_.constFind(posto);
     if (it == periodo_.constEnd())
         return false;
     for (int r : *it)
@@ -103,7 +123,12 @@ bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo,
 
 QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const QString& codiceArticolo) const
 {
-    auto it = nominativo_.constFind(ChiavePosto(codiceArticolo, numeroOmbrellone));
+    return NomeClienteDaDisegnare(numeroOmbrellone, ChiavePosto(codiceArticolo, numeroOmbrellone));
+}
+
+QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const ChiavePosto& posto) const
+{
+    auto it = nominativo_.constFind(posto);
     if (it == nominativo_.constEnd())
         return QString();
     return QStringLiteral(" (N° ") + numeroOmbrellone + QStringLiteral(") ")

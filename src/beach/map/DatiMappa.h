@@ -114,6 +114,13 @@ public:
     // place; "" when the searched customer has no booking of the place.
     QString NomeClienteDaDisegnare(const QString& numeroOmbrellone, const QString& codiceArticolo) const;
 
+    // The same, for a place whose key is made already (once per place drawn).
+    const RigaPosto* PrimaRigaPeriodo(const ChiavePosto& posto) const;
+    QString ControllaPagamentiOmbrelloni(const ChiavePosto& posto) const;
+    bool InScadenza(const ChiavePosto& posto) const;
+    bool ControllaPrenotazioniDaConfermare(const ChiavePosto& posto) const;
+    QString NomeClienteDaDisegnare(const QString& numeroOmbrellone, const ChiavePosto& posto) const;
+
 private:
     QHash<QString, int> tipologia_;             // first row of each code
     QHash<ChiavePosto, std::vector<int>> periodo_;  // rows of each place, in order

@@ -161,7 +161,7 @@ protected:
 private:
     ElementoMappa* Carica(Matrice m, int index);
     void disegnaArticolo(const QString& CodiceArticolo, int X, int Y, bool libero, const QString& NumeroArticolo,
-                         const QDate& dal, const QDate& al);
+                         const QDate& dal, const QDate& al, const ChiavePosto& posto);
     ElementoMappa* elementoIn(const QPoint& p) const;
     void portaDavanti(ElementoMappa* e);
     void click(const ElementoMappa* e);
@@ -175,6 +175,13 @@ private:
     int ultimoIndiceImmagine_ = 0;
     // Whether each picture file is there, looked at once in a drawing.
     QHash<QString, bool> fileImmagini_;
+    // The last place's type and state, with the picture path and whether its
+    // file is there: the layout comes by type, so places of one type follow
+    // each other.
+    const TipologiaArticolo* ultimoTipo_ = nullptr;
+    bool ultimoLibero_ = false;
+    QString ultimoPercorsoTipo_;
+    bool ultimoFileTipo_ = true;
     bool immaginiMancanti_ = false;
     int letture_ = 0;
     double z_ = 1;
