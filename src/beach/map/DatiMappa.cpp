@@ -9,11 +9,11 @@
 #include "platform/db/RowText.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -398,18 +398,24 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         dati.MovimentiPeriodo.clear();
         dati.MovimentiPeriodo.reserve(aperte.size());
         std::vector<RigaPosto> inScadenza;
-        std::map<int, TestataPrenotazione> testate;
+        // The headers by Indice, the first met standing for its Indice.
+        std::vector<TestataPrenotazione> testate;
+        testate.reserve(aperte.size());
         for (const RigaConTestata* r : aperte) {
             dati.MovimentiPeriodo.push_back(r->riga);
             if (r->inScadenza)
                 inScadenza.push_back(r->riga);
             if (r->testata)
-                testate.emplace(r->testata->Indice, *r->testata);
+                testate.push_back(*r->testata);
         }
-        dati.Prenotazioni.clear();
-        dati.Prenotazioni.reserve(testate.size());
-        for (const auto& [indice, t] : testate)
-            dati.Prenotazioni.push_back(t);
+        auto perIndice = [](const TestataPrenotazione& a, const TestataPrenotazione& b) { return a.Indice < b.Indice; };
+        std::stable_sort(testate.begin(), testate.end(), perIndice);
+        testate.erase(std::unique(testate.begin(), testate.end(),
+                                  [](const TestataPrenotazione& a, const TestataPrenotazione& b) {
+                                      return a.Indice == b.Indice;
+                                  }),
+                      testate.end());
+        dati.Prenotazioni = std::move(testate);
         // E also holds the open rows without a first day, which overlap no
         // period: read apart, through the index on the first day.
         std::vector<RigaPosto> senzaInizio;
@@ -541,10 +547,9 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             ordine.reserve(incontrati.size());
             for (size_t i : incontrati) {
                 const std::string_view k = chiave(i);
-                DaOrdinare o{{0, 0}, i, ordine.size()};
-                for (size_t b = 0; b < 16; ++b)
-                    o.inizio[b / 8] = o.inizio[b / 8] << 8 | (b < k.size() ? static_cast<unsigned char>(k[b]) : 0u);
-                ordine.push_back(o);
+                uchar primi[16] = {};
+                std::memcpy(primi, k.data(), std::min<size_t>(k.size(), 16));
+                ordine.push_back({{qFromBigEndian<quint64>(primi), qFromBigEndian<quint64>(primi + 8)}, i, ordine.size()});
             }
             std::sort(ordine.begin(), ordine.end(), [&](const DaOrdinare& a, const DaOrdinare& b) {
                 const int c = confronta(a, b);
