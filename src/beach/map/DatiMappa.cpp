@@ -216,7 +216,7 @@ public:
         r.Indice = Intero(rs, 0);
         r.IndicePrenotazioneAssociata = Intero(rs, 1);
         r.CodiceArticolo = Testo(rs, 2, codici_, codice_);
-        r.Numero = rs.StorageOf(3) == db::Row::Storage::Text ? numeri_.text(rs.Bytes(3)) : testo(rs.Fields(3));
+        r.Numero = rs.StorageOf(3) == db::Row::Storage::Text ? Numero(rs.Bytes(3)) : testo(rs.Fields(3));
         r.Dal = Data(rs, 4, dal_);
         r.Al = Data(rs, 5, al_);
         r.PrenotazioneDaConfermare = Intero(rs, 6);
@@ -242,6 +242,29 @@ public:
     }
 
 private:
+    // A place's number: one of up to four digits without a leading zero (as
+    // most are) found by its value, any other by its bytes.
+    QString Numero(QByteArrayView b)
+    {
+        if (b.size() >= 1 && b.size() <= 4 && b[0] >= '1' && b[0] <= '9') {
+            int n = 0;
+            bool cifre = true;
+            for (char c : b) {
+                cifre = cifre && c >= '0' && c <= '9';
+                n = n * 10 + (c - '0');
+            }
+            if (cifre) {
+                if (static_cast<size_t>(n) >= perValore_.size())
+                    perValore_.resize(static_cast<size_t>(n) + 1);
+                QString& t = perValore_[static_cast<size_t>(n)];
+                if (t.isNull())
+                    t = QString::fromLatin1(b.data(), b.size());
+                return t;
+            }
+        }
+        return numeri_.text(b);
+    }
+
     // A column's last text, kept with its stored bytes: the rows come by
     // their days, and one type code or day follows itself for long runs.
     static void Copia(QByteArray& a, QByteArrayView b)
@@ -294,6 +317,7 @@ private:
     db::RepeatedTexts<QByteArray> codici_, numeri_;
     QHash<QByteArray, QDate> giorni_;
     Ultimo<QString> codice_;
+    std::vector<QString> perValore_;
     Ultimo<QDate> dal_, al_;
 };
 
