@@ -514,14 +514,16 @@ TEST_F(Mappa, TheNamesListOrdersEveryLetterAsTheArchiveDoes)
     const QStringList prima = dati.NomiPeriodo;
     CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
     EXPECT_EQ(dati.NomiPeriodo, prima);
-    Nominativo(rotto, S("Ada"));
     {
         db::Database w = Apri();
         w.Execute(S("UPDATE TabellaNominativiAggiuntivi SET Nominativo = 'Zeno' WHERE Nominativo = 'Zoe'"));
     }
     CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
     QStringList dopo = prima;
-    dopo.prepend(S("Ada"));
     dopo.last() = S("Zeno");
+    EXPECT_EQ(dati.NomiPeriodo, dopo);
+    Nominativo(rotto, S("Ada"));
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    dopo.prepend(S("Ada"));
     EXPECT_EQ(dati.NomiPeriodo, dopo);
 }
