@@ -210,31 +210,40 @@ RigaPosto rigaPosto(const db::Row& rs)
 // period's rows.
 class LettoreRighe {
 public:
+    // The storage of the row's first n columns, looked at once for the row.
+    void Tipi(const db::Row& rs, int n)
+    {
+        for (int i = 0; i < n && i < kColonne; ++i)
+            tipi_[i] = rs.StorageOf(i);
+    }
+    db::Row::Storage Tipo(int i) const { return tipi_[i]; }
+
+    // The row's first seven columns, their storage looked at (Tipi) already.
     RigaPosto Riga(const db::Row& rs)
     {
         RigaPosto r;
         r.Indice = Intero(rs, 0);
         r.IndicePrenotazioneAssociata = Intero(rs, 1);
         r.CodiceArticolo = Testo(rs, 2, codici_, codice_);
-        r.Numero = rs.StorageOf(3) == db::Row::Storage::Text ? Numero(rs.Bytes(3)) : testo(rs.Fields(3));
+        r.Numero = tipi_[3] == db::Row::Storage::Text ? Numero(rs.Bytes(3)) : testo(rs.Fields(3));
         r.Dal = Data(rs, 4, dal_);
         r.Al = Data(rs, 5, al_);
         r.PrenotazioneDaConfermare = Intero(rs, 6);
         return r;
     }
 
-    static int Intero(const db::Row& rs, int i)
+    int Intero(const db::Row& rs, int i) const
     {
-        if (rs.StorageOf(i) == db::Row::Storage::Integer) {
+        if (tipi_[i] == db::Row::Storage::Integer) {
             const qint64 n = rs.Integer(i);
             if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
                 return static_cast<int>(n);
         }
         return intero(rs.Fields(i));
     }
-    static double Reale(const db::Row& rs, int i)
+    double Reale(const db::Row& rs, int i) const
     {
-        switch (rs.StorageOf(i)) {
+        switch (tipi_[i]) {
         case db::Row::Storage::Real: return rs.Real(i);
         case db::Row::Storage::Integer: return static_cast<double>(rs.Integer(i));
         default: return numero(rs.Fields(i));
@@ -279,9 +288,9 @@ private:
         T valore;
         bool presente = false;
     };
-    static QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi, Ultimo<QString>& u)
+    QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi, Ultimo<QString>& u) const
     {
-        if (rs.StorageOf(i) != db::Row::Storage::Text)
+        if (tipi_[i] != db::Row::Storage::Text)
             return testo(rs.Fields(i));
         const QByteArrayView b = rs.Bytes(i);
         if (!u.presente || u.byte != b) {
@@ -293,7 +302,7 @@ private:
     }
     QDate Data(const db::Row& rs, int i, Ultimo<QDate>& u)
     {
-        if (rs.StorageOf(i) != db::Row::Storage::Text)
+        if (tipi_[i] != db::Row::Storage::Text)
             return data(rs.Fields(i));
         const QByteArrayView b = rs.Bytes(i);
         if (u.presente && u.byte == b)
@@ -318,6 +327,8 @@ private:
     QHash<QByteArray, QDate> giorni_;
     Ultimo<QString> codice_;
     std::vector<QString> perValore_;
+    static constexpr int kColonne = 13;
+    db::Row::Storage tipi_[kColonne] = {};
     Ultimo<QDate> dal_, al_;
 };
 
@@ -388,16 +399,16 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
         QVariantList{dopoUltimo, primo} + sovrapposizione, righe, [&](const db::Row& rs) {
             RigaConTestata r;
+            lettore.Tipi(rs, 13);
             r.riga = lettore.Riga(rs);
             r.rowid = rs.Integer(10);
-            r.indiceNullo = rs.StorageOf(0) == db::Row::Storage::Null;
-            r.indice = rs.StorageOf(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
-            if (!rs.IsNull(7))
-                r.testata = TestataPrenotazione{LettoreRighe::Intero(rs, 7), LettoreRighe::Intero(rs, 8),
-                                                LettoreRighe::Reale(rs, 9)};
+            r.indiceNullo = lettore.Tipo(0) == db::Row::Storage::Null;
+            r.indice = lettore.Tipo(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
+            if (lettore.Tipo(7) != db::Row::Storage::Null)
+                r.testata = TestataPrenotazione{lettore.Intero(rs, 7), lettore.Intero(rs, 8), lettore.Reale(rs, 9)};
             r.aperta = rs.Integer(11) != 0;
             r.inScadenza = r.aperta && rs.Integer(12) != 0;
-            if (rs.StorageOf(1) == db::Row::Storage::Integer)
+            if (lettore.Tipo(1) == db::Row::Storage::Integer)
                 r.prenotazione = rs.Integer(1);
             return r;
         });
