@@ -192,6 +192,20 @@ bool Leggi(db::Database& d, const QString& sql, const db::Params& params, std::v
     return ok;
 }
 
+// The same into `buffer`, read again in place (its memory kept): empty when
+// the query was skipped.
+template <class T, class F>
+bool LeggiIn(db::Database& d, const QString& sql, const db::Params& params, std::vector<T>& buffer, F&& riga)
+{
+    const bool ok = core::Esegui([&] {
+        buffer.clear();
+        d.ForEachRow(sql, params, [&](const db::Row& r) { buffer.push_back(riga(r)); });
+    });
+    if (!ok)
+        buffer.clear();
+    return ok;
+}
+
 RigaPosto rigaPosto(const db::Row& rs)
 {
     RigaPosto r;
@@ -379,11 +393,31 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         bool inScadenza = false;
         std::optional<qint64> prenotazione;  // IndicePrenotazioneAssociata, when not Null
     };
-    std::vector<RigaConTestata> righe;
+    // The season's rows come again at each refresh: their buffer stays from
+    // one to the next, rather than being asked for and grown anew each time.
+    // (A reading begun while another waits, behind the error routine's
+    // question, takes a buffer of its own.)
+    static std::vector<RigaConTestata> tenute;
+    static bool inUso = false;
+    std::vector<RigaConTestata> proprie;
+    const bool mie = !inUso;
+    std::vector<RigaConTestata>& righe = mie ? tenute : proprie;
+    struct Svuota {
+        std::vector<RigaConTestata>& v;
+        bool mie;
+        ~Svuota()
+        {
+            v.clear();
+            if (mie)
+                inUso = false;
+        }
+    } svuota{righe, mie};
+    if (mie)
+        inUso = true;
     LettoreRighe lettore;
     const QVariantList sovrapposizione = ParametriSovrapposizione(p);
     const QVariant primo = db::dayBound(p.dal), dopoUltimo = db::dayBound(p.al.addDays(1));
-    const bool letti = Leggi(
+    const bool letti = LeggiIn(
         d,
         QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
                        "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
