@@ -182,7 +182,9 @@ std::optional<Matrice> MatricePagamento(const QString& codice)
 
 // ---- elements ---------------------------------------------------------------
 
-ElementoMappa::ElementoMappa(Matrice matrice, int index) : matrice_(matrice), index_(index)
+ElementoMappa::ElementoMappa(Matrice matrice, int index) : ElementoMappa(matrice, index, ImmagineMarca(matrice)) {}
+
+ElementoMappa::ElementoMappa(Matrice matrice, int index, const QPixmap& marca) : matrice_(matrice), index_(index)
 {
     setVisible(false);
     setData(0, static_cast<int>(matrice));
@@ -201,7 +203,7 @@ ElementoMappa::ElementoMappa(Matrice matrice, int index) : matrice_(matrice), in
         break;
     default:
         width_ = height_ = kTwipsMarca;
-        picture_ = ImmagineMarca(matrice);
+        picture_ = marca;
         break;
     }
 }
@@ -335,7 +337,10 @@ ElementoMappa* MappaSpiaggia::Carica(Matrice m, int index)
         v.resize(static_cast<size_t>(index) + 1, nullptr);
     ElementoMappa*& e = v[static_cast<size_t>(index)];
     if (!e) {
-        e = new ElementoMappa(m, index);
+        QPixmap& marca = marche_[static_cast<size_t>(m)];
+        if (marca.isNull())
+            marca = ImmagineMarca(m);
+        e = new ElementoMappa(m, index, marca);
         e->setZValue(0);
         scena_->addItem(e);
     }

@@ -57,6 +57,9 @@ std::optional<Matrice> MatricePagamento(const QString& codice);
 class ElementoMappa : public QGraphicsItem {
 public:
     ElementoMappa(Matrice matrice, int index);
+    // With the picture of its mark made already (one for all the elements
+    // of a mark array).
+    ElementoMappa(Matrice matrice, int index, const QPixmap& marca);
 
     Matrice matrice() const { return matrice_; }
     int Index() const { return index_; }
@@ -186,6 +189,8 @@ private:
     int letture_ = 0;
     double z_ = 1;
     QPixmap sfondo_;
+    // Each mark array's picture, made when its first element is.
+    std::array<QPixmap, NumeroMatrici> marche_;
     const ElementoMappa* premuto_ = nullptr;
     bool premutoSfondo_ = false;
 
