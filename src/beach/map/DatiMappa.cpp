@@ -448,15 +448,15 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         });
     // A row is listed once, should an archive without its primary index hold
     // two headers with one Indice: those of one row come one after the other.
-    std::vector<const RigaConTestata*> incontro;
+    std::vector<RigaConTestata*> incontro;
     incontro.reserve(righe.size());
-    for (const RigaConTestata& r : righe)
+    for (RigaConTestata& r : righe)
         if (incontro.empty() || incontro.back()->rowid != r.rowid)
             incontro.push_back(&r);
     if (letti) {
-        std::vector<const RigaConTestata*> aperte;
+        std::vector<RigaConTestata*> aperte;
         aperte.reserve(incontro.size());
-        for (const RigaConTestata* r : incontro)
+        for (RigaConTestata* r : incontro)
             if (r->aperta)
                 aperte.push_back(r);
         std::stable_sort(aperte.begin(), aperte.end(), [](const RigaConTestata* a, const RigaConTestata* b) {
@@ -470,10 +470,10 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         // The headers by Indice, the first met standing for its Indice.
         std::vector<TestataPrenotazione> testate;
         testate.reserve(aperte.size());
-        for (const RigaConTestata* r : aperte) {
-            dati.MovimentiPeriodo.push_back(r->riga);
+        for (RigaConTestata* r : aperte) {
             if (r->inScadenza)
                 inScadenza.push_back(r->riga);
+            dati.MovimentiPeriodo.push_back(std::move(r->riga));  // no longer read
             if (r->testata)
                 testate.push_back(*r->testata);
         }
@@ -568,9 +568,25 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             // only by letter case: the first of each stands for them.
             std::vector<size_t> incontrati;
             incontrati.reserve(letti.size());
+            // Each booking's group: by its place in the range of Indice when
+            // that range is the one read, else searched for.
+            std::vector<qint64> gruppoDi;
+            if (!ordinate.empty() && ordinate.back() - ordinate.front() < 4 * static_cast<qint64>(ordinate.size()) + 64) {
+                gruppoDi.assign(static_cast<size_t>(ordinate.back() - ordinate.front() + 1), -1);
+                for (size_t g = 0; g < gruppo.size(); ++g)
+                    if (gruppo[g].first >= ordinate.front() && gruppo[g].first <= ordinate.back())
+                        gruppoDi[static_cast<size_t>(gruppo[g].first - ordinate.front())] = static_cast<qint64>(g);
+            }
             for (qint64 b : prenotazioni) {
-                auto it = std::lower_bound(gruppo.begin(), gruppo.end(), b,
-                                           [](const std::pair<qint64, size_t>& g, qint64 v) { return g.first < v; });
+                auto it = gruppo.end();
+                if (!gruppoDi.empty()) {
+                    const qint64 g = gruppoDi[static_cast<size_t>(b - ordinate.front())];
+                    if (g >= 0)
+                        it = gruppo.begin() + g;
+                } else {
+                    it = std::lower_bound(gruppo.begin(), gruppo.end(), b,
+                                          [](const std::pair<qint64, size_t>& g, qint64 v) { return g.first < v; });
+                }
                 if (it == gruppo.end() || it->first != b)
                     continue;
                 const size_t fine = it + 1 == gruppo.end() ? letti.size() : (it + 1)->second;
