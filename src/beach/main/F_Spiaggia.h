@@ -363,6 +363,8 @@ private:
     int refresh_ = 0;
     beach::map::Scala scala_;
     beach::map::DatiMappa dati_;
+    // The names CercaCliente's list was last filled with.
+    QStringList nomiNellaLista_;
     bool correzioneInCorso_ = false;
     bool chiusuraDiSistema_ = false;
 };

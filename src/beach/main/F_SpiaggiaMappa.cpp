@@ -274,11 +274,23 @@ void F_Spiaggia::CaricaClienti_Click() { RiempiClienti(nullptr); }
 void F_Spiaggia::RiempiClienti(const QStringList* letti)
 {
     const QString testo = CercaCliente->Text();
+    if (letti && !letti->isEmpty() && CercaCliente->ListCount() == nomiNellaLista_.size() && *letti == nomiNellaLista_) {
+        // The list holds these names already (a refresh of the same period):
+        // its items stay, and the text and the selection end as a new
+        // filling leaves them, no item chosen.
+        CercaCliente->SetText(QString());
+        CercaCliente->SetText(testo);
+        if (CercaCliente->Text() != testo)
+            CercaCliente->SetText(testo);
+        return;
+    }
     CercaCliente->Clear();
+    nomiNellaLista_.clear();
     CercaCliente->SetText(QString());
     CercaCliente->SetText(testo);
     if (letti) {
         CercaCliente->AppendItems(*letti);
+        nomiNellaLista_ = *letti;
         if (CercaCliente->Text() != testo)
             CercaCliente->SetText(testo);
         return;
@@ -308,6 +320,7 @@ void F_Spiaggia::RiempiClienti(const QStringList* letti)
     // order, are appended from the last one, all in one insertion.
     std::reverse(nomi.begin(), nomi.end());
     CercaCliente->AppendItems(nomi);
+    nomiNellaLista_ = nomi;
     if (CercaCliente->Text() != testo)
         CercaCliente->SetText(testo);
 }

@@ -9,17 +9,20 @@
 #include "platform/db/RowText.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
-#include <map>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace beach::map {
 
-QString ChiavePosto(const QString& codiceArticolo, const QString& numero)
+ChiavePosto::ChiavePosto(const QString& codiceArticolo, const QString& numeroPosto)
+    : codice(codiceArticolo.toLower()), numero(numeroPosto.toLower())
 {
-    return codiceArticolo.toLower() + QChar(0x1F) + numero.toLower();
 }
 
 void DatiMappa::Indicizza()
@@ -50,7 +53,12 @@ const TipologiaArticolo* DatiMappa::Tipologia(const QString& codiceArticolo) con
 
 const RigaPosto* DatiMappa::PrimaRigaPeriodo(const QString& codiceArticolo, const QString& numero) const
 {
-    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    return PrimaRigaPeriodo(ChiavePosto(codiceArticolo, numero));
+}
+
+const RigaPosto* DatiMappa::PrimaRigaPeriodo(const ChiavePosto& posto) const
+{
+    auto it = periodo_.constFind(posto);
     if (it == periodo_.constEnd() || it->empty())
         return nullptr;
     return &MovimentiPeriodo[static_cast<size_t>(it->front())];
@@ -58,8 +66,13 @@ const RigaPosto* DatiMappa::PrimaRigaPeriodo(const QString& codiceArticolo, cons
 
 QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, const QString& numero) const
 {
+    return ControllaPagamentiOmbrelloni(ChiavePosto(codiceArticolo, numero));
+}
+
+QString DatiMappa::ControllaPagamentiOmbrelloni(const ChiavePosto& posto) const
+{
     bool saldato = false, acconto = false, nonSaldato = false;
-    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    auto it = periodo_.constFind(posto);
     if (it != periodo_.constEnd()) {
         for (int r : *it) {
             auto p = prenotazione_.constFind(MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata);
@@ -84,12 +97,22 @@ QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, c
 QString DatiMappa::ControllaScadenzaPrenotazioneOmbrelloni(const QString& codiceArticolo,
                                                            const QString& numero) const
 {
-    return scadenza_.contains(ChiavePosto(codiceArticolo, numero)) ? QStringLiteral("InScadenza") : QString();
+    return InScadenza(ChiavePosto(codiceArticolo, numero)) ? QStringLiteral("InScadenza") : QString();
+}
+
+bool DatiMappa::InScadenza(const ChiavePosto& posto) const
+{
+    return scadenza_.contains(posto);
 }
 
 bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo, const QString& numero) const
 {
-    auto it = periodo_.constFind(ChiavePosto(codiceArticolo, numero));
+    return ControllaPrenotazioniDaConfermare(ChiavePosto(codiceArticolo, numero));
+}
+
+bool DatiMappa::ControllaPrenotazioniDaConfermare(const ChiavePosto& posto) const
+{
+    auto it = periodo_.constFind(posto);
     if (it == periodo_.constEnd())
         return false;
     for (int r : *it)
@@ -100,7 +123,12 @@ bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo,
 
 QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const QString& codiceArticolo) const
 {
-    auto it = nominativo_.constFind(ChiavePosto(codiceArticolo, numeroOmbrellone));
+    return NomeClienteDaDisegnare(numeroOmbrellone, ChiavePosto(codiceArticolo, numeroOmbrellone));
+}
+
+QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const ChiavePosto& posto) const
+{
+    auto it = nominativo_.constFind(posto);
     if (it == nominativo_.constEnd())
         return QString();
     return QStringLiteral(" (N° ") + numeroOmbrellone + QStringLiteral(") ")
@@ -164,6 +192,20 @@ bool Leggi(db::Database& d, const QString& sql, const db::Params& params, std::v
     return ok;
 }
 
+// The same into `buffer`, read again in place (its memory kept): empty when
+// the query was skipped.
+template <class T, class F>
+bool LeggiIn(db::Database& d, const QString& sql, const db::Params& params, std::vector<T>& buffer, F&& riga)
+{
+    const bool ok = core::Esegui([&] {
+        buffer.clear();
+        d.ForEachRow(sql, params, [&](const db::Row& r) { buffer.push_back(riga(r)); });
+    });
+    if (!ok)
+        buffer.clear();
+    return ok;
+}
+
 RigaPosto rigaPosto(const db::Row& rs)
 {
     RigaPosto r;
@@ -182,50 +224,126 @@ RigaPosto rigaPosto(const db::Row& rs)
 // period's rows.
 class LettoreRighe {
 public:
+    // The storage of the row's first n columns, looked at once for the row.
+    void Tipi(const db::Row& rs, int n)
+    {
+        for (int i = 0; i < n && i < kColonne; ++i)
+            tipi_[i] = rs.StorageOf(i);
+    }
+    db::Row::Storage Tipo(int i) const { return tipi_[i]; }
+
+    // The row's first seven columns, their storage looked at (Tipi) already.
     RigaPosto Riga(const db::Row& rs)
     {
         RigaPosto r;
         r.Indice = Intero(rs, 0);
         r.IndicePrenotazioneAssociata = Intero(rs, 1);
-        r.CodiceArticolo = Testo(rs, 2, codici_);
-        r.Numero = Testo(rs, 3, numeri_);
-        r.Dal = Data(rs, 4);
-        r.Al = Data(rs, 5);
+        r.CodiceArticolo = Testo(rs, 2, codici_, codice_);
+        r.Numero = tipi_[3] == db::Row::Storage::Text ? Numero(rs.Bytes(3)) : testo(rs.Fields(3));
+        r.Dal = Data(rs, 4, dal_);
+        r.Al = Data(rs, 5, al_);
         r.PrenotazioneDaConfermare = Intero(rs, 6);
         return r;
     }
 
-private:
-    static int Intero(const db::Row& rs, int i)
+    int Intero(const db::Row& rs, int i) const
     {
-        if (rs.StorageOf(i) == db::Row::Storage::Integer) {
+        if (tipi_[i] == db::Row::Storage::Integer) {
             const qint64 n = rs.Integer(i);
             if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
                 return static_cast<int>(n);
         }
         return intero(rs.Fields(i));
     }
-    static QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi)
+    double Reale(const db::Row& rs, int i) const
     {
-        return rs.StorageOf(i) == db::Row::Storage::Text ? testi.text(rs.Bytes(i)) : testo(rs.Fields(i));
+        switch (tipi_[i]) {
+        case db::Row::Storage::Real: return rs.Real(i);
+        case db::Row::Storage::Integer: return static_cast<double>(rs.Integer(i));
+        default: return numero(rs.Fields(i));
+        }
     }
-    QDate Data(const db::Row& rs, int i)
+
+private:
+    // A place's number: one of up to four digits without a leading zero (as
+    // most are) found by its value, any other by its bytes.
+    QString Numero(QByteArrayView b)
     {
-        if (rs.StorageOf(i) != db::Row::Storage::Text)
+        if (b.size() >= 1 && b.size() <= 4 && b[0] >= '1' && b[0] <= '9') {
+            int n = 0;
+            bool cifre = true;
+            for (char c : b) {
+                cifre = cifre && c >= '0' && c <= '9';
+                n = n * 10 + (c - '0');
+            }
+            if (cifre) {
+                if (static_cast<size_t>(n) >= perValore_.size())
+                    perValore_.resize(static_cast<size_t>(n) + 1);
+                QString& t = perValore_[static_cast<size_t>(n)];
+                if (t.isNull())
+                    t = QString::fromLatin1(b.data(), b.size());
+                return t;
+            }
+        }
+        return numeri_.text(b);
+    }
+
+    // A column's last text, kept with its stored bytes: the rows come by
+    // their days, and one type code or day follows itself for long runs.
+    static void Copia(QByteArray& a, QByteArrayView b)
+    {
+        a.resize(b.size());  // the buffer kept, once it is long enough
+        if (b.size())
+            std::memcpy(a.data(), b.data(), static_cast<size_t>(b.size()));
+    }
+    template <class T>
+    struct Ultimo {
+        QByteArray byte;
+        T valore;
+        bool presente = false;
+    };
+    QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi, Ultimo<QString>& u) const
+    {
+        if (tipi_[i] != db::Row::Storage::Text)
+            return testo(rs.Fields(i));
+        const QByteArrayView b = rs.Bytes(i);
+        if (!u.presente || u.byte != b) {
+            Copia(u.byte, b);
+            u.valore = testi.text(b);
+            u.presente = true;
+        }
+        return u.valore;
+    }
+    QDate Data(const db::Row& rs, int i, Ultimo<QDate>& u)
+    {
+        if (tipi_[i] != db::Row::Storage::Text)
             return data(rs.Fields(i));
         const QByteArrayView b = rs.Bytes(i);
+        if (u.presente && u.byte == b)
+            return u.valore;
         const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
         const auto it = giorni_.constFind(chiave);
-        if (it != giorni_.constEnd())
-            return *it;
-        const QDate d = data(rs.Fields(i));
-        if (giorni_.size() < 4096)
-            giorni_.insert(QByteArray(b.data(), b.size()), d);
+        QDate d;
+        if (it != giorni_.constEnd()) {
+            d = *it;
+        } else {
+            d = data(rs.Fields(i));
+            if (giorni_.size() < 4096)
+                giorni_.insert(QByteArray(b.data(), b.size()), d);
+        }
+        Copia(u.byte, b);
+        u.valore = d;
+        u.presente = true;
         return d;
     }
 
     db::RepeatedTexts<QByteArray> codici_, numeri_;
     QHash<QByteArray, QDate> giorni_;
+    Ultimo<QString> codice_;
+    std::vector<QString> perValore_;
+    static constexpr int kColonne = 13;
+    db::Row::Storage tipi_[kColonne] = {};
+    Ultimo<QDate> dal_, al_;
 };
 
 const QString kColonnePosto = QStringLiteral(
@@ -275,11 +393,31 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         bool inScadenza = false;
         std::optional<qint64> prenotazione;  // IndicePrenotazioneAssociata, when not Null
     };
-    std::vector<RigaConTestata> righe;
+    // The season's rows come again at each refresh: their buffer stays from
+    // one to the next, rather than being asked for and grown anew each time.
+    // (A reading begun while another waits, behind the error routine's
+    // question, takes a buffer of its own.)
+    static std::vector<RigaConTestata> tenute;
+    static bool inUso = false;
+    std::vector<RigaConTestata> proprie;
+    const bool mie = !inUso;
+    std::vector<RigaConTestata>& righe = mie ? tenute : proprie;
+    struct Svuota {
+        std::vector<RigaConTestata>& v;
+        bool mie;
+        ~Svuota()
+        {
+            v.clear();
+            if (mie)
+                inUso = false;
+        }
+    } svuota{righe, mie};
+    if (mie)
+        inUso = true;
     LettoreRighe lettore;
     const QVariantList sovrapposizione = ParametriSovrapposizione(p);
     const QVariant primo = db::dayBound(p.dal), dopoUltimo = db::dayBound(p.al.addDays(1));
-    const bool letti = Leggi(
+    const bool letti = LeggiIn(
         d,
         QStringLiteral("SELECT TabellaMovimentiSpiaggia.Indice, TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata, "
                        "TabellaMovimentiSpiaggia.CodiceArticolo, TabellaMovimentiSpiaggia.Numero, "
@@ -295,29 +433,30 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             .arg(CondizioneSovrapposizione(QStringLiteral("TabellaMovimentiSpiaggia"))),
         QVariantList{dopoUltimo, primo} + sovrapposizione, righe, [&](const db::Row& rs) {
             RigaConTestata r;
+            lettore.Tipi(rs, 13);
             r.riga = lettore.Riga(rs);
             r.rowid = rs.Integer(10);
-            r.indiceNullo = rs.StorageOf(0) == db::Row::Storage::Null;
-            r.indice = rs.StorageOf(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
-            if (!rs.IsNull(7))
-                r.testata = TestataPrenotazione{intero(rs.Fields(7)), intero(rs.Fields(8)), numero(rs.Fields(9))};
+            r.indiceNullo = lettore.Tipo(0) == db::Row::Storage::Null;
+            r.indice = lettore.Tipo(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
+            if (lettore.Tipo(7) != db::Row::Storage::Null)
+                r.testata = TestataPrenotazione{lettore.Intero(rs, 7), lettore.Intero(rs, 8), lettore.Reale(rs, 9)};
             r.aperta = rs.Integer(11) != 0;
             r.inScadenza = r.aperta && rs.Integer(12) != 0;
-            if (rs.StorageOf(1) == db::Row::Storage::Integer)
+            if (lettore.Tipo(1) == db::Row::Storage::Integer)
                 r.prenotazione = rs.Integer(1);
             return r;
         });
     // A row is listed once, should an archive without its primary index hold
     // two headers with one Indice: those of one row come one after the other.
-    std::vector<const RigaConTestata*> incontro;
+    std::vector<RigaConTestata*> incontro;
     incontro.reserve(righe.size());
-    for (const RigaConTestata& r : righe)
+    for (RigaConTestata& r : righe)
         if (incontro.empty() || incontro.back()->rowid != r.rowid)
             incontro.push_back(&r);
     if (letti) {
-        std::vector<const RigaConTestata*> aperte;
+        std::vector<RigaConTestata*> aperte;
         aperte.reserve(incontro.size());
-        for (const RigaConTestata* r : incontro)
+        for (RigaConTestata* r : incontro)
             if (r->aperta)
                 aperte.push_back(r);
         std::stable_sort(aperte.begin(), aperte.end(), [](const RigaConTestata* a, const RigaConTestata* b) {
@@ -328,18 +467,24 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         dati.MovimentiPeriodo.clear();
         dati.MovimentiPeriodo.reserve(aperte.size());
         std::vector<RigaPosto> inScadenza;
-        std::map<int, TestataPrenotazione> testate;
-        for (const RigaConTestata* r : aperte) {
-            dati.MovimentiPeriodo.push_back(r->riga);
+        // The headers by Indice, the first met standing for its Indice.
+        std::vector<TestataPrenotazione> testate;
+        testate.reserve(aperte.size());
+        for (RigaConTestata* r : aperte) {
             if (r->inScadenza)
                 inScadenza.push_back(r->riga);
+            dati.MovimentiPeriodo.push_back(std::move(r->riga));  // no longer read
             if (r->testata)
-                testate.emplace(r->testata->Indice, *r->testata);
+                testate.push_back(*r->testata);
         }
-        dati.Prenotazioni.clear();
-        dati.Prenotazioni.reserve(testate.size());
-        for (const auto& [indice, t] : testate)
-            dati.Prenotazioni.push_back(t);
+        auto perIndice = [](const TestataPrenotazione& a, const TestataPrenotazione& b) { return a.Indice < b.Indice; };
+        std::stable_sort(testate.begin(), testate.end(), perIndice);
+        testate.erase(std::unique(testate.begin(), testate.end(),
+                                  [](const TestataPrenotazione& a, const TestataPrenotazione& b) {
+                                      return a.Indice == b.Indice;
+                                  }),
+                      testate.end());
+        dati.Prenotazioni = std::move(testate);
         // E also holds the open rows without a first day, which overlap no
         // period: read apart, through the index on the first day.
         std::vector<RigaPosto> senzaInizio;
@@ -423,25 +568,98 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             // only by letter case: the first of each stands for them.
             std::vector<size_t> incontrati;
             incontrati.reserve(letti.size());
+            // Each booking's group: by its place in the range of Indice when
+            // that range is the one read, else searched for.
+            std::vector<qint64> gruppoDi;
+            if (!ordinate.empty() && ordinate.back() - ordinate.front() < 4 * static_cast<qint64>(ordinate.size()) + 64) {
+                gruppoDi.assign(static_cast<size_t>(ordinate.back() - ordinate.front() + 1), -1);
+                for (size_t g = 0; g < gruppo.size(); ++g)
+                    if (gruppo[g].first >= ordinate.front() && gruppo[g].first <= ordinate.back())
+                        gruppoDi[static_cast<size_t>(gruppo[g].first - ordinate.front())] = static_cast<qint64>(g);
+            }
             for (qint64 b : prenotazioni) {
-                auto it = std::lower_bound(gruppo.begin(), gruppo.end(), b,
-                                           [](const std::pair<qint64, size_t>& g, qint64 v) { return g.first < v; });
+                auto it = gruppo.end();
+                if (!gruppoDi.empty()) {
+                    const qint64 g = gruppoDi[static_cast<size_t>(b - ordinate.front())];
+                    if (g >= 0)
+                        it = gruppo.begin() + g;
+                } else {
+                    it = std::lower_bound(gruppo.begin(), gruppo.end(), b,
+                                          [](const std::pair<qint64, size_t>& g, qint64 v) { return g.first < v; });
+                }
                 if (it == gruppo.end() || it->first != b)
                     continue;
                 const size_t fine = it + 1 == gruppo.end() ? letti.size() : (it + 1)->second;
                 for (size_t i = fine; i > it->second; --i)
                     incontrati.push_back(i - 1);
             }
+            // Each name's key is made once, from the name itself (a key
+            // stored by another program may not be the name's): the names
+            // compare by their keys' bytes, and by db::compareNamesUtf8 only
+            // where two keys are the same.
             auto vista = [&](size_t i) {
                 return QByteArrayView(testo.constData() + letti[i].inizio, letti[i].lunghezza);
             };
-            std::stable_sort(incontrati.begin(), incontrati.end(),
-                             [&](size_t a, size_t b) { return db::compareNamesUtf8(vista(a), vista(b)) < 0; });
-            dati.NomiPeriodo.clear();
-            for (size_t k = 0; k < incontrati.size(); ++k)
-                if (k == 0 || db::compareNamesUtf8(vista(incontrati[k]), vista(incontrati[k - 1])) != 0)
-                    dati.NomiPeriodo << QString::fromUtf8(testo.constData() + letti[incontrati[k]].inizio,
-                                                          letti[incontrati[k]].lunghezza);
+            std::string chiavi;
+            chiavi.reserve(static_cast<size_t>(testo.size()));
+            std::vector<size_t> inizioChiave(letti.size() + 1);
+            for (size_t i = 0; i < letti.size(); ++i) {
+                inizioChiave[i] = chiavi.size();
+                db::appendNameOrderKey(vista(i), chiavi);
+            }
+            inizioChiave[letti.size()] = chiavi.size();
+            // Each name sorted with its key's first sixteen bytes, read as
+            // two numbers that order as they do: most pairs are told apart by
+            // them. The place met decides last, as a stable sort keeps it.
+            struct DaOrdinare {
+                quint64 inizio[2];
+                size_t nome;
+                size_t posizione;
+            };
+            auto chiave = [&](size_t i) {
+                return std::string_view(chiavi.data() + inizioChiave[i], inizioChiave[i + 1] - inizioChiave[i]);
+            };
+            auto confronta = [&](const DaOrdinare& a, const DaOrdinare& b) {
+                for (int p = 0; p < 2; ++p)
+                    if (a.inizio[p] != b.inizio[p])
+                        return a.inizio[p] < b.inizio[p] ? -1 : 1;
+                if (const int k = chiave(a.nome).compare(chiave(b.nome)))
+                    return k;
+                const QByteArrayView x = vista(a.nome), y = vista(b.nome);
+                return x == y ? 0 : db::compareNamesUtf8(x, y);
+            };
+            std::vector<DaOrdinare> ordine;
+            ordine.reserve(incontrati.size());
+            for (size_t i : incontrati) {
+                const std::string_view k = chiave(i);
+                uchar primi[16] = {};
+                std::memcpy(primi, k.data(), std::min<size_t>(k.size(), 16));
+                ordine.push_back({{qFromBigEndian<quint64>(primi), qFromBigEndian<quint64>(primi + 8)}, i, ordine.size()});
+            }
+            std::sort(ordine.begin(), ordine.end(), [&](const DaOrdinare& a, const DaOrdinare& b) {
+                const int c = confronta(a, b);
+                return c != 0 ? c < 0 : a.posizione < b.posizione;
+            });
+            std::vector<size_t> mostrati;
+            mostrati.reserve(ordine.size());
+            for (size_t k = 0; k < ordine.size(); ++k)
+                if (k == 0 || confronta(ordine[k], ordine[k - 1]) != 0)
+                    mostrati.push_back(ordine[k].nome);
+            // The names the previous refresh gave are kept when they are
+            // these (the same period read again): the list is then the very
+            // one the window shows already.
+            bool uguali = dati.NomiPeriodo.size() == static_cast<qsizetype>(mostrati.size());
+            for (size_t k = 0; uguali && k < mostrati.size(); ++k) {
+                const QByteArrayView v = vista(mostrati[k]);
+                const QUtf8StringView n(v.data(), v.size());
+                uguali = n.isValidUtf8() && QAnyStringView::equal(n, dati.NomiPeriodo[static_cast<qsizetype>(k)]);
+            }
+            if (!uguali) {
+                dati.NomiPeriodo.clear();
+                dati.NomiPeriodo.reserve(static_cast<qsizetype>(mostrati.size()));
+                for (size_t i : mostrati)
+                    dati.NomiPeriodo << QString::fromUtf8(vista(i));
+            }
             dati.NomiLetti = true;
             dati.PeriodoNomi = p;
         }

@@ -62,8 +62,15 @@ struct NominativoCercato {
     QString CodiceArticolo;
 };
 
-// The key of a place in the sets.
-QString ChiavePosto(const QString& codiceArticolo, const QString& numero);
+// The key of a place in the sets: its type code and its number in their
+// small letters (a text already so is shared, not copied).
+struct ChiavePosto {
+    QString codice;
+    QString numero;
+    ChiavePosto(const QString& codiceArticolo, const QString& numeroPosto);
+    bool operator==(const ChiavePosto& o) const { return codice == o.codice && numero == o.numero; }
+};
+inline size_t qHash(const ChiavePosto& k, size_t seed = 0) { return qHashMulti(seed, k.codice, k.numero); }
 
 class DatiMappa {
 public:
@@ -107,12 +114,19 @@ public:
     // place; "" when the searched customer has no booking of the place.
     QString NomeClienteDaDisegnare(const QString& numeroOmbrellone, const QString& codiceArticolo) const;
 
+    // The same, for a place whose key is made already (once per place drawn).
+    const RigaPosto* PrimaRigaPeriodo(const ChiavePosto& posto) const;
+    QString ControllaPagamentiOmbrelloni(const ChiavePosto& posto) const;
+    bool InScadenza(const ChiavePosto& posto) const;
+    bool ControllaPrenotazioniDaConfermare(const ChiavePosto& posto) const;
+    QString NomeClienteDaDisegnare(const QString& numeroOmbrellone, const ChiavePosto& posto) const;
+
 private:
     QHash<QString, int> tipologia_;             // first row of each code
-    QHash<QString, std::vector<int>> periodo_;  // rows of each place, in order
-    QHash<int, int> prenotazione_;              // row of each Indice
-    QHash<QString, int> scadenza_;
-    QHash<QString, int> nominativo_;            // first row of each place
+    QHash<ChiavePosto, std::vector<int>> periodo_;  // rows of each place, in order
+    QHash<int, int> prenotazione_;                  // row of each Indice
+    QHash<ChiavePosto, int> scadenza_;
+    QHash<ChiavePosto, int> nominativo_;            // first row of each place
 };
 
 // The daily mark: a one-day period and a one-day booking row found for the place.

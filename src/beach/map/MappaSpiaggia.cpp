@@ -182,7 +182,9 @@ std::optional<Matrice> MatricePagamento(const QString& codice)
 
 // ---- elements ---------------------------------------------------------------
 
-ElementoMappa::ElementoMappa(Matrice matrice, int index) : matrice_(matrice), index_(index)
+ElementoMappa::ElementoMappa(Matrice matrice, int index) : ElementoMappa(matrice, index, ImmagineMarca(matrice)) {}
+
+ElementoMappa::ElementoMappa(Matrice matrice, int index, const QPixmap& marca) : matrice_(matrice), index_(index)
 {
     setVisible(false);
     setData(0, static_cast<int>(matrice));
@@ -201,7 +203,7 @@ ElementoMappa::ElementoMappa(Matrice matrice, int index) : matrice_(matrice), in
         break;
     default:
         width_ = height_ = kTwipsMarca;
-        picture_ = ImmagineMarca(matrice);
+        picture_ = marca;
         break;
     }
 }
@@ -335,7 +337,10 @@ ElementoMappa* MappaSpiaggia::Carica(Matrice m, int index)
         v.resize(static_cast<size_t>(index) + 1, nullptr);
     ElementoMappa*& e = v[static_cast<size_t>(index)];
     if (!e) {
-        e = new ElementoMappa(m, index);
+        QPixmap& marca = marche_[static_cast<size_t>(m)];
+        if (marca.isNull())
+            marca = ImmagineMarca(m);
+        e = new ElementoMappa(m, index, marca);
         e->setZValue(0);
         scena_->addItem(e);
     }
@@ -365,6 +370,7 @@ void MappaSpiaggia::PulisciSpiaggia()
     ultimoPercorsoImmagine_.clear();
     ultimoIndiceImmagine_ = 0;
     fileImmagini_.clear();
+    ultimoTipo_ = nullptr;
     z_ = 1;
 }
 
@@ -374,6 +380,7 @@ void MappaSpiaggia::DisegnaStruttura(const DatiMappa& dati, const Scala& scala, 
     scala_ = scala;
     opzioni_ = opzioni;
     fileImmagini_.clear();
+    ultimoTipo_ = nullptr;
     if (!dati.StrutturaLetta)
         return;
     // The row's days as their "dd/MM/yyyy" text reads back: the day itself
@@ -382,11 +389,12 @@ void MappaSpiaggia::DisegnaStruttura(const DatiMappa& dati, const Scala& scala, 
         return d.isValid() && d.year() >= 1000 && d.year() <= 9999 ? d : core::DataDaTesto(core::TestoData(d));
     };
     for (const CellaStruttura& c : dati.Struttura) {
-        const RigaPosto* r = dati.PrimaRigaPeriodo(c.CodiceArticolo, c.Numero);
+        const ChiavePosto posto(c.CodiceArticolo, c.Numero);
+        const RigaPosto* r = dati.PrimaRigaPeriodo(posto);
         if (r)
-            disegnaArticolo(c.CodiceArticolo, c.X, c.Y, false, c.Numero, giorno(r->Dal), giorno(r->Al));
+            disegnaArticolo(c.CodiceArticolo, c.X, c.Y, false, c.Numero, giorno(r->Dal), giorno(r->Al), posto);
         else
-            disegnaArticolo(c.CodiceArticolo, c.X, c.Y, true, c.Numero, QDate(), QDate());
+            disegnaArticolo(c.CodiceArticolo, c.X, c.Y, true, c.Numero, QDate(), QDate(), posto);
     }
 }
 
@@ -394,12 +402,14 @@ void MappaSpiaggia::DisegnaArticolo(const QString& CodiceArticolo, int X, int Y,
                                     const QString& NumeroArticolo, const QString&, const QString& dataDal,
                                     const QString& dataAl)
 {
+    ultimoTipo_ = nullptr;  // the sets may have been read again since the last drawing
     disegnaArticolo(CodiceArticolo, X, Y, Stato == QLatin1String("Libero"), NumeroArticolo, core::DataDaTesto(dataDal),
-                    core::DataDaTesto(dataAl));
+                    core::DataDaTesto(dataAl), ChiavePosto(CodiceArticolo, NumeroArticolo));
 }
 
 void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y, bool libero,
-                                    const QString& NumeroArticolo, const QDate& dal, const QDate& al)
+                                    const QString& NumeroArticolo, const QDate& dal, const QDate& al,
+                                    const ChiavePosto& posto)
 {
     static const DatiMappa vuoti;
     const DatiMappa& dati = dati_ ? *dati_ : vuoti;
@@ -408,18 +418,17 @@ void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y,
 
     // 1-2. The type, the picture and its size in cells.
     const TipologiaArticolo* tipo = dati.Tipologia(CodiceArticolo);
+    const bool comeUltimo = tipo && tipo == ultimoTipo_ && libero == ultimoLibero_;
     QString p;
     double w = 0, h = 0;
     if (tipo) {
-        if (libero) {
-            p = opzioni_.PercorsoImmagini + tipo->PercorsoImmagineArticoloLibero;
-            w = tipo->LarghezzaArticoloLibero;
-            h = tipo->AltezzaArticoloLibero;
-        } else {
-            p = opzioni_.PercorsoImmagini + tipo->PercorsoImmagineArticoloOccupato;
-            w = tipo->LarghezzaArticoloOccupato;
-            h = tipo->AltezzaArticoloOccupato;
-        }
+        if (comeUltimo)
+            p = ultimoPercorsoTipo_;
+        else
+            p = opzioni_.PercorsoImmagini
+                + (libero ? tipo->PercorsoImmagineArticoloLibero : tipo->PercorsoImmagineArticoloOccupato);
+        w = libero ? tipo->LarghezzaArticoloLibero : tipo->LarghezzaArticoloOccupato;
+        h = libero ? tipo->AltezzaArticoloLibero : tipo->AltezzaArticoloOccupato;
     }
 
     // 3. The place's element.
@@ -439,10 +448,16 @@ void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y,
         art->SetPicture(prima ? prima->Picture() : QPixmap());
     }
     if (tipo) {
-        auto f = fileImmagini_.constFind(p);
-        if (f == fileImmagini_.constEnd())
-            f = fileImmagini_.insert(p, QFileInfo(sys::MapWindowsPath(p)).isFile());
-        if (!*f)
+        if (!comeUltimo) {
+            auto f = fileImmagini_.constFind(p);
+            if (f == fileImmagini_.constEnd())
+                f = fileImmagini_.insert(p, QFileInfo(sys::MapWindowsPath(p)).isFile());
+            ultimoTipo_ = tipo;
+            ultimoLibero_ = libero;
+            ultimoPercorsoTipo_ = p;
+            ultimoFileTipo_ = *f;
+        }
+        if (!ultimoFileTipo_)
             immaginiMancanti_ = true;
     }
     ultimoPercorsoImmagine_ = p;
@@ -465,7 +480,7 @@ void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y,
 
     // 9. The searched customer's name.
     if (opzioni_.CercaCliente && !opzioni_.TestoCercaCliente.isEmpty()) {
-        const QString nome = dati.NomeClienteDaDisegnare(NumeroArticolo, CodiceArticolo);
+        const QString nome = dati.NomeClienteDaDisegnare(NumeroArticolo, posto);
         if (!nome.isEmpty()) {
             ElementoMappa* e = Carica(Matrice::NomeCliente, n);
             e->SetCaption(nome);
@@ -484,13 +499,12 @@ void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y,
 
     // 10. The payment mark.
     if (opzioni_.Pagamenti) {
-        if (const auto m = MatricePagamento(dati.ControllaPagamentiOmbrelloni(CodiceArticolo, NumeroArticolo)))
+        if (const auto m = MatricePagamento(dati.ControllaPagamentiOmbrelloni(posto)))
             centrata(*m, cx, cy);
     }
 
     // 11. The ending arrow, at the lower right of the picture.
-    if (opzioni_.Scadenza
-        && dati.ControllaScadenzaPrenotazioneOmbrelloni(CodiceArticolo, NumeroArticolo) == QLatin1String("InScadenza"))
+    if (opzioni_.Scadenza && dati.InScadenza(posto))
         centrata(Matrice::Freccia, cx + W / 3, cy + H / 3);
 
     // 12-13. The daily and the seasonal mark, at the lower left.
@@ -500,7 +514,7 @@ void MappaSpiaggia::disegnaArticolo(const QString& CodiceArticolo, int X, int Y,
         centrata(Matrice::Stagionale, cx - W / 3, cy + H / 3);
 
     // 14. The to-confirm mark.
-    if (opzioni_.DaConfermare && dati.ControllaPrenotazioniDaConfermare(CodiceArticolo, NumeroArticolo))
+    if (opzioni_.DaConfermare && dati.ControllaPrenotazioniDaConfermare(posto))
         centrata(Matrice::PrenotazioniDaConfermare, cx, cy);
 
     // 15. The place index table grows as needed.

@@ -57,6 +57,9 @@ std::optional<Matrice> MatricePagamento(const QString& codice);
 class ElementoMappa : public QGraphicsItem {
 public:
     ElementoMappa(Matrice matrice, int index);
+    // With the picture of its mark made already (one for all the elements
+    // of a mark array).
+    ElementoMappa(Matrice matrice, int index, const QPixmap& marca);
 
     Matrice matrice() const { return matrice_; }
     int Index() const { return index_; }
@@ -161,7 +164,7 @@ protected:
 private:
     ElementoMappa* Carica(Matrice m, int index);
     void disegnaArticolo(const QString& CodiceArticolo, int X, int Y, bool libero, const QString& NumeroArticolo,
-                         const QDate& dal, const QDate& al);
+                         const QDate& dal, const QDate& al, const ChiavePosto& posto);
     ElementoMappa* elementoIn(const QPoint& p) const;
     void portaDavanti(ElementoMappa* e);
     void click(const ElementoMappa* e);
@@ -175,10 +178,19 @@ private:
     int ultimoIndiceImmagine_ = 0;
     // Whether each picture file is there, looked at once in a drawing.
     QHash<QString, bool> fileImmagini_;
+    // The last place's type and state, with the picture path and whether its
+    // file is there: the layout comes by type, so places of one type follow
+    // each other.
+    const TipologiaArticolo* ultimoTipo_ = nullptr;
+    bool ultimoLibero_ = false;
+    QString ultimoPercorsoTipo_;
+    bool ultimoFileTipo_ = true;
     bool immaginiMancanti_ = false;
     int letture_ = 0;
     double z_ = 1;
     QPixmap sfondo_;
+    // Each mark array's picture, made when its first element is.
+    std::array<QPixmap, NumeroMatrici> marche_;
     const ElementoMappa* premuto_ = nullptr;
     bool premutoSfondo_ = false;
 

@@ -154,6 +154,11 @@ QString searchKey(const QString& text);
 // are the same but for letter case.
 int compareNamesUtf8(QByteArrayView a, QByteArrayView b);
 inline int compareNames(const QString& a, const QString& b) { return compareNamesUtf8(a.toUtf8(), b.toUtf8()); }
+// The key of UTF-8 text as compareNamesUtf8 orders it, made once: appended
+// to `out`, bytes that compare (as unsigned bytes, a shorter run first) as
+// the texts' keys do; the same bytes for two texts whose keys are the same.
+// For a name sorted many times, in place of comparing it anew each time.
+void appendNameOrderKey(QByteArrayView utf8, std::string& out);
 // The keys of the names that begin with a text, case and marks not counted
 // (the text read up to a NUL character and made a key): at or after `from`
 // and before `before` (Null when nothing bounds them above), as a key column

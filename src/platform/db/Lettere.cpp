@@ -605,3 +605,22 @@ void installSearchKeyTriggers(Connection& c, const QString& onlyTable)
 
 }  // namespace detail
 }  // namespace db
+
+namespace db {
+
+void appendNameOrderKey(QByteArrayView utf8, std::string& out)
+{
+    // Each key character as UTF-8 spells it, the codes a byte that starts no
+    // valid sequence reads as included: the bytes keep the characters' order.
+    const auto* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const int n = int(utf8.size());
+    int i = 0;
+    for (; i < n && s[i] < 0x80; ++i)  // a plain letter's key is its small form
+        out += char(s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 0x20 : s[i]);
+    KeyStream k(s + i, n - i);
+    char32_t c = 0;
+    while (k.get(c))
+        appendUtf8(out, c);
+}
+
+}  // namespace db

@@ -227,6 +227,46 @@ TEST_F(Spiaggia, CustomerSearchListsTheNamesOfThePeriod)
     EXPECT_FALSE(f.Mappa->Elemento(Matrice::NomeCliente, Indice(f, S("1"), S("1")))->Visible());
 }
 
+// A refresh of the same period leaves the list as a new filling would, the
+// name chosen from it kept as a text; a name the archive gained since, or
+// another period, gives the list anew.
+TEST_F(Spiaggia, TheNamesListFollowsEachRefresh)
+{
+    const int a = Prenotazione(1);
+    RigaPosto(a, S("1"), S("1"), D(1, 7), D(31, 7));
+    Nominativo(a, S("Verdi"));
+    Nominativo(a, S("Bianchi"), S("NOMINATIVO AGGIUNTIVO"));
+    const int c = Prenotazione(3);
+    RigaPosto(c, S("1"), S("3"), D(1, 8), D(31, 8));
+    Nominativo(c, S("Agosto"));
+
+    F_Spiaggia& f = ApriFinestra();
+    auto lista = [&] {
+        QStringList l;
+        for (int i = 0; i < f.CercaCliente->ListCount(); ++i)
+            l << f.CercaCliente->List(i);
+        return l;
+    };
+    ASSERT_EQ(lista(), (QStringList{S("Bianchi"), S("Verdi")}));
+    f.CercaCliente->SetListIndex(1);
+    ASSERT_EQ(f.CercaCliente->Text(), S("Verdi"));
+    f.Command3->fireClick();
+    EXPECT_EQ(lista(), (QStringList{S("Bianchi"), S("Verdi")}));
+    EXPECT_EQ(f.CercaCliente->Text(), S("Verdi"));
+    EXPECT_EQ(f.CercaCliente->ListIndex(), -1);
+
+    Nominativo(a, S("Àlba"), S("NOMINATIVO AGGIUNTIVO"));
+    f.Command3->fireClick();
+    EXPECT_EQ(lista(), (QStringList{S("Àlba"), S("Bianchi"), S("Verdi")}));
+    EXPECT_EQ(f.CercaCliente->Text(), S("Verdi"));
+
+    f.Dal->SetValue(D(10, 8));
+    f.Al->SetValue(D(10, 8));
+    f.Command3->fireClick();
+    EXPECT_EQ(lista(), QStringList{S("Agosto")});
+    EXPECT_EQ(f.CercaCliente->Text(), S("Verdi"));
+}
+
 // The name searched on the map in other letter case, accented capitals
 // included, marks the places of that name.
 TEST_F(Spiaggia, CustomerSearchFoldsAccentedCapitals)

@@ -463,3 +463,67 @@ TEST_F(Mappa, OnePassGivesTheSetsAndTheNamesOfTheirOwnQueries)
     CaricaDatiMappa(luglio, {D(10, 7), D(15, 7)}, QString());
     EXPECT_FALSE(luglio.NomiLetti);
 }
+
+// The names list in the order an Italian reads them, whatever the letters:
+// accents, strokes and ligatures beside their plain letters, case never
+// deciding, two names of one key ordered by their letters, a stored key that
+// is not the name's (written by another program) of no weight, and a name
+// whose bytes are no valid text in the place the archive's collation gives it.
+TEST_F(Mappa, TheNamesListOrdersEveryLetterAsTheArchiveDoes)
+{
+    const char* const nomi[] = {"Ørsted", "Oscar", "Straße", "Strasse", "Strassen", "Strasbourg", "Æsop", "Aesop",
+                                "Łukasz", "Luca", "Lupo", "ĳssel", "Ignazio", "Ivo", "ﬁore", "Filippo", "Fiorella",
+                                "Èrica", "Erica", "Eva", "Rosa", "Rossi", "ROSSINI", "ROS", "Zoe"};
+    int posto = 20;
+    for (const char* n : nomi) {
+        const int p = Prenotazione(100 + posto);
+        RigaPosto(p, S("1"), QString::number(posto++), D(1, 7), D(31, 7));
+        Nominativo(p, S(n));
+    }
+    const int rotto = Prenotazione(99);
+    RigaPosto(rotto, S("1"), S("99"), D(1, 7), D(31, 7));
+    Nominativo(rotto, S("segnaposto"));
+    {
+        db::Database d = Apri();
+        // Bytes that are no UTF-8 text, and stale or missing keys.
+        d.Execute(S("UPDATE TabellaNominativiAggiuntivi SET Nominativo = CAST(X'526F73FF69' AS TEXT) "
+                    "WHERE Nominativo = 'segnaposto'"));
+        d.Execute(S("UPDATE TabellaNominativiAggiuntivi SET NominativoChiave = 'zzz' WHERE Nominativo = 'Oscar'"));
+        d.Execute(S("UPDATE TabellaNominativiAggiuntivi SET NominativoChiave = NULL WHERE Nominativo = 'Ørsted'"));
+    }
+
+    DatiMappa dati;
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    ASSERT_TRUE(dati.NomiLetti);
+    const QStringList atteso = {S("Aesop"), S("Æsop"), S("Bianchi"), S("D'Amico"), S("Erica"), S("Èrica"),
+                                S("Eva"), S("Filippo"), S("ﬁore"), S("Fiorella"), S("Ignazio"), S("ĳssel"),
+                                S("Ivo"), S("Luca"), S("Łukasz"), S("Lupo"), S("Ørsted"), S("Oscar"),
+                                S("ROS"), S("Rosa"), S("Rossi"), S("ROSSINI"), S("Ros\uFFFDi"), S("Strasbourg"),
+                                S("Strasse"), S("Straße"), S("Strassen"), S("Zoe")};
+    EXPECT_EQ(dati.NomiPeriodo, atteso);
+    // The archive's own collation gives the same order.
+    QStringList collazione;
+    db::Database d = Apri();
+    d.ForEachRow(S("SELECT Nominativo FROM TabellaNominativiAggiuntivi WHERE Nominativo <> '' "
+                   "GROUP BY Nominativo COLLATE ONDARIS_NOCASE ORDER BY Nominativo COLLATE ONDARIS_NOCASE"),
+                 {}, [&](const db::Row& r) { collazione << QString::fromUtf8(r.Bytes(0)); });
+    EXPECT_EQ(dati.NomiPeriodo, collazione);
+
+    // A second refresh of the same sets keeps its list; a name added since,
+    // or one renamed, is in the next one.
+    const QStringList prima = dati.NomiPeriodo;
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    EXPECT_EQ(dati.NomiPeriodo, prima);
+    {
+        db::Database w = Apri();
+        w.Execute(S("UPDATE TabellaNominativiAggiuntivi SET Nominativo = 'Zeno' WHERE Nominativo = 'Zoe'"));
+    }
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    QStringList dopo = prima;
+    dopo.last() = S("Zeno");
+    EXPECT_EQ(dati.NomiPeriodo, dopo);
+    Nominativo(rotto, S("Ada"));
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    dopo.prepend(S("Ada"));
+    EXPECT_EQ(dati.NomiPeriodo, dopo);
+}
