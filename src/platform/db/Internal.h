@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -272,6 +273,24 @@ private:
     CachedStmt* node_;
 };
 
+// ---- the statement trace (Istruzioni.cpp) --------------------------------
+namespace trace {
+// True while a capture lives or the trace's category logs: one load on the
+// layer's paths, nothing else, while it is off.
+extern std::atomic<bool> attiva;
+inline bool attivo() { return attiva.load(std::memory_order_relaxed); }
+// Asks the logging category again (before a statement is prepared).
+void aggiorna();
+// A value bound to ? number i of s, a step of s on connection c (with a row
+// or not), the end of its run (reset or finalized), a script run at once.
+void legato(sqlite3_stmt* s, int i, const Value& v);
+void passo(const Connection& c, sqlite3_stmt* s, bool riga);
+void fine(sqlite3_stmt* s);
+void script(const Connection& c, const QString& sql);
+// The number of a new connection: 1, 2, ... in the order they are made.
+quint64 nuovoNumero();
+}  // namespace trace
+
 // ---- the lock file beside the archive -----------------------------------
 class LockFile {
 public:
@@ -326,6 +345,8 @@ public:
     sqlite3* db = nullptr;
     QString path;
     OpenMode mode = OpenMode::Shared;
+    // Its number in the process, as the statement trace tells it.
+    const quint64 numero = detail::trace::nuovoNumero();
     int transDepth = 0;
     // The engine ended the transaction after an error: statements are
     // refused until Rollback brings transDepth back to 0.
