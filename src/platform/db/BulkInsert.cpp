@@ -15,6 +15,9 @@ using namespace detail;
 
 namespace {
 
+// SQLite's own default limit of the parameters of one statement.
+constexpr int kMostParameters = 32766;
+
 // True when the table has no trigger but those of its counters (on insert
 // and on update), in the archive or among the connection's own.
 bool OnlyCounterTriggers(Connection& c, const QString& table)
@@ -105,10 +108,12 @@ qint64 Database::InsertRows(const QString& table, const QStringList& fields, con
         if (t->fields[size_t(j)].type == FieldType::AutoLong)
             counters.push_back({i, t->fields[size_t(j)].name});
     }
-    const int perStatement =
-        std::max(1, std::min(sqlite3_limit(c.db, SQLITE_LIMIT_VARIABLE_NUMBER, -1) / nf,
-                             // the statement's text stays well within the engine's length limit
-                             sqlite3_limit(c.db, SQLITE_LIMIT_SQL_LENGTH, -1) / (4 * nf + 8) / 2));
+    // The engine's limit of parameters, up to its usual one: a longer
+    // statement takes longer to prepare and run by row than it saves.
+    const int perStatement = std::max(
+        1, std::min({sqlite3_limit(c.db, SQLITE_LIMIT_VARIABLE_NUMBER, -1), kMostParameters,
+                     // the statement's text stays well within the engine's length limit
+                     sqlite3_limit(c.db, SQLITE_LIMIT_SQL_LENGTH, -1) / 8}) / nf);
     const QString head = QStringLiteral("INSERT INTO %1 (%2) VALUES ").arg(t->quoted, columns.join(QLatin1String(", ")));
     QString tuple = QStringLiteral("(?");
     for (int i = 1; i < nf; ++i)

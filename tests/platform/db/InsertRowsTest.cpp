@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <vector>
 
 using db::FieldType;
@@ -111,7 +112,7 @@ TEST_F(InsertRowsTest, AFailedStatementLeavesWhatWentInCountedAndTheTriggersOn)
     const Caso c{"", 0, 0, 1, 0, -1, false};
     Prepara(S("Bulk"), c);
     // The rows of one statement: as many as the engine's parameters allow.
-    const int perIstruzione = sqlite3_limit(d.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1) / 2;
+    const int perIstruzione = std::min(sqlite3_limit(d.handle(), SQLITE_LIMIT_VARIABLE_NUMBER, -1), 32766) / 2;
     const int ultima = perIstruzione + 10;
     d.BeginTrans();
     int i = 0;
