@@ -1,6 +1,7 @@
 // The situation print of a 600-place beach over 30 days, through its window:
 // every section and detail ticked, composed day by day with the progress bar,
-// written into Stampa2 and printed to a PDF file; and the composition alone.
+// written into Stampa2 and printed to a PDF file; the composition alone, and
+// the writing of its lines alone.
 #include "ArchivioBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
@@ -121,6 +122,23 @@ void BM_ComposizioneSituazione(benchmark::State& state)
     state.counters["righe"] = static_cast<double>(righe);
 }
 BENCHMARK(BM_ComposizioneSituazione)->Unit(benchmark::kMillisecond);
+
+// The composed lines written into Stampa2 inside the print's transaction,
+// rolled back as the print leaves it.
+void BM_RigheInStampa2(benchmark::State& state)
+{
+    OpzioniSituazione o{.disponibilita = true, .inApertura = true, .inCorso = true, .inChiusura = true, .liberi = true,
+                        .conAnagrafiche = true, .recapiti = true, .conAttrezzature = true};
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    const Righe righe = ComponiSituazione(d, Dal, Al, o);
+    for (auto _ : state) {
+        d.BeginTrans();
+        ScriviStampa2(d, righe);
+        d.Rollback();
+    }
+    state.counters["righe"] = static_cast<double>(righe.size());
+}
+BENCHMARK(BM_RigheInStampa2)->Unit(benchmark::kMillisecond);
 
 // The same print without the window, in its two halves: the pages built
 // (composition, Stampa2, rows read back, layout) and the PDF written.

@@ -311,6 +311,19 @@ public:
     // True from an error that ended the transaction until its Rollback.
     bool TransactionEnded() const;
 
+    // Adds rows to a table, all or none (in a transaction of their own when
+    // none is open), in as few INSERT statements as the engine's limit of
+    // parameters allows. `next`
+    // appends the values of one row, in the order of `fields`, to the list it
+    // is given, and returns false when no row is left. Rows that carry their
+    // own numbers in the table's counter fields go in with this connection's
+    // triggers off, when the counters' are the only ones on that table; the
+    // counters are then moved once, to what their triggers would have left
+    // (the highest number written, when it is above). From a row that leaves
+    // a counter Null on, the triggers number as for any INSERT. Returns the
+    // rows added.
+    qint64 InsertRows(const QString& table, const QStringList& fields, const std::function<bool(Params&)>& next);
+
     // Compacts src into the new file dst (3196 when src is in use, 3204 when dst
     // exists, 3024 when src is missing, 3031 when src has another password).
     // The copy keeps the password of src.

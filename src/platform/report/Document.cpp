@@ -386,7 +386,7 @@ void setUp(QPdfWriter& writer, const QString& title)
 // written) when a part failed or could not be joined. Below kParallelPages
 // pages, or on one processor, nothing is tried.
 constexpr size_t kParallelPages = 64;
-constexpr int kMostParts = 4;
+constexpr int kMostParts = 8;
 
 std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QString& title, QString* error)
 {

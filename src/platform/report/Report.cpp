@@ -135,7 +135,7 @@ struct Prepared {
     Document doc;
 };
 
-ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& out)
+ReportResult prepare(const ReportRequest& request, const Fill& compose, const Fill& fill, Prepared& out)
 {
     // The template, in the program folder unless a folder is given.
     const QString name = request.reportFileName.trimmed();
@@ -201,7 +201,7 @@ ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& o
     }
     ReportData data;
     if (archive.isEmpty()) {
-        if (fill || !tpl.main.table.isEmpty() || !tpl.subreports.empty())
+        if (compose || fill || !tpl.main.table.isEmpty() || !tpl.subreports.empty())
             return failure(err::Archive, QStringLiteral("Attenzione, non è stato indicato l'archivio della stampa."));
     } else {
         db::Database database;
@@ -221,6 +221,12 @@ ReportResult prepare(const ReportRequest& request, const Fill& fill, Prepared& o
         for (int attempt = 1;; ++attempt) {
             bool filling = false;
             try {
+                // What the lines are made of is read first, outside the transaction.
+                if (compose) {
+                    filling = true;
+                    compose(database);
+                    filling = false;
+                }
                 // The write lock is taken when the transaction begins, before the
                 // work table is touched: another computer's print waits here.
                 if (fill) {
@@ -514,8 +520,13 @@ bool finishPrintJob(PrintJob& job)
 
 ReportResult buildReport(const ReportRequest& request, const Fill& fill)
 {
+    return buildReport(request, Fill(), fill);
+}
+
+ReportResult buildReport(const ReportRequest& request, const Fill& compose, const Fill& fill)
+{
     Prepared p;
-    ReportResult r = prepare(request, fill, p);
+    ReportResult r = prepare(request, compose, fill, p);
     if (r.ok)
         r.document = std::move(p.doc);
     return r;
@@ -523,10 +534,15 @@ ReportResult buildReport(const ReportRequest& request, const Fill& fill)
 
 ReportResult runReport(const ReportRequest& request, const Fill& fill, bool showErrors)
 {
+    return runReport(request, Fill(), fill, showErrors);
+}
+
+ReportResult runReport(const ReportRequest& request, const Fill& compose, const Fill& fill, bool showErrors)
+{
     ReportResult r;
     try {
         Prepared p;
-        r = prepare(request, fill, p);
+        r = prepare(request, compose, fill, p);
         if (r.ok) {
             ReportResult out;
             switch (request.destination) {
@@ -639,6 +655,12 @@ void ReportControl::setPrinter(const QString& name, const QString& driver, const
 bool ReportControl::run(const Fill& fill)
 {
     last_ = runReport(req_, fill, showErrors_);
+    return last_.ok;
+}
+
+bool ReportControl::run(const Fill& compose, const Fill& fill)
+{
+    last_ = runReport(req_, compose, fill, showErrors_);
     return last_.ok;
 }
 

@@ -13,6 +13,8 @@
 // The fill callback, the reading of the rows and the end of the transaction form
 // one unit on one connection: two computers printing at once never mix their
 // lines, the second waits for the first. The work table is left as it was.
+// A print that composes its lines from the archive does so before that unit
+// (run(compose, fill)), so the write lock lasts only while they are written and read.
 // A run never ends the program: a failure is shown in Italian and returned.
 
 #include "platform/report/Document.h"
@@ -87,10 +89,17 @@ using Fill = std::function<void(db::Database&)>;
 // Runs one print. The fill runs first, on the connection and in the transaction
 // the rows are then read in.
 ReportResult runReport(const ReportRequest& request, const Fill& fill = {}, bool showErrors = true);
+// The same, for a print whose lines are first composed from the archive:
+// compose runs on the print's connection before the transaction begins (it
+// only reads, statement by statement, so other computers go on saving
+// meanwhile), then fill writes what it composed. Both run again when the
+// unit is tried again.
+ReportResult runReport(const ReportRequest& request, const Fill& compose, const Fill& fill, bool showErrors = true);
 
 // Builds the pages only (no printer, no window): for tests and for callers that
 // paint the pages themselves.
 ReportResult buildReport(const ReportRequest& request, const Fill& fill = {});
+ReportResult buildReport(const ReportRequest& request, const Fill& compose, const Fill& fill);
 
 // A print job on a printer of the list, for callers that paint their own pages
 // (a chart): the PDF printer writes the file given, or asks for one. The job
@@ -136,6 +145,8 @@ public:
 
     // Runs the print (the control's "action"); true when it went through.
     bool run(const Fill& fill = {});
+    // With the lines composed before the write transaction (see runReport).
+    bool run(const Fill& compose, const Fill& fill);
     const ReportResult& lastResult() const { return last_; }
     int lastError() const { return last_.error; }
     QString lastErrorText() const { return last_.message; }

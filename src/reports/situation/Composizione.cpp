@@ -599,38 +599,29 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
 void ScriviStampa2(db::Database& d, const Righe& righe)
 {
     d.Execute(S("DELETE FROM Stampa2"));
-    // The rows go in by groups of one statement each, in printing order, numbered
-    // 1, 2, ... here: the emptied table holds no other number, and a row that
-    // carries its own number is not rewritten by the counter's trigger.
-    constexpr int PerIstruzione = 200;
-    db::Params valori;
-    int righeInAttesa = 0;
+    // The rows go in printing order, numbered 1, 2, ... here: the emptied
+    // table holds no other number.
     qint64 indice = 0;
-    const auto scrivi = [&] {
-        if (righeInAttesa == 0)
-            return;
-        QString sql = S("INSERT INTO Stampa2 (Indice, Des1, Grassetto) VALUES (?, ?, ?)");
-        for (int i = 1; i < righeInAttesa; ++i)
-            sql += S(", (?, ?, ?)");
-        d.Execute(sql, valori);
-        valori.clear();
-        righeInAttesa = 0;
-    };
-    const auto aggiungi = [&](const QString& testo, int grassetto) {
-        valori << ++indice << testo << grassetto;
-        if (++righeInAttesa == PerIstruzione)
-            scrivi();
-    };
-    for (const Riga& r : righe) {
+    size_t riga = 0;
+    qsizetype pezzo = 0;  // where the next row of a long line begins
+    d.InsertRows(S("Stampa2"), {S("Indice"), S("Des1"), S("Grassetto")}, [&](db::Params& valori) {
+        if (riga == righe.size())
+            return false;
+        const Riga& r = righe[riga];
         const int g = r.grassetto ? 1 : 0;
         if (r.testo.size() <= LunghezzaRigaStampa2) {
-            aggiungi(r.testo, g);
-            continue;
+            valori << ++indice << r.testo << g;
+            ++riga;
+            return true;
         }
-        for (qsizetype i = 0; i < r.testo.size(); i += LunghezzaRigaStampa2)
-            aggiungi(r.testo.mid(i, LunghezzaRigaStampa2), g);
-    }
-    scrivi();
+        valori << ++indice << r.testo.mid(pezzo, LunghezzaRigaStampa2) << g;
+        pezzo += LunghezzaRigaStampa2;
+        if (pezzo >= r.testo.size()) {
+            pezzo = 0;
+            ++riga;
+        }
+        return true;
+    });
 }
 
 }  // namespace reports::situation

@@ -3,8 +3,9 @@
 // the situation day by day over a period, its two compact variants (free
 // places, places of open daily bookings), the daily preparation list and the
 // daily equipment situation. Each composition reads the beach once on the
-// print's own connection and builds its lines in memory; ScriviStampa2 then
-// writes them, in the same unit, just before the report reads them.
+// print's own connection, before its write transaction, and builds its lines
+// in memory; ScriviStampa2 then writes them in that transaction, just before
+// the report reads them.
 
 #include <QDate>
 #include <QString>
@@ -70,7 +71,8 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
                                      FiltroStato stato);
 
 // Empties Stampa2 and writes the lines in order (Des1, Grassetto), a line
-// longer than Des1 cut into consecutive rows. Errors are thrown.
+// longer than Des1 cut into consecutive rows, numbered 1, 2, ... in Indice.
+// Errors are thrown.
 void ScriviStampa2(db::Database& d, const Righe& righe);
 
 // The pieces of the lines.

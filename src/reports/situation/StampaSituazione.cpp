@@ -36,7 +36,10 @@ bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStr
     core::ImpostaStampante(rep, pdf);
     rep.setSelectionFormula(QString());
     rep.setReportFileName(modello);
-    return rep.run([&](db::Database& d) { ScriviStampa2(d, componi(d)); });
+    // Composed before the write transaction, which then lasts only while the
+    // lines are written and read back.
+    Righe righe;
+    return rep.run([&](db::Database& d) { righe = componi(d); }, [&](db::Database& d) { ScriviStampa2(d, righe); });
 }
 
 void IconaPulsante(ui::CommandButton* b, const QString& icona, const QString& altrimenti)

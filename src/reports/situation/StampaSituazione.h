@@ -1,8 +1,8 @@
 #pragma once
 // What the three situation-print windows share: the state filter read from
 // their options, the parts of their lower frame (PDF choice, printer choice)
-// and the print itself, composed and written into Stampa2 within the print's
-// own unit and rendered through its template.
+// and the print itself, composed on the print's connection before its write
+// transaction, written into Stampa2 in it and rendered through its template.
 
 #include "reports/situation/Composizione.h"
 
@@ -36,7 +36,8 @@ QString ParametroData(const QString& nome, const QDate& giorno);
 // Runs one situation print: the archive as data file 0, the parameters in
 // order, the printer (the PDF printer when pdf, else the documents printer
 // when it was found), no selection, the template; the lines composed on the
-// print's connection and written into Stampa2 before the report reads them.
+// print's connection (no lock held meanwhile) and written into Stampa2 in the
+// print's transaction before the report reads them.
 // False when the print failed (the report engine told the user).
 bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStringList& parametri, bool pdf,
                   const std::function<Righe(db::Database&)>& componi);

@@ -167,10 +167,10 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
     QString why;
     ASSERT_TRUE(report::writePdf(doc, joined, &why)) << why.toStdString();
     ASSERT_EQ(parts.prints, 1);
-    EXPECT_EQ(parts.last.size(), size_t(std::min(QThread::idealThreadCount(), 4)));
+    EXPECT_EQ(parts.last.size(), size_t(std::min(QThread::idealThreadCount(), 8)));
 
-    // The first and last pages of a print in four parts, and the first of each part.
-    const QList<int> lookAt = {1, 18, 36, 53, 70};
+    // The first and last pages of a print in up to eight parts, and the first of each part.
+    const QList<int> lookAt = {1, 9, 18, 27, 36, 44, 53, 62, 70};
     const Reading expected = read(one, lookAt), got = read(joined, lookAt);
     EXPECT_EQ(got.errors, QByteArray());
     EXPECT_EQ(count(got.pages, QStringLiteral("<page ")), 70);

@@ -1,8 +1,8 @@
 // The three situation-print windows driven through their controls: options
 // kept and restored (by the mouse only, where the window says so), the date
 // buttons, the refusal, the prints with their parameters, printer and lines,
-// the compact prints run from the main window, and a print whose lines cannot
-// be written.
+// the compact prints run from the main window, a print whose lines cannot
+// be written, and another computer saving while a print composes.
 #include "Situazione.h"
 
 #include "beach/main/FinestreMenu.h"
@@ -333,6 +333,44 @@ TEST_F(Finestre, APrintWhoseLinesCannotBeWrittenIsStoppedWithAMessage)
     EXPECT_EQ(f.StampaGen().lastError(), report::err::Fill);
     EXPECT_TRUE(dialoghi->Last().text.startsWith(S("Impossibile preparare la stampa"))) << dialoghi->Last().text.toStdString();
     EXPECT_EQ(anteprime, 0);
+    EXPECT_EQ(Stampa2(), altraStampa);
+}
+
+// The lines are composed before the print takes the write lock: another
+// computer saving meanwhile is neither kept waiting nor refused, and the
+// print then writes, reads and leaves its work table as before.
+TEST_F(Finestre, AnotherComputerSavesWhileThePrintComposes)
+{
+    Spiaggia();
+    report::ReportControl rep;
+    int composizioni = 0;
+    int erroreAltro = -1;
+    const bool ok = EseguiStampa(
+        rep, S("StampaSituazioneSpiaggia.rpt"), {ParametroData(S("Dal"), G(14)), ParametroData(S("al"), G(14))}, false,
+        [&](db::Database& d) {
+            ++composizioni;
+            OpzioniSituazione o;
+            o.inApertura = true;
+            o.conAttrezzature = true;
+            Righe righe = ComponiSituazione(d, G(14), G(14), o);
+            try {
+                db::Database altra = db::Database::Open(core::PercorsoDatabase);
+                altra.BeginTrans();
+                altra.Execute(S("INSERT INTO TabellaTipologieArticoliSpiaggia (CodiceArticolo, Articolo, Tipo) "
+                                "VALUES ('CAB', 'Cabina', 'Prenotabile')"));
+                altra.CommitTrans();
+                erroreAltro = 0;
+            } catch (const db::DbError& e) {
+                erroreAltro = e.number();
+            }
+            return righe;
+        });
+    ASSERT_TRUE(ok) << rep.lastErrorText().toStdString();
+    EXPECT_EQ(composizioni, 1);
+    EXPECT_EQ(erroreAltro, 0);
+    EXPECT_EQ(Valore(S("SELECT Articolo FROM TabellaTipologieArticoliSpiaggia WHERE CodiceArticolo = 'CAB'")).toString(),
+              S("Cabina"));
+    EXPECT_TRUE(Testo(rep).contains(S("Dal: 14/07/2026 Al: 14/07/2026 2 Lettino"))) << Testo(rep).join(S("|")).toStdString();
     EXPECT_EQ(Stampa2(), altraStampa);
 }
 
