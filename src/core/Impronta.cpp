@@ -113,6 +113,45 @@ Impronta ImprontaRighe::Chiudi()
     return i;
 }
 
+// The records' streams follow one another in the stream of the record in
+// course: a record closed is only where its stream ends.
+void ImpronteRighe::Chiudi()
+{
+    fine_.push_back(corrente_.flusso_.size());
+    presenti_.push_back(corrente_.presente_);
+    corrente_.letture_ = 0;
+    corrente_.presente_ = false;
+}
+
+Impronta ImpronteRighe::operator[](size_t i) const
+{
+    if (i >= fine_.size())
+        return {};
+    const qsizetype inizio = i == 0 ? 0 : fine_[i - 1];
+    // The very digest of the record's stream, as its reading would have closed it.
+    ImprontaRighe r;
+    r.flusso_ = corrente_.flusso_.mid(inizio, fine_[i] - inizio);
+    r.presente_ = presenti_[i];
+    return r.Chiudi();
+}
+
+void ImpronteRighe::Riduci(size_t n)
+{
+    n = std::min(n, fine_.size());
+    corrente_.flusso_.resize(n == 0 ? 0 : fine_[n - 1]);
+    corrente_.letture_ = 0;
+    corrente_.presente_ = false;
+    fine_.resize(n);
+    presenti_.resize(n);
+}
+
+void ImpronteRighe::Riserva(size_t n, qsizetype byte)
+{
+    fine_.reserve(n);
+    presenti_.reserve(n);
+    corrente_.flusso_.reserve(qsizetype(n) * byte);
+}
+
 QString Impronta::Testo() const
 {
     if (!presa_)

@@ -68,6 +68,7 @@ private:
     bool presente_ = false;
     QByteArray valore_;
     friend class ImprontaRighe;
+    friend class ImpronteRighe;
 };
 
 // A fingerprint made from rows as a reading gives them, one at a time: the
@@ -86,6 +87,38 @@ private:
     QByteArray flusso_;
     int letture_ = 0;
     bool presente_ = false;
+    friend class ImpronteRighe;
+};
+
+// The fingerprints of the many records a list reads one after another, taken
+// as ImprontaRighe takes them, but kept as the values their rows gave and
+// digested only when one is asked for: a list of a whole season makes no
+// digest of the rows nobody acts on, and an action still compares with what
+// the list read, not with the record as it is when the operator acts.
+class ImpronteRighe {
+public:
+    // The rows of the record in course, as ImprontaRighe's.
+    void Lettura() { corrente_.Lettura(); }
+    void Riga(const db::Row& r) { corrente_.Riga(r); }
+    // The record in course is the next one kept.
+    void Chiudi();
+
+    size_t size() const { return fine_.size(); }
+    bool empty() const { return fine_.empty(); }
+    // The fingerprint of the i-th record kept: what ImprontaRighe::Chiudi gave for it.
+    Impronta operator[](size_t i) const;
+    // Keeps the first n records (no more than there are; 0 empties it) and
+    // drops the record in course.
+    void Riduci(size_t n);
+    // Room for n records of `byte` bytes each, kept.
+    void Riserva(size_t n, qsizetype byte);
+    // How many bytes the records kept take (for the room of the next list).
+    qsizetype Byte() const { return corrente_.flusso_.size(); }
+
+private:
+    ImprontaRighe corrente_;        // its stream holds every record's, one after another
+    std::vector<qsizetype> fine_;   // where each record kept ends in it
+    std::vector<bool> presenti_;    // its first reading found a row
 };
 
 enum class StatoRecord {

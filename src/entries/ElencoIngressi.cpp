@@ -9,6 +9,8 @@
 #include "platform/db/Days.h"
 #include "platform/db/RowText.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -33,17 +35,72 @@ quint64 Bit(double x)
     return b;
 }
 
+// The texts of a column, each made once: the few values met last are looked
+// at before the column's table, as a list ordered by day and time repeats
+// its day and time row after row, and a few articles again and again. A text
+// found is the very one the same key gave.
+template <typename Chiave>
+class TestiRecenti {
+public:
+    template <typename Fai>
+    QString Testo(const Chiave& chiave, Fai fai)
+    {
+        for (size_t i = 0; i < usate_; ++i)
+            if (Uguale(voci_[i].chiave, chiave))
+                return voci_[i].testo;
+        QString t = tabella_.text(Chiave(chiave), fai);
+        Voce& v = voci_[prossima_];
+        prossima_ = (prossima_ + 1) % voci_.size();
+        usate_ = std::max(usate_, prossima_ == 0 ? voci_.size() : prossima_);
+        Copia(v.chiave, chiave);
+        v.testo = t;
+        return t;
+    }
+
+private:
+    static bool Uguale(const QByteArray& a, const QByteArray& b)
+    {
+        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
+    }
+    static bool Uguale(quint64 a, quint64 b) { return a == b; }
+    // The cache's own copy of a key that may be the reading's bytes.
+    static void Copia(QByteArray& a, const QByteArray& b)
+    {
+        a.resize(b.size());
+        if (!b.isEmpty())
+            std::memcpy(a.data(), b.constData(), size_t(b.size()));
+    }
+    static void Copia(quint64& a, quint64 b) { a = b; }
+
+    struct Voce {
+        Chiave chiave{};
+        QString testo;
+    };
+    std::array<Voce, 4> voci_;
+    size_t usate_ = 0;
+    size_t prossima_ = 0;
+    db::RepeatedTexts<Chiave> tabella_;
+};
+
+using TestiDiTesti = TestiRecenti<QByteArray>;
+
+// The reading's bytes of a stored text, as a key (not copied).
+QByteArray Byte(const db::Row& rs, int c)
+{
+    const QByteArrayView b = rs.Bytes(c);
+    return QByteArray::fromRawData(b.data(), b.size());
+}
+
 // A stored date or time as the list shows it; a text value is looked up by
 // its bytes, as stored.
 template <typename Fai>
-QString TestoMomento(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& testi, Fai fai)
+QString TestoMomento(const db::Row& rs, int c, TestiDiTesti& testi, Fai fai)
 {
     if (rs.StorageOf(c) != db::Row::Storage::Text) {
         const db::Value v = rs.Fields(c);
         return db::isNull(v) ? QString() : fai(v);
     }
-    const QByteArrayView b = rs.Bytes(c);
-    return testi.text(QByteArray::fromRawData(b.data(), b.size()), [&] {
+    return testi.Testo(Byte(rs, c), [&] {
         const db::Value v = rs.Fields(c);
         return db::isNull(v) ? QString() : fai(v);
     });
@@ -51,11 +108,12 @@ QString TestoMomento(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& te
 
 // A stored text as the list shows it, looked up by its bytes; a value stored
 // otherwise (a number, Null) as the layer reads it.
-QString TestoCampo(const db::Row& rs, int c, db::RepeatedTexts<QByteArray>& testi)
+QString TestoCampo(const db::Row& rs, int c, TestiDiTesti& testi)
 {
     if (rs.StorageOf(c) != db::Row::Storage::Text)
         return db::nz(rs.Fields(c), QString()).toString();
-    return testi.text(rs.Bytes(c));
+    const QByteArray b = Byte(rs, c);
+    return testi.Testo(b, [&] { return QString::fromUtf8(b.constData(), b.size()); });
 }
 
 // A whole number's text as db::integerText writes it; one stored as an
@@ -112,15 +170,16 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     // Room for as many rows as the last list had: the same period is listed
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
-    db::RepeatedTexts<QByteArray> date, ore, descrizioni, clienti;
-    db::RepeatedTexts<quint64> importi, quantitaTesti;
+    static qsizetype byteUltimaRiga = 0;
+    TestiDiTesti date, ore, descrizioni, clienti;
+    TestiRecenti<quint64> importi, quantitaTesti;
     const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
     e.letto = core::Esegui([&] {
         e.testi.clear();
         e.testi.reserve(righeUltimoElenco * colonna::Numero_);
-        e.impronte.clear();
-        e.impronte.reserve(righeUltimoElenco);
+        e.impronte.Riduci(0);
+        e.impronte.Riserva(righeUltimoElenco, byteUltimaRiga);
         e.indici.clear();
         e.indici.reserve(righeUltimoElenco);
         quantita = totale = 0;
@@ -145,9 +204,9 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
                 TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }));
             testi.push_back(TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }));
             testi.push_back(TestoCampo(rs, 4, descrizioni));
-            testi.push_back(!prezzo ? QString() : importi.text(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
-            testi.push_back(!qta ? QString() : quantitaTesti.text(Bit(q), [&] { return core::TestoNumero(q); }));
-            testi.push_back(!tot ? QString() : importi.text(Bit(t), [&] { return TestoDueDecimali(t); }));
+            testi.push_back(!prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
+            testi.push_back(!qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }));
+            testi.push_back(!tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }));
             testi.push_back(TestoCampo(rs, 8, clienti));
             testi.push_back(trattino);
         });
@@ -155,16 +214,25 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     // A reading cut short leaves its last row without one.
     const size_t righe = e.Righe();
     e.testi.resize(righe * colonna::Numero_);
-    e.impronte.resize(righe);
+    e.impronte.Riduci(righe);
     e.indici.resize(righe);
     a.Chiudi();
     righeUltimoElenco = righe;
+    byteUltimaRiga = righe > 0 ? e.impronte.Byte() / qsizetype(righe) + 1 : 0;
     if (righe > 0) {
         e.numeroIngressi = QString::number(righe);
         e.totQuantita = core::TestoNumero(quantita);
         e.totTotale = core::FormattaImporto(totale);
     }
     return e;
+}
+
+core::Impronta ImpronteElencate::DellIngresso(int indice) const
+{
+    for (size_t r = 0; r < indici.size() && r < impronte.size(); ++r)
+        if (indici[r] == indice)
+            return impronte[r];
+    return {};
 }
 
 QStringList ElencoIngressi::Riga(size_t riga) const

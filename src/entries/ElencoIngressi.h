@@ -29,7 +29,20 @@ constexpr int Cancella = 9;
 constexpr int Numero_ = 10;  // how many
 }  // namespace colonna
 
-struct ElencoIngressi {
+// The fingerprints of the entries a list read, row by row with their keys:
+// an action started from a row compares with what the row showed.
+struct ImpronteElencate {
+    // The fingerprint of each row's entry, taken with the list's reading
+    // (none taken for a row whose reading failed), digested when asked for.
+    core::ImpronteRighe impronte;
+    // Each row's key as a number, as its text reads (InteroIniziale).
+    std::vector<int> indici;
+    // The fingerprint the list read of the entry of key `indice` (none taken
+    // when no row listed it).
+    core::Impronta DellIngresso(int indice) const;
+};
+
+struct ElencoIngressi : ImpronteElencate {
     // One row per entry, colonna::Numero_ texts each, row after row: key,
     // number, date, time "HH.MM", description, price "0.00", quantity,
     // total "0.00", customer, "-".
@@ -37,11 +50,6 @@ struct ElencoIngressi {
     size_t Righe() const { return testi.size() / colonna::Numero_; }
     const QString& Testo(size_t riga, int c) const { return testi[riga * colonna::Numero_ + size_t(c)]; }
     QStringList Riga(size_t riga) const;
-    // The fingerprint of each row's entry, taken with the list's reading
-    // (none taken for a row whose reading failed).
-    std::vector<core::Impronta> impronte;
-    // Each row's key as a number, as its text reads (InteroIniziale).
-    std::vector<int> indici;
     // The summary: the count, the sum of the quantities as a plain number,
     // the sum of the totals as an amount; all empty when nothing is listed.
     QString numeroIngressi;

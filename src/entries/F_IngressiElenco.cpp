@@ -121,10 +121,7 @@ void F_Ingressi::AggiornaGriglia_Click()
                 elenco.testi[r * colonna::Numero_ + size_t(c)] = QString();
     }
     Griglia->Bind(titoli, std::move(elenco.testi));
-    improntaRighe_.clear();
-    improntaRighe_.reserve(righe);
-    for (size_t r = 0; r < righe; ++r)
-        improntaRighe_[elenco.indici[r]] = std::move(elenco.impronte[r]);
+    elencate_ = std::move(static_cast<ImpronteElencate&>(elenco));
     for (int c = 0; c < colonna::Numero_; ++c) {
         Griglia->SetColWidth(c, larghezza(c, colonne[c].larghezza));
         if (colonne[c].allineamento >= 0)
@@ -204,10 +201,8 @@ void F_Ingressi::CancellaRiga_Click()
     // The entry and its movement go together, or neither does; compared with
     // what its list row showed and with the entry as loaded, a change made on
     // another computer refuses it all and the window keeps what it shows.
-    const auto elencata = improntaRighe_.find(indice);
-    const core::CancellazioneRecord c =
-        entries::CancellaIngresso(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{},
-                                  elencata != improntaRighe_.end() ? elencata->second : ImprontaRiga());
+    const core::CancellazioneRecord c = entries::CancellaIngresso(
+        indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{}, elencate_.DellIngresso(indice));
     if (!c) {
         ColoraRiga(riga, colore);
         if (c.cambiato != core::StatoRecord::Invariato)

@@ -365,39 +365,38 @@ QString MessaggioIngressoCambiato(core::StatoRecord stato)
 }
 
 void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
-                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga)
+                           core::ImpronteRighe& impronte, const std::function<void(const db::Row&)>& riga)
 {
     db::Params p;
     p << TipoIngresso;
     for (const QVariant& v : parametri)
         p << v;
     // Each entry's fingerprint from its own rows of this reading.
-    core::ImprontaRighe impronta;
     qint64 ultimo = 0;
     bool aperto = false;
     d.ForEachRow(SqlIngressiElencati(condizione), p, [&](const db::Row& r) {
         const qint64 indice = static_cast<qint64>(r.Number(0));
         if (!aperto || indice != ultimo) {
             if (aperto)
-                impronte.push_back(impronta.Chiudi());
+                impronte.Chiudi();
             aperto = true;
             ultimo = indice;
             if (riga)
                 riga(r);
-            impronta.Lettura();
+            impronte.Lettura();
         }
-        impronta.Riga(r);
+        impronte.Riga(r);
     });
     if (aperto)
-        impronte.push_back(impronta.Chiudi());
+        impronte.Chiudi();
 }
 
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice)
 {
-    std::vector<ImprontaRiga> i;
+    core::ImpronteRighe i;
     LeggiIngressiElencati(d, QStringLiteral("e.Indice = ?"), {indice}, i);
     if (!i.empty())
-        return i.front();
+        return i[0];
     // Not stored: a fingerprint of no rows.
     core::ImprontaRighe nessuna;
     nessuna.Lettura();
