@@ -12,6 +12,7 @@
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
 #include "BancoCliente.h"
+#include "LavoroGrande.h"
 
 #include "archive/VersioneArchivio.h"
 #include "beach/main/F_Spiaggia.h"
@@ -589,42 +590,17 @@ int MisuraMemoria(const QString& archivio)
 // The working copy of the kept archive, and a booking of the last season to open.
 void Prepara()
 {
-    const QString kept = grande::Archivio(stagioni);
-    // ONDARIS_GRANDE_RIUSA=1: the working copy of the last such run is used
-    // again; otherwise each run has a copy of its own.
-    const bool tenuta = qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA");
-    cartellaLavoro = QFileInfo(kept).absolutePath() +
-                     (tenuta ? S("/lavoro-%1").arg(stagioni) : S("/lavoro-%1-%2").arg(stagioni).arg(QCoreApplication::applicationPid()));
-    archivioLavoro = cartellaLavoro + S("/Archivio.mdb");
-    const bool riusa = tenuta && QFileInfo::exists(archivioLavoro);
-    if (!riusa) {
-        QDir(cartellaLavoro).removeRecursively();
-        QDir().mkpath(cartellaLavoro);
-    }
-    if (!riusa && !QFile::copy(kept, archivioLavoro)) {
-        std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
-        std::exit(1);
-    }
-    grande::Apri(archivioLavoro);
-    core::PercorsoDatabaseLog = cartellaLavoro + S("/ArchivioLogUtenti.mdb");
-    SilenziaErroriBench();
-    // The start of the program: the version check, which completes what an
-    // archive of this version lacks (the indexes declared since it was made).
-    QElapsedTimer avvio;
-    avvio.start();
-    archive::ControllaVersioneDatabase(core::VersioneProgramma);
-    std::fprintf(stderr, "Version check at start: %.1f s\n", avvio.elapsed() / 1000.0);
-    // On a desk the main window holds its connection from the login on,
-    // whichever action is measured first.
-    core::ApriConnessioneArchivio();
+    const grande::Lavoro l = grande::PreparaLavoro(stagioni);
+    cartellaLavoro = l.cartella;
+    archivioLavoro = l.archivio;
     db::Database d = db::Database::Open(archivioLavoro);
     db::Recordset rs = d.OpenRecordset(
         S("SELECT Indice FROM TabellaPrenotazioniSpiaggia WHERE AnnoDiRiferimento = ? AND EseguitaFatturaRicevuta = 1 "
           "AND EseguitoScontrino = 1 ORDER BY Indice LIMIT 1 OFFSET 100"),
         {Anno});
     prenotazioneAperta = rs.Eof() ? 1 : db::toLong(rs.Fields(0));
-    std::fprintf(stderr, "Archive: %s, %d season(s), %.0f MB; booking opened: %d\n", qPrintable(kept), stagioni,
-                 QFileInfo(kept).size() / 1e6, prenotazioneAperta);
+    std::fprintf(stderr, "Archive: %s, %d season(s), %.0f MB; booking opened: %d\n", qPrintable(grande::Archivio(stagioni)),
+                 stagioni, QFileInfo(archivioLavoro).size() / 1e6, prenotazioneAperta);
 }
 
 }  // namespace
@@ -653,7 +629,6 @@ int main(int argc, char** argv)
     beach::main::UscitaConsentita = true;
     ui::Forms::UnloadAll();
     benchmark::Shutdown();
-    if (!qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA"))
-        QDir(cartellaLavoro).removeRecursively();
+    grande::RimuoviLavoro({cartellaLavoro, archivioLavoro});
     return 0;
 }

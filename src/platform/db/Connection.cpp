@@ -141,6 +141,8 @@ Stmt::~Stmt()
 {
     if (!s_)
         return;
+    if (Q_UNLIKELY(trace::attivo()))
+        trace::fine(s_);
     if (!node_) {
         sqlite3_finalize(s_);
     } else {
@@ -225,6 +227,8 @@ bool Stmt::step()
         raise(err::Locked);
     ++c_->steps;
     const int rc = sqlite3_step(s_);
+    if (Q_UNLIKELY(trace::attivo()))
+        trace::passo(s_, rc == SQLITE_ROW);
     if (c_->watchTold)
         endWatchedStep(*c_);
     if (rc == SQLITE_ROW)
@@ -352,6 +356,7 @@ Stmt Connection::prepare(const QString& sql, bool counterSafe)
     if (inWatch)
         raise(err::Locked);
     ensureUsable();
+    trace::aggiorna();
     auto it = stmts_.find(sql);
     if (it != stmts_.end()) {
         auto node = it.value();

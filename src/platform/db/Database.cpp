@@ -365,6 +365,9 @@ int Database::Execute(const QString& sql, const Params& params)
         c.ensureUsable();
         c.flushCounters();
         const sqlite3_int64 before = sqlite3_total_changes64(c.db);
+        trace::aggiorna();
+        if (Q_UNLIKELY(trace::attivo()))
+            trace::script(text);
         const int rc = sqlite3_exec(c.db, text.toUtf8().constData(), nullptr, nullptr, nullptr);
         c.flushCaches();
         if (rc != SQLITE_OK)

@@ -471,3 +471,56 @@ private:
 };
 
 }  // namespace db
+
+// ---- the statement trace ------------------------------------------------------------
+//
+// Off by default. The logging category "ondaris.db.istruzioni" (debug level;
+// QT_LOGGING_RULES="ondaris.db.istruzioni.debug=true") logs every statement
+// the layer runs, with its bound values, its steps and its rows, when it
+// ends; a CatturaIstruzioni keeps them while it lives. The statements a
+// trigger runs are part of the statement that fired it.
+
+class QLoggingCategory;
+
+namespace db {
+
+// One run of a statement: its text as prepared (the ? placeholders kept, the
+// layer's renamed functions as they run), the values bound to them in order,
+// its steps and the rows they gave. A text of several statements run as a
+// script has no values and counts no steps.
+struct IstruzioneEseguita {
+    QString sql;
+    Params valori;
+    int passi = 0;
+    int righe = 0;
+    bool script = false;
+};
+
+// While it lives, every statement run through any Database of the process,
+// on any thread, is kept in the order of its first step. Captures may nest.
+class CatturaIstruzioni {
+public:
+    CatturaIstruzioni();
+    ~CatturaIstruzioni();
+    CatturaIstruzioni(const CatturaIstruzioni&) = delete;
+    CatturaIstruzioni& operator=(const CatturaIstruzioni&) = delete;
+    // The statements run since it began (a statement still running counts
+    // the steps it has made).
+    std::vector<IstruzioneEseguita> Istruzioni() const;
+
+private:
+    quint64 generazione_;
+    size_t inizio_;
+};
+
+// The logging category of the trace.
+const QLoggingCategory& categoriaIstruzioni();
+
+// A handle opened outside the layer made like the layer's own connections
+// for reading: its SQL functions, its collation and LIKE, and its pragmas
+// (page cache, no memory mapping, no foreign keys).
+void PreparaConnessioneGrezza(sqlite3* h);
+// Binds a value to ? number `index` (1-based) as the layer binds parameters.
+void BindParameter(sqlite3_stmt* s, int index, const Value& v);
+
+}  // namespace db

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 
+#include <atomic>
 #include <list>
 #include <memory>
 #include <string>
@@ -271,6 +272,22 @@ private:
     sqlite3_stmt* s_;
     CachedStmt* node_;
 };
+
+// ---- the statement trace (Istruzioni.cpp) --------------------------------
+namespace trace {
+// True while a capture lives or the trace's category logs: one load on the
+// layer's paths, nothing else, while it is off.
+extern std::atomic<bool> attiva;
+inline bool attivo() { return attiva.load(std::memory_order_relaxed); }
+// Asks the logging category again (before a statement is prepared).
+void aggiorna();
+// A value bound to ? number i of s, a step of s (with a row or not), the end
+// of its run (reset or finalized), a script run at once.
+void legato(sqlite3_stmt* s, int i, const Value& v);
+void passo(sqlite3_stmt* s, bool riga);
+void fine(sqlite3_stmt* s);
+void script(const QString& sql);
+}  // namespace trace
 
 // ---- the lock file beside the archive -----------------------------------
 class LockFile {

@@ -865,6 +865,8 @@ void Recordset::Update()
                 bindValue(s.get(), k++, d.buf[size_t(j)]);
         }
         sqlite3_bind_int64(s.get(), k, rid);
+        if (Q_UNLIKELY(trace::attivo()))
+            trace::legato(s.get(), k, qlonglong(rid));
         if (s.run() == 0)
             raise(err::RecordDeleted);
         const size_t row = size_t(d.pos) * size_t(d.ncols);
@@ -898,6 +900,8 @@ void Recordset::Delete()
     d.conn->needTriggers();
     Stmt s = d.conn->prepare(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(d.base->quoted), true);
     sqlite3_bind_int64(s.get(), 1, rid);
+    if (Q_UNLIKELY(trace::attivo()))
+        trace::legato(s.get(), 1, qlonglong(rid));
     if (s.run() == 0)
         raise(err::RecordDeleted);
     d.gone[size_t(d.pos)] = 1;

@@ -431,6 +431,8 @@ static void bindText(sqlite3_stmt* s, int i, QStringView text)
 
 void bindValue(sqlite3_stmt* s, int i, const Value& v)
 {
+    if (Q_UNLIKELY(trace::attivo()))
+        trace::legato(s, i, v);
     switch (v.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:

@@ -1,0 +1,71 @@
+#pragma once
+// The working copy of the large establishment's archive (ArchivioGrande.h)
+// that a benchmark program runs on, made as a desk starts on it: the program
+// pointed at it, errors given up at once, the version check at start, and
+// the connection the main window holds from the login on.
+#include "ArchivioBench.h"
+#include "ArchivioGrande.h"
+
+#include "archive/VersioneArchivio.h"
+#include "core/Archivio.h"
+#include "core/Globali.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace grande {
+
+struct Lavoro {
+    QString cartella;  // the folder of the copy, removed at the end
+    QString archivio;
+};
+
+// ONDARIS_GRANDE_RIUSA=1: the working copy of the last such run is used
+// again; otherwise each run has a copy of its own.
+inline Lavoro PreparaLavoro(int stagioni)
+{
+    const QString kept = Archivio(stagioni);
+    const bool tenuta = qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA");
+    Lavoro l;
+    l.cartella = QFileInfo(kept).absolutePath()
+                 + (tenuta ? QStringLiteral("/lavoro-%1").arg(stagioni)
+                           : QStringLiteral("/lavoro-%1-%2").arg(stagioni).arg(QCoreApplication::applicationPid()));
+    l.archivio = l.cartella + QStringLiteral("/Archivio.mdb");
+    const bool riusa = tenuta && QFileInfo::exists(l.archivio);
+    if (!riusa) {
+        QDir(l.cartella).removeRecursively();
+        QDir().mkpath(l.cartella);
+    }
+    if (!riusa && !QFile::copy(kept, l.archivio)) {
+        std::fprintf(stderr, "cannot copy %s\n", qPrintable(kept));
+        std::exit(1);
+    }
+    Apri(l.archivio);
+    core::PercorsoDatabaseLog = l.cartella + QStringLiteral("/ArchivioLogUtenti.mdb");
+    SilenziaErroriBench();
+    // The start of the program: the version check, which completes what an
+    // archive of this version lacks (the indexes declared since it was made).
+    QElapsedTimer avvio;
+    avvio.start();
+    archive::ControllaVersioneDatabase(core::VersioneProgramma);
+    std::fprintf(stderr, "Version check at start: %.1f s\n", avvio.elapsed() / 1000.0);
+    // On a desk the main window holds its connection from the login on,
+    // whichever action is measured first.
+    core::ApriConnessioneArchivio();
+    return l;
+}
+
+// The working copy removed, unless it is kept for the next run.
+inline void RimuoviLavoro(const Lavoro& l)
+{
+    if (!qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA"))
+        QDir(l.cartella).removeRecursively();
+}
+
+}  // namespace grande

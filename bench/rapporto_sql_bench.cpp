@@ -1,0 +1,565 @@
+// How far each season-wide read of the large establishment (ArchivioGrande.h)
+// is from its own SQL. Each action runs as the desk runs it (and as
+// bench_grande_bench runs it); the statements it runs, with their values, are
+// captured from the database layer in one run, then run again through the
+// sqlite3 library on a handle of their own to the same archive, made as the
+// layer makes its connections (its functions, collation and pragmas): every
+// statement stepped as often as the program stepped it, every column of every
+// row read by its type. A round of the action and a round of its SQL follow
+// each other; after one warm round of each, the medians of N rounds give the
+// ratio program / SQL. The statements that write are run inside a
+// transaction rolled back at the end of the round (the program's own
+// BEGIN/COMMIT as a savepoint inside it), so the archive stays as it was.
+//
+//   bench_rapporto_sql_bench [--stagioni=N] [--giri=N] [--benchmark_filter=...]
+//
+// Prints a table at the end: action, program ms, SQL ms, statements / rows,
+// ratio.
+#include "ArchivioGrande.h"
+#include "LavoroGrande.h"
+
+#include "beach/main/F_Spiaggia.h"
+#include "core/Globali.h"
+#include "entries/ElencoIngressi.h"
+#include "entries/F_Ingressi.h"
+#include "platform/db/Database.h"
+#include "platform/report/Report.h"
+#include "platform/system/Memory.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/FlexGrid.h"
+#include "platform/ui/Form.h"
+#include "reports/history/F_StoricoPrenotazioni.h"
+#include "reports/situation/F_StampaSituazione.h"
+#include "reports/statistics/StatisticheVendita.h"
+#include "till/F_Incassi.h"
+#include "till/Incassi.h"
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+QString S(const char* s) { return QString::fromUtf8(s); }
+
+int stagioni = 10;
+int giri = 5;
+grande::Lavoro lavoro;
+
+const int Anno = grande::UltimoAnno;
+
+double Mediana(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// ---- the SQL run again --------------------------------------------------------------
+
+// A value as the engine holds it once bound: its bytes kept here and bound
+// without a copy.
+struct Valore {
+    int tipo = SQLITE_NULL;
+    sqlite3_int64 intero = 0;
+    double reale = 0;
+    std::string byte;
+};
+
+// A captured statement ready to run again: its text's statement on the raw
+// handle (shared by the runs of the same text), its values, its steps.
+struct Passo {
+    sqlite3_stmt* s = nullptr;
+    std::vector<Valore> valori;
+    int passi = 0;      // as many as the program made; -1: to the end (a script's part)
+    bool scrive = false;
+};
+
+class Ripetizione {
+public:
+    Ripetizione(const QString& archivio, const std::vector<db::IstruzioneEseguita>& istruzioni)
+    {
+        const QByteArray p = QFile::encodeName(archivio);
+        if (sqlite3_open_v2(p.constData(), &h_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK)
+            throw std::runtime_error(sqlite3_errmsg(h_));
+        db::PreparaConnessioneGrezza(h_);
+        sqlite3_busy_timeout(h_, 5000);
+        sqlite3_stmt* conv = prepara("SELECT ?1");
+        for (const db::IstruzioneEseguita& i : istruzioni) {
+            righeProgramma_ += i.righe;
+            if (i.script) {
+                aggiungiScript(i.sql);
+                continue;
+            }
+            Passo x;
+            x.s = preparaTesto(i.sql);
+            x.passi = i.passi;
+            x.scrive = !sqlite3_stmt_readonly(x.s);
+            for (const db::Value& v : i.valori)
+                x.valori.push_back(converti(conv, v));
+            scrive_ = scrive_ || x.scrive;
+            passi_.push_back(std::move(x));
+        }
+        istruzioni_ = int(istruzioni.size());
+    }
+    ~Ripetizione()
+    {
+        for (auto it = testi_.begin(); it != testi_.end(); ++it)
+            sqlite3_finalize(it.value());
+        for (sqlite3_stmt* s : propri_)
+            sqlite3_finalize(s);
+        sqlite3_close_v2(h_);
+    }
+    Ripetizione(const Ripetizione&) = delete;
+    Ripetizione& operator=(const Ripetizione&) = delete;
+
+    // One round; its time in ms. Errors of the engine are counted.
+    double Giro()
+    {
+        righe_ = 0;
+        profondita_ = 0;
+        QElapsedTimer t;
+        if (scrive_)
+            esegui("BEGIN");
+        t.start();
+        for (Passo& p : passi_)
+            corri(p);
+        const double ms = t.nsecsElapsed() / 1e6;
+        if (scrive_)
+            esegui("ROLLBACK");
+        return ms;
+    }
+
+    int Istruzioni() const { return istruzioni_; }
+    qint64 RigheProgramma() const { return righeProgramma_; }
+    qint64 Righe() const { return righe_; }
+    int Errori() const { return errori_; }
+    const std::string& PrimoErrore() const { return primoErrore_; }
+    bool Scrive() const { return scrive_; }
+    // A sum over what was read, so that nothing read is left unused.
+    quint64 Impronta() const { return impronta_; }
+
+private:
+    sqlite3* h_ = nullptr;
+    QHash<QByteArray, sqlite3_stmt*> testi_;
+    std::vector<sqlite3_stmt*> propri_;
+    std::vector<Passo> passi_;
+    int istruzioni_ = 0;
+    qint64 righeProgramma_ = 0;
+    qint64 righe_ = 0;
+    int errori_ = 0;
+    std::string primoErrore_;
+    bool scrive_ = false;
+    int profondita_ = 0;  // the program's transactions open in the round
+    quint64 impronta_ = 0;
+
+    sqlite3_stmt* prepara(const char* sql)
+    {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(h_, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK || !s)
+            throw std::runtime_error(std::string(sqlite3_errmsg(h_)) + ": " + sql);
+        propri_.push_back(s);
+        return s;
+    }
+
+    // The program's transaction boundaries as savepoints of the round's
+    // transaction; other statements as they are.
+    QByteArray testoDaEseguire(const QString& sql)
+    {
+        const QString t = sql.trimmed();
+        auto inizia = [&](const char* parola) { return t.startsWith(QLatin1String(parola), Qt::CaseInsensitive); };
+        if (inizia("BEGIN"))
+            return "SAVEPOINT ripetizione_programma";
+        if (inizia("COMMIT") || inizia("END"))
+            return "RELEASE ripetizione_programma";
+        if (inizia("ROLLBACK") && !t.contains(QLatin1String(" TO "), Qt::CaseInsensitive))
+            return "ROLLBACK TO ripetizione_programma";
+        return sql.toUtf8();
+    }
+
+    sqlite3_stmt* preparaTesto(const QString& sql)
+    {
+        const QByteArray testo = testoDaEseguire(sql);
+        auto it = testi_.constFind(testo);
+        if (it != testi_.constEnd())
+            return it.value();
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v3(h_, testo.constData(), int(testo.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr) != SQLITE_OK
+            || !s)
+            throw std::runtime_error(std::string(sqlite3_errmsg(h_)) + ": " + testo.toStdString());
+        testi_.insert(testo, s);
+        return s;
+    }
+
+    // A script: each of its statements to the end.
+    void aggiungiScript(const QString& sql)
+    {
+        const QByteArray testo = sql.toUtf8();
+        const char* da = testo.constData();
+        while (da && *da) {
+            sqlite3_stmt* s = nullptr;
+            const char* resto = nullptr;
+            if (sqlite3_prepare_v3(h_, da, -1, SQLITE_PREPARE_PERSISTENT, &s, &resto) != SQLITE_OK)
+                throw std::runtime_error(std::string(sqlite3_errmsg(h_)) + ": " + da);
+            da = resto;
+            if (!s)
+                continue;
+            propri_.push_back(s);
+            Passo x;
+            x.s = s;
+            x.passi = -1;
+            x.scrive = !sqlite3_stmt_readonly(s);
+            scrive_ = scrive_ || x.scrive;
+            passi_.push_back(std::move(x));
+        }
+    }
+
+    // The value as the layer binds it, read back as the engine holds it.
+    Valore converti(sqlite3_stmt* conv, const db::Value& v)
+    {
+        db::BindParameter(conv, 1, v);
+        Valore x;
+        if (sqlite3_step(conv) == SQLITE_ROW) {
+            x.tipo = sqlite3_column_type(conv, 0);
+            switch (x.tipo) {
+            case SQLITE_INTEGER:
+                x.intero = sqlite3_column_int64(conv, 0);
+                break;
+            case SQLITE_FLOAT:
+                x.reale = sqlite3_column_double(conv, 0);
+                break;
+            case SQLITE_TEXT:
+                x.byte.assign(reinterpret_cast<const char*>(sqlite3_column_text(conv, 0)), size_t(sqlite3_column_bytes(conv, 0)));
+                break;
+            case SQLITE_BLOB:
+                x.byte.assign(static_cast<const char*>(sqlite3_column_blob(conv, 0)), size_t(sqlite3_column_bytes(conv, 0)));
+                break;
+            default:
+                break;
+            }
+        }
+        sqlite3_reset(conv);
+        sqlite3_clear_bindings(conv);
+        return x;
+    }
+
+    void esegui(const char* sql)
+    {
+        const int rc = sqlite3_exec(h_, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            errore();
+    }
+
+    void errore()
+    {
+        if (errori_++ == 0)
+            primoErrore_ = sqlite3_errmsg(h_);
+    }
+
+    void corri(Passo& p)
+    {
+        sqlite3_stmt* s = p.s;
+        for (size_t i = 0; i < p.valori.size(); ++i) {
+            const Valore& v = p.valori[i];
+            const int n = int(i) + 1;
+            switch (v.tipo) {
+            case SQLITE_INTEGER:
+                sqlite3_bind_int64(s, n, v.intero);
+                break;
+            case SQLITE_FLOAT:
+                sqlite3_bind_double(s, n, v.reale);
+                break;
+            case SQLITE_TEXT:
+                sqlite3_bind_text(s, n, v.byte.data(), int(v.byte.size()), SQLITE_STATIC);
+                break;
+            case SQLITE_BLOB:
+                sqlite3_bind_blob(s, n, v.byte.data(), int(v.byte.size()), SQLITE_STATIC);
+                break;
+            default:
+                sqlite3_bind_null(s, n);
+                break;
+            }
+        }
+        const int colonne = sqlite3_column_count(s);
+        for (int passo = 0; p.passi < 0 || passo < p.passi; ++passo) {
+            const int rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE)
+                break;
+            if (rc != SQLITE_ROW) {
+                errore();
+                break;
+            }
+            ++righe_;
+            for (int c = 0; c < colonne; ++c) {
+                switch (sqlite3_column_type(s, c)) {
+                case SQLITE_INTEGER:
+                    impronta_ += quint64(sqlite3_column_int64(s, c));
+                    break;
+                case SQLITE_FLOAT:
+                    impronta_ += quint64(sqlite3_column_double(s, c));
+                    break;
+                case SQLITE_TEXT:
+                    impronta_ += quintptr(sqlite3_column_text(s, c)) + quint64(sqlite3_column_bytes(s, c));
+                    break;
+                case SQLITE_BLOB:
+                    impronta_ += quintptr(sqlite3_column_blob(s, c)) + quint64(sqlite3_column_bytes(s, c));
+                    break;
+                default:
+                    break;
+                }
+            }
+        }
+        sqlite3_reset(s);
+        sqlite3_clear_bindings(s);
+    }
+};
+
+// ---- the actions --------------------------------------------------------------------
+
+struct Riga {
+    std::string azione;
+    double programma = 0, sql = 0;
+    int istruzioni = 0;
+    qint64 righe = 0;
+    int errori = 0;
+};
+std::vector<Riga> tabella;
+
+// The action's rounds and its SQL's, one after the other.
+void Misura(benchmark::State& st, const char* nome, const std::function<void()>& azione)
+{
+    for (auto _ : st) {
+        azione();  // warm: the program's caches, the archive's pages
+        std::vector<db::IstruzioneEseguita> istruzioni;
+        {
+            db::CatturaIstruzioni cattura;
+            azione();
+            istruzioni = cattura.Istruzioni();
+        }
+        std::unique_ptr<Ripetizione> r;
+        try {
+            r = std::make_unique<Ripetizione>(lavoro.archivio, istruzioni);
+        } catch (const std::exception& e) {
+            st.SkipWithError(e.what());
+            return;
+        }
+        r->Giro();  // warm: the handle's page cache
+        std::vector<double> programma, sql;
+        for (int g = 0; g < giri; ++g) {
+            QElapsedTimer t;
+            t.start();
+            azione();
+            programma.push_back(t.nsecsElapsed() / 1e6);
+            sql.push_back(r->Giro());
+        }
+        Riga riga{nome, Mediana(programma), Mediana(sql), r->Istruzioni(), r->RigheProgramma(), r->Errori()};
+        st.counters["programma_ms"] = riga.programma;
+        st.counters["sql_ms"] = riga.sql;
+        st.counters["rapporto"] = riga.sql > 0 ? riga.programma / riga.sql : 0;
+        st.counters["istruzioni"] = riga.istruzioni;
+        st.counters["righe"] = static_cast<double>(riga.righe);
+        if (r->Righe() != r->RigheProgramma())
+            std::fprintf(stderr, "%s: the SQL read %lld rows, the program %lld\n", nome, static_cast<long long>(r->Righe()),
+                         static_cast<long long>(r->RigheProgramma()));
+        if (r->Errori())
+            std::fprintf(stderr, "%s: %d statements failed when run again (%s)\n", nome, r->Errori(),
+                         r->PrimoErrore().c_str());
+        benchmark::DoNotOptimize(r->Impronta());
+        tabella.push_back(riga);
+    }
+}
+
+#define AZIONE(f) BENCHMARK(f)->Unit(benchmark::kMillisecond)->Iterations(1)
+
+// The document statistics window on every document of the archive (every
+// type marked, the period cleared), in a grouping.
+void Statistiche(benchmark::State& st, const char* nome, bool perArticolo)
+{
+    using reports::statistics::StatisticheVendita;
+    auto& w = ui::Forms::get<StatisticheVendita>();
+    w.Show();
+    w.TuttiDoc->Click();
+    (perArticolo ? w.RaggruppaArticoli : w.RaggruppaFatture)->SetValue(true);
+    w.Command2->Click();  // "every date": the period emptied
+    Misura(st, nome, [&] { w.Aggiorna_Click(); });
+    st.SetLabel(std::to_string(w.TestateFatt->Rows() - 1) + " righe");
+    w.Unload();
+}
+
+void BM_StatisticheDocumento(benchmark::State& st) { Statistiche(st, "statistiche documenti, per documento", false); }
+AZIONE(BM_StatisticheDocumento);
+
+void BM_StatisticheArticolo(benchmark::State& st) { Statistiche(st, "statistiche documenti, per articolo", true); }
+AZIONE(BM_StatisticheArticolo);
+
+void BM_StampaSituazione(benchmark::State& st)
+{
+    using reports::situation::F_StampaSituazione;
+    const QString pdf = lavoro.cartella + S("/situazione.pdf");
+    report::hooks().choosePdfFile = [pdf](const QString&) { return pdf; };
+    auto& f = ui::Forms::get<F_StampaSituazione>();
+    f.Show();
+    for (ui::CheckBox* c : {f.InApertura, f.InCorso, f.InChiusura, f.Liberi, f.DisponibilitaArticoli, f.ConAttrezzature,
+                            f.ConAnagrafiche, f.VisualizzaRecapitiTelefonici})
+        c->SetValue(ui::vbChecked);
+    f.VisualizzaRecapitiTelefonici->SetEnabled(true);
+    f.StampaPdf->SetVisible(true);
+    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
+    f.Dal->SetValue(QDate(Anno, 7, 1));
+    f.Al->SetValue(QDate(Anno, 7, 30));
+    bool fallita = false;
+    Misura(st, "stampa situazione, 30 giorni", [&] {
+        QFile::remove(pdf);
+        f.Command1_Click();
+        fallita = fallita || !f.StampaGen().lastResult().ok || !QFile::exists(pdf);
+    });
+    if (fallita)
+        st.SkipWithError(f.StampaGen().lastErrorText().toStdString().c_str());
+    st.SetLabel(std::to_string(f.StampaGen().lastResult().pages) + " pagine");
+    f.Unload();
+    QFile::remove(pdf);
+}
+AZIONE(BM_StampaSituazione);
+
+void BM_Storico(benchmark::State& st)
+{
+    using reports::history::F_StoricoPrenotazioni;
+    auto& f = ui::Forms::get<F_StoricoPrenotazioni>();
+    f.Show();
+    f.AnnoDiRiferimento->SetText(QString::number(Anno));
+    Misura(st, "storico, le due viste", [&] {
+        f.VisualizzaPrenotazioni->SetValue(true);
+        f.AggiornaGriglia_Click();
+        f.VisualizzaArticoli->SetValue(true);
+        f.AggiornaGriglia_Click();
+    });
+    ui::Forms::Unload<F_StoricoPrenotazioni>();
+}
+AZIONE(BM_Storico);
+
+void BM_MappaStagione(benchmark::State& st)
+{
+    auto& f = ui::Forms::get<beach::main::F_Spiaggia>();
+    f.Show();
+    f.mVisualizzaPagamenti->SetChecked(true);
+    f.mVisualizzaGiornalieri->SetChecked(true);
+    QCoreApplication::processEvents();
+    f.Dal->SetValue(grande::InizioStagione(Anno));
+    f.Al->SetValue(grande::FineStagione(Anno));
+    Misura(st, "mappa della stagione", [&] {
+        f.Aggiorna_Click();
+        f.Mappa->viewport()->repaint();
+    });
+}
+AZIONE(BM_MappaStagione);
+
+void BM_GrigliaIngressiStagione(benchmark::State& st)
+{
+    entries::F_Ingressi& f = ui::Forms::get<entries::F_Ingressi>();
+    f.DaData->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    f.AData->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    Misura(st, "ingressi della stagione, griglia", [&] { f.AggiornaGriglia_Click(); });
+}
+AZIONE(BM_GrigliaIngressiStagione);
+
+void BM_ElencoIngressiStagione(benchmark::State& st)
+{
+    Misura(st, "ingressi della stagione, elenco", [] {
+        benchmark::DoNotOptimize(entries::LeggiElencoIngressi(grande::InizioStagione(Anno), grande::FineStagione(Anno)).Righe());
+    });
+}
+AZIONE(BM_ElencoIngressiStagione);
+
+till::SelezioneIncassi Stagione()
+{
+    till::SelezioneIncassi sel;
+    sel.Dal = grande::InizioStagione(Anno).toString(S("dd/MM/yyyy"));
+    sel.Al = grande::FineStagione(Anno).toString(S("dd/MM/yyyy"));
+    return sel;
+}
+
+void BM_GrigliaCassaStagione(benchmark::State& st)
+{
+    auto& f = ui::Forms::get<till::F_Incassi>();
+    f.Show();
+    f.Dal->SetText(grande::InizioStagione(Anno).toString(S("dd/MM/yyyy")));
+    f.Al->SetText(grande::FineStagione(Anno).toString(S("dd/MM/yyyy")));
+    QCoreApplication::processEvents();
+    Misura(st, "cassa della stagione, finestra", [&] {
+        f.Aggiorna_Click();
+        QCoreApplication::processEvents();
+        f.RigheArt->viewport()->repaint();
+    });
+    ui::Forms::Unload<till::F_Incassi>();
+}
+AZIONE(BM_GrigliaCassaStagione);
+
+void BM_CassaStagioneElenco(benchmark::State& st)
+{
+    const auto sel = Stagione();
+    db::Database d = db::Database::Open(core::PercorsoDatabase);
+    Misura(st, "cassa della stagione, elenco", [&] { benchmark::DoNotOptimize(till::LeggiMovimenti(d, sel).size()); });
+}
+AZIONE(BM_CassaStagioneElenco);
+
+void StampaTabella()
+{
+    if (tabella.empty())
+        return;
+    std::printf("\n%d season(s), medians of %d rounds\n", stagioni, giri);
+    std::printf("| %-40s | %12s | %8s | %20s | %7s |\n", "action", "program ms", "SQL ms", "statements / rows",
+                "ratio");
+    std::printf("|%s|%s|%s|%s|%s|\n", std::string(42, '-').c_str(), std::string(13, '-').c_str(),
+                std::string(9, '-').c_str(), std::string(22, '-').c_str(), std::string(8, '-').c_str());
+    for (const Riga& r : tabella) {
+        const std::string conti = std::to_string(r.istruzioni) + " / " + std::to_string(r.righe);
+        std::printf("| %-40s | %12.0f | %8.0f | %20s | %7.2f |%s\n", r.azione.c_str(), r.programma, r.sql, conti.c_str(),
+                    r.sql > 0 ? r.programma / r.sql : 0.0, r.errori ? " (errors in the SQL run)" : "");
+    }
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    sys::KeepLargeBlocksInHeap();  // as the program does
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // --stagioni=N and --giri=N are ours; the rest goes to the benchmark library.
+    std::vector<char*> argomenti;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
+            stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
+        else if (std::strncmp(argv[i], "--giri=", 7) == 0)
+            giri = qBound(1, std::atoi(argv[i] + 7), 100);
+        else
+            argomenti.push_back(argv[i]);
+    }
+    int n = static_cast<int>(argomenti.size());
+    QApplication app(n, argomenti.data());
+    ui::ScriptedDialogs silenzio([](const QString&) {});
+    lavoro = grande::PreparaLavoro(stagioni);
+    benchmark::Initialize(&n, argomenti.data());
+    benchmark::RunSpecifiedBenchmarks();
+    StampaTabella();
+    beach::main::UscitaConsentita = true;
+    ui::Forms::UnloadAll();
+    benchmark::Shutdown();
+    grande::RimuoviLavoro(lavoro);
+    return 0;
+}
