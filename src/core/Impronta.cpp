@@ -123,6 +123,68 @@ void ImpronteRighe::Chiudi()
     corrente_.presente_ = false;
 }
 
+ValoreRiga ValoreRiga::Leggi(const db::Row& r, int c)
+{
+    ValoreRiga v;
+    v.tipo = r.StorageOf(c);
+    switch (v.tipo) {
+    case db::Row::Storage::Integer: v.intero = r.Integer(c); break;
+    case db::Row::Storage::Real: v.reale = r.Real(c); break;
+    case db::Row::Storage::Text:
+    case db::Row::Storage::Binary: v.byte = r.Bytes(c); break;
+    case db::Row::Storage::Null: break;
+    }
+    return v;
+}
+
+void ImpronteRighe::Riga(const ValoreRiga* valori, int n)
+{
+    ImprontaRighe& c = corrente_;
+    if (c.letture_ == 1)
+        c.presente_ = true;
+    // Written as Valori writes a row: a sign, the length, the bytes; the room
+    // for the whole row made at once, growing by the room held, not by the
+    // size written, so that a list's stream is moved seldom.
+    const auto lunghezza = [](const ValoreRiga& v) -> qsizetype {
+        switch (v.tipo) {
+        case db::Row::Storage::Integer:
+        case db::Row::Storage::Real: return 8;
+        case db::Row::Storage::Text:
+        case db::Row::Storage::Binary: return v.byte.size();
+        case db::Row::Storage::Null: break;
+        }
+        return 0;
+    };
+    constexpr qsizetype Testa = 1 + qsizetype(sizeof(qint32));
+    qsizetype serve = Testa;
+    for (int i = 0; i < n; ++i)
+        serve += Testa + lunghezza(valori[i]);
+    const qsizetype dove = c.flusso_.size();
+    if (dove + serve > c.flusso_.capacity())
+        c.flusso_.reserve(std::max(dove + serve, 2 * c.flusso_.capacity() + 4096));
+    c.flusso_.resize(dove + serve);
+    char* p = c.flusso_.data() + dove;
+    const auto scrivi = [&p](char segno, const void* dati, qint32 quanti) {
+        *p++ = segno;
+        std::memcpy(p, &quanti, sizeof quanti);
+        p += sizeof quanti;
+        if (quanti > 0)
+            std::memcpy(p, dati, size_t(quanti));
+        p += quanti;
+    };
+    scrivi('R', nullptr, 0);
+    for (int i = 0; i < n; ++i) {
+        const ValoreRiga& v = valori[i];
+        switch (v.tipo) {
+        case db::Row::Storage::Null: scrivi('N', nullptr, 0); break;
+        case db::Row::Storage::Integer: scrivi('I', &v.intero, sizeof v.intero); break;
+        case db::Row::Storage::Real: scrivi('F', &v.reale, sizeof v.reale); break;
+        case db::Row::Storage::Text: scrivi('V', v.byte.data(), qint32(v.byte.size())); break;
+        case db::Row::Storage::Binary: scrivi('B', v.byte.data(), qint32(v.byte.size())); break;
+        }
+    }
+}
+
 Impronta ImpronteRighe::operator[](size_t i) const
 {
     if (i >= fine_.size())

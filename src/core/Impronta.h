@@ -90,6 +90,23 @@ private:
     friend class ImpronteRighe;
 };
 
+// A column's value as a row holds it, read once: its storage and, by that,
+// the number or the bytes (which live as long as the row).
+struct ValoreRiga {
+    db::Row::Storage tipo = db::Row::Storage::Null;
+    qint64 intero = 0;
+    double reale = 0;
+    QByteArrayView byte;
+
+    // Column c of the row.
+    static ValoreRiga Leggi(const db::Row& r, int c);
+    // A number as db::Row::Number gives it (0 unless stored as a number).
+    double Numero() const
+    {
+        return tipo == db::Row::Storage::Integer ? double(intero) : tipo == db::Row::Storage::Real ? reale : 0.0;
+    }
+};
+
 // The fingerprints of the many records a list reads one after another, taken
 // as ImprontaRighe takes them, but kept as the values their rows gave and
 // digested only when one is asked for: a list of a whole season makes no
@@ -100,6 +117,9 @@ public:
     // The rows of the record in course, as ImprontaRighe's.
     void Lettura() { corrente_.Lettura(); }
     void Riga(const db::Row& r) { corrente_.Riga(r); }
+    // The same from the n values of a row read once (ValoreRiga::Leggi of
+    // each column): the very stream Riga(r) makes of them.
+    void Riga(const ValoreRiga* valori, int n);
     // The record in course is the next one kept.
     void Chiudi();
 

@@ -85,45 +85,41 @@ private:
 using TestiDiTesti = TestiRecenti<QByteArray>;
 
 // The reading's bytes of a stored text, as a key (not copied).
-QByteArray Byte(const db::Row& rs, int c)
-{
-    const QByteArrayView b = rs.Bytes(c);
-    return QByteArray::fromRawData(b.data(), b.size());
-}
+QByteArray Byte(const core::ValoreRiga& v) { return QByteArray::fromRawData(v.byte.data(), v.byte.size()); }
+
+using Storage = db::Row::Storage;
 
 // A stored date or time as the list shows it; a text value is looked up by
 // its bytes, as stored.
 template <typename Fai>
-QString TestoMomento(const db::Row& rs, int c, TestiDiTesti& testi, Fai fai)
+QString TestoMomento(const db::Row& rs, const core::ValoreRiga& v, int c, TestiDiTesti& testi, Fai fai)
 {
-    if (rs.StorageOf(c) != db::Row::Storage::Text) {
-        const db::Value v = rs.Fields(c);
-        return db::isNull(v) ? QString() : fai(v);
-    }
-    return testi.Testo(Byte(rs, c), [&] {
-        const db::Value v = rs.Fields(c);
-        return db::isNull(v) ? QString() : fai(v);
-    });
+    const auto fa = [&] {
+        const db::Value x = rs.Fields(c);
+        return db::isNull(x) ? QString() : fai(x);
+    };
+    if (v.tipo != Storage::Text)
+        return fa();
+    return testi.Testo(Byte(v), fa);
 }
 
 // A stored text as the list shows it, looked up by its bytes; a value stored
 // otherwise (a number, Null) as the layer reads it.
-QString TestoCampo(const db::Row& rs, int c, TestiDiTesti& testi)
+QString TestoCampo(const db::Row& rs, const core::ValoreRiga& v, int c, TestiDiTesti& testi)
 {
-    if (rs.StorageOf(c) != db::Row::Storage::Text)
+    if (v.tipo != Storage::Text)
         return db::nz(rs.Fields(c), QString()).toString();
-    const QByteArray b = Byte(rs, c);
-    return testi.Testo(b, [&] { return QString::fromUtf8(b.constData(), b.size()); });
+    return testi.Testo(Byte(v), [&] { return QString::fromUtf8(v.byte.data(), v.byte.size()); });
 }
 
 // A whole number's text as db::integerText writes it; one stored as an
 // integer written digit by digit, with no trip through the number formatting
 // of the locale (two of them on every row of a long list).
-QString TestoIntero(const db::Row& rs, int c)
+QString TestoIntero(const db::Row& rs, const core::ValoreRiga& v, int c)
 {
-    if (rs.StorageOf(c) != db::Row::Storage::Integer)
+    if (v.tipo != Storage::Integer)
         return db::integerText(rs, c);
-    const qint64 n = rs.Integer(c);
+    const qint64 n = v.intero;
     char16_t cifre[24];
     char16_t* const fine = cifre + 24;
     char16_t* p = fine;
@@ -139,12 +135,12 @@ QString TestoIntero(const db::Row& rs, int c)
 
 // An amount or quantity: a stored number as it is, Null as none, anything
 // else as the layer converts it.
-std::optional<double> Importo(const db::Row& rs, int c)
+std::optional<double> Importo(const db::Row& rs, const core::ValoreRiga& v, int c)
 {
-    switch (rs.StorageOf(c)) {
-    case db::Row::Storage::Null: return std::nullopt;
-    case db::Row::Storage::Integer:
-    case db::Row::Storage::Real: return rs.Number(c);
+    switch (v.tipo) {
+    case Storage::Null: return std::nullopt;
+    case Storage::Integer:
+    case Storage::Real: return v.Numero();
     default: return db::toDouble(rs.Fields(c));
     }
 }
@@ -185,29 +181,30 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
         quantita = totale = 0;
         // Read once from start to end: forward only, without a copy of every
         // row; each row with the fingerprint of what it shows.
-        LeggiIngressiElencati(*a, condizione, p, e.impronte, [&](const db::Row& rs) {
-            const std::optional<double> prezzo = Importo(rs, 5);
-            const std::optional<double> qta = Importo(rs, 6);
-            const std::optional<double> tot = Importo(rs, 7);
+        LeggiIngressiElencati(*a, condizione, p, e.impronte, [&](const db::Row& rs, const core::ValoreRiga* v) {
+            const std::optional<double> prezzo = Importo(rs, v[5], 5);
+            const std::optional<double> qta = Importo(rs, v[6], 6);
+            const std::optional<double> tot = Importo(rs, v[7], 7);
             const double q = qta.value_or(0);
             const double t = tot.value_or(0);
             quantita += q;
             totale += t;
-            QString indice = TestoIntero(rs, 0);
-            e.indici.push_back(rs.StorageOf(0) == db::Row::Storage::Integer && std::abs(rs.Integer(0)) <= 2147483647
-                                   ? static_cast<int>(rs.Integer(0))
+            QString indice = TestoIntero(rs, v[0], 0);
+            e.indici.push_back(v[0].tipo == Storage::Integer && std::abs(v[0].intero) <= 2147483647
+                                   ? static_cast<int>(v[0].intero)
                                    : InteroIniziale(indice));
             std::vector<QString>& testi = e.testi;
             testi.push_back(std::move(indice));
-            testi.push_back(TestoIntero(rs, 1));
+            testi.push_back(TestoIntero(rs, v[1], 1));
+            testi.push_back(TestoMomento(rs, v[2], 2, date,
+                                         [](const db::Value& x) { return core::TestoData(db::toDate(x).date()); }));
             testi.push_back(
-                TestoMomento(rs, 2, date, [](const db::Value& v) { return core::TestoData(db::toDate(v).date()); }));
-            testi.push_back(TestoMomento(rs, 3, ore, [](const db::Value& v) { return TestoOra(db::toDate(v).time()); }));
-            testi.push_back(TestoCampo(rs, 4, descrizioni));
+                TestoMomento(rs, v[3], 3, ore, [](const db::Value& x) { return TestoOra(db::toDate(x).time()); }));
+            testi.push_back(TestoCampo(rs, v[4], 4, descrizioni));
             testi.push_back(!prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
             testi.push_back(!qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }));
             testi.push_back(!tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }));
-            testi.push_back(TestoCampo(rs, 8, clienti));
+            testi.push_back(TestoCampo(rs, v[8], 8, clienti));
             testi.push_back(trattino);
         });
     });
