@@ -113,16 +113,6 @@ Impronta ImprontaRighe::Chiudi()
     return i;
 }
 
-// The records' streams follow one another in the stream of the record in
-// course: a record closed is only where its stream ends.
-void ImpronteRighe::Chiudi()
-{
-    fine_.push_back(corrente_.flusso_.size());
-    presenti_.push_back(corrente_.presente_);
-    corrente_.letture_ = 0;
-    corrente_.presente_ = false;
-}
-
 ValoreRiga ValoreRiga::Leggi(const db::Row& r, int c)
 {
     ValoreRiga v;
@@ -137,62 +127,137 @@ ValoreRiga ValoreRiga::Leggi(const db::Row& r, int c)
     return v;
 }
 
+// A list's records are kept as their readings' signs and values: a sign byte
+// ('L' a reading, 'R' a row, then 'N', 'I', 'F', 'V' or 'B' for each value as
+// ImprontaRighe signs it), a whole number as its zigzag base-128 digits, a
+// real as its eight bytes, a text or binary value as its length's digits and
+// its bytes. A fingerprint asked for writes them again as ImprontaRighe's
+// stream and digests it.
+namespace {
+
+char* ScriviNumero(char* p, quint64 n)
+{
+    while (n >= 0x80) {
+        *p++ = char(n | 0x80);
+        n >>= 7;
+    }
+    *p++ = char(n);
+    return p;
+}
+
+quint64 LeggiNumero(const char*& p)
+{
+    quint64 n = 0;
+    for (int spostamento = 0;; spostamento += 7) {
+        const uchar b = uchar(*p++);
+        n |= quint64(b & 0x7F) << spostamento;
+        if (!(b & 0x80))
+            return n;
+    }
+}
+
+constexpr qsizetype CifreMassime = 10;
+
+}  // namespace
+
+void ImpronteRighe::Lettura()
+{
+    valori_.append('L');
+    ++letture_;
+}
+
+void ImpronteRighe::Riga(const db::Row& r)
+{
+    const int n = r.FieldCount();
+    std::vector<ValoreRiga> v(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        v[size_t(c)] = ValoreRiga::Leggi(r, c);
+    Riga(v.data(), n);
+}
+
 void ImpronteRighe::Riga(const ValoreRiga* valori, int n)
 {
-    ImprontaRighe& c = corrente_;
-    if (c.letture_ == 1)
-        c.presente_ = true;
-    // Written as Valori writes a row: a sign, the length, the bytes; the room
-    // for the whole row made at once, growing by the room held, not by the
-    // size written, so that a list's stream is moved seldom.
-    const auto lunghezza = [](const ValoreRiga& v) -> qsizetype {
-        switch (v.tipo) {
-        case db::Row::Storage::Integer:
-        case db::Row::Storage::Real: return 8;
-        case db::Row::Storage::Text:
-        case db::Row::Storage::Binary: return v.byte.size();
-        case db::Row::Storage::Null: break;
-        }
-        return 0;
-    };
-    constexpr qsizetype Testa = 1 + qsizetype(sizeof(qint32));
-    qsizetype serve = Testa;
+    if (letture_ == 1)
+        presente_ = true;
+    // Room for the row at its longest, made at once and growing by the room
+    // held, so that a list's values are moved seldom; cut to what was written.
+    qsizetype serve = 1;
     for (int i = 0; i < n; ++i)
-        serve += Testa + lunghezza(valori[i]);
-    const qsizetype dove = c.flusso_.size();
-    if (dove + serve > c.flusso_.capacity())
-        c.flusso_.reserve(std::max(dove + serve, 2 * c.flusso_.capacity() + 4096));
-    c.flusso_.resize(dove + serve);
-    char* p = c.flusso_.data() + dove;
-    const auto scrivi = [&p](char segno, const void* dati, qint32 quanti) {
-        *p++ = segno;
-        std::memcpy(p, &quanti, sizeof quanti);
-        p += sizeof quanti;
-        if (quanti > 0)
-            std::memcpy(p, dati, size_t(quanti));
-        p += quanti;
-    };
-    scrivi('R', nullptr, 0);
+        serve += 1 + CifreMassime + valori[i].byte.size() + 8;
+    const qsizetype dove = valori_.size();
+    if (dove + serve > valori_.capacity())
+        valori_.reserve(std::max(dove + serve, 2 * valori_.capacity() + 4096));
+    valori_.resize(dove + serve);
+    char* const inizio = valori_.data() + dove;
+    char* p = inizio;
+    *p++ = 'R';
     for (int i = 0; i < n; ++i) {
         const ValoreRiga& v = valori[i];
         switch (v.tipo) {
-        case db::Row::Storage::Null: scrivi('N', nullptr, 0); break;
-        case db::Row::Storage::Integer: scrivi('I', &v.intero, sizeof v.intero); break;
-        case db::Row::Storage::Real: scrivi('F', &v.reale, sizeof v.reale); break;
-        case db::Row::Storage::Text: scrivi('V', v.byte.data(), qint32(v.byte.size())); break;
-        case db::Row::Storage::Binary: scrivi('B', v.byte.data(), qint32(v.byte.size())); break;
+        case db::Row::Storage::Null: *p++ = 'N'; break;
+        case db::Row::Storage::Integer:
+            *p++ = 'I';
+            p = ScriviNumero(p, (quint64(v.intero) << 1) ^ quint64(v.intero >> 63));
+            break;
+        case db::Row::Storage::Real:
+            *p++ = 'F';
+            std::memcpy(p, &v.reale, sizeof v.reale);
+            p += sizeof v.reale;
+            break;
+        case db::Row::Storage::Text:
+        case db::Row::Storage::Binary:
+            *p++ = v.tipo == db::Row::Storage::Text ? 'V' : 'B';
+            p = ScriviNumero(p, quint64(v.byte.size()));
+            if (!v.byte.isEmpty())
+                std::memcpy(p, v.byte.data(), size_t(v.byte.size()));
+            p += v.byte.size();
+            break;
         }
     }
+    valori_.resize(dove + (p - inizio));
+}
+
+void ImpronteRighe::Chiudi()
+{
+    fine_.push_back(valori_.size());
+    presenti_.push_back(presente_);
+    letture_ = 0;
+    presente_ = false;
 }
 
 Impronta ImpronteRighe::operator[](size_t i) const
 {
     if (i >= fine_.size())
         return {};
-    const qsizetype inizio = i == 0 ? 0 : fine_[i - 1];
-    // The very digest of the record's stream, as its reading would have closed it.
+    const char* p = valori_.constData() + (i == 0 ? 0 : fine_[i - 1]);
+    const char* const fine = valori_.constData() + fine_[i];
+    // The very stream ImprontaRighe makes of the same readings.
     ImprontaRighe r;
-    r.flusso_ = corrente_.flusso_.mid(inizio, fine_[i] - inizio);
+    while (p < fine) {
+        const char segno = *p++;
+        switch (segno) {
+        case 'I': {
+            const quint64 z = LeggiNumero(p);
+            const qint64 n = qint64(z >> 1) ^ -qint64(z & 1);
+            Aggiungi(r.flusso_, segno, QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+            break;
+        }
+        case 'F':
+            Aggiungi(r.flusso_, segno, QByteArrayView(p, sizeof(double)));
+            p += sizeof(double);
+            break;
+        case 'V':
+        case 'B': {
+            const qsizetype n = qsizetype(LeggiNumero(p));
+            Aggiungi(r.flusso_, segno, QByteArrayView(p, n));
+            p += n;
+            break;
+        }
+        default:  // 'L', 'R', 'N': a sign alone
+            Aggiungi(r.flusso_, segno);
+            break;
+        }
+    }
     r.presente_ = presenti_[i];
     return r.Chiudi();
 }
@@ -200,18 +265,18 @@ Impronta ImpronteRighe::operator[](size_t i) const
 void ImpronteRighe::Riduci(size_t n)
 {
     n = std::min(n, fine_.size());
-    corrente_.flusso_.resize(n == 0 ? 0 : fine_[n - 1]);
-    corrente_.letture_ = 0;
-    corrente_.presente_ = false;
+    valori_.resize(n == 0 ? 0 : fine_[n - 1]);
     fine_.resize(n);
     presenti_.resize(n);
+    letture_ = 0;
+    presente_ = false;
 }
 
 void ImpronteRighe::Riserva(size_t n, qsizetype byte)
 {
     fine_.reserve(n);
     presenti_.reserve(n);
-    corrente_.flusso_.reserve(qsizetype(n) * byte);
+    valori_.reserve(qsizetype(n) * byte);
 }
 
 QString Impronta::Testo() const

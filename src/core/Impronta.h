@@ -68,7 +68,6 @@ private:
     bool presente_ = false;
     QByteArray valore_;
     friend class ImprontaRighe;
-    friend class ImpronteRighe;
 };
 
 // A fingerprint made from rows as a reading gives them, one at a time: the
@@ -108,24 +107,26 @@ struct ValoreRiga {
 };
 
 // The fingerprints of the many records a list reads one after another, taken
-// as ImprontaRighe takes them, but kept as the values their rows gave and
-// digested only when one is asked for: a list of a whole season makes no
-// digest of the rows nobody acts on, and an action still compares with what
-// the list read, not with the record as it is when the operator acts.
+// as ImprontaRighe takes them, but kept as the values their rows gave (in a
+// compact form of their own) and digested only when one is asked for: a list
+// of a whole season makes no digest of the rows nobody acts on, and an action
+// still compares with what the list read, not with the record as it is when
+// the operator acts.
 class ImpronteRighe {
 public:
     // The rows of the record in course, as ImprontaRighe's.
-    void Lettura() { corrente_.Lettura(); }
-    void Riga(const db::Row& r) { corrente_.Riga(r); }
+    void Lettura();
+    void Riga(const db::Row& r);
     // The same from the n values of a row read once (ValoreRiga::Leggi of
-    // each column): the very stream Riga(r) makes of them.
+    // each column).
     void Riga(const ValoreRiga* valori, int n);
     // The record in course is the next one kept.
     void Chiudi();
 
     size_t size() const { return fine_.size(); }
     bool empty() const { return fine_.empty(); }
-    // The fingerprint of the i-th record kept: what ImprontaRighe::Chiudi gave for it.
+    // The fingerprint of the i-th record kept: what ImprontaRighe::Chiudi
+    // gives of the same readings.
     Impronta operator[](size_t i) const;
     // Keeps the first n records (no more than there are; 0 empties it) and
     // drops the record in course.
@@ -133,12 +134,14 @@ public:
     // Room for n records of `byte` bytes each, kept.
     void Riserva(size_t n, qsizetype byte);
     // How many bytes the records kept take (for the room of the next list).
-    qsizetype Byte() const { return corrente_.flusso_.size(); }
+    qsizetype Byte() const { return valori_.size(); }
 
 private:
-    ImprontaRighe corrente_;        // its stream holds every record's, one after another
-    std::vector<qsizetype> fine_;   // where each record kept ends in it
-    std::vector<bool> presenti_;    // its first reading found a row
+    QByteArray valori_;              // every record's values, one after another
+    std::vector<qsizetype> fine_;    // where each record kept ends in it
+    std::vector<bool> presenti_;     // its first reading found a row
+    int letture_ = 0;                // of the record in course
+    bool presente_ = false;
 };
 
 enum class StatoRecord {

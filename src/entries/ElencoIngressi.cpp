@@ -35,12 +35,50 @@ quint64 Bit(double x)
     return b;
 }
 
-// The texts of a column, each made once: the few values met last are looked
-// at before the column's table, as a list ordered by day and time repeats
-// its day and time row after row, and a few articles again and again. A text
-// found is the very one the same key gave.
-template <typename Chiave>
-class TestiRecenti {
+quint64 Carica8(const char* p)
+{
+    quint64 x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+}
+
+bool Uguale(quint64 a, quint64 b) { return a == b; }
+// Compared in place, eight bytes at a time: the keys are short.
+bool Uguale(const QByteArray& a, const QByteArray& b)
+{
+    const qsizetype n = a.size();
+    if (n != b.size())
+        return false;
+    const char* x = a.constData();
+    const char* y = b.constData();
+    if (n < 8) {
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
+    }
+    for (qsizetype i = 0; i + 8 <= n; i += 8)
+        if (Carica8(x + i) != Carica8(y + i))
+            return false;
+    return Carica8(x + n - 8) == Carica8(y + n - 8);
+}
+void Copia(quint64& a, quint64 b) { a = b; }
+// A cache's own copy of a key that may be the reading's bytes.
+void Copia(QByteArray& a, const QByteArray& b)
+{
+    a.resize(b.size());
+    if (!b.isEmpty())
+        std::memcpy(a.data(), b.constData(), size_t(b.size()));
+}
+
+// The texts of a column, each made once: a key is first compared with the
+// last few keys met (a day, an article or an amount of a long list comes back
+// row after row), then looked for in the column's table of every key met. A
+// text found is the very one the same key gave.
+template <typename Chiave, size_t Recenti>
+class TestiRipetuti {
+    static_assert(Recenti > 0);
+
 public:
     template <typename Fai>
     QString Testo(const Chiave& chiave, Fai fai)
@@ -48,41 +86,80 @@ public:
         for (size_t i = 0; i < usate_; ++i)
             if (Uguale(voci_[i].chiave, chiave))
                 return voci_[i].testo;
-        QString t = tabella_.text(Chiave(chiave), fai);
+        QString t = tabella_.text(chiave, fai);
         Voce& v = voci_[prossima_];
-        prossima_ = (prossima_ + 1) % voci_.size();
-        usate_ = std::max(usate_, prossima_ == 0 ? voci_.size() : prossima_);
+        prossima_ = (prossima_ + 1) % Recenti;
+        usate_ = std::min(usate_ + 1, Recenti);
         Copia(v.chiave, chiave);
         v.testo = t;
         return t;
     }
 
 private:
-    static bool Uguale(const QByteArray& a, const QByteArray& b)
-    {
-        return a.size() == b.size() && std::memcmp(a.constData(), b.constData(), size_t(a.size())) == 0;
-    }
-    static bool Uguale(quint64 a, quint64 b) { return a == b; }
-    // The cache's own copy of a key that may be the reading's bytes.
-    static void Copia(QByteArray& a, const QByteArray& b)
-    {
-        a.resize(b.size());
-        if (!b.isEmpty())
-            std::memcpy(a.data(), b.constData(), size_t(b.size()));
-    }
-    static void Copia(quint64& a, quint64 b) { a = b; }
-
     struct Voce {
         Chiave chiave{};
         QString testo;
     };
-    std::array<Voce, 4> voci_;
+    std::array<Voce, Recenti> voci_;
     size_t usate_ = 0;
     size_t prossima_ = 0;
     db::RepeatedTexts<Chiave> tabella_;
 };
 
-using TestiDiTesti = TestiRecenti<QByteArray>;
+
+
+// The same for a column of many values that seldom follow one another (the
+// times of a day): a key is looked for in the one place of a table its bytes
+// give, then in the column's table of every key met.
+template <size_t Posti>
+class TestiPerPosto {
+    static_assert((Posti & (Posti - 1)) == 0);
+
+public:
+    TestiPerPosto() : voci_(Posti) {}
+
+    template <typename Fai>
+    QString Testo(const QByteArray& chiave, Fai fai)
+    {
+        const quint64 h = Hash(chiave);
+        Voce& v = voci_[size_t(h) & (Posti - 1)];
+        if (v.hash == h && Uguale(v.chiave, chiave))
+            return v.testo;
+        QString t = tabella_.text(chiave, fai);
+        v.hash = h;
+        Copia(v.chiave, chiave);
+        v.testo = t;
+        return t;
+    }
+
+private:
+    // The first, middle and last eight bytes mixed: a time or a day differs there.
+    static quint64 Hash(const QByteArray& k)
+    {
+        const char* p = k.constData();
+        const qsizetype n = k.size();
+        quint64 h = quint64(n) + 1;
+        if (n >= 8) {
+            h ^= Carica8(p) * 0x9E3779B97F4A7C15ull;
+            h ^= Carica8(p + (n - 8) / 2) * 0x165667B19E3779F9ull;
+            h ^= Carica8(p + n - 8) * 0xC2B2AE3D27D4EB4Full;
+        } else {
+            for (qsizetype i = 0; i < n; ++i)
+                h = h * 131 + uchar(p[i]);
+        }
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return h ^ (h >> 32);
+    }
+
+    struct Voce {
+        quint64 hash = 0;  // 0: none (a key's hash is never 0 but by chance, then only looked up again)
+        QByteArray chiave;
+        QString testo;
+    };
+    std::vector<Voce> voci_;
+    db::RepeatedTexts<QByteArray> tabella_;
+};
 
 // The reading's bytes of a stored text, as a key (not copied).
 QByteArray Byte(const core::ValoreRiga& v) { return QByteArray::fromRawData(v.byte.data(), v.byte.size()); }
@@ -91,8 +168,8 @@ using Storage = db::Row::Storage;
 
 // A stored date or time as the list shows it; a text value is looked up by
 // its bytes, as stored.
-template <typename Fai>
-QString TestoMomento(const db::Row& rs, const core::ValoreRiga& v, int c, TestiDiTesti& testi, Fai fai)
+template <typename Testi, typename Fai>
+QString TestoMomento(const db::Row& rs, const core::ValoreRiga& v, int c, Testi& testi, Fai fai)
 {
     const auto fa = [&] {
         const db::Value x = rs.Fields(c);
@@ -105,7 +182,8 @@ QString TestoMomento(const db::Row& rs, const core::ValoreRiga& v, int c, TestiD
 
 // A stored text as the list shows it, looked up by its bytes; a value stored
 // otherwise (a number, Null) as the layer reads it.
-QString TestoCampo(const db::Row& rs, const core::ValoreRiga& v, int c, TestiDiTesti& testi)
+template <typename Testi>
+QString TestoCampo(const db::Row& rs, const core::ValoreRiga& v, int c, Testi& testi)
 {
     if (v.tipo != Storage::Text)
         return db::nz(rs.Fields(c), QString()).toString();
@@ -147,7 +225,7 @@ std::optional<double> Importo(const db::Row& rs, const core::ValoreRiga& v, int 
 
 }  // namespace
 
-ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
+ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteElencate&& riuso)
 {
     QString condizione = QStringLiteral("e.Indice <> 0");
     db::Params p;
@@ -161,14 +239,20 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
     }
 
     ElencoIngressi e;
+    static_cast<ImpronteElencate&>(e) = std::move(riuso);
     double quantita = 0;
     double totale = 0;
     // Room for as many rows as the last list had: the same period is listed
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
     static qsizetype byteUltimaRiga = 0;
-    TestiDiTesti date, ore, descrizioni, clienti;
-    TestiRecenti<quint64> importi, quantitaTesti;
+    // The days and the customers come back on the next rows, the articles
+    // and the amounts among a few; the times of a day hardly ever.
+    TestiRipetuti<QByteArray, 1> date;
+    TestiPerPosto<2048> ore;
+    TestiRipetuti<QByteArray, 4> descrizioni;
+    TestiRipetuti<QByteArray, 2> clienti;
+    TestiRipetuti<quint64, 4> prezzi, quantitaTesti, totali;
     const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
     e.letto = core::Esegui([&] {
@@ -201,9 +285,9 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al)
             testi.push_back(
                 TestoMomento(rs, v[3], 3, ore, [](const db::Value& x) { return TestoOra(db::toDate(x).time()); }));
             testi.push_back(TestoCampo(rs, v[4], 4, descrizioni));
-            testi.push_back(!prezzo ? QString() : importi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
+            testi.push_back(!prezzo ? QString() : prezzi.Testo(Bit(*prezzo), [&] { return TestoDueDecimali(*prezzo); }));
             testi.push_back(!qta ? QString() : quantitaTesti.Testo(Bit(q), [&] { return core::TestoNumero(q); }));
-            testi.push_back(!tot ? QString() : importi.Testo(Bit(t), [&] { return TestoDueDecimali(t); }));
+            testi.push_back(!tot ? QString() : totali.Testo(Bit(t), [&] { return TestoDueDecimali(t); }));
             testi.push_back(TestoCampo(rs, v[8], 8, clienti));
             testi.push_back(trattino);
         });

@@ -62,7 +62,9 @@ struct ElencoIngressi : ImpronteElencate {
 // The entries whose date is on or after `dal` and on or before `al` (an
 // invalid date sets no bound), ordered by date, time and key, newest first.
 // Read under the error routine; a failed read gives what was read.
-ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al);
+// The fingerprints of a list read before (`riuso`, emptied) lend their room to
+// the new one's.
+ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteElencate&& riuso = {});
 
 // An amount with two decimals and no grouping, as the list shows prices.
 QString TestoDueDecimali(double valore);

@@ -84,7 +84,8 @@ void F_Ingressi::AggiornaGriglia_Click()
     if (!letturaSilenziosa_)
         avviso.emplace();
     Griglia->SetVisible(false);
-    ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()));
+    ElencoIngressi elenco =
+        LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()), std::move(elencate_));
     elencoLetto_ = elenco.letto;
     // Back to the first row, as an emptied grid has it; the binding below
     // clears every cell, so the grid keeps its size for a list as long.
