@@ -44,7 +44,7 @@ quint64 Carica8(const char* p)
 
 bool Uguale(quint64 a, quint64 b) { return a == b; }
 // Compared in place, eight bytes at a time: the keys are short.
-bool Uguale(const QByteArray& a, const QByteArray& b)
+[[gnu::always_inline]] inline bool Uguale(const QByteArray& a, const QByteArray& b)
 {
     const qsizetype n = a.size();
     if (n != b.size())
@@ -73,9 +73,10 @@ void Copia(QByteArray& a, const QByteArray& b)
 
 // The texts of a column, each made once: a key is first compared with the
 // last few keys met (a day, an article or an amount of a long list comes back
-// row after row), then looked for in the column's table of every key met. A
+// row after row), then looked for in the column's table of every key met
+// (none for a column whose values seldom come back but on the next rows). A
 // text found is the very one the same key gave.
-template <typename Chiave, size_t Recenti>
+template <typename Chiave, size_t Recenti, bool Tabella = true>
 class TestiRipetuti {
     static_assert(Recenti > 0);
 
@@ -86,7 +87,11 @@ public:
         for (size_t i = 0; i < usate_; ++i)
             if (Uguale(voci_[i].chiave, chiave))
                 return voci_[i].testo;
-        QString t = tabella_.text(chiave, fai);
+        QString t;
+        if constexpr (Tabella)
+            t = tabella_.text(chiave, fai);
+        else
+            t = fai();
         Voce& v = voci_[prossima_];
         prossima_ = (prossima_ + 1) % Recenti;
         usate_ = std::min(usate_ + 1, Recenti);
@@ -246,12 +251,13 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteEl
     // again and again, and a long list is not moved while it grows.
     static size_t righeUltimoElenco = 0;
     static qsizetype byteUltimaRiga = 0;
-    // The days and the customers come back on the next rows, the articles
-    // and the amounts among a few; the times of a day hardly ever.
+    // The days come back on the next rows, the articles and the amounts
+    // among a few, the times of a day on other days; a customer (most rows
+    // have none) seldom on another row.
     TestiRipetuti<QByteArray, 1> date;
     TestiPerPosto<2048> ore;
     TestiRipetuti<QByteArray, 4> descrizioni;
-    TestiRipetuti<QByteArray, 2> clienti;
+    TestiRipetuti<QByteArray, 2, false> clienti;
     TestiRipetuti<quint64, 4> prezzi, quantitaTesti, totali;
     const QString trattino = QStringLiteral("-");
     core::ArchivioLettura a;
