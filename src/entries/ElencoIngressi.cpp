@@ -230,7 +230,7 @@ std::optional<double> Importo(const db::Row& rs, const core::ValoreRiga& v, int 
 
 }  // namespace
 
-ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteElencate&& riuso)
+ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ElencoIngressi&& riuso)
 {
     QString condizione = QStringLiteral("e.Indice <> 0");
     db::Params p;
@@ -244,7 +244,9 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteEl
     }
 
     ElencoIngressi e;
-    static_cast<ImpronteElencate&>(e) = std::move(riuso);
+    e.testi = std::move(riuso.testi);
+    e.impronte = std::move(riuso.impronte);
+    e.indici = std::move(riuso.indici);
     double quantita = 0;
     double totale = 0;
     // Room for as many rows as the last list had: the same period is listed
@@ -314,7 +316,7 @@ ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteEl
     return e;
 }
 
-core::Impronta ImpronteElencate::DellIngresso(int indice) const
+core::Impronta ElencoIngressi::DellIngresso(int indice) const
 {
     for (size_t r = 0; r < indici.size() && r < impronte.size(); ++r)
         if (indici[r] == indice)

@@ -29,20 +29,7 @@ constexpr int Cancella = 9;
 constexpr int Numero_ = 10;  // how many
 }  // namespace colonna
 
-// The fingerprints of the entries a list read, row by row with their keys:
-// an action started from a row compares with what the row showed.
-struct ImpronteElencate {
-    // The fingerprint of each row's entry, taken with the list's reading
-    // (none taken for a row whose reading failed), digested when asked for.
-    core::ImpronteRighe impronte;
-    // Each row's key as a number, as its text reads (InteroIniziale).
-    std::vector<int> indici;
-    // The fingerprint the list read of the entry of key `indice` (none taken
-    // when no row listed it).
-    core::Impronta DellIngresso(int indice) const;
-};
-
-struct ElencoIngressi : ImpronteElencate {
+struct ElencoIngressi {
     // One row per entry, colonna::Numero_ texts each, row after row: key,
     // number, date, time "HH.MM", description, price "0.00", quantity,
     // total "0.00", customer, "-".
@@ -50,6 +37,15 @@ struct ElencoIngressi : ImpronteElencate {
     size_t Righe() const { return testi.size() / colonna::Numero_; }
     const QString& Testo(size_t riga, int c) const { return testi[riga * colonna::Numero_ + size_t(c)]; }
     QStringList Riga(size_t riga) const;
+    // The fingerprint of each row's entry, taken with the list's reading
+    // (none taken for a row whose reading failed), digested when asked for:
+    // an action started from a row compares with what the row showed.
+    core::ImpronteRighe impronte;
+    // Each row's key as a number, as its text reads (InteroIniziale).
+    std::vector<int> indici;
+    // The fingerprint the list read of the entry of key `indice` (none taken
+    // when no row listed it).
+    core::Impronta DellIngresso(int indice) const;
     // The summary: the count, the sum of the quantities as a plain number,
     // the sum of the totals as an amount; all empty when nothing is listed.
     QString numeroIngressi;
@@ -62,9 +58,8 @@ struct ElencoIngressi : ImpronteElencate {
 // The entries whose date is on or after `dal` and on or before `al` (an
 // invalid date sets no bound), ordered by date, time and key, newest first.
 // Read under the error routine; a failed read gives what was read.
-// The fingerprints of a list read before (`riuso`, emptied) lend their room to
-// the new one's.
-ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ImpronteElencate&& riuso = {});
+// A list read before (`riuso`, emptied) lends its room to the new one.
+ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ElencoIngressi&& riuso = {});
 
 // An amount with two decimals and no grouping, as the list shows prices.
 QString TestoDueDecimali(double valore);

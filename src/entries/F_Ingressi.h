@@ -261,9 +261,10 @@ private:
     QString numeroDocProposto_;
     QString tipoDocProposto_;
     int annoDocProposto_ = 0;
-    // The fingerprint of each listed entry, as the list read it: an action
-    // started from a row compares with what the row showed.
-    ImpronteElencate elencate_;
+    // The list shown, as read (its texts moved to the grid): the fingerprint
+    // of each listed entry, so that an action started from a row compares
+    // with what the row showed.
+    ElencoIngressi elenco_;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

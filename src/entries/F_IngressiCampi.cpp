@@ -378,7 +378,7 @@ void F_Ingressi::CancellaIngresso(int IndiceDaCancellare)
     // entry loaded, when it is this one.
     const core::CancellazioneRecord c =
         entries::CancellaIngresso(IndiceDaCancellare, IndiceDaCancellare == indiceImpronta_ ? impronta_ : core::Impronta{},
-                                  elencate_.DellIngresso(IndiceDaCancellare));
+                                  elenco_.DellIngresso(IndiceDaCancellare));
     if (!c && c.cambiato != core::StatoRecord::Invariato)
         MsgBox(MessaggioCancellazioneIngresso(c.cambiato), vbCritical);
 }
