@@ -82,17 +82,19 @@ TEST(ImpronteElenco, SonoLeImpronteDiOgniRecordComeLaSuaLettura)
     const QString lungo = QString(300, QChar(u'è'));
     d.Execute(S("INSERT INTO V VALUES (1, 1, NULL, 0), (1, 2, -1, 9223372036854775807), "
                 "(1, 3, -9223372036854775808, 1099511627776), (2, 1, 0.5, -0.0), (2, 2, 1e300, ''), "
-                "(2, 3, 'àèì €', ?), (3, 1, x'00ff', x''), (4, 1, 127, 128), (4, 2, 16383, 16384)"),
-              {lungo});
+                "(2, 3, 'àèì €', ?), (3, 1, x'00ff', x'41424344'), (4, 1, 127, 128), (4, 2, 16383, 16384), "
+                // The texts of record 2 again, and bytes stored once as binary, once as text.
+                "(6, 1, x'41424344', 'ABCD'), (6, 2, 'àèì €', ?), (6, 3, 'àèì €', 'àèì €')"),
+              {lungo, lungo});
     const auto letture = [](int chiave) {
         return std::vector<LetturaImpronta>{
             {S("SELECT X, Y FROM V WHERE Chiave = ? AND Ordine = 1"), {chiave}},
             {S("SELECT Ordine, X, Y FROM V WHERE Chiave = ? AND Ordine > 1 ORDER BY Ordine"), {chiave}},
         };
     };
-    // Records 1 to 4, then 5 (not stored), read into the list row by row,
+    // Records 1 to 4, 5 (not stored) and 6, read into the list row by row,
     // half of them from the row itself and half from its values read once.
-    const std::vector<int> chiavi{1, 2, 3, 4, 5};
+    const std::vector<int> chiavi{1, 2, 3, 4, 5, 6};
     ImpronteRighe elenco;
     const auto aggiungi = [&](int chiave) {
         for (const LetturaImpronta& l : letture(chiave)) {
@@ -129,10 +131,12 @@ TEST(ImpronteElenco, SonoLeImpronteDiOgniRecordComeLaSuaLettura)
     elenco.Riduci(2);
     ASSERT_EQ(elenco.size(), 2u);
     aggiungi(4);
-    ASSERT_EQ(elenco.size(), 3u);
+    aggiungi(6);
+    ASSERT_EQ(elenco.size(), 4u);
     EXPECT_EQ(elenco[0], Impronta::Prendi(d, letture(1)));
     EXPECT_EQ(elenco[1], Impronta::Prendi(d, letture(2)));
     EXPECT_EQ(elenco[2], Impronta::Prendi(d, letture(4)));
+    EXPECT_EQ(elenco[3], Impronta::Prendi(d, letture(6)));
     elenco.Riduci(0);
     EXPECT_TRUE(elenco.empty());
 }
