@@ -113,6 +113,172 @@ Impronta ImprontaRighe::Chiudi()
     return i;
 }
 
+ValoreRiga ValoreRiga::Leggi(const db::Row& r, int c)
+{
+    ValoreRiga v;
+    v.tipo = r.StorageOf(c);
+    switch (v.tipo) {
+    case db::Row::Storage::Integer: v.intero = r.Integer(c); break;
+    case db::Row::Storage::Real: v.reale = r.Real(c); break;
+    case db::Row::Storage::Text:
+    case db::Row::Storage::Binary: v.byte = r.Bytes(c); break;
+    case db::Row::Storage::Null: break;
+    }
+    return v;
+}
+
+// A list's records are kept as their readings' signs and values: a sign byte
+// ('L' a reading, 'R' a row, then 'N', 'I', 'F', 'V' or 'B' for each value as
+// ImprontaRighe signs it), a whole number as its zigzag base-128 digits, a
+// real as its eight bytes, a text or binary value as its length's digits and
+// its bytes. A fingerprint asked for writes them again as ImprontaRighe's
+// stream and digests it.
+namespace {
+
+char* ScriviNumero(char* p, quint64 n)
+{
+    while (n >= 0x80) {
+        *p++ = char(n | 0x80);
+        n >>= 7;
+    }
+    *p++ = char(n);
+    return p;
+}
+
+quint64 LeggiNumero(const char*& p)
+{
+    quint64 n = 0;
+    for (int spostamento = 0;; spostamento += 7) {
+        const uchar b = uchar(*p++);
+        n |= quint64(b & 0x7F) << spostamento;
+        if (!(b & 0x80))
+            return n;
+    }
+}
+
+constexpr qsizetype CifreMassime = 10;
+
+}  // namespace
+
+void ImpronteRighe::Lettura()
+{
+    valori_.append('L');
+    ++letture_;
+}
+
+void ImpronteRighe::Riga(const db::Row& r)
+{
+    const int n = r.FieldCount();
+    std::vector<ValoreRiga> v(static_cast<size_t>(n));
+    for (int c = 0; c < n; ++c)
+        v[size_t(c)] = ValoreRiga::Leggi(r, c);
+    Riga(v.data(), n);
+}
+
+void ImpronteRighe::Riga(const ValoreRiga* valori, int n)
+{
+    if (letture_ == 1)
+        presente_ = true;
+    // Room for the row at its longest, made at once and growing by the room
+    // held, so that a list's values are moved seldom; cut to what was written.
+    qsizetype serve = 1;
+    for (int i = 0; i < n; ++i)
+        serve += 1 + CifreMassime + valori[i].byte.size() + 8;
+    const qsizetype dove = valori_.size();
+    if (dove + serve > valori_.capacity())
+        valori_.reserve(std::max(dove + serve, 2 * valori_.capacity() + 4096));
+    valori_.resize(dove + serve);
+    char* const inizio = valori_.data() + dove;
+    char* p = inizio;
+    *p++ = 'R';
+    for (int i = 0; i < n; ++i) {
+        const ValoreRiga& v = valori[i];
+        switch (v.tipo) {
+        case db::Row::Storage::Null: *p++ = 'N'; break;
+        case db::Row::Storage::Integer:
+            *p++ = 'I';
+            p = ScriviNumero(p, (quint64(v.intero) << 1) ^ quint64(v.intero >> 63));
+            break;
+        case db::Row::Storage::Real:
+            *p++ = 'F';
+            std::memcpy(p, &v.reale, sizeof v.reale);
+            p += sizeof v.reale;
+            break;
+        case db::Row::Storage::Text:
+        case db::Row::Storage::Binary:
+            *p++ = v.tipo == db::Row::Storage::Text ? 'V' : 'B';
+            p = ScriviNumero(p, quint64(v.byte.size()));
+            if (!v.byte.isEmpty())
+                std::memcpy(p, v.byte.data(), size_t(v.byte.size()));
+            p += v.byte.size();
+            break;
+        }
+    }
+    valori_.resize(dove + (p - inizio));
+}
+
+void ImpronteRighe::Chiudi()
+{
+    fine_.push_back(valori_.size());
+    presenti_.push_back(presente_);
+    letture_ = 0;
+    presente_ = false;
+}
+
+Impronta ImpronteRighe::operator[](size_t i) const
+{
+    if (i >= fine_.size())
+        return {};
+    const char* p = valori_.constData() + (i == 0 ? 0 : fine_[i - 1]);
+    const char* const fine = valori_.constData() + fine_[i];
+    // The very stream ImprontaRighe makes of the same readings.
+    ImprontaRighe r;
+    while (p < fine) {
+        const char segno = *p++;
+        switch (segno) {
+        case 'I': {
+            const quint64 z = LeggiNumero(p);
+            const qint64 n = qint64(z >> 1) ^ -qint64(z & 1);
+            Aggiungi(r.flusso_, segno, QByteArrayView(reinterpret_cast<const char*>(&n), sizeof n));
+            break;
+        }
+        case 'F':
+            Aggiungi(r.flusso_, segno, QByteArrayView(p, sizeof(double)));
+            p += sizeof(double);
+            break;
+        case 'V':
+        case 'B': {
+            const qsizetype n = qsizetype(LeggiNumero(p));
+            Aggiungi(r.flusso_, segno, QByteArrayView(p, n));
+            p += n;
+            break;
+        }
+        default:  // 'L', 'R', 'N': a sign alone
+            Aggiungi(r.flusso_, segno);
+            break;
+        }
+    }
+    r.presente_ = presenti_[i];
+    return r.Chiudi();
+}
+
+void ImpronteRighe::Riduci(size_t n)
+{
+    n = std::min(n, fine_.size());
+    valori_.resize(n == 0 ? 0 : fine_[n - 1]);
+    fine_.resize(n);
+    presenti_.resize(n);
+    letture_ = 0;
+    presente_ = false;
+}
+
+void ImpronteRighe::Riserva(size_t n, qsizetype byte)
+{
+    fine_.reserve(n);
+    presenti_.reserve(n);
+    valori_.reserve(qsizetype(n) * byte);
+}
+
 QString Impronta::Testo() const
 {
     if (!presa_)

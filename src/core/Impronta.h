@@ -86,6 +86,62 @@ private:
     QByteArray flusso_;
     int letture_ = 0;
     bool presente_ = false;
+    friend class ImpronteRighe;
+};
+
+// A column's value as a row holds it, read once: its storage and, by that,
+// the number or the bytes (which live as long as the row).
+struct ValoreRiga {
+    db::Row::Storage tipo = db::Row::Storage::Null;
+    qint64 intero = 0;
+    double reale = 0;
+    QByteArrayView byte;
+
+    // Column c of the row.
+    static ValoreRiga Leggi(const db::Row& r, int c);
+    // A number as db::Row::Number gives it (0 unless stored as a number).
+    double Numero() const
+    {
+        return tipo == db::Row::Storage::Integer ? double(intero) : tipo == db::Row::Storage::Real ? reale : 0.0;
+    }
+};
+
+// The fingerprints of the many records a list reads one after another, taken
+// as ImprontaRighe takes them, but kept as the values their rows gave (in a
+// compact form of their own) and digested only when one is asked for: a list
+// of a whole season makes no digest of the rows nobody acts on, and an action
+// still compares with what the list read, not with the record as it is when
+// the operator acts.
+class ImpronteRighe {
+public:
+    // The rows of the record in course, as ImprontaRighe's.
+    void Lettura();
+    void Riga(const db::Row& r);
+    // The same from the n values of a row read once (ValoreRiga::Leggi of
+    // each column).
+    void Riga(const ValoreRiga* valori, int n);
+    // The record in course is the next one kept.
+    void Chiudi();
+
+    size_t size() const { return fine_.size(); }
+    bool empty() const { return fine_.empty(); }
+    // The fingerprint of the i-th record kept: what ImprontaRighe::Chiudi
+    // gives of the same readings.
+    Impronta operator[](size_t i) const;
+    // Keeps the first n records (no more than there are; 0 empties it) and
+    // drops the record in course.
+    void Riduci(size_t n);
+    // Room for n records of `byte` bytes each, kept.
+    void Riserva(size_t n, qsizetype byte);
+    // How many bytes the records kept take (for the room of the next list).
+    qsizetype Byte() const { return valori_.size(); }
+
+private:
+    QByteArray valori_;              // every record's values, one after another
+    std::vector<qsizetype> fine_;    // where each record kept ends in it
+    std::vector<bool> presenti_;     // its first reading found a row
+    int letture_ = 0;                // of the record in course
+    bool presente_ = false;
 };
 
 enum class StatoRecord {

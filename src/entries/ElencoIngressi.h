@@ -38,10 +38,14 @@ struct ElencoIngressi {
     const QString& Testo(size_t riga, int c) const { return testi[riga * colonna::Numero_ + size_t(c)]; }
     QStringList Riga(size_t riga) const;
     // The fingerprint of each row's entry, taken with the list's reading
-    // (none taken for a row whose reading failed).
-    std::vector<core::Impronta> impronte;
+    // (none taken for a row whose reading failed), digested when asked for:
+    // an action started from a row compares with what the row showed.
+    core::ImpronteRighe impronte;
     // Each row's key as a number, as its text reads (InteroIniziale).
     std::vector<int> indici;
+    // The fingerprint the list read of the entry of key `indice` (none taken
+    // when no row listed it).
+    core::Impronta DellIngresso(int indice) const;
     // The summary: the count, the sum of the quantities as a plain number,
     // the sum of the totals as an amount; all empty when nothing is listed.
     QString numeroIngressi;
@@ -54,7 +58,8 @@ struct ElencoIngressi {
 // The entries whose date is on or after `dal` and on or before `al` (an
 // invalid date sets no bound), ordered by date, time and key, newest first.
 // Read under the error routine; a failed read gives what was read.
-ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al);
+// A list read before (`riuso`, emptied) lends its room to the new one.
+ElencoIngressi LeggiElencoIngressi(const QDate& dal, const QDate& al, ElencoIngressi&& riuso = {});
 
 // An amount with two decimals and no grouping, as the list shows prices.
 QString TestoDueDecimali(double valore);

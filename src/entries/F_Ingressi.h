@@ -15,6 +15,7 @@
 // document).
 
 #include "customers/BloccoCliente.h"
+#include "entries/ElencoIngressi.h"
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
 #include "platform/ui/Form.h"
@@ -22,7 +23,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <unordered_map>
 #include <memory>
 
 namespace entries {
@@ -261,9 +261,10 @@ private:
     QString numeroDocProposto_;
     QString tipoDocProposto_;
     int annoDocProposto_ = 0;
-    // The fingerprint of each listed entry, by key, as the list read it: an
-    // action started from a row compares with what the row showed.
-    std::unordered_map<int, ImprontaRiga> improntaRighe_;
+    // The list shown, as read (its texts moved to the grid): the fingerprint
+    // of each listed entry, so that an action started from a row compares
+    // with what the row showed.
+    ElencoIngressi elenco_;
     int rigaEvidenziata_ = 0;
     bool ignoraCambioSelezione_ = false;
     bool inClick_ = false;

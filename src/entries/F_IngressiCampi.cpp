@@ -376,10 +376,9 @@ void F_Ingressi::CancellaIngresso(int IndiceDaCancellare)
 {
     // Compared with what the window showed of it: its list row, and the
     // entry loaded, when it is this one.
-    const auto elencata = improntaRighe_.find(IndiceDaCancellare);
     const core::CancellazioneRecord c =
         entries::CancellaIngresso(IndiceDaCancellare, IndiceDaCancellare == indiceImpronta_ ? impronta_ : core::Impronta{},
-                                  elencata != improntaRighe_.end() ? elencata->second : ImprontaRiga());
+                                  elenco_.DellIngresso(IndiceDaCancellare));
     if (!c && c.cambiato != core::StatoRecord::Invariato)
         MsgBox(MessaggioCancellazioneIngresso(c.cambiato), vbCritical);
 }

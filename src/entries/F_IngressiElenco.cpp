@@ -84,7 +84,8 @@ void F_Ingressi::AggiornaGriglia_Click()
     if (!letturaSilenziosa_)
         avviso.emplace();
     Griglia->SetVisible(false);
-    ElencoIngressi elenco = LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()));
+    ElencoIngressi elenco =
+        LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()), std::move(elenco_));
     elencoLetto_ = elenco.letto;
     // Back to the first row, as an emptied grid has it; the binding below
     // clears every cell, so the grid keeps its size for a list as long.
@@ -121,10 +122,10 @@ void F_Ingressi::AggiornaGriglia_Click()
                 elenco.testi[r * colonna::Numero_ + size_t(c)] = QString();
     }
     Griglia->Bind(titoli, std::move(elenco.testi));
-    improntaRighe_.clear();
-    improntaRighe_.reserve(righe);
-    for (size_t r = 0; r < righe; ++r)
-        improntaRighe_[elenco.indici[r]] = std::move(elenco.impronte[r]);
+    // Kept for the actions on its rows; its texts, now the grid's, leave
+    // their room to the next list.
+    elenco.testi.clear();
+    elenco_ = std::move(elenco);
     for (int c = 0; c < colonna::Numero_; ++c) {
         Griglia->SetColWidth(c, larghezza(c, colonne[c].larghezza));
         if (colonne[c].allineamento >= 0)
@@ -133,7 +134,7 @@ void F_Ingressi::AggiornaGriglia_Click()
     for (int r = 1; r < Griglia->Rows(); ++r)
         Griglia->SetCellBackColorAt(r, colonna::Cancella, ColoreCancella);
     Griglia->SetCol(colonna::Numero);
-    CalcolaTotaleGriglia(elenco.numeroIngressi, elenco.totQuantita, elenco.totTotale);
+    CalcolaTotaleGriglia(elenco_.numeroIngressi, elenco_.totQuantita, elenco_.totTotale);
     Griglia->SetVisible(true);
 }
 
@@ -204,10 +205,8 @@ void F_Ingressi::CancellaRiga_Click()
     // The entry and its movement go together, or neither does; compared with
     // what its list row showed and with the entry as loaded, a change made on
     // another computer refuses it all and the window keeps what it shows.
-    const auto elencata = improntaRighe_.find(indice);
-    const core::CancellazioneRecord c =
-        entries::CancellaIngresso(indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{},
-                                  elencata != improntaRighe_.end() ? elencata->second : ImprontaRiga());
+    const core::CancellazioneRecord c = entries::CancellaIngresso(
+        indice, indice == indiceImpronta_ ? impronta_ : core::Impronta{}, elenco_.DellIngresso(indice));
     if (!c) {
         ColoraRiga(riga, colore);
         if (c.cambiato != core::StatoRecord::Invariato)

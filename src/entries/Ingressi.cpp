@@ -365,39 +365,46 @@ QString MessaggioIngressoCambiato(core::StatoRecord stato)
 }
 
 void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
-                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga)
+                           core::ImpronteRighe& impronte,
+                           const std::function<void(const db::Row&, const core::ValoreRiga*)>& riga)
 {
     db::Params p;
     p << TipoIngresso;
     for (const QVariant& v : parametri)
         p << v;
-    // Each entry's fingerprint from its own rows of this reading.
-    core::ImprontaRighe impronta;
+    // Each entry's fingerprint from its own rows of this reading; every
+    // column read once, for the fingerprint and for the list.
     qint64 ultimo = 0;
     bool aperto = false;
+    std::vector<core::ValoreRiga> valori;
     d.ForEachRow(SqlIngressiElencati(condizione), p, [&](const db::Row& r) {
-        const qint64 indice = static_cast<qint64>(r.Number(0));
-        if (!aperto || indice != ultimo) {
+        const int colonne = r.FieldCount();
+        valori.resize(size_t(colonne));
+        for (int c = 0; c < colonne; ++c)
+            valori[size_t(c)] = core::ValoreRiga::Leggi(r, c);
+        const qint64 indice = static_cast<qint64>(valori[0].Numero());
+        const bool nuovo = !aperto || indice != ultimo;
+        if (nuovo) {
             if (aperto)
-                impronte.push_back(impronta.Chiudi());
+                impronte.Chiudi();
             aperto = true;
             ultimo = indice;
-            if (riga)
-                riga(r);
-            impronta.Lettura();
+            impronte.Lettura();
         }
-        impronta.Riga(r);
+        impronte.Riga(valori.data(), colonne);
+        if (nuovo && riga)
+            riga(r, valori.data());
     });
     if (aperto)
-        impronte.push_back(impronta.Chiudi());
+        impronte.Chiudi();
 }
 
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice)
 {
-    std::vector<ImprontaRiga> i;
+    core::ImpronteRighe i;
     LeggiIngressiElencati(d, QStringLiteral("e.Indice = ?"), {indice}, i);
     if (!i.empty())
-        return i.front();
+        return i[0];
     // Not stored: a fingerprint of no rows.
     core::ImprontaRighe nessuna;
     nessuna.Lettura();

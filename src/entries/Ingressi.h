@@ -185,12 +185,14 @@ using ImprontaRiga = core::Impronta;
 
 // The entries as a list reads them, in one statement: for every entry the
 // condition `condizione` (on TabellaIngressi as "e", with `parametri`)
-// selects, newest first (by date, time and key), `riga` gets its row once:
-// columns 0 to 8 are key, number, date, time, description, price, quantity,
-// total and company name. `impronte` gets the entries' fingerprints in the
-// same order, each once its entry was read whole.
+// selects, newest first (by date, time and key), `riga` gets its row once,
+// with the values of its columns as read (each column read once): columns 0
+// to 8 are key, number, date, time, description, price, quantity, total and
+// company name. `impronte` keeps the entries' fingerprints in the same order,
+// each once its entry was read whole (digested when asked for).
 void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db::Params& parametri,
-                           std::vector<ImprontaRiga>& impronte, const std::function<void(const db::Row&)>& riga = {});
+                           core::ImpronteRighe& impronte,
+                           const std::function<void(const db::Row&, const core::ValoreRiga*)>& riga = {});
 // The fingerprint a list would take now of the entry (not RecordPresente when it is not stored).
 ImprontaRiga ImprontaIngressoElencato(db::Database& d, int indice);
 

@@ -67,4 +67,78 @@ TEST_F(ImprontaRecord, VedeOgniDifferenzaDelRecordENessunAltra)
     EXPECT_EQ(ConfrontaImpronta(d, Impronta{}, letture), StatoRecord::Invariato);
 }
 
+// A list's fingerprints kept in their compact form and digested when asked
+// for are the very ones each record's own reading gives, for values of every
+// storage (Null, whole numbers of any size and sign, reals, empty, accented
+// and long texts, binary values), for several readings of a record and for a
+// record not stored; keeping the first n drops the rest and the record in
+// course, and the next records still match.
+TEST(ImpronteElenco, SonoLeImpronteDiOgniRecordComeLaSuaLettura)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    db::Database d = db::Database::Create(dir.filePath(S("v.mdb")));
+    d.Execute(S("CREATE TABLE V (Chiave INTEGER, Ordine INTEGER, X, Y)"));
+    const QString lungo = QString(300, QChar(u'è'));
+    d.Execute(S("INSERT INTO V VALUES (1, 1, NULL, 0), (1, 2, -1, 9223372036854775807), "
+                "(1, 3, -9223372036854775808, 1099511627776), (2, 1, 0.5, -0.0), (2, 2, 1e300, ''), "
+                "(2, 3, 'àèì €', ?), (3, 1, x'00ff', x'41424344'), (4, 1, 127, 128), (4, 2, 16383, 16384), "
+                // The texts of record 2 again, and bytes stored once as binary, once as text.
+                "(6, 1, x'41424344', 'ABCD'), (6, 2, 'àèì €', ?), (6, 3, 'àèì €', 'àèì €')"),
+              {lungo, lungo});
+    const auto letture = [](int chiave) {
+        return std::vector<LetturaImpronta>{
+            {S("SELECT X, Y FROM V WHERE Chiave = ? AND Ordine = 1"), {chiave}},
+            {S("SELECT Ordine, X, Y FROM V WHERE Chiave = ? AND Ordine > 1 ORDER BY Ordine"), {chiave}},
+        };
+    };
+    // Records 1 to 4, 5 (not stored) and 6, read into the list row by row,
+    // half of them from the row itself and half from its values read once.
+    const std::vector<int> chiavi{1, 2, 3, 4, 5, 6};
+    ImpronteRighe elenco;
+    const auto aggiungi = [&](int chiave) {
+        for (const LetturaImpronta& l : letture(chiave)) {
+            elenco.Lettura();
+            d.ForEachRow(l.sql, l.parametri, [&](const db::Row& r) {
+                if (chiave % 2) {
+                    elenco.Riga(r);
+                    return;
+                }
+                std::vector<ValoreRiga> v;
+                for (int c = 0; c < r.FieldCount(); ++c)
+                    v.push_back(ValoreRiga::Leggi(r, c));
+                elenco.Riga(v.data(), int(v.size()));
+            });
+        }
+        elenco.Chiudi();
+    };
+    for (int k : chiavi)
+        aggiungi(k);
+    ASSERT_EQ(elenco.size(), chiavi.size());
+    for (size_t i = 0; i < chiavi.size(); ++i) {
+        SCOPED_TRACE(chiavi[i]);
+        const Impronta propria = Impronta::Prendi(d, letture(chiavi[i]));
+        EXPECT_EQ(elenco[i], propria);
+        EXPECT_EQ(elenco[i].RecordPresente(), chiavi[i] != 5);
+        EXPECT_EQ(Impronta::DaTesto(elenco[i].Testo()), propria);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_NE(elenco[i], elenco[j]);
+    }
+    EXPECT_FALSE(elenco[chiavi.size()].Presa());
+
+    // The first two kept; a record begun and not closed is dropped too.
+    elenco.Lettura();
+    elenco.Riduci(2);
+    ASSERT_EQ(elenco.size(), 2u);
+    aggiungi(4);
+    aggiungi(6);
+    ASSERT_EQ(elenco.size(), 4u);
+    EXPECT_EQ(elenco[0], Impronta::Prendi(d, letture(1)));
+    EXPECT_EQ(elenco[1], Impronta::Prendi(d, letture(2)));
+    EXPECT_EQ(elenco[2], Impronta::Prendi(d, letture(4)));
+    EXPECT_EQ(elenco[3], Impronta::Prendi(d, letture(6)));
+    elenco.Riduci(0);
+    EXPECT_TRUE(elenco.empty());
+}
+
 }  // namespace
