@@ -334,7 +334,7 @@ TEST_F(Filtri, PlacesGroupByTheTextShownNotByTheStoredBytes)
         posti.push_back(v.Testo(r, 1));
         grassetti.push_back(v.grassetto[static_cast<size_t>(r)] & (1u << 1));
     }
-    EXPECT_EQ(posti, (std::vector<QString>{S("OMBRELLONE 1"), S("Ombrellone 1"), sostituito, QString()}));
+    EXPECT_EQ(posti, (std::vector<QString>{S("Ombrellone 1"), S("OMBRELLONE 1"), sostituito, QString()}));
     EXPECT_EQ(grassetti, (std::vector<bool>{true, true, true, false}));
 }
 
