@@ -399,28 +399,45 @@ void F_StoricoPrenotazioni::AggiornaGriglia_Click()
         Aggiorna2_Click();
 }
 
+namespace {
+
+// A view's rows as the grid asks for their texts.
+class TestiVista : public ui::GridTexts {
+public:
+    explicit TestiVista(Vista v) : v_(std::move(v)) {}
+    QString text(int riga, int colonna) const override { return v_.Testo(riga, colonna); }
+
+private:
+    const Vista v_;
+};
+
+}  // namespace
+
 void F_StoricoPrenotazioni::Riempi(Vista v, const std::vector<ColonnaVista>& colonne)
 {
     ui::FlexGrid* g = GrigliaSpiaggia;
     g->SetVisible(false);
     g->SetRedraw(false);
-    // The old rows go first, so that every row given is new to the view.
+    // The old rows go first, and the caption row's looks with them.
     g->SetRows(1);
-    QStringList titoli;
-    for (const ColonnaVista& c : colonne)
-        titoli << c.titolo;
+    g->Clear();
+    g->SetCols(static_cast<int>(colonne.size()));
+    for (int c = 0; c < static_cast<int>(colonne.size()); ++c)
+        g->SetTextMatrix(0, c, colonne[static_cast<size_t>(c)].titolo);
     const int righe = v.Righe();
-    // The texts move into the grid's cells as they are made.
-    g->Bind(titoli, std::move(v.celle));
+    const std::vector<unsigned> grassetti = std::move(v.grassetto);
+    const std::vector<unsigned char> ombre = std::move(v.ombreggiata);
+    // The grid makes the texts of the rows it shows.
+    g->BindTexts(1, righe, std::make_shared<TestiVista>(std::move(v)));
     rigaEvidenziata_ = 0;
     colorePrecedente_ = 0;
     // The shading by row first, while the grid keeps its looks by row.
-    for (int r = 0; r < righe && r < static_cast<int>(v.ombreggiata.size()); ++r)
-        if (v.ombreggiata[static_cast<size_t>(r)])
+    for (int r = 0; r < righe && r < static_cast<int>(ombre.size()); ++r)
+        if (ombre[static_cast<size_t>(r)])
             g->SetRowBackColor(r + 1, Ombra);
     const int n = g->Cols();
-    for (int r = 0; r < righe && r < static_cast<int>(v.grassetto.size()); ++r) {
-        const unsigned grassetto = v.grassetto[static_cast<size_t>(r)];
+    for (int r = 0; r < righe && r < static_cast<int>(grassetti.size()); ++r) {
+        const unsigned grassetto = grassetti[static_cast<size_t>(r)];
         for (int c = 0; grassetto >> c && c < n; ++c)
             if (grassetto & (1u << c))
                 g->SetCellFontBoldAt(r + 1, c, true);

@@ -9,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace reports::history {
@@ -63,22 +64,6 @@ QByteArrayView Sottostringa(QByteArrayView t, int inizio, int quanti)
     return t.sliced(i, j - i);
 }
 
-// A whole number's decimal digits, as QString::number writes them, made at once.
-QString TestoIntero(qint64 n)
-{
-    char16_t b[24];
-    char16_t* fine = b + 24;
-    char16_t* p = fine;
-    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
-    do {
-        *--p = static_cast<char16_t>(u'0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (n < 0)
-        *--p = u'-';
-    return QString(reinterpret_cast<const QChar*>(p), fine - p);
-}
-
 // The stored value's text as SQLite's string functions see it.
 QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
 {
@@ -92,9 +77,11 @@ QByteArray TestoMemorizzato(const db::Row& r, int i, db::Row::Storage tipo)
     }
 }
 
+// Writes each cell of a row into the view as the bytes of the text it shows
+// (an amount as its number), without making a text.
 class LettoreCelle {
 public:
-    explicit LettoreCelle(const std::vector<Cella>& celle) : celle_(celle), testi_(celle.size()), importi_(celle.size())
+    explicit LettoreCelle(const std::vector<Cella>& celle) : celle_(celle)
     {
         int colonna = 0;
         for (const Cella& c : celle_) {
@@ -118,75 +105,65 @@ public:
         return campi.join(S(", "));
     }
 
-    QString Testo(const db::Row& r, size_t cella)
+    // The columns whose cells hold an amount.
+    std::vector<unsigned char> Importi() const
+    {
+        std::vector<unsigned char> importi;
+        for (const Cella& c : celle_)
+            importi.push_back(c.forma == Forma::Importo);
+        return importi;
+    }
+
+    // Appends the cell's bytes to `dati`; nothing for Null.
+    void Scrivi(const db::Row& r, size_t cella, QByteArray& dati) const
     {
         const Cella& c = celle_[cella];
         const int i = colonne_[cella];
         const db::Row::Storage tipo = r.StorageOf(i);
         if (tipo == db::Row::Storage::Null)
-            return QString();
-        db::RepeatedTexts<QByteArray>& testi = testi_[cella];
+            return;
         switch (c.forma) {
         case Forma::Campo:
-            if (tipo == db::Row::Storage::Text)
-                return testi.text(r.Bytes(i));
-            if (tipo == db::Row::Storage::Integer) {
+            if (tipo == db::Row::Storage::Text) {
+                dati.append(r.Bytes(i));
+            } else if (tipo == db::Row::Storage::Integer) {
                 // SQLite's text of a whole number is its decimal digits.
-                const qint64 n = r.Integer(i);
-                return importi_[cella].text(static_cast<quint64>(n), [&] { return TestoIntero(n); });
+                char b[24];
+                const auto fine = std::to_chars(b, b + sizeof b, r.Integer(i)).ptr;
+                dati.append(b, fine - b);
+            } else {
+                dati.append(r.Text(i).toUtf8());
             }
-            return r.Text(i);
+            return;
         case Forma::Data: {
             const QByteArray t = TestoMemorizzato(r, i, tipo);
-            return testi.text(t, [&] {
-                QByteArray d;
-                d.reserve(10);
-                d.append(Sottostringa(t, 9, 2)).append('/').append(Sottostringa(t, 6, 2)).append('/').append(
-                    Sottostringa(t, 1, 4));
-                return QString::fromUtf8(d);
-            });
+            dati.append(Sottostringa(t, 9, 2)).append('/').append(Sottostringa(t, 6, 2)).append('/').append(
+                Sottostringa(t, 1, 4));
+            return;
         }
         case Forma::Importo: {
-            // printf('%.2f') of the stored number, by the engine's own formatting.
             const double v = tipo == db::Row::Storage::Integer ? static_cast<double>(r.Integer(i))
                              : tipo == db::Row::Storage::Real  ? r.Real(i)
                                                                : TestoMemorizzato(r, i, tipo).toDouble();
-            quint64 bit = 0;
-            std::memcpy(&bit, &v, sizeof bit);
-            return importi_[cella].text(bit, [&] {
-                char b[400];
-                sqlite3_snprintf(sizeof b, b, "%.2f", v);
-                QString t = QString::fromLatin1(b);
-                t.replace(QLatin1Char('.'), QLatin1Char(','));
-                return t;
-            });
+            dati.append(reinterpret_cast<const char*>(&v), sizeof v);
+            return;
         }
-        case Forma::Iniziale: {
-            const QByteArray t = TestoMemorizzato(r, i, tipo);
-            const QByteArrayView v = Sottostringa(t, 1, 1);
-            return testi.text(QByteArray::fromRawData(v.data(), v.size()),
-                              [&] { return QString::fromUtf8(v.data(), v.size()); });
-        }
+        case Forma::Iniziale:
+            dati.append(Sottostringa(TestoMemorizzato(r, i, tipo), 1, 1));
+            return;
         case Forma::Articolo: {
             const db::Row::Storage secondo = r.StorageOf(i + 1);
             if (secondo == db::Row::Storage::Null)
-                return QString();
-            // Put together in a buffer of the reading's own, made once.
-            QByteArray& t = articolo_;
-            t.clear();
-            t.append(TestoMemorizzato(r, i, tipo)).append(' ').append(TestoMemorizzato(r, i + 1, secondo));
-            return testi.text(t, [&] { return QString::fromUtf8(t); });
+                return;
+            dati.append(TestoMemorizzato(r, i, tipo)).append(' ').append(TestoMemorizzato(r, i + 1, secondo));
+            return;
         }
         }
-        return QString();
     }
 
 private:
     const std::vector<Cella>& celle_;
     std::vector<int> colonne_;
-    std::vector<db::RepeatedTexts<QByteArray>> testi_;
-    std::vector<db::RepeatedTexts<quint64>> importi_;  // by a number's bits
-    QByteArray articolo_;
 };
 
 // A stored amount as SQLite's SUM takes it: a whole number as it is, any
@@ -312,15 +289,19 @@ TotaliStorico SommaTotali(std::vector<PerTotali>& letti)
     return t;
 }
 
-// `righe`: how many rows the view read last, room made for as many.
+// `righe` and `byte`: how many rows the view read last and how long their
+// cells were, room made for as many.
 Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const CampiTotali& campi, const QString& resto,
-            const db::Params& valori, size_t& righe)
+            const db::Params& valori, size_t& righe, qsizetype& byte)
 {
     Vista v;
     v.colonne = static_cast<int>(celle.size());
     const size_t n = celle.size();
-    v.celle.reserve(righe * n);
     LettoreCelle lettore(celle);
+    v.importi = lettore.Importi();
+    v.inizi.reserve(righe * n + 1);
+    v.inizi.push_back(0);
+    v.dati.reserve(byte);
     auto campo = [&](int c) { return c >= 0 ? lettore.Campo(static_cast<size_t>(c)) : lettore.Campi() - 1 - c; };
     const int riga = campo(campi.riga), posto = campo(campi.posto), indice = campo(campi.indice),
               saldato = campo(campi.saldato), totale = campo(campi.totale), acconto = campo(campi.acconto);
@@ -334,10 +315,13 @@ Vista Leggi(db::Database& d, const std::vector<Cella>& celle, const CampiTotali&
                              LeggiImporto(r, acconto)});
         if (r.StorageOf(posto) == db::Row::Storage::Null)
             return;  // no booked place: in the totals only
-        for (size_t i = 0; i < n; ++i)
-            v.celle.push_back(lettore.Testo(r, i));
+        for (size_t i = 0; i < n; ++i) {
+            lettore.Scrivi(r, i, v.dati);
+            v.inizi.push_back(static_cast<quint32>(v.dati.size()));
+        }
     });
     righe = std::max(letti.size(), static_cast<size_t>(v.Righe()));
+    byte = std::max(byte, v.dati.size());
     v.totali = SommaTotali(letti);
     return v;
 }
@@ -512,7 +496,8 @@ Vista LeggiVistaPrenotazioni(db::Database& d, const FiltroStorico& f)
     static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaMovimentiSpiaggia.rowid", -1, -2, 0, 10,
                                        4, 3};
     static size_t righe = 0;
-    return Leggi(d, celle, totali, resto, v, righe);
+    static qsizetype byte = 0;
+    return Leggi(d, celle, totali, resto, v, righe, byte);
 }
 
 Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
@@ -540,7 +525,8 @@ Vista LeggiVistaArticoli(db::Database& d, const FiltroStorico& f)
     static const CampiTotali totali = {"TabellaPrenotazioniSpiaggia.rowid, TabellaPrenotazioniSpiaggia.Indice", -1, 0, -2,
                                        11, 5, 4};
     static size_t righe = 0;
-    return Leggi(d, celle, totali, resto, v, righe);
+    static qsizetype byte = 0;
+    return Leggi(d, celle, totali, resto, v, righe, byte);
 }
 
 QString TestoSaldato(const QString& valore)
@@ -560,43 +546,91 @@ QString ImportoVista(const QVariant& v)
     return QString::number(v.toDouble(), 'f', 2).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+int Vista::Righe() const
+{
+    return colonne > 0 && !inizi.empty() ? static_cast<int>((inizi.size() - 1) / static_cast<size_t>(colonne)) : 0;
+}
+
+QByteArrayView Vista::Byte(int r, int c) const
+{
+    const size_t k = static_cast<size_t>(r) * static_cast<size_t>(colonne) + static_cast<size_t>(c);
+    return QByteArrayView(dati.constData() + inizi[k], inizi[k + 1] - inizi[k]);
+}
+
+QString Vista::Mostrato(int r, int c) const
+{
+    const QByteArrayView b = Byte(r, c);
+    if (b.isEmpty())
+        return QString();
+    if (static_cast<size_t>(c) < importi.size() && importi[static_cast<size_t>(c)]) {
+        // printf('%.2f') of the stored number, by the engine's own formatting.
+        double v = 0;
+        std::memcpy(&v, b.data(), sizeof v);
+        char t[400];
+        sqlite3_snprintf(sizeof t, t, "%.2f", v);
+        QString testo = QString::fromLatin1(t);
+        testo.replace(QLatin1Char('.'), QLatin1Char(','));
+        return testo;
+    }
+    return QString::fromUtf8(b);
+}
+
+QString Vista::Testo(int r, int c) const
+{
+    if (r < 0 || r >= Righe() || c < 0 || c >= colonne)
+        return QString();
+    if (static_cast<size_t>(r) < vuote.size() && (vuote[static_cast<size_t>(r)] >> c & 1u))
+        return QString();
+    return c == saldato ? TestoSaldato(Mostrato(r, c)) : Mostrato(r, c);
+}
+
+bool Vista::Uguali(int r1, int r2, int c) const
+{
+    if (c < 0 || c >= colonne)
+        return true;
+    const QByteArrayView a = Byte(r1, c), b = Byte(r2, c);
+    if (a == b)
+        return true;
+    // Different bytes show one text only where they are not plain ASCII, or
+    // are amounts.
+    auto ascii = [](QByteArrayView t) {
+        return std::all_of(t.begin(), t.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
+    };
+    const bool importo = static_cast<size_t>(c) < importi.size() && importi[static_cast<size_t>(c)];
+    if (!importo && ascii(a) && ascii(b))
+        return false;
+    return Mostrato(r1, c) == Mostrato(r2, c);
+}
+
+void Vista::AggiungiTesto(const QString& testo)
+{
+    if (inizi.empty())
+        inizi.push_back(0);
+    dati.append(testo.toUtf8());
+    inizi.push_back(static_cast<quint32>(dati.size()));
+}
+
 QStringList Vista::Riga(int r) const
 {
     QStringList riga;
     if (r < 0 || r >= Righe())
         return riga;
-    const auto da = celle.begin() + static_cast<std::ptrdiff_t>(r) * colonne;
     riga.reserve(colonne);
-    std::copy(da, da + colonne, std::back_inserter(riga));
+    for (int c = 0; c < colonne; ++c)
+        riga << Testo(r, c);
     return riga;
 }
 
 namespace {
 
-// A row's cells in the flat list of a view.
-class RigaDi {
-public:
-    RigaDi(Vista& v, int r) : c_(v.celle.data() + static_cast<std::ptrdiff_t>(r) * v.colonne), n_(v.colonne) {}
-    QString& operator[](int c) { return c_[c]; }
-    bool Ha(int c) const { return c < n_; }
-    void Svuota(std::initializer_list<int> colonne)
-    {
-        for (int c : colonne)
-            if (c < n_)
-                c_[c].clear();
-    }
-
-private:
-    QString* c_;
-    int n_;
-};
-
-// Every row of a view plain and unshaded; its rows.
+// Every row of a view plain, unshaded and shown whole; its rows.
 int SenzaAspetto(Vista& v)
 {
     const int n = v.Righe();
     v.grassetto.assign(static_cast<size_t>(n), 0);
+    v.vuote.assign(static_cast<size_t>(n), 0);
     v.ombreggiata.assign(static_cast<size_t>(n), 0);
+    v.saldato = -1;
     return n;
 }
 
@@ -614,20 +648,19 @@ void ComponiVistaPrenotazioni(Vista& v)
 {
     const int n = SenzaAspetto(v);
     static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 10});
-    QString precedente;
+    static const unsigned vuote = Bit({1, 2, 3, 4, 5, 6, 7, 8, 10});
+    // Shown as "Si"/"No" on the rows where it is shown at all.
+    v.saldato = 10;
     bool ombra = false;
     for (int r = 0; r < n; ++r) {
-        RigaDi c(v, r);
-        if (r == 0 || c[0] != precedente) {
-            precedente = c[0];
+        const size_t i = static_cast<size_t>(r);
+        if (r == 0 || !v.Uguali(r, r - 1, 0)) {
             ombra = !ombra;
-            v.grassetto[static_cast<size_t>(r)] = grassetto;
-            if (c.Ha(10))
-                c[10] = TestoSaldato(c[10]);
+            v.grassetto[i] = grassetto;
         } else {
-            c.Svuota({1, 2, 3, 4, 5, 6, 7, 8, 10});
+            v.vuote[i] = vuote;
         }
-        v.ombreggiata[static_cast<size_t>(r)] = ombra;
+        v.ombreggiata[i] = ombra;
     }
 }
 
@@ -635,29 +668,26 @@ void ComponiVistaArticoli(Vista& v)
 {
     const int n = SenzaAspetto(v);
     static const unsigned grassetto = Bit({1, 2, 3, 4, 5, 11});
-    QString prenotazione, posto;
+    static const unsigned vuote = Bit({2, 3, 4, 5, 11});
+    v.saldato = 11;
     bool ombra = false;
     for (int r = 0; r < n; ++r) {
-        RigaDi c(v, r);
-        unsigned& b = v.grassetto[static_cast<size_t>(r)];
-        if (r == 0 || c[0] != prenotazione) {
-            prenotazione = c[0];
+        const size_t i = static_cast<size_t>(r);
+        unsigned& b = v.grassetto[i];
+        if (r == 0 || !v.Uguali(r, r - 1, 0)) {
             ombra = !ombra;
             b = grassetto;
-            if (c.Ha(11))
-                c[11] = TestoSaldato(c[11]);
         } else {
-            c.Svuota({2, 3, 4, 5, 11});
+            v.vuote[i] = vuote;
         }
-        const QString p = c.Ha(1) ? c[1] : QString();
-        if (r > 0 && p == posto) {
-            c.Svuota({1});
+        // The place stands on the first of the rows that share it.
+        if (r > 0 && v.Uguali(r, r - 1, 1)) {
+            v.vuote[i] |= 1u << 1;
             b &= ~(1u << 1);
         } else {
-            posto = p;
             b |= 1u << 1;
         }
-        v.ombreggiata[static_cast<size_t>(r)] = ombra;
+        v.ombreggiata[i] = ombra;
     }
 }
 

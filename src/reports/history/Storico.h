@@ -5,6 +5,7 @@
 
 #include "platform/db/Database.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -59,20 +60,36 @@ struct ColonnaVista {
 const std::vector<ColonnaVista>& ColonneVistaPrenotazioni();
 const std::vector<ColonnaVista>& ColonneVistaArticoli();
 
-// A view as the grid shows it: the cells row after row, as many to a row as
-// the view has columns (column 0 the booking's Indice); after grouping, for
-// each row which cells are bold (bit c for column c) and whether it is
-// shaded; and the three totals of the filtered bookings, added up from the
-// rows read (a booking without a booked place is read for them, not listed).
+// A view as the grid shows it, its rows kept as the bytes of the texts
+// their cells show (an amount as its stored number), each text made when
+// asked for: column 0 is the booking's Indice; after grouping, for each row
+// which cells are bold (bit c for column c), which are shown empty and
+// whether it is shaded, and the column shown as TestoSaldato; and the three
+// totals of the filtered bookings, added up from the rows read (a booking
+// without a booked place is read for them, not listed).
 struct Vista {
     int colonne = 0;
-    std::vector<QString> celle;
+    QByteArray dati;                     // every cell's bytes, row after row
+    std::vector<quint32> inizi;          // where each cell's bytes begin in dati, and the end; Null: none
+    std::vector<unsigned char> importi;  // per column: its cells hold an amount's double
     std::vector<unsigned> grassetto;
+    std::vector<unsigned> vuote;
     std::vector<unsigned char> ombreggiata;
+    int saldato = -1;
     TotaliStorico totali;
 
-    int Righe() const { return colonne > 0 ? static_cast<int>(celle.size() / static_cast<size_t>(colonne)) : 0; }
+    int Righe() const;
+    // The text a cell shows; "" outside the view.
+    QString Testo(int r, int c) const;
     QStringList Riga(int r) const;
+    // Whether two rows' cells of a column hold the same text, before grouping.
+    bool Uguali(int r1, int r2, int c) const;
+    // Appends a cell of the given text, as a query's row would.
+    void AggiungiTesto(const QString& testo);
+
+private:
+    QByteArrayView Byte(int r, int c) const;
+    QString Mostrato(int r, int c) const;  // the cell's text before grouping
 };
 
 // The rows of each view as the query gives them, before grouping, with the

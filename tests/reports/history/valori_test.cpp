@@ -64,7 +64,8 @@ Vista DiRighe(const std::vector<QStringList>& righe)
     Vista v;
     v.colonne = righe.empty() ? 0 : static_cast<int>(righe[0].size());
     for (const QStringList& r : righe)
-        v.celle.insert(v.celle.end(), r.begin(), r.end());
+        for (const QString& t : r)
+            v.AggiungiTesto(t);
     return v;
 }
 
@@ -308,6 +309,33 @@ TEST_F(Filtri, TheViewsAddUpTheTotalsTheSumsGive)
     // What they are, for the record: the season's figures.
     EXPECT_EQ(testi(LeggiVistaArticoli(d, {.anno = 2026}).totali),
               (QStringList{S("1.234.572,97"), S("0,44"), S("1.234.572,53")}));
+}
+
+// Places whose stored bytes differ but show one text (bytes that are no
+// UTF-8 read as the same replacement character) are one place, as shown;
+// places that differ only in case are two.
+TEST_F(Filtri, PlacesGroupByTheTextShownNotByTheStoredBytes)
+{
+    const int w = Aggiungi({.numero = 6, .data = QDate(2026, 1, 5), .anno = 2026});
+    for (const char* descrizione : {"CAST(x'FE41' AS TEXT)", "CAST(x'FF41' AS TEXT)", "'Ombrellone'", "'OMBRELLONE'"})
+        Sql(S("INSERT INTO TabellaMovimentiSpiaggia (IndicePrenotazioneAssociata, Tipo, CodiceArticolo, Descrizione,"
+              " Numero, Dal, Al, Qta) VALUES (?, 'PrenotazioneArticolo', 'OMB', %1, '1', '2026-07-01 00:00:00',"
+              " '2026-07-02 00:00:00', 1)")
+                .arg(S(descrizione)),
+            {w});
+    db::Database d = Apri();
+    Vista v = LeggiVistaArticoli(d, {.anno = 2026});
+    ComponiVistaArticoli(v);
+    ASSERT_EQ(v.Righe(), 4);
+    const QString sostituito = QString::fromUtf8("\xFE" "A 1");
+    std::vector<QString> posti;
+    std::vector<bool> grassetti;
+    for (int r = 0; r < v.Righe(); ++r) {
+        posti.push_back(v.Testo(r, 1));
+        grassetti.push_back(v.grassetto[static_cast<size_t>(r)] & (1u << 1));
+    }
+    EXPECT_EQ(posti, (std::vector<QString>{S("Ombrellone 1"), S("OMBRELLONE 1"), sostituito, QString()}));
+    EXPECT_EQ(grassetti, (std::vector<bool>{true, true, true, false}));
 }
 
 TEST(VisteStorico, BookingsViewGroupsByBookingIndexNotByNumber)
