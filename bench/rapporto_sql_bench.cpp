@@ -130,6 +130,7 @@ struct Passo {
     sqlite3_stmt* s = nullptr;  // on a handle kept open
     std::vector<Valore> valori;
     int passi = 0;  // as many as the program made; -1: to the end (a script's part)
+    bool senzaTrigger = false;  // run, as the program ran it, with its handle's triggers off
     qint64 ns = 0;  // its time in the last round, when asked for
 };
 
@@ -154,6 +155,7 @@ public:
                 x.testo = t;
                 x.catturato = i.sql;
                 x.passi = i.script ? -1 : i.passi;
+                x.senzaTrigger = i.senzaTrigger;
                 for (const db::Value& v : i.valori)
                     x.valori.push_back(converti(s1, v));
                 // Prepared here to know whether it writes; kept when its handle stays open.
@@ -402,6 +404,9 @@ private:
                 break;
             }
         }
+        int trigger = 1;
+        if (p.senzaTrigger)
+            sqlite3_db_config(sqlite3_db_handle(s), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &trigger);
         const int colonne = sqlite3_column_count(s);
         for (int passo = 0; p.passi < 0 || passo < p.passi; ++passo) {
             const int rc = sqlite3_step(s);
@@ -433,6 +438,8 @@ private:
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
+        if (p.senzaTrigger)
+            sqlite3_db_config(sqlite3_db_handle(s), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &trigger);
     }
 };
 

@@ -526,6 +526,9 @@ struct IstruzioneEseguita {
     // whether that connection was opened after the capture began.
     quint64 connessione = 0;
     bool connessioneNuova = false;
+    // Run with that connection's triggers switched off (a bulk insert of
+    // numbered rows).
+    bool senzaTrigger = false;
 };
 
 // While it lives, every statement run through any Database of the process,

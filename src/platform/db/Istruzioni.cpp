@@ -160,6 +160,9 @@ void passo(const Connection& conn, sqlite3_stmt* s, bool riga)
         nuova.s = s;
         nuova.istruzione.sql = QString::fromUtf8(sqlite3_sql(s));
         nuova.istruzione.connessione = conn.numero;
+        int trigger = 1;
+        nuova.istruzione.senzaTrigger =
+            sqlite3_db_config(conn.db, SQLITE_DBCONFIG_ENABLE_TRIGGER, -1, &trigger) == SQLITE_OK && trigger == 0;
         nuova.istruzione.valori = prendiLegami(s);
         // Placeholders left unbound are Null, as the engine reads them.
         while (nuova.istruzione.valori.size() < sqlite3_bind_parameter_count(s))

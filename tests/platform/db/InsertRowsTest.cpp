@@ -153,3 +153,36 @@ TEST_F(InsertRowsTest, AFailedStatementLeavesWhatWentInCountedAndTheTriggersOn)
 }
 
 }  // namespace
+
+// The statement log tells which inserts ran with the triggers off, so that a
+// replay of them runs as the program did.
+TEST_F(InsertRowsTest, TheStatementLogTellsTheInsertsRunWithoutTriggers)
+{
+    const Caso casi[] = {{"", 0, 0, 1, 10, -1, false}, {"", 0, 0, 1, 10, -1, true}};
+    for (const Caso& c : casi) {
+        SCOPED_TRACE(c.altroTrigger ? "another trigger" : "counters only");
+        const QString tabella = S("Log%1").arg(&c - casi);
+        Prepara(tabella, c);
+        db::CatturaIstruzioni cattura;
+        d.BeginTrans();
+        int i = 0;
+        d.InsertRows(tabella, {S("Indice"), S("Testo")}, [&](db::Params& v) {
+            if (i == c.righe)
+                return false;
+            v << Numero(c, i) << Testo(i);
+            ++i;
+            return true;
+        });
+        d.CommitTrans();
+        d.Execute(S("INSERT INTO %1 (Testo) VALUES ('dopo')").arg(tabella));
+        int inserimenti = 0;
+        for (const db::IstruzioneEseguita& x : cattura.Istruzioni()) {
+            if (!x.sql.startsWith(S("INSERT INTO \"%1\"").arg(tabella)) && !x.sql.startsWith(S("INSERT INTO %1").arg(tabella)))
+                continue;
+            ++inserimenti;
+            const bool dopo = x.sql.contains(S("'dopo'"));
+            EXPECT_EQ(x.senzaTrigger, !dopo && !c.altroTrigger) << qPrintable(x.sql);
+        }
+        EXPECT_GE(inserimenti, 2);
+    }
+}
