@@ -117,6 +117,7 @@ struct Maniglia {
     quint64 connessione = 0;
     bool nuova = false;
     bool scrive = false;  // wrapped in a transaction rolled back after the round
+    bool senzaTrigger = false;  // its triggers switched off now
     sqlite3* h = nullptr;
     QHash<QByteArray, sqlite3_stmt*> testi;
 };
@@ -200,8 +201,13 @@ public:
                     if (m.scrive)
                         esegui(m, "BEGIN");
                 }
-                s = preparaSu(m, p.testo);
             }
+            // The triggers switched as the program's connection had them
+            // (before the statement is prepared, as the program prepares it).
+            if (p.senzaTrigger != m.senzaTrigger)
+                trigger(m, !p.senzaTrigger);
+            if (m.nuova)
+                s = preparaSu(m, p.testo);
             if (elenca) {
                 QElapsedTimer tp;
                 tp.start();
@@ -213,6 +219,8 @@ public:
         }
         const Tempo tempo = t.Fine();
         for (Maniglia& m : maniglie_) {
+            if (m.senzaTrigger && m.h)
+                trigger(m, true);
             if (m.scrive && m.h)
                 esegui(m, "ROLLBACK");
             if (m.nuova)
@@ -282,6 +290,7 @@ private:
         m.testi.clear();
         sqlite3_close_v2(m.h);
         m.h = nullptr;
+        m.senzaTrigger = false;
     }
 
     sqlite3_stmt* preparaSu(Maniglia& m, const QByteArray& testo)
@@ -381,6 +390,12 @@ private:
             primoErrore_ = sqlite3_errmsg(h);
     }
 
+    static void trigger(Maniglia& m, bool accesi)
+    {
+        sqlite3_db_config(m.h, SQLITE_DBCONFIG_ENABLE_TRIGGER, accesi ? 1 : 0, nullptr);
+        m.senzaTrigger = !accesi;
+    }
+
     void corri(sqlite3_stmt* s, const Passo& p)
     {
         for (size_t i = 0; i < p.valori.size(); ++i) {
@@ -404,9 +419,6 @@ private:
                 break;
             }
         }
-        int trigger = 1;
-        if (p.senzaTrigger)
-            sqlite3_db_config(sqlite3_db_handle(s), SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, &trigger);
         const int colonne = sqlite3_column_count(s);
         for (int passo = 0; p.passi < 0 || passo < p.passi; ++passo) {
             const int rc = sqlite3_step(s);
@@ -438,8 +450,6 @@ private:
         }
         sqlite3_reset(s);
         sqlite3_clear_bindings(s);
-        if (p.senzaTrigger)
-            sqlite3_db_config(sqlite3_db_handle(s), SQLITE_DBCONFIG_ENABLE_TRIGGER, 1, &trigger);
     }
 };
 
