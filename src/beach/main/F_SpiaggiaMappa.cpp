@@ -36,7 +36,15 @@ void F_Spiaggia::Aggiorna_Click()
     // 3-5.
     mRefresh->SetCaption(mRefresh->Caption() + QStringLiteral("..."));
     CalcolaDisponibilita->SetVisible(false);
-    DoEvents();
+    // The captions are shown; the map is not painted again here, only the
+    // new one once drawn (its pixels stay on screen meanwhile).
+    {
+        QWidget* v = Mappa->viewport();
+        const bool dipinge = v->updatesEnabled();
+        v->setUpdatesEnabled(false);
+        DoEvents();
+        v->setUpdatesEnabled(dipinge);
+    }
     if (DuranteAggiornamento) {
         auto f = std::move(DuranteAggiornamento);
         DuranteAggiornamento = nullptr;

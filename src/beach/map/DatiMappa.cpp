@@ -224,22 +224,24 @@ RigaPosto rigaPosto(const db::Row& rs)
 // period's rows.
 class LettoreRighe {
 public:
-    // The storage of the row's first n columns, looked at once for the row.
+    // The row's first n columns, each looked at once for the row: its
+    // storage with its number or bytes.
     void Tipi(const db::Row& rs, int n)
     {
         for (int i = 0; i < n && i < kColonne; ++i)
-            tipi_[i] = rs.StorageOf(i);
+            valori_[i] = rs.Read(i);
     }
-    db::Row::Storage Tipo(int i) const { return tipi_[i]; }
+    db::Row::Storage Tipo(int i) const { return valori_[i].storage; }
+    qint64 Numerico(int i) const { return valori_[i].integer; }
 
-    // The row's first seven columns, their storage looked at (Tipi) already.
+    // The row's first seven columns, looked at (Tipi) already.
     RigaPosto Riga(const db::Row& rs)
     {
         RigaPosto r;
         r.Indice = Intero(rs, 0);
         r.IndicePrenotazioneAssociata = Intero(rs, 1);
         r.CodiceArticolo = Testo(rs, 2, codici_, codice_);
-        r.Numero = tipi_[3] == db::Row::Storage::Text ? Numero(rs.Bytes(3)) : testo(rs.Fields(3));
+        r.Numero = Tipo(3) == db::Row::Storage::Text ? Numero(valori_[3].bytes) : testo(rs.Fields(3));
         r.Dal = Data(rs, 4, dal_);
         r.Al = Data(rs, 5, al_);
         r.PrenotazioneDaConfermare = Intero(rs, 6);
@@ -248,8 +250,8 @@ public:
 
     int Intero(const db::Row& rs, int i) const
     {
-        if (tipi_[i] == db::Row::Storage::Integer) {
-            const qint64 n = rs.Integer(i);
+        if (Tipo(i) == db::Row::Storage::Integer) {
+            const qint64 n = valori_[i].integer;
             if (n >= std::numeric_limits<int>::min() && n <= std::numeric_limits<int>::max())
                 return static_cast<int>(n);
         }
@@ -257,9 +259,9 @@ public:
     }
     double Reale(const db::Row& rs, int i) const
     {
-        switch (tipi_[i]) {
-        case db::Row::Storage::Real: return rs.Real(i);
-        case db::Row::Storage::Integer: return static_cast<double>(rs.Integer(i));
+        switch (Tipo(i)) {
+        case db::Row::Storage::Real: return valori_[i].real;
+        case db::Row::Storage::Integer: return static_cast<double>(valori_[i].integer);
         default: return numero(rs.Fields(i));
         }
     }
@@ -304,9 +306,9 @@ private:
     };
     QString Testo(const db::Row& rs, int i, db::RepeatedTexts<QByteArray>& testi, Ultimo<QString>& u) const
     {
-        if (tipi_[i] != db::Row::Storage::Text)
+        if (Tipo(i) != db::Row::Storage::Text)
             return testo(rs.Fields(i));
-        const QByteArrayView b = rs.Bytes(i);
+        const QByteArrayView b = valori_[i].bytes;
         if (!u.presente || u.byte != b) {
             Copia(u.byte, b);
             u.valore = testi.text(b);
@@ -316,9 +318,9 @@ private:
     }
     QDate Data(const db::Row& rs, int i, Ultimo<QDate>& u)
     {
-        if (tipi_[i] != db::Row::Storage::Text)
+        if (Tipo(i) != db::Row::Storage::Text)
             return data(rs.Fields(i));
-        const QByteArrayView b = rs.Bytes(i);
+        const QByteArrayView b = valori_[i].bytes;
         if (u.presente && u.byte == b)
             return u.valore;
         const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
@@ -342,7 +344,7 @@ private:
     Ultimo<QString> codice_;
     std::vector<QString> perValore_;
     static constexpr int kColonne = 13;
-    db::Row::Storage tipi_[kColonne] = {};
+    db::Row::Stored valori_[kColonne] = {};
     Ultimo<QDate> dal_, al_;
 };
 
@@ -435,15 +437,15 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             RigaConTestata r;
             lettore.Tipi(rs, 13);
             r.riga = lettore.Riga(rs);
-            r.rowid = rs.Integer(10);
+            r.rowid = lettore.Numerico(10);
             r.indiceNullo = lettore.Tipo(0) == db::Row::Storage::Null;
-            r.indice = lettore.Tipo(0) == db::Row::Storage::Integer ? rs.Integer(0) : r.riga.Indice;
+            r.indice = lettore.Tipo(0) == db::Row::Storage::Integer ? lettore.Numerico(0) : r.riga.Indice;
             if (lettore.Tipo(7) != db::Row::Storage::Null)
                 r.testata = TestataPrenotazione{lettore.Intero(rs, 7), lettore.Intero(rs, 8), lettore.Reale(rs, 9)};
-            r.aperta = rs.Integer(11) != 0;
-            r.inScadenza = r.aperta && rs.Integer(12) != 0;
+            r.aperta = lettore.Numerico(11) != 0;
+            r.inScadenza = r.aperta && lettore.Numerico(12) != 0;
             if (lettore.Tipo(1) == db::Row::Storage::Integer)
-                r.prenotazione = rs.Integer(1);
+                r.prenotazione = lettore.Numerico(1);
             return r;
         });
     // A row is listed once, should an archive without its primary index hold
@@ -593,75 +595,92 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 for (size_t i = fine; i > it->second; --i)
                     incontrati.push_back(i - 1);
             }
-            // Each name's key is made once, from the name itself (a key
-            // stored by another program may not be the name's): the names
-            // compare by their keys' bytes, and by db::compareNamesUtf8 only
-            // where two keys are the same.
+            // The names met, in their order, each after its length: when they
+            // are those of the previous refresh, so is the list made of them.
             auto vista = [&](size_t i) {
                 return QByteArrayView(testo.constData() + letti[i].inizio, letti[i].lunghezza);
             };
-            std::string chiavi;
-            chiavi.reserve(static_cast<size_t>(testo.size()));
-            std::vector<size_t> inizioChiave(letti.size() + 1);
-            for (size_t i = 0; i < letti.size(); ++i) {
-                inizioChiave[i] = chiavi.size();
-                db::appendNameOrderKey(vista(i), chiavi);
-            }
-            inizioChiave[letti.size()] = chiavi.size();
-            // Each name sorted with its key's first sixteen bytes, read as
-            // two numbers that order as they do: most pairs are told apart by
-            // them. The place met decides last, as a stable sort keeps it.
-            struct DaOrdinare {
-                quint64 inizio[2];
-                size_t nome;
-                size_t posizione;
-            };
-            auto chiave = [&](size_t i) {
-                return std::string_view(chiavi.data() + inizioChiave[i], inizioChiave[i + 1] - inizioChiave[i]);
-            };
-            auto confronta = [&](const DaOrdinare& a, const DaOrdinare& b) {
-                for (int p = 0; p < 2; ++p)
-                    if (a.inizio[p] != b.inizio[p])
-                        return a.inizio[p] < b.inizio[p] ? -1 : 1;
-                if (const int k = chiave(a.nome).compare(chiave(b.nome)))
-                    return k;
-                const QByteArrayView x = vista(a.nome), y = vista(b.nome);
-                return x == y ? 0 : db::compareNamesUtf8(x, y);
-            };
-            std::vector<DaOrdinare> ordine;
-            ordine.reserve(incontrati.size());
+            QByteArray incontro;
+            incontro.reserve(testo.size() + 4 * static_cast<qsizetype>(incontrati.size()));
             for (size_t i : incontrati) {
-                const std::string_view k = chiave(i);
-                uchar primi[16] = {};
-                std::memcpy(primi, k.data(), std::min<size_t>(k.size(), 16));
-                ordine.push_back({{qFromBigEndian<quint64>(primi), qFromBigEndian<quint64>(primi + 8)}, i, ordine.size()});
+                const quint32 n = qToLittleEndian(static_cast<quint32>(letti[i].lunghezza));
+                incontro.append(reinterpret_cast<const char*>(&n), sizeof n);
+                incontro.append(vista(i));
             }
-            std::sort(ordine.begin(), ordine.end(), [&](const DaOrdinare& a, const DaOrdinare& b) {
-                const int c = confronta(a, b);
-                return c != 0 ? c < 0 : a.posizione < b.posizione;
-            });
-            std::vector<size_t> mostrati;
-            mostrati.reserve(ordine.size());
-            for (size_t k = 0; k < ordine.size(); ++k)
-                if (k == 0 || confronta(ordine[k], ordine[k - 1]) != 0)
-                    mostrati.push_back(ordine[k].nome);
-            // The names the previous refresh gave are kept when they are
-            // these (the same period read again): the list is then the very
-            // one the window shows already.
-            bool uguali = dati.NomiPeriodo.size() == static_cast<qsizetype>(mostrati.size());
-            for (size_t k = 0; uguali && k < mostrati.size(); ++k) {
-                const QByteArrayView v = vista(mostrati[k]);
-                const QUtf8StringView n(v.data(), v.size());
-                uguali = n.isValidUtf8() && QAnyStringView::equal(n, dati.NomiPeriodo[static_cast<qsizetype>(k)]);
+            if (dati.nomiTenuti_ && incontro == dati.nomiIncontrati_ && dati.NomiPeriodo.isSharedWith(dati.nomiFatti_)) {
+                dati.NomiLetti = true;
+                dati.PeriodoNomi = p;
+            } else {
+                // Each name's key is made once, from the name itself (a key
+                // stored by another program may not be the name's): the names
+                // compare by their keys' bytes, and by db::compareNamesUtf8 only
+                // where two keys are the same.
+                std::string chiavi;
+                chiavi.reserve(static_cast<size_t>(testo.size()));
+                std::vector<size_t> inizioChiave(letti.size() + 1);
+                for (size_t i = 0; i < letti.size(); ++i) {
+                    inizioChiave[i] = chiavi.size();
+                    db::appendNameOrderKey(vista(i), chiavi);
+                }
+                inizioChiave[letti.size()] = chiavi.size();
+                // Each name sorted with its key's first sixteen bytes, read as
+                // two numbers that order as they do: most pairs are told apart by
+                // them. The place met decides last, as a stable sort keeps it.
+                struct DaOrdinare {
+                    quint64 inizio[2];
+                    size_t nome;
+                    size_t posizione;
+                };
+                auto chiave = [&](size_t i) {
+                    return std::string_view(chiavi.data() + inizioChiave[i], inizioChiave[i + 1] - inizioChiave[i]);
+                };
+                auto confronta = [&](const DaOrdinare& a, const DaOrdinare& b) {
+                    for (int p = 0; p < 2; ++p)
+                        if (a.inizio[p] != b.inizio[p])
+                            return a.inizio[p] < b.inizio[p] ? -1 : 1;
+                    if (const int k = chiave(a.nome).compare(chiave(b.nome)))
+                        return k;
+                    const QByteArrayView x = vista(a.nome), y = vista(b.nome);
+                    return x == y ? 0 : db::compareNamesUtf8(x, y);
+                };
+                std::vector<DaOrdinare> ordine;
+                ordine.reserve(incontrati.size());
+                for (size_t i : incontrati) {
+                    const std::string_view k = chiave(i);
+                    uchar primi[16] = {};
+                    std::memcpy(primi, k.data(), std::min<size_t>(k.size(), 16));
+                    ordine.push_back({{qFromBigEndian<quint64>(primi), qFromBigEndian<quint64>(primi + 8)}, i, ordine.size()});
+                }
+                std::sort(ordine.begin(), ordine.end(), [&](const DaOrdinare& a, const DaOrdinare& b) {
+                    const int c = confronta(a, b);
+                    return c != 0 ? c < 0 : a.posizione < b.posizione;
+                });
+                std::vector<size_t> mostrati;
+                mostrati.reserve(ordine.size());
+                for (size_t k = 0; k < ordine.size(); ++k)
+                    if (k == 0 || confronta(ordine[k], ordine[k - 1]) != 0)
+                        mostrati.push_back(ordine[k].nome);
+                // The names the previous refresh gave are kept when they are
+                // these (the same period read again): the list is then the very
+                // one the window shows already.
+                bool uguali = dati.NomiPeriodo.size() == static_cast<qsizetype>(mostrati.size());
+                for (size_t k = 0; uguali && k < mostrati.size(); ++k) {
+                    const QByteArrayView v = vista(mostrati[k]);
+                    const QUtf8StringView n(v.data(), v.size());
+                    uguali = n.isValidUtf8() && QAnyStringView::equal(n, dati.NomiPeriodo[static_cast<qsizetype>(k)]);
+                }
+                if (!uguali) {
+                    dati.NomiPeriodo.clear();
+                    dati.NomiPeriodo.reserve(static_cast<qsizetype>(mostrati.size()));
+                    for (size_t i : mostrati)
+                        dati.NomiPeriodo << QString::fromUtf8(vista(i));
+                }
+                dati.NomiLetti = true;
+                dati.PeriodoNomi = p;
+                dati.nomiIncontrati_ = std::move(incontro);
+                dati.nomiFatti_ = dati.NomiPeriodo;
+                dati.nomiTenuti_ = true;
             }
-            if (!uguali) {
-                dati.NomiPeriodo.clear();
-                dati.NomiPeriodo.reserve(static_cast<qsizetype>(mostrati.size()));
-                for (size_t i : mostrati)
-                    dati.NomiPeriodo << QString::fromUtf8(vista(i));
-            }
-            dati.NomiLetti = true;
-            dati.PeriodoNomi = p;
         }
     }
 

@@ -127,6 +127,12 @@ private:
     QHash<int, int> prenotazione_;                  // row of each Indice
     QHash<ChiavePosto, int> scadenza_;
     QHash<ChiavePosto, int> nominativo_;            // first row of each place
+    // The names met by the last reading that made NomiPeriodo, and the list
+    // it made: the same names met again give the same list.
+    QByteArray nomiIncontrati_;
+    QStringList nomiFatti_;
+    bool nomiTenuti_ = false;
+    friend void CaricaDatiMappa(DatiMappa&, const Periodo&, const QString&, bool);
 };
 
 // The daily mark: a one-day period and a one-day booking row found for the place.

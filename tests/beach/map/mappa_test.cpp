@@ -527,3 +527,61 @@ TEST_F(Mappa, TheNamesListOrdersEveryLetterAsTheArchiveDoes)
     dopo.prepend(S("Ada"));
     EXPECT_EQ(dati.NomiPeriodo, dopo);
 }
+
+// Period rows whose values are stored otherwise than the program writes them
+// (numbers as text, Null, a place number that is no plain number) read as
+// the generic conversion of each value gives them.
+TEST_F(Mappa, PeriodRowsStoredOddlyReadAsTheirValues)
+{
+    const int testo = Prenotazione(21, 0, 0);
+    const int a = RigaPosto(testo, S("1"), S("1"), D(1, 7), D(31, 7), S("Aperto"), 0);
+    const int b = RigaPosto(testo, S("1"), S("A12"), D(2, 7), D(30, 7));
+    const int c = RigaPosto(testo, S("1"), S("2"), D(3, 7), D(29, 7));
+    const int e = RigaPosto(testo, S("1"), S("3"), D(4, 7), D(28, 7));
+    {
+        db::Database d = Apri();
+        const char* const cambi[] = {
+            "UPDATE TabellaMovimentiSpiaggia SET IndicePrenotazioneAssociata = CAST(IndicePrenotazioneAssociata AS TEXT), "
+            "PrenotazioneDaConfermare = '1', Numero = '07' WHERE Indice = ?",
+            "UPDATE TabellaMovimentiSpiaggia SET IndicePrenotazioneAssociata = NULL, PrenotazioneDaConfermare = NULL, "
+            "CodiceArticolo = 7 WHERE Indice = ?",
+            "UPDATE TabellaMovimentiSpiaggia SET Numero = 2, PrenotazioneDaConfermare = NULL WHERE Indice = ?",
+            "UPDATE TabellaMovimentiSpiaggia SET Numero = '0' WHERE Indice = ?",
+        };
+        const int righe[] = {a, b, c, e};
+        for (int i = 0; i < 4; ++i)
+            d.Execute(S(cambi[i]), {righe[i]});
+        d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Saldato = '1', TotaleAcconto = '50' WHERE Indice = ?"),
+                  {testo});
+    }
+    DatiMappa dati;
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    std::map<int, beach::map::RigaPosto> letti;
+    for (const beach::map::RigaPosto& r : dati.MovimentiPeriodo)
+        letti[r.Indice] = r;
+    db::Database d = Apri();
+    int visti = 0;
+    d.ForEachRow(S("SELECT Indice, IndicePrenotazioneAssociata, CodiceArticolo, Numero, Dal, Al, "
+                   "PrenotazioneDaConfermare FROM TabellaMovimentiSpiaggia WHERE Indice IN (?, ?, ?, ?)"),
+                 {a, b, c, e}, [&](const db::Row& rs) {
+                     const int indice = rs.Fields(0).toInt();
+                     SCOPED_TRACE(indice);
+                     ASSERT_TRUE(letti.count(indice));
+                     const beach::map::RigaPosto& r = letti[indice];
+                     ++visti;
+                     EXPECT_EQ(r.IndicePrenotazioneAssociata, rs.IsNull(1) ? 0 : rs.Fields(1).toInt());
+                     EXPECT_EQ(r.CodiceArticolo, rs.Fields(2).toString());
+                     EXPECT_EQ(r.Numero, rs.Fields(3).toString());
+                     EXPECT_EQ(r.Dal, rs.Fields(4).toDateTime().date());
+                     EXPECT_EQ(r.Al, rs.Fields(5).toDateTime().date());
+                     bool ok = false;
+                     const int daConfermare = rs.Fields(6).toInt(&ok);
+                     EXPECT_EQ(r.PrenotazioneDaConfermare, ok ? daConfermare : 0);
+                 });
+    EXPECT_EQ(visti, 4);
+    EXPECT_EQ(letti[a].Numero, S("07"));
+    EXPECT_EQ(letti[a].IndicePrenotazioneAssociata, testo);
+    EXPECT_EQ(letti[c].Numero, S("2"));
+    // The header's figures stored as text still settle the place.
+    EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("1"), S("07")), S("100"));
+}
