@@ -185,11 +185,13 @@ QString TestoMomento(const db::Row& rs, const core::ValoreRiga& v, int c, Testi&
     return testi.Testo(Byte(v), fa);
 }
 
-// A stored text as the list shows it, looked up by its bytes; a value stored
-// otherwise (a number, Null) as the layer reads it.
+// A stored text as the list shows it, looked up by its bytes; Null as none; a
+// value stored otherwise as the layer reads it.
 template <typename Testi>
 QString TestoCampo(const db::Row& rs, const core::ValoreRiga& v, int c, Testi& testi)
 {
+    if (v.tipo == Storage::Null)
+        return QString();
     if (v.tipo != Storage::Text)
         return db::nz(rs.Fields(c), QString()).toString();
     return testi.Testo(Byte(v), [&] { return QString::fromUtf8(v.byte.data(), v.byte.size()); });

@@ -18,6 +18,7 @@
 #include "entries/ElencoIngressi.h"
 #include "entries/Ingressi.h"
 #include "platform/report/Report.h"
+#include "platform/ui/FlexGrid.h"
 #include "platform/ui/Form.h"
 
 #include <functional>
@@ -35,6 +36,15 @@ void MostraIngressi();
 void MostraIngressiDelGiorno(const QString& data);
 // Gives the document window its way to the entries of a day.
 void RegistraApertureIngressi();
+
+// The texts of the entries' grid, row after row as the list read them; the
+// amounts given as none without full access.
+struct TestiGrigliaIngressi : ui::GridTexts {
+    std::vector<QString> testi;
+    bool importi = true;
+    QString text(int riga, int col) const override;
+    static std::vector<QString>::size_type Posto(int riga, int col);
+};
 
 class F_Ingressi : public ui::Form {
     Q_OBJECT
@@ -261,6 +271,8 @@ private:
     QString numeroDocProposto_;
     QString tipoDocProposto_;
     int annoDocProposto_ = 0;
+    // The texts the grid shows (shared with it).
+    std::shared_ptr<TestiGrigliaIngressi> testiGriglia_;
     // The list shown, as read (its texts moved to the grid): the fingerprint
     // of each listed entry, so that an action started from a row compares
     // with what the row showed.

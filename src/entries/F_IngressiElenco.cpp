@@ -26,6 +26,20 @@ constexpr int ColoreEvidenziata = 0xFFC0C0;
 constexpr int ColoreDaCancellare = 0x80FFFF;
 }  // namespace
 
+std::vector<QString>::size_type TestiGrigliaIngressi::Posto(int riga, int col)
+{
+    return static_cast<size_t>(riga) * colonna::Numero_ + static_cast<size_t>(col);
+}
+
+QString TestiGrigliaIngressi::text(int riga, int col) const
+{
+    // Without full access the amounts are not shown, nor printed.
+    if (col < 0 || col >= colonna::Numero_ || (!importi && (col == colonna::Prezzo || col == colonna::Totale)))
+        return {};
+    const size_t i = Posto(riga, col);
+    return i < testi.size() ? testi[i] : QString();
+}
+
 void F_Ingressi::CollegaElenco()
 {
     AggiornaGriglia->Click = [this] { AggiornaGriglia_Click(); };
@@ -84,11 +98,15 @@ void F_Ingressi::AggiornaGriglia_Click()
     if (!letturaSilenziosa_)
         avviso.emplace();
     Griglia->SetVisible(false);
+    // The grid lets the last list's texts go: their room serves this list.
+    Griglia->SetRows(1);
+    if (testiGriglia_ && testiGriglia_.use_count() == 1)
+        elenco_.testi = std::move(testiGriglia_->testi);
+    testiGriglia_.reset();
     ElencoIngressi elenco =
         LeggiElencoIngressi(core::DataDaTesto(DaData->Text()), core::DataDaTesto(AData->Text()), std::move(elenco_));
     elencoLetto_ = elenco.letto;
-    // Back to the first row, as an emptied grid has it; the binding below
-    // clears every cell, so the grid keeps its size for a list as long.
+    // Back to the first row, as an emptied grid has it.
     Griglia->SetRow(0);
     const struct {
         const char* titolo;
@@ -112,18 +130,17 @@ void F_Ingressi::AggiornaGriglia_Click()
     const auto larghezza = [](int c, double l) {
         return !core::AccessoCompleto && (c == colonna::Prezzo || c == colonna::Totale) ? 0.0 : l;
     };
-    QStringList titoli;
-    for (const auto& c : colonne)
-        titoli << QString::fromLatin1(c.titolo);
-    const size_t righe = elenco.Righe();
-    if (!core::AccessoCompleto) {
-        for (size_t r = 0; r < righe; ++r)
-            for (int c : {colonna::Prezzo, colonna::Totale})
-                elenco.testi[r * colonna::Numero_ + size_t(c)] = QString();
-    }
-    Griglia->Bind(titoli, std::move(elenco.testi));
-    // Kept for the actions on its rows; its texts, now the grid's, leave
-    // their room to the next list.
+    // The grid shows the list's own texts, made into cells only where it is
+    // written to; they leave their room to the next list.
+    auto testi = std::make_shared<TestiGrigliaIngressi>();
+    testi->testi = std::move(elenco.testi);
+    testi->importi = core::AccessoCompleto;
+    const int righe = static_cast<int>(testi->testi.size() / colonna::Numero_);
+    Griglia->SetCols(colonna::Numero_);
+    for (int c = 0; c < colonna::Numero_; ++c)
+        Griglia->SetTextMatrix(0, c, QString::fromLatin1(colonne[c].titolo));
+    Griglia->BindTexts(1, righe, testi);
+    testiGriglia_ = std::move(testi);
     elenco.testi.clear();
     elenco_ = std::move(elenco);
     for (int c = 0; c < colonna::Numero_; ++c) {

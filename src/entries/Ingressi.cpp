@@ -380,8 +380,15 @@ void LeggiIngressiElencati(db::Database& d, const QString& condizione, const db:
     d.ForEachRow(SqlIngressiElencati(condizione), p, [&](const db::Row& r) {
         const int colonne = r.FieldCount();
         valori.resize(size_t(colonne));
-        for (int c = 0; c < colonne; ++c)
-            valori[size_t(c)] = core::ValoreRiga::Leggi(r, c);
+        // Each column's storage and value in one look.
+        for (int c = 0; c < colonne; ++c) {
+            const db::Row::Stored x = r.Read(c);
+            core::ValoreRiga& v = valori[size_t(c)];
+            v.tipo = x.storage;
+            v.intero = x.integer;
+            v.reale = x.real;
+            v.byte = x.bytes;
+        }
         const qint64 indice = static_cast<qint64>(valori[0].Numero());
         const bool nuovo = !aperto || indice != ultimo;
         if (nuovo) {

@@ -166,13 +166,36 @@ TEST_F(Riservatezza, EverySeasonListColumnAsStoredWithAndWithoutFullAccess)
         F_Ingressi& f = Apri();
         f.DaData->SetText(S("01/06/2025"));
         f.AData->SetText(S("15/09/2025"));
-        test::userClick(f.AggiornaGriglia);
+        // Twice: the second list takes the room of the first one's texts.
+        for (int giro = 0; giro < 2; ++giro) {
+            SCOPED_TRACE(giro);
+            test::userClick(f.AggiornaGriglia);
+            Eventi();
+            ASSERT_EQ(f.Griglia->Rows(), int(attese.size()) + 1);
+            ASSERT_EQ(f.Griglia->Cols(), colonna::Numero_);
+            EXPECT_EQ(f.Griglia->TextMatrix(0, colonna::Numero), S("N.ro"));
+            EXPECT_EQ(f.Griglia->TextMatrix(0, colonna::Cliente), S("Cliente"));
+            for (size_t r = 0; r < attese.size(); ++r) {
+                for (int c = 0; c < colonna::Numero_; ++c) {
+                    const bool nascosta = !completo && (c == colonna::Prezzo || c == colonna::Totale);
+                    EXPECT_EQ(f.Griglia->TextMatrix(int(r) + 1, c), nascosta ? QString() : attese[r][c])
+                        << "row " << r << " column " << c;
+                }
+                EXPECT_EQ(f.Griglia->CellBackColorAt(int(r) + 1, colonna::Cancella), 0x8080FF);
+            }
+        }
+        // A row written to (its highlight, a row removed) leaves the others as shown.
+        f.Griglia->SetRow(1);
+        f.Griglia->SetCol(colonna::Numero);
+        f.Griglia->fireClick();
         Eventi();
-        ASSERT_EQ(f.Griglia->Rows(), int(attese.size()) + 1);
-        for (size_t r = 0; r < attese.size(); ++r)
+        EXPECT_EQ(f.NumeroIngresso->Text(), attese[0][1]);
+        f.Griglia->RemoveItem(1);
+        ASSERT_EQ(f.Griglia->Rows(), int(attese.size()));
+        for (size_t r = 1; r < attese.size(); ++r)
             for (int c = 0; c < colonna::Numero_; ++c) {
                 const bool nascosta = !completo && (c == colonna::Prezzo || c == colonna::Totale);
-                EXPECT_EQ(f.Griglia->TextMatrix(int(r) + 1, c), nascosta ? QString() : attese[r][c])
+                EXPECT_EQ(f.Griglia->TextMatrix(int(r), c), nascosta ? QString() : attese[r][c])
                     << "row " << r << " column " << c;
             }
         EXPECT_EQ(f.NumeroIngressi->Text(), S("6"));
