@@ -69,25 +69,30 @@ Params prendiLegami(sqlite3_stmt* s)
     return {};
 }
 
+// A value as the log shows it: its kind and size, never its content (the
+// statements carry customers' data and the users' password hashes, which a
+// log must not hold in the clear; the in-process capture keeps the values).
 QString testoValore(const Value& v)
 {
     switch (v.typeId()) {
     case QMetaType::UnknownType:
     case QMetaType::Nullptr:
         return QStringLiteral("NULL");
-    case QMetaType::QString: {
-        QString t = v.toString();
-        return QLatin1Char('\'') + t.replace(QLatin1Char('\''), QLatin1String("''")) + QLatin1Char('\'');
-    }
+    case QMetaType::QString:
+        return QStringLiteral("testo(%1)").arg(v.toString().size());
     case QMetaType::QByteArray:
-        return QStringLiteral("x'") + QString::fromLatin1(v.toByteArray().left(32).toHex())
-               + (v.toByteArray().size() > 32 ? QStringLiteral("...'") : QStringLiteral("'"));
+        return QStringLiteral("binario(%1)").arg(v.toByteArray().size());
     case QMetaType::QDateTime:
     case QMetaType::QDate:
     case QMetaType::QTime:
-        return QLatin1Char('\'') + v.toString() + QLatin1Char('\'');
+        return QStringLiteral("data");
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QStringLiteral("reale");
+    case QMetaType::Bool:
+        return QStringLiteral("sì/no");
     default:
-        return v.toString();
+        return QStringLiteral("intero");
     }
 }
 

@@ -155,7 +155,9 @@ TEST_F(Istruzioni, CategoryLogsStatementsOnlyWhenSwitchedOn)
     ASSERT_EQ(ascolto.righe.size(), 1) << ascolto.righe.join(S("\n")).toStdString();
     const QString& riga = ascolto.righe[0];
     EXPECT_TRUE(riga.contains(S("SELECT ?, ?, ?"))) << riga.toStdString();
-    EXPECT_TRUE(riga.contains(S("'l''acceso', NULL, 2.5"))) << riga.toStdString();
+    // The values by their kind and size only: what they hold stays out of the log.
+    EXPECT_TRUE(riga.contains(S("testo(8), NULL, reale"))) << riga.toStdString();
+    EXPECT_FALSE(riga.contains(S("acceso"))) << riga.toStdString();
     EXPECT_TRUE(riga.contains(S("righe: 1"))) << riga.toStdString();
 }
 
