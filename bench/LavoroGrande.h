@@ -18,8 +18,27 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
 
 namespace grande {
+
+// The arguments of a large establishment's benchmark: --stagioni=N (1 to 10)
+// into stagioni, those that nostro takes, and the rest, for the benchmark
+// library, returned with the program's name first.
+inline std::vector<char*> Argomenti(int argc, char** argv, int& stagioni,
+                                    const std::function<bool(const char*)>& nostro = {})
+{
+    std::vector<char*> resto;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
+            stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
+        else if (!(i > 0 && nostro && nostro(argv[i])))
+            resto.push_back(argv[i]);
+    }
+    return resto;
+}
 
 struct Lavoro {
     QString cartella;  // the folder of the copy, removed at the end

@@ -12,6 +12,7 @@
 #include "ArchivioBench.h"
 #include "ArchivioGrande.h"
 #include "BancoCliente.h"
+#include "StampaSituazioneBench.h"
 #include "LavoroGrande.h"
 
 #include "archive/VersioneArchivio.h"
@@ -448,19 +449,8 @@ AZIONE(BM_StatisticheArticoliFinestra);
 
 void BM_StampaSituazione(benchmark::State& st)
 {
-    using reports::situation::F_StampaSituazione;
     const QString pdf = cartellaLavoro + S("/situazione.pdf");
-    report::hooks().choosePdfFile = [pdf](const QString&) { return pdf; };
-    auto& f = ui::Forms::get<F_StampaSituazione>();
-    f.Show();
-    for (ui::CheckBox* c : {f.InApertura, f.InCorso, f.InChiusura, f.Liberi, f.DisponibilitaArticoli, f.ConAttrezzature,
-                            f.ConAnagrafiche, f.VisualizzaRecapitiTelefonici})
-        c->SetValue(ui::vbChecked);
-    f.VisualizzaRecapitiTelefonici->SetEnabled(true);
-    f.StampaPdf->SetVisible(true);
-    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
-    f.Dal->SetValue(QDate(Anno, 7, 1));
-    f.Al->SetValue(QDate(Anno, 7, 30));
+    auto& f = FinestraStampaSituazione(pdf, QDate(Anno, 7, 1), QDate(Anno, 7, 30));
     for (auto _ : st) {
         QFile::remove(pdf);
         f.Command1_Click();
@@ -648,13 +638,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // --stagioni=N is ours; the rest goes to the benchmark library.
-    std::vector<char*> argomenti;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
-            stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
-        else
-            argomenti.push_back(argv[i]);
-    }
+    std::vector<char*> argomenti = grande::Argomenti(argc, argv, stagioni);
     int n = static_cast<int>(argomenti.size());
     QApplication app(n, argomenti.data());
     ui::ScriptedDialogs silenzio([](const QString&) {});

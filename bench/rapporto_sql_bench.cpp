@@ -19,6 +19,7 @@
 // rows, ratio, and the same by the processor time of the process.
 #include "ArchivioGrande.h"
 #include "LavoroGrande.h"
+#include "StampaSituazioneBench.h"
 
 #include "beach/main/F_Spiaggia.h"
 #include "core/Globali.h"
@@ -575,19 +576,8 @@ AZIONE(BM_StatisticheArticolo);
 
 void BM_StampaSituazione(benchmark::State& st)
 {
-    using reports::situation::F_StampaSituazione;
     const QString pdf = lavoro.cartella + S("/situazione.pdf");
-    report::hooks().choosePdfFile = [pdf](const QString&) { return pdf; };
-    auto& f = ui::Forms::get<F_StampaSituazione>();
-    f.Show();
-    for (ui::CheckBox* c : {f.InApertura, f.InCorso, f.InChiusura, f.Liberi, f.DisponibilitaArticoli, f.ConAttrezzature,
-                            f.ConAnagrafiche, f.VisualizzaRecapitiTelefonici})
-        c->SetValue(ui::vbChecked);
-    f.VisualizzaRecapitiTelefonici->SetEnabled(true);
-    f.StampaPdf->SetVisible(true);
-    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
-    f.Dal->SetValue(QDate(Anno, 7, 1));
-    f.Al->SetValue(QDate(Anno, 7, 30));
+    auto& f = FinestraStampaSituazione(pdf, QDate(Anno, 7, 1), QDate(Anno, 7, 30));
     bool fallita = false;
     Misura(st, "stampa situazione, 30 giorni", [&] {
         QFile::remove(pdf);
@@ -710,18 +700,16 @@ int main(int argc, char** argv)
     sys::KeepLargeBlocksInHeap();  // as the program does
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // --stagioni=N and --giri=N are ours; the rest goes to the benchmark library.
-    std::vector<char*> argomenti;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--stagioni=", 11) == 0)
-            stagioni = qBound(1, std::atoi(argv[i] + 11), 10);
-        else if (std::strncmp(argv[i], "--giri=", 7) == 0)
-            giri = qBound(1, std::atoi(argv[i] + 7), 100);
-        else if (std::strcmp(argv[i], "--istruzioni") == 0)
+    // --stagioni=N, --giri=N and --istruzioni are ours; the rest goes to the benchmark library.
+    std::vector<char*> argomenti = grande::Argomenti(argc, argv, stagioni, [](const char* a) {
+        if (std::strncmp(a, "--giri=", 7) == 0)
+            giri = qBound(1, std::atoi(a + 7), 100);
+        else if (std::strcmp(a, "--istruzioni") == 0)
             elenca = true;
         else
-            argomenti.push_back(argv[i]);
-    }
+            return false;
+        return true;
+    });
     int n = static_cast<int>(argomenti.size());
     QApplication app(n, argomenti.data());
     ui::ScriptedDialogs silenzio([](const QString&) {});

@@ -3,6 +3,7 @@
 // written into Stampa2 and printed to a PDF file; the composition alone, and
 // the writing of its lines alone.
 #include "ArchivioBench.h"
+#include "StampaSituazioneBench.h"
 #include "archive/ProceduraTabella.h"
 #include "archive/Schema.h"
 #include "core/Errori.h"
@@ -86,17 +87,7 @@ void PreparaArchivio()
 void BM_StampaSituazioneSeicentoPostiTrentaGiorni(benchmark::State& state)
 {
     const QString pdf = cartella->filePath(QStringLiteral("situazione.pdf"));
-    report::hooks().choosePdfFile = [pdf](const QString&) { return pdf; };
-    auto& f = ui::Forms::get<F_StampaSituazione>();
-    f.Show();
-    for (ui::CheckBox* c : {f.InApertura, f.InCorso, f.InChiusura, f.Liberi, f.DisponibilitaArticoli, f.ConAttrezzature,
-                            f.ConAnagrafiche, f.VisualizzaRecapitiTelefonici})
-        c->SetValue(ui::vbChecked);
-    f.VisualizzaRecapitiTelefonici->SetEnabled(true);
-    f.StampaPdf->SetVisible(true);
-    f.AbilitaStampaPdf->SetValue(ui::vbChecked);
-    f.Dal->SetValue(Dal);
-    f.Al->SetValue(Al);
+    auto& f = FinestraStampaSituazione(pdf, Dal, Al);
     for (auto _ : state) {
         QFile::remove(pdf);
         f.Command1_Click();
