@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -85,6 +86,16 @@ inline void RimuoviLavoro(const Lavoro& l)
 {
     if (!qEnvironmentVariableIsSet("ONDARIS_GRANDE_RIUSA"))
         QDir(l.cartella).removeRecursively();
+}
+
+// Unloads a window and deletes it, as the desk's event loop does once the
+// window is closed: a benchmark repeating an action on a new window does not
+// keep every window before it (and all it held) alive.
+template <class Finestra>
+void Chiudi(Finestra& f)
+{
+    f.Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace grande

@@ -432,7 +432,7 @@ void StatisticheDocumentiFinestra(benchmark::State& st, ui::OptionButton* report
         w.TestateFatt->viewport()->repaint();
     }
     st.counters["righe"] = w.TestateFatt->Rows() - 1;
-    w.Unload();
+    grande::Chiudi(w);
 }
 
 void BM_StatisticheDocumentiFinestra(benchmark::State& st)
@@ -458,7 +458,7 @@ void BM_StampaSituazione(benchmark::State& st)
             st.SkipWithError(f.StampaGen().lastErrorText().toStdString().c_str());
     }
     st.counters["pagine"] = f.StampaGen().lastResult().pages;
-    f.Unload();
+    grande::Chiudi(f);
 }
 BENCHMARK(BM_StampaSituazione)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
 

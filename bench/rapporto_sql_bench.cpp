@@ -565,7 +565,7 @@ void Statistiche(benchmark::State& st, const char* nome, bool perArticolo)
     w.Command2->Click();  // "every date": the period emptied
     Misura(st, nome, [&] { w.Aggiorna_Click(); });
     st.SetLabel(std::to_string(w.TestateFatt->Rows() - 1) + " righe");
-    w.Unload();
+    grande::Chiudi(w);
 }
 
 void BM_StatisticheDocumento(benchmark::State& st) { Statistiche(st, "statistiche documenti, per documento", false); }
@@ -587,7 +587,7 @@ void BM_StampaSituazione(benchmark::State& st)
     if (fallita)
         st.SkipWithError(f.StampaGen().lastErrorText().toStdString().c_str());
     st.SetLabel(std::to_string(f.StampaGen().lastResult().pages) + " pagine");
-    f.Unload();
+    grande::Chiudi(f);
     QFile::remove(pdf);
 }
 AZIONE(BM_StampaSituazione);

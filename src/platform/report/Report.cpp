@@ -654,12 +654,14 @@ void ReportControl::setPrinter(const QString& name, const QString& driver, const
 
 bool ReportControl::run(const Fill& fill)
 {
-    last_ = runReport(req_, fill, showErrors_);
-    return last_.ok;
+    return run(Fill(), fill);
 }
 
 bool ReportControl::run(const Fill& compose, const Fill& fill)
 {
+    // The pages of the print before are let go first: a large print is not
+    // held twice while the next one is laid out.
+    last_ = ReportResult();
     last_ = runReport(req_, compose, fill, showErrors_);
     return last_.ok;
 }
