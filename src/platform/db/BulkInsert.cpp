@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace db {
@@ -68,6 +69,72 @@ private:
     bool off_ = false;
 };
 
+// The two kinds of values a row is given in: the generic ones, and those
+// given as they are to be stored.
+bool isNullValue(const Params& v, qsizetype i) { return v[i].isNull(); }
+qint64 integerValue(const Params& v, qsizetype i) { return v[i].toLongLong(); }
+
+bool isNullValue(const RowValues& v, qsizetype i) { return v[i].storage == Row::Storage::Null; }
+qint64 integerValue(const RowValues& v, qsizetype i)
+{
+    const Row::Stored& x = v[i];
+    switch (x.storage) {
+    case Row::Storage::Integer: return x.integer;
+    case Row::Storage::Real: return qint64(x.real);
+    case Row::Storage::Text: return QByteArray::fromRawData(x.bytes.data(), x.bytes.size()).toLongLong();
+    default: return 0;
+    }
+}
+
+// The value as the statement trace records it.
+Value traced(const Row::Stored& x)
+{
+    switch (x.storage) {
+    case Row::Storage::Integer: return Value(qlonglong(x.integer));
+    case Row::Storage::Real: return Value(x.real);
+    case Row::Storage::Text: return Value(QString::fromUtf8(x.bytes.data(), x.bytes.size()));
+    case Row::Storage::Binary: return Value(x.bytes.toByteArray());
+    default: return Value();
+    }
+}
+
+void bindAll(Stmt& s, const Params& v) { s.bind(v); }
+
+// Bound as they are: the bytes stay the caller's, and the statement lets go
+// of them when it is reset (Stmt clears its bindings).
+void bindAll(Stmt& s, const RowValues& v)
+{
+    sqlite3_stmt* st = s.get();
+    if (sqlite3_bind_parameter_count(st) != v.size())
+        raise(err::ParameterCount,
+              QStringLiteral("attesi %1, dati %2").arg(sqlite3_bind_parameter_count(st)).arg(v.size()));
+    const bool trace = trace::attivo();
+    for (qsizetype i = 0; i < v.size(); ++i) {
+        const Row::Stored& x = v[i];
+        const int n = int(i) + 1;
+        if (Q_UNLIKELY(trace))
+            trace::legato(st, n, traced(x));
+        switch (x.storage) {
+        case Row::Storage::Null:
+            sqlite3_bind_null(st, n);
+            break;
+        case Row::Storage::Integer:
+            sqlite3_bind_int64(st, n, x.integer);
+            break;
+        case Row::Storage::Real:
+            sqlite3_bind_double(st, n, x.real);
+            break;
+        case Row::Storage::Text:
+            sqlite3_bind_text64(st, n, x.bytes.isEmpty() ? "" : x.bytes.data(), quint64(x.bytes.size()),
+                                SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        case Row::Storage::Binary:
+            sqlite3_bind_blob64(st, n, x.bytes.isEmpty() ? "" : x.bytes.data(), quint64(x.bytes.size()), SQLITE_STATIC);
+            break;
+        }
+    }
+}
+
 struct CounterField {
     int position = 0;  // in the fields written
     QString field;     // as created
@@ -79,13 +146,24 @@ struct CounterField {
 
 qint64 Database::InsertRows(const QString& table, const QStringList& fields, const std::function<bool(Params&)>& next)
 {
+    return insertRows(table, fields, next);
+}
+
+qint64 Database::InsertRows(const QString& table, const QStringList& fields, const std::function<bool(RowValues&)>& next)
+{
+    return insertRows(table, fields, next);
+}
+
+template <class Values>
+qint64 Database::insertRows(const QString& table, const QStringList& fields, const std::function<bool(Values&)>& next)
+{
     if (!conn_ || !conn_->db)
         raise(err::ObjectNotSet);
     Connection& c = *conn_;
     if (c.transDepth == 0) {
         // All the rows or none.
         Transaction own(*this);
-        const qint64 added = InsertRows(table, fields, next);
+        const qint64 added = insertRows(table, fields, next);
         own.Commit();
         return added;
     }
@@ -160,8 +238,15 @@ qint64 Database::InsertRows(const QString& table, const QStringList& fields, con
         }
     };
 
-    Params batch;
-    batch.reserve(qsizetype(perStatement) * nf);
+    Values batch;
+    // The list of the values of a statement, and what it is made of.
+    const auto values = [](Values& v) -> auto& {
+        if constexpr (std::is_same_v<Values, RowValues>)
+            return v.v_;
+        else
+            return v;
+    };
+    values(batch).reserve(size_t(perStatement) * size_t(nf));
     qint64 added = 0;
     const auto flush = [&] {
         const int rows = int(batch.size() / nf);
@@ -171,11 +256,11 @@ qint64 Database::InsertRows(const QString& table, const QStringList& fields, con
             fullText = text(rows);
         {
             Stmt s = c.prepare(rows == perStatement ? fullText : text(rows), true);
-            s.bind(batch);
+            bindAll(s, batch);
             s.run();
         }
         added += rows;
-        batch.clear();
+        values(batch).clear();
         for (size_t k = 0; k < counters.size(); ++k) {
             if (!pendingWritten[k])
                 continue;
@@ -196,17 +281,20 @@ qint64 Database::InsertRows(const QString& table, const QStringList& fields, con
             if (quiet) {
                 bool unnumbered = false;
                 for (const CounterField& f : counters)
-                    unnumbered = unnumbered || batch[before + f.position].isNull();
+                    unnumbered = unnumbered || isNullValue(batch, before + f.position);
                 if (unnumbered) {
                     // From here on the triggers number the rows.
-                    Params row = batch.mid(before);
-                    batch.resize(before);
+                    Values row;
+                    auto& all = values(batch);
+                    for (auto it = all.begin() + before; it != all.end(); ++it)
+                        values(row).push_back(std::move(*it));
+                    all.erase(all.begin() + before, all.end());
                     flush();
                     settle();
                     batch = std::move(row);
                 } else {
                     for (size_t k = 0; k < counters.size(); ++k) {
-                        const qint64 v = batch[before + counters[k].position].toLongLong();
+                        const qint64 v = integerValue(batch, before + counters[k].position);
                         pendingTop[k] = pendingWritten[k] ? std::max(pendingTop[k], v) : v;
                         pendingWritten[k] = true;
                     }

@@ -237,6 +237,7 @@ enum class OpenMode { Shared, ReadOnly, Exclusive };
 class Connection;  // internal: one SQLite handle and its catalogue
 class Recordset;
 class Row;
+class RowValues;
 
 class Database {
 public:
@@ -323,6 +324,9 @@ public:
     // a counter Null on, the triggers number as for any INSERT. Returns the
     // rows added.
     qint64 InsertRows(const QString& table, const QStringList& fields, const std::function<bool(Params&)>& next);
+    // The same with the values given as they are to be stored (RowValues),
+    // bound without a QVariant and without a copy of their bytes.
+    qint64 InsertRows(const QString& table, const QStringList& fields, const std::function<bool(RowValues&)>& next);
 
     // Compacts src into the new file dst (3196 when src is in use, 3204 when dst
     // exists, 3024 when src is missing, 3031 when src has another password).
@@ -365,6 +369,8 @@ public:
 
 private:
     explicit Database(std::shared_ptr<Connection> c);
+    template <class Values>
+    qint64 insertRows(const QString& table, const QStringList& fields, const std::function<bool(Values&)>& next);
     std::shared_ptr<Connection> conn_;
     friend class Recordset;
 };
@@ -398,6 +404,27 @@ private:
     Row(sqlite3_stmt* s, const void* meta) : s_(s), meta_(meta) {}
     sqlite3_stmt* s_;
     const void* meta_;
+    friend class Database;
+};
+
+// The values of the rows InsertRows adds, in the order of its fields, each as
+// it is to be stored. A text is given as its UTF-8 bytes (an empty or null
+// view is the empty text, never Null) and a binary value as its bytes: they
+// are bound as they are, not copied, so they must stay as they are until
+// InsertRows returns.
+class RowValues {
+public:
+    void Integer(qint64 v) { v_.push_back({Row::Storage::Integer, v, 0, {}}); }
+    void Real(double v) { v_.push_back({Row::Storage::Real, 0, v, {}}); }
+    void Text(QByteArrayView utf8) { v_.push_back({Row::Storage::Text, 0, 0, utf8}); }
+    void Binary(QByteArrayView bytes) { v_.push_back({Row::Storage::Binary, 0, 0, bytes}); }
+    void Null() { v_.push_back({}); }
+
+    qsizetype size() const { return qsizetype(v_.size()); }
+    const Row::Stored& operator[](qsizetype i) const { return v_[size_t(i)]; }
+
+private:
+    std::vector<Row::Stored> v_;
     friend class Database;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/db/Days.h"
 
 #include <QHash>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -596,32 +597,56 @@ Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool 
     return std::move(out.righe);
 }
 
-void ScriviStampa2(db::Database& d, const Righe& righe)
+RigheStampa2::RigheStampa2(const Righe& righe)
+{
+    qsizetype caratteri = 0;
+    for (const Riga& r : righe)
+        caratteri += r.testo.size();
+    righe_.reserve(righe.size() + size_t(caratteri / LunghezzaRigaStampa2));
+    // Most lines are plain letters, one byte each: room for them at once,
+    // more as a line needs it.
+    testi_.reserve(caratteri + caratteri / 8 + 64);
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    const auto aggiungi = [&](QStringView pezzo, bool grassetto) {
+        const qsizetype inizio = testi_.size();
+        const qsizetype spazio = utf8.requiredSpace(pezzo.size());
+        if (testi_.capacity() - inizio < spazio)
+            testi_.reserve(std::max(testi_.capacity() * 2, inizio + spazio));
+        testi_.resize(inizio + spazio);
+        // Each row's text on its own, as one alone would be encoded.
+        utf8.resetState();
+        char* fine = utf8.appendToBuffer(testi_.data() + inizio, pezzo);
+        testi_.resize(fine - testi_.constData());
+        righe_.push_back({inizio, testi_.size() - inizio, grassetto});
+    };
+    for (const Riga& r : righe) {
+        const QStringView t = r.testo;
+        if (t.size() <= LunghezzaRigaStampa2) {
+            aggiungi(t, r.grassetto);
+            continue;
+        }
+        for (qsizetype pezzo = 0; pezzo < t.size(); pezzo += LunghezzaRigaStampa2)
+            aggiungi(t.mid(pezzo, LunghezzaRigaStampa2), r.grassetto);
+    }
+}
+
+void ScriviStampa2(db::Database& d, const RigheStampa2& righe)
 {
     d.Execute(S("DELETE FROM Stampa2"));
     // The rows go in printing order, numbered 1, 2, ... here: the emptied
     // table holds no other number.
-    qint64 indice = 0;
     size_t riga = 0;
-    qsizetype pezzo = 0;  // where the next row of a long line begins
-    d.InsertRows(S("Stampa2"), {S("Indice"), S("Des1"), S("Grassetto")}, [&](db::Params& valori) {
-        if (riga == righe.size())
+    d.InsertRows(S("Stampa2"), {S("Indice"), S("Des1"), S("Grassetto")}, [&](db::RowValues& valori) {
+        if (riga == righe.righe_.size())
             return false;
-        const Riga& r = righe[riga];
-        const int g = r.grassetto ? 1 : 0;
-        if (r.testo.size() <= LunghezzaRigaStampa2) {
-            valori << ++indice << r.testo << g;
-            ++riga;
-            return true;
-        }
-        valori << ++indice << r.testo.mid(pezzo, LunghezzaRigaStampa2) << g;
-        pezzo += LunghezzaRigaStampa2;
-        if (pezzo >= r.testo.size()) {
-            pezzo = 0;
-            ++riga;
-        }
+        const RigheStampa2::RigaStampa2& r = righe.righe_[riga];
+        valori.Integer(qint64(++riga));
+        valori.Text(QByteArrayView(righe.testi_.constData() + r.inizio, r.byte));
+        valori.Integer(r.grassetto ? 1 : 0);
         return true;
     });
 }
+
+void ScriviStampa2(db::Database& d, const Righe& righe) { ScriviStampa2(d, RigheStampa2(righe)); }
 
 }  // namespace reports::situation

@@ -7,6 +7,7 @@
 // in memory; ScriviStampa2 then writes them in that transaction, just before
 // the report reads them.
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 
@@ -70,9 +71,31 @@ Righe ComponiPreparazione(db::Database& d, const QDate& giorno, bool inApertura,
 Righe ComponiAttrezzatureGiornaliere(db::Database& d, const QDate& giorno, bool pacchetti, bool articoli,
                                      FiltroStato stato);
 
+// The lines as the rows of Stampa2 hold them: a line longer than Des1 cut
+// into consecutive rows, each row's text as its UTF-8 bytes, all in one
+// buffer. Made before the print's write transaction, so that the rows go in
+// as they are.
+class RigheStampa2 {
+public:
+    RigheStampa2() = default;
+    explicit RigheStampa2(const Righe& righe);
+    size_t size() const { return righe_.size(); }
+
+private:
+    struct RigaStampa2 {
+        qsizetype inizio = 0;  // in testi_
+        qsizetype byte = 0;
+        bool grassetto = false;
+    };
+    QByteArray testi_;
+    std::vector<RigaStampa2> righe_;
+    friend void ScriviStampa2(db::Database& d, const RigheStampa2& righe);
+};
+
 // Empties Stampa2 and writes the lines in order (Des1, Grassetto), a line
 // longer than Des1 cut into consecutive rows, numbered 1, 2, ... in Indice.
 // Errors are thrown.
+void ScriviStampa2(db::Database& d, const RigheStampa2& righe);
 void ScriviStampa2(db::Database& d, const Righe& righe);
 
 // The pieces of the lines.

@@ -38,8 +38,9 @@ bool EseguiStampa(report::ReportControl& rep, const QString& modello, const QStr
     rep.setReportFileName(modello);
     // Composed before the write transaction, which then lasts only while the
     // lines are written and read back.
-    Righe righe;
-    return rep.run([&](db::Database& d) { righe = componi(d); }, [&](db::Database& d) { ScriviStampa2(d, righe); });
+    RigheStampa2 righe;
+    return rep.run([&](db::Database& d) { righe = RigheStampa2(componi(d)); },
+                   [&](db::Database& d) { ScriviStampa2(d, righe); });
 }
 
 void IconaPulsante(ui::CommandButton* b, const QString& icona, const QString& altrimenti)

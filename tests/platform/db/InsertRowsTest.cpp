@@ -76,9 +76,11 @@ TEST_F(InsertRowsTest, TableAndCounterAsRowByRowThroughTheTrigger)
     };
     for (const Caso& c : casi) {
         SCOPED_TRACE(c.nome);
-        const QString rif = S("Rif%1").arg(&c - casi), bulk = S("Bulk%1").arg(&c - casi);
+        const QString rif = S("Rif%1").arg(&c - casi), bulk = S("Bulk%1").arg(&c - casi),
+                      grezze = S("Grezze%1").arg(&c - casi);
         Prepara(rif, c);
         Prepara(bulk, c);
+        Prepara(grezze, c);
 
         d.BeginTrans();
         for (int i = 0; i < c.righe; ++i)
@@ -96,14 +98,38 @@ TEST_F(InsertRowsTest, TableAndCounterAsRowByRowThroughTheTrigger)
         });
         d.CommitTrans();
 
+        // The same rows given as they are stored: the texts as their UTF-8 bytes.
+        std::vector<QByteArray> testi;
+        for (int k = 0; k < c.righe; ++k)
+            testi.push_back(Testo(k).toUtf8());
+        d.BeginTrans();
+        i = 0;
+        const qint64 grezzeAggiunte = d.InsertRows(grezze, {S("Indice"), S("Testo")}, [&](db::RowValues& v) {
+            if (i == c.righe)
+                return false;
+            if (const QVariant n = Numero(c, i); n.isNull())
+                v.Null();
+            else
+                v.Integer(n.toLongLong());
+            v.Text(testi[size_t(i)]);
+            ++i;
+            return true;
+        });
+        d.CommitTrans();
+
         EXPECT_EQ(aggiunte, c.righe);
+        EXPECT_EQ(grezzeAggiunte, c.righe);
         EXPECT_EQ(Righe(bulk), Righe(rif));
+        EXPECT_EQ(Righe(grezze), Righe(rif));
         EXPECT_EQ(Contatore(bulk), Contatore(rif));
+        EXPECT_EQ(Contatore(grezze), Contatore(rif));
         // The connection's triggers are on again: a row without its number gets the next one.
-        d.Execute(S("INSERT INTO %1 (Testo) VALUES ('dopo')").arg(rif));
-        d.Execute(S("INSERT INTO %1 (Testo) VALUES ('dopo')").arg(bulk));
+        for (const QString& t : {rif, bulk, grezze})
+            d.Execute(S("INSERT INTO %1 (Testo) VALUES ('dopo')").arg(t));
         EXPECT_EQ(Righe(bulk).back(), Righe(rif).back());
+        EXPECT_EQ(Righe(grezze).back(), Righe(rif).back());
         EXPECT_EQ(Contatore(bulk), Contatore(rif));
+        EXPECT_EQ(Contatore(grezze), Contatore(rif));
     }
 }
 
@@ -184,5 +210,78 @@ TEST_F(InsertRowsTest, TheStatementLogTellsTheInsertsRunWithoutTriggers)
             EXPECT_EQ(x.senzaTrigger, !dopo && !c.altroTrigger) << qPrintable(x.sql);
         }
         EXPECT_GE(inserimenti, 2);
+    }
+}
+
+// Values given as they are stored go in as the same values given as QVariant
+// do, kind by kind, and the statement log records them alike: a replay binds
+// what the program bound.
+TEST_F(InsertRowsTest, ValuesAsStoredGoInAndAreLoggedAsTheGenericOnes)
+{
+    for (const QString& t : {S("Generici"), S("Grezzi")})
+        d.CreateTable(t, {fieldDef(S("Testo"), FieldType::Text, 50), fieldDef(S("Numero"), FieldType::Double),
+                          fieldDef(S("Dati"), FieldType::Binary)});
+    const QByteArray euro = S("caffè 2 €").toUtf8(), dati("\x00\x01z", 3);
+    const db::Params generici[] = {{S("caffè 2 €"), 7, QByteArray(dati)},
+                                   {QString(), 2.5, QByteArray()},
+                                   {QVariant(), QVariant(), QVariant()}};
+    const auto leggi = [&](const QString& t) {
+        std::vector<QString> out;
+        d.ForEachRow(S("SELECT typeof(Testo), Testo, typeof(Numero), Numero, typeof(Dati), hex(Dati) FROM %1 ORDER BY rowid").arg(t),
+                     {}, [&](const db::Row& r) {
+                         QString riga;
+                         for (int k = 0; k < 6; ++k)
+                             riga += r.Text(k) + u'|';
+                         out.push_back(riga);
+                     });
+        return out;
+    };
+    db::CatturaIstruzioni cattura;
+    size_t n = 0;
+    d.InsertRows(S("Generici"), {S("Testo"), S("Numero"), S("Dati")}, [&](db::Params& v) {
+        if (n == std::size(generici))
+            return false;
+        v << generici[n++];
+        return true;
+    });
+    n = 0;
+    d.InsertRows(S("Grezzi"), {S("Testo"), S("Numero"), S("Dati")}, [&](db::RowValues& v) {
+        switch (n++) {
+        case 0:
+            v.Text(euro);
+            v.Integer(7);
+            v.Binary(dati);
+            return true;
+        case 1:
+            v.Text({});
+            v.Real(2.5);
+            v.Binary({});
+            return true;
+        case 2:
+            v.Null();
+            v.Null();
+            v.Null();
+            return true;
+        default:
+            return false;
+        }
+    });
+    EXPECT_EQ(leggi(S("Grezzi")), leggi(S("Generici")));
+    EXPECT_EQ(leggi(S("Grezzi"))[1], S("text||real|2.5|blob||"));
+    std::vector<db::Params> logGenerici, logGrezzi;
+    for (const db::IstruzioneEseguita& x : cattura.Istruzioni()) {
+        if (x.sql.startsWith(S("INSERT INTO \"Generici\"")))
+            logGenerici.push_back(x.valori);
+        else if (x.sql.startsWith(S("INSERT INTO \"Grezzi\"")))
+            logGrezzi.push_back(x.valori);
+    }
+    ASSERT_EQ(logGrezzi.size(), 1u);
+    ASSERT_EQ(logGenerici.size(), 1u);
+    ASSERT_EQ(logGrezzi[0].size(), logGenerici[0].size());
+    for (qsizetype k = 0; k < logGrezzi[0].size(); ++k) {
+        SCOPED_TRACE(k);
+        // The same value and kind; the log holds whole numbers in 64 bits.
+        EXPECT_EQ(logGrezzi[0][k].isNull(), logGenerici[0][k].isNull());
+        EXPECT_EQ(logGrezzi[0][k].toString(), logGenerici[0][k].toString());
     }
 }

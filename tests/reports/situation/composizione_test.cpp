@@ -337,4 +337,72 @@ TEST_F(Situazione, LinesLongerThanTheFieldGoOnTheNextRows)
     EXPECT_EQ(Valore(S("SELECT Count(*) FROM Stampa2 WHERE Des2 IS NOT NULL OR IndiceRif IS NOT NULL")).toInt(), 0);
 }
 
+// The rows go in with their texts as UTF-8 bytes bound as they are: Stampa2
+// holds what binding each row's text as a QString put there, value and kind,
+// for letters of every width, empty and Null texts, lines cut where a letter
+// of two halves (a surrogate pair) straddles the cut, and rows on both sides
+// of a statement's last row.
+TEST_F(Situazione, Stampa2HoldsTheRowsTheirTextsAsQStringWouldGive)
+{
+    const QString euro = S("Caffè € 1,50 — perché"), coppia = S("\U0001F3D6");  // 🏖, two halves
+    Righe righe;
+    const int perIstruzione = 32766 / 3;
+    for (int i = 0; i < perIstruzione + 40; ++i) {
+        switch (i % 5) {
+        case 0: righe.push_back({euro + QString::number(i), i % 2 == 0}); break;
+        case 1: righe.push_back({QString(), false}); break;
+        case 2: righe.push_back({S(""), true}); break;
+        case 3: righe.push_back({S("riga %1").arg(i), false}); break;
+        default: righe.push_back({QString(249, QLatin1Char('x')) + coppia + S("à"), true}); break;
+        }
+    }
+    righe.push_back({QString(250, QChar(0x00e8)), false});
+    righe.push_back({QString(251, QChar(0x20ac)) + coppia, true});
+
+    const auto contenuto = [&] {
+        db::Database d = Apri();
+        QStringList t;
+        d.ForEachRow(S("SELECT Indice, typeof(Des1), hex(Des1), typeof(Grassetto), Grassetto FROM Stampa2 ORDER BY Indice"),
+                     {}, [&](const db::Row& r) {
+                         t << r.Text(0) + u'|' + r.Text(1) + u'|' + r.Text(2) + u'|' + r.Text(3) + u'|' + r.Text(4);
+                     });
+        return t;
+    };
+    {
+        // As the rows went in before: each value a QVariant, the text a QString.
+        db::Database d = Apri();
+        d.Execute(S("DELETE FROM Stampa2"));
+        qint64 indice = 0;
+        size_t riga = 0;
+        qsizetype pezzo = 0;
+        d.InsertRows(S("Stampa2"), {S("Indice"), S("Des1"), S("Grassetto")}, [&](db::Params& v) {
+            if (riga == righe.size())
+                return false;
+            const Riga& r = righe[riga];
+            v << ++indice << r.testo.mid(pezzo, LunghezzaRigaStampa2) << (r.grassetto ? 1 : 0);
+            pezzo += LunghezzaRigaStampa2;
+            if (pezzo >= r.testo.size()) {
+                pezzo = 0;
+                ++riga;
+            }
+            return true;
+        });
+    }
+    const QStringList attese = contenuto();
+    {
+        db::Database d = Apri();
+        ScriviStampa2(d, righe);
+    }
+    const QStringList scritte = contenuto();
+    ASSERT_EQ(scritte.size(), attese.size());
+    ASSERT_GT(scritte.size(), perIstruzione + 1);
+    for (qsizetype i : {qsizetype(0), qsizetype(1), qsizetype(perIstruzione - 1), qsizetype(perIstruzione),
+                        qsizetype(perIstruzione + 1), scritte.size() - 1})
+        EXPECT_EQ(scritte[i], attese[i]) << i;
+    EXPECT_EQ(scritte, attese);
+    // The counter of Indice as its trigger leaves it.
+    EXPECT_EQ(Valore(S("SELECT seq FROM ondaris_sys_seq WHERE tbl = 'Stampa2' AND fld = 'Indice'")).toLongLong(),
+              qint64(scritte.size()));
+}
+
 }  // namespace
