@@ -3,8 +3,10 @@
 #include "core/Numeri.h"
 #include "platform/db/Database.h"
 #include "platform/db/Days.h"
+#include "platform/db/RowText.h"
 
 #include <QHash>
+#include <QStringBuilder>
 #include <QStringEncoder>
 
 #include <algorithm>
@@ -32,6 +34,58 @@ QDate Giorno(const db::Value& v)
 {
     return v.isNull() ? QDate() : db::toDate(v).date();
 }
+
+// The columns of a long read taken as they are stored, each looked at once:
+// the same values as the helpers above give from the field, which they
+// still read for any other kind of stored value.
+using Memoria = db::RepeatedTexts<QByteArray>;
+QString Testo(const db::Row& r, int i, Memoria& testi)
+{
+    const db::Row::Stored v = r.Read(i);
+    switch (v.storage) {
+    case db::Row::Storage::Null: return QString();
+    case db::Row::Storage::Text: return testi.text(v.bytes);
+    default: return Testo(r.Fields(i));
+    }
+}
+int Intero(const db::Row& r, int i)
+{
+    const db::Row::Stored v = r.Read(i);
+    if (v.storage == db::Row::Storage::Integer && v.integer >= INT_MIN && v.integer <= INT_MAX)
+        return int(v.integer);
+    return v.storage == db::Row::Storage::Null ? 0 : Intero(r.Fields(i));
+}
+double Numero(const db::Row& r, int i)
+{
+    const db::Row::Stored v = r.Read(i);
+    switch (v.storage) {
+    case db::Row::Storage::Null: return 0;
+    case db::Row::Storage::Integer: return double(v.integer);
+    case db::Row::Storage::Real: return v.real;
+    default: return Numero(r.Fields(i));
+    }
+}
+// The days of a read: each stored text read as a day once.
+class Giorni {
+public:
+    QDate giorno(const db::Row& r, int i)
+    {
+        const db::Row::Stored v = r.Read(i);
+        if (v.storage == db::Row::Storage::Null)
+            return QDate();
+        if (v.storage != db::Row::Storage::Text)
+            return Giorno(r.Fields(i));
+        const auto it = giorni_.constFind(QByteArray::fromRawData(v.bytes.data(), v.bytes.size()));
+        if (it != giorni_.constEnd())
+            return *it;
+        const QDate g = Giorno(r.Fields(i));
+        giorni_.insert(v.bytes.toByteArray(), g);
+        return g;
+    }
+
+private:
+    QHash<QByteArray, QDate> giorni_;
+};
 
 // A period covers the day when it starts on or before it and ends on or after
 // it; a missing date never matches.
@@ -63,6 +117,8 @@ struct Movimento {  // a row of a booking
     QDate dal, al;
     double qta = 0;
     double valoreNumero = 0;  // the number Numero begins with
+    // Its Tipo is "Attrezzature", its Stato "Aperto" or "Chiuso" (by letters, any case).
+    bool attrezzature = false, aperto = false, chiuso = false;
 };
 
 struct Cliente {
@@ -80,6 +136,15 @@ struct Spiaggia {
     QHash<int, std::vector<const Movimento*>> prenotatiDi, altriDi;
     // The booked-place rows of every place, by code and number (case folded).
     QHash<QString, std::vector<const Movimento*>> perPosto;
+
+    // The availability text's types: the places that count (in stored
+    // order) with their type's place among them, the types by code.
+    struct TipoDisponibile {
+        QString testa;  // " Cabina ("
+        bool prenotabile = false;
+    };
+    std::vector<TipoDisponibile> tipiDisponibili;
+    std::vector<std::pair<const Posto*, int>> postiDisponibili;
 
     QString Descrizione(const QString& codice) const { return tipologie.value(codice.toCaseFolded()).articolo; }
     bool Prenotabile(const QString& codice) const  // false only for a "Non Prenotabile" type
@@ -140,23 +205,26 @@ Spiaggia Leggi(db::Database& d, bool conClienti, const QDate& dal, const QDate& 
               " NumeroArticoloRiferimento, TipoAttrezzatura, Descrizione, ComponentePacchetto, Dal, Al, Qta"
               " FROM TabellaMovimentiSpiaggia WHERE IndicePrenotazioneAssociata IN (")
                 + PrenotazioniDelPeriodo() + S(")"),
-            periodo, [&](const db::Row& rs) {
+            periodo, [&, testi = std::vector<Memoria>(10), giorni = Giorni()](const db::Row& rs) mutable {
                 Movimento m;
-                m.indice = Intero(rs.Fields(0));
-                m.prenotazione = Intero(rs.Fields(1));
-                m.tipo = Testo(rs.Fields(2));
-                m.codice = Testo(rs.Fields(3));
-                m.numero = Testo(rs.Fields(4));
-                m.stato = Testo(rs.Fields(5));
-                m.codiceRif = Testo(rs.Fields(6));
-                m.numeroRif = Testo(rs.Fields(7));
-                m.tipoAttrezzatura = Testo(rs.Fields(8));
-                m.descrizione = Testo(rs.Fields(9));
-                m.componente = Intero(rs.Fields(10));
-                m.dal = Giorno(rs.Fields(11));
-                m.al = Giorno(rs.Fields(12));
-                m.qta = Numero(rs.Fields(13));
+                m.indice = Intero(rs, 0);
+                m.prenotazione = Intero(rs, 1);
+                m.tipo = Testo(rs, 2, testi[2]);
+                m.codice = Testo(rs, 3, testi[3]);
+                m.numero = Testo(rs, 4, testi[4]);
+                m.stato = Testo(rs, 5, testi[5]);
+                m.codiceRif = Testo(rs, 6, testi[6]);
+                m.numeroRif = Testo(rs, 7, testi[7]);
+                m.tipoAttrezzatura = Testo(rs, 8, testi[8]);
+                m.descrizione = Testo(rs, 9, testi[9]);
+                m.componente = Intero(rs, 10);
+                m.dal = giorni.giorno(rs, 11);
+                m.al = giorni.giorno(rs, 12);
+                m.qta = Numero(rs, 13);
                 m.valoreNumero = core::Val(m.numero);
+                m.attrezzature = Uguale(m.tipo, S("Attrezzature"));
+                m.aperto = Uguale(m.stato, S("Aperto"));
+                m.chiuso = Uguale(m.stato, S("Chiuso"));
                 righe.push_back(std::move(m));
             });
         std::stable_sort(righe.begin(), righe.end(), [](const Movimento& a, const Movimento& b) { return a.indice < b.indice; });
@@ -168,10 +236,10 @@ Spiaggia Leggi(db::Database& d, bool conClienti, const QDate& dal, const QDate& 
         d.ForEachRow(S("SELECT Indice, IndicePrenotazioneAssociata, RagSociale, Telefono, Cellulare"
                        " FROM TabellaAnagraficheAssociatePrenotazioniSpiaggia WHERE IndicePrenotazioneAssociata IN (")
                          + PrenotazioniDelPeriodo() + S(")"),
-                     periodo, [&](const db::Row& rs) {
-                         clienti.push_back({Intero(rs.Fields(0)),
-                                            {Intero(rs.Fields(1)),
-                                             {Testo(rs.Fields(2)), Testo(rs.Fields(3)), Testo(rs.Fields(4))}}});
+                     periodo, [&, testi = std::vector<Memoria>(5)](const db::Row& rs) mutable {
+                         clienti.push_back({Intero(rs, 0),
+                                            {Intero(rs, 1),
+                                             {Testo(rs, 2, testi[2]), Testo(rs, 3, testi[3]), Testo(rs, 4, testi[4])}}});
                      });
         std::stable_sort(clienti.begin(), clienti.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -189,6 +257,35 @@ Spiaggia Leggi(db::Database& d, bool conClienti, const QDate& dal, const QDate& 
         auto it = s.perPosto.constFind(Chiave(p.codice, p.numero));
         p.prenotati = it == s.perPosto.constEnd() ? nullptr : &*it;
     }
+    // The types of the availability text, each under the code it is first
+    // met with, by code.
+    QStringList codici;
+    QHash<QString, int> tipo;  // by folded code, in the order met
+    std::vector<std::pair<const Posto*, int>> posti;
+    for (const Posto& p : s.posti) {
+        if (p.indice <= 0 || p.codice.isEmpty())
+            continue;
+        const QString k = p.codice.toCaseFolded();
+        auto it = tipo.constFind(k);
+        if (it == tipo.constEnd()) {
+            it = tipo.insert(k, int(codici.size()));
+            codici << p.codice;
+        }
+        posti.push_back({&p, *it});
+    }
+    std::vector<int> ordine(size_t(codici.size()));
+    for (size_t i = 0; i < ordine.size(); ++i)
+        ordine[i] = int(i);
+    std::stable_sort(ordine.begin(), ordine.end(),
+                     [&](int a, int b) { return Confronta(codici[a], codici[b]) < 0; });
+    std::vector<int> posizione(ordine.size());
+    for (size_t i = 0; i < ordine.size(); ++i) {
+        posizione[size_t(ordine[i])] = int(i);
+        const QString& c = codici[ordine[i]];
+        s.tipiDisponibili.push_back({QLatin1Char(' ') % s.Descrizione(c) % QLatin1String(" ("), s.Prenotabile(c)});
+    }
+    for (auto& [p, k] : posti)
+        s.postiDisponibili.push_back({p, posizione[size_t(k)]});
     return s;
 }
 
@@ -198,9 +295,9 @@ bool Passa(const Movimento& m, FiltroStato f)
     case FiltroStato::Tutte:
         return true;
     case FiltroStato::SoloChiuse:
-        return Uguale(m.stato, S("Chiuso"));
+        return m.chiuso;
     case FiltroStato::SoloAperte:
-        return Uguale(m.stato, S("Aperto"));
+        return m.aperto;
     }
     return true;
 }
@@ -260,6 +357,7 @@ const std::vector<const Movimento*>& RighePosto(const Posto& p)
 QString Riempi(const QString& t, int n) { return t.size() >= n ? t : t + QString(n - t.size(), QLatin1Char(' ')); }
 
 const QString Trattini36 = QString(36, QLatin1Char('-'));
+const QString NumeroSegno = QStringLiteral("N° ");
 const QString Trattini30 = QString(30, QLatin1Char('-'));
 
 class Composizione {
@@ -272,37 +370,30 @@ public:
 
 QString TestoDisponibilita(const Spiaggia& s, const QDate& g)
 {
-    QStringList codici;
-    QHash<QString, int> liberi;  // by folded code
-    for (const Posto& p : s.posti) {
-        if (p.indice <= 0 || p.codice.isEmpty())
-            continue;
-        const QString k = p.codice.toCaseFolded();
-        if (!liberi.contains(k)) {
-            liberi.insert(k, 0);
-            codici << p.codice;
-        }
+    // The free places of each type: those without an open row over the day.
+    std::vector<int> liberi(s.tipiDisponibili.size(), 0);
+    for (const auto& [p, k] : s.postiDisponibili) {
         bool occupato = false;
-        for (const Movimento* m : RighePosto(p))
-            if (Uguale(m->stato, S("Aperto")) && Copre(m->dal, m->al, g)) {
+        for (const Movimento* m : RighePosto(*p))
+            if (m->aperto && Copre(m->dal, m->al, g)) {
                 occupato = true;
                 break;
             }
         if (!occupato)
-            ++liberi[k];
+            ++liberi[size_t(k)];
     }
-    std::stable_sort(codici.begin(), codici.end(), [](const QString& a, const QString& b) { return Confronta(a, b) < 0; });
     QString testo;
-    for (const QString& c : codici)
-        if (s.Prenotabile(c))
-            testo += S(" ") + s.Descrizione(c) + S(" (") + QString::number(liberi.value(c.toCaseFolded())) + S(")");
+    for (size_t k = 0; k < liberi.size(); ++k)
+        if (s.tipiDisponibili[k].prenotabile)
+            testo += s.tipiDisponibili[k].testa % QString::number(liberi[k]) % QLatin1Char(')');
     return testo;
 }
 
 QString RigaPostoPrenotato(const Spiaggia& s, const Movimento& m)
 {
-    return S(" - ") + Riempi(s.Descrizione(m.codice), 30) + S("N° ") + Riempi(m.numero, 4) + S("    DAL: ") +
-           core::TestoData(m.dal) + S(" AL: ") + core::TestoData(m.al) + S("  STATO: ") + m.stato;
+    return QLatin1String(" - ") % Riempi(s.Descrizione(m.codice), 30) % NumeroSegno % Riempi(m.numero, 4) %
+           QLatin1String("    DAL: ") % core::TestoData(m.dal) % QLatin1String(" AL: ") % core::TestoData(m.al) %
+           QLatin1String("  STATO: ") % m.stato;
 }
 
 QString RigaCliente(const Cliente& c, bool recapiti)
@@ -330,10 +421,11 @@ void BloccoPosto(Composizione& out, const Spiaggia& s, const Movimento& m, const
     }
     if (o.conAttrezzature)
         for (const Movimento* pa : s.altriDi.value(m.prenotazione))
-            if (const Movimento& a = *pa; Uguale(a.tipo, S("Attrezzature")) && a.componente != 1 &&
+            if (const Movimento& a = *pa; a.attrezzature && a.componente != 1 &&
                 Uguale(a.codiceRif, m.codice) && Uguale(a.numeroRif, m.numero))
-                out.Scrivi(S("Dal: ") + core::TestoData(a.dal) + S(" Al: ") + core::TestoData(a.al) + S(" ") +
-                               core::TestoNumero(a.qta) + S(" ") + a.descrizione,
+                out.Scrivi(QLatin1String("Dal: ") % core::TestoData(a.dal) % QLatin1String(" Al: ") %
+                               core::TestoData(a.al) % QLatin1Char(' ') % core::TestoNumero(a.qta) % QLatin1Char(' ') %
+                               a.descrizione,
                            false);
 }
 
@@ -353,7 +445,7 @@ Righe Compatta(db::Database& d, const QDate& dal, const QDate& al, bool giornali
         for (const Posto* p : posti) {
             bool trovato = false;
             for (const Movimento* m : RighePosto(*p))
-                if (Uguale(m->stato, S("Aperto")) && Copre(m->dal, m->al, g) && (!giornalieri || m->dal == m->al)) {
+                if (m->aperto && Copre(m->dal, m->al, g) && (!giornalieri || m->dal == m->al)) {
                     trovato = true;
                     break;
                 }
@@ -395,14 +487,14 @@ void Meta(Composizione& out, const Spiaggia& s, const QDate& g, FiltroStato f, b
         for (const Movimento* p : posti) {
             out.Scrivi(s.Descrizione(p->codice) + S(" n° ") + p->numero, false);
             for (const Movimento* pa : s.altriDi.value(p->prenotazione))
-                if (const Movimento& a = *pa; Uguale(a.tipo, S("Attrezzature")) && giorno(a) == g &&
+                if (const Movimento& a = *pa; a.attrezzature && giorno(a) == g &&
                     a.componente != 1 && Uguale(a.codiceRif, p->codice) && Uguale(a.numeroRif, p->numero))
                     out.Scrivi(RigaQta(a), false);
         }
         out.Scrivi(QString(), true);
     }
     std::vector<const Movimento*> attrezzature =
-        Scegli(s.altri, [&](const Movimento& a) { return Uguale(a.tipo, S("Attrezzature")) && giorno(a) == g && Passa(a, f); });
+        Scegli(s.altri, [&](const Movimento& a) { return a.attrezzature && giorno(a) == g && Passa(a, f); });
     std::stable_sort(attrezzature.begin(), attrezzature.end(),
                      [](const Movimento* a, const Movimento* b) { return Confronta(a->numeroRif, b->numeroRif) < 0; });
     if (attrezzature.empty())
@@ -452,6 +544,7 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
 {
     const Spiaggia s = Leggi(d, o.conAnagrafiche, dal, al);
     const std::vector<const Posto*> liberi = o.liberi ? PostiPrenotabili(s) : std::vector<const Posto*>{};
+    std::vector<QString> righeLiberi(liberi.size());
     const int totale = GiorniPeriodo(dal, al);
     Composizione out;
     int fatti = 0;
@@ -506,7 +599,8 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
         }
         if (o.liberi && !liberi.empty()) {
             bool intestazione = false;
-            for (const Posto* p : liberi) {
+            for (size_t k = 0; k < liberi.size(); ++k) {
+                const Posto* p = liberi[k];
                 bool occupato = false;
                 for (const Movimento* m : RighePosto(*p))
                     if (Copre(m->dal, m->al, g) && Passa(*m, o.stato)) {
@@ -519,7 +613,11 @@ Righe ComponiSituazione(db::Database& d, const QDate& dal, const QDate& al, cons
                     out.Scrivi(S("ARTICOLI LIBERI:"), true);
                     intestazione = true;
                 }
-                out.Scrivi(S(" - ") + Riempi(s.Descrizione(p->codice), 30) + S("N° ") + p->numero, true);
+                // A place's line is the same on every day it is free: made once.
+                QString& riga = righeLiberi[k];
+                if (riga.isNull())
+                    riga = QLatin1String(" - ") % Riempi(s.Descrizione(p->codice), 30) % NumeroSegno % p->numero;
+                out.Scrivi(riga, true);
             }
             out.Scrivi(QString(), true);
         }
