@@ -20,6 +20,9 @@ QString S(const char* s) { return QString::fromUtf8(s); }
 // Texts compare as the archive compares them: without regard to letter case.
 bool Uguale(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) == 0; }
 int Confronta(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+// The words the rows are told by, made once.
+const QString Attrezzature = QStringLiteral("Attrezzature"), Aperto = QStringLiteral("Aperto"),
+              Chiuso = QStringLiteral("Chiuso"), PrenotazioneArticolo = QStringLiteral("PrenotazioneArticolo");
 QString Chiave(const QString& codice, const QString& numero)
 {
     return codice.toCaseFolded() + QChar(0x1f) + numero.toCaseFolded();
@@ -222,14 +225,14 @@ Spiaggia Leggi(db::Database& d, bool conClienti, const QDate& dal, const QDate& 
                 m.al = giorni.giorno(rs, 12);
                 m.qta = Numero(rs, 13);
                 m.valoreNumero = core::Val(m.numero);
-                m.attrezzature = Uguale(m.tipo, S("Attrezzature"));
-                m.aperto = Uguale(m.stato, S("Aperto"));
-                m.chiuso = Uguale(m.stato, S("Chiuso"));
+                m.attrezzature = Uguale(m.tipo, Attrezzature);
+                m.aperto = Uguale(m.stato, Aperto);
+                m.chiuso = Uguale(m.stato, Chiuso);
                 righe.push_back(std::move(m));
             });
         std::stable_sort(righe.begin(), righe.end(), [](const Movimento& a, const Movimento& b) { return a.indice < b.indice; });
         for (Movimento& m : righe)
-            (Uguale(m.tipo, S("PrenotazioneArticolo")) ? s.prenotati : s.altri).push_back(std::move(m));
+            (Uguale(m.tipo, PrenotazioneArticolo) ? s.prenotati : s.altri).push_back(std::move(m));
     }
     if (conClienti) {
         std::vector<std::pair<int, std::pair<int, Cliente>>> clienti;  // by Indice, stored order
@@ -402,11 +405,12 @@ QString RigaCliente(const Cliente& c, bool recapiti)
         return c.ragSociale;
     const bool tel = !c.telefono.isEmpty(), cell = !c.cellulare.isEmpty();
     if (tel && cell)
-        return c.ragSociale + S(" (Tel.") + c.telefono + S(" Cell.") + c.cellulare + S(")");
+        return c.ragSociale % QLatin1String(" (Tel.") % c.telefono % QLatin1String(" Cell.") % c.cellulare %
+               QLatin1Char(')');
     if (tel)
-        return c.ragSociale + S(" (Tel.") + c.telefono + S(")");
+        return c.ragSociale % QLatin1String(" (Tel.") % c.telefono % QLatin1Char(')');
     if (cell)
-        return c.ragSociale + S(" (Cell.") + c.cellulare + S(")");
+        return c.ragSociale % QLatin1String(" (Cell.") % c.cellulare % QLatin1Char(')');
     return c.ragSociale;
 }
 
