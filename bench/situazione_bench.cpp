@@ -114,14 +114,15 @@ void BM_ComposizioneSituazione(benchmark::State& state)
 }
 BENCHMARK(BM_ComposizioneSituazione)->Unit(benchmark::kMillisecond);
 
-// The composed lines written into Stampa2 inside the print's transaction,
-// rolled back as the print leaves it.
+// The composed lines, made ready before the transaction as the print makes
+// them, written into Stampa2 inside the print's transaction, rolled back as
+// the print leaves it.
 void BM_RigheInStampa2(benchmark::State& state)
 {
     OpzioniSituazione o{.disponibilita = true, .inApertura = true, .inCorso = true, .inChiusura = true, .liberi = true,
                         .conAnagrafiche = true, .recapiti = true, .conAttrezzature = true};
     db::Database d = db::Database::Open(core::PercorsoDatabase);
-    const Righe righe = ComponiSituazione(d, Dal, Al, o);
+    const RigheStampa2 righe(ComponiSituazione(d, Dal, Al, o));
     for (auto _ : state) {
         d.BeginTrans();
         ScriviStampa2(d, righe);
