@@ -425,23 +425,31 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
     }
     if (!plan.order.empty() && rows.size() > 1) {
         // Work tables are mostly written in the order they print: that is seen
-        // row against row, without a key made for each.
-        BlockScope t = s;
-        const auto inOrder = [&](const Row& a, const Row& b) {
-            s.row = &a;
-            t.row = &b;
-            for (const auto& f : plan.order) {
-                int c = safeCompare(s.field(f.field), t.field(f.field));
-                if (f.descending)
+        // row against row, without a key kept for each.
+        std::vector<QVariant> prev, cur;
+        const auto keyOf = [&](const Row& r, std::vector<QVariant>& key) {
+            s.row = &r;
+            key.clear();
+            for (const auto& f : plan.order)
+                key.push_back(s.field(f.field));
+        };
+        const auto inOrder = [&] {
+            for (size_t k = 0; k < plan.order.size(); ++k) {
+                int c = safeCompare(prev[k], cur[k]);
+                if (plan.order[k].descending)
                     c = -c;
                 if (c != 0)
                     return c < 0;
             }
             return true;
         };
+        keyOf(rows[0], prev);
         bool written = true;
-        for (size_t i = 1; i < rows.size() && written; ++i)
-            written = inOrder(rows[i - 1], rows[i]);
+        for (size_t i = 1; i < rows.size() && written; ++i) {
+            keyOf(rows[i], cur);
+            written = inOrder();
+            prev.swap(cur);
+        }
         if (written)
             return rows;
         std::vector<std::pair<std::vector<QVariant>, size_t>> keys(rows.size());
@@ -1293,7 +1301,9 @@ private:
             double need = m.height;
             if (keepWith && keepScope && keepWith->present) {
                 // A group heading stays with the first row of its group.
-                need += measure(*keepWith, *keepScope, x0, width).height;
+                Measured first = measure(*keepWith, *keepScope, x0, width);
+                need += first.height;
+                recycle(std::move(first.items));
             }
             place(std::move(m), need, pageHeader);
         } else {
@@ -1325,10 +1335,16 @@ private:
     void place(Measured m, double need, bool pageHeader)
     {
         double height = m.height;
-        if (height <= 0 && m.items.empty())
+        std::vector<PageItem> items = std::move(m.items);
+        // The list goes back for the next band once its items are on the page.
+        struct Recycled {
+            Layouter& l;
+            std::vector<PageItem>& items;
+            ~Recycled() { l.recycle(std::move(items)); }
+        } recycled{*this, items};
+        if (height <= 0 && items.empty())
             return;
         need = std::max(need, height);
-        std::vector<PageItem> items = std::move(m.items);
         for (;;) {
             const double room = limit_ - y_;
             if (height <= room + 1e-6 && (need <= room + 1e-6 || !bodyOnPage_ || pageHeader)) {
@@ -1403,7 +1419,18 @@ private:
             return 0;
         if (!visible(tpl_.main.pageHeader, pageScope_))
             return 0;
-        return measure(tpl_.main.pageHeader, pageScope_, tpl_.page.left, contentWidth()).height;
+        Measured m = measure(tpl_.main.pageHeader, pageScope_, tpl_.page.left, contentWidth());
+        recycle(std::move(m.items));
+        return m.height;
+    }
+
+    // A band's items are measured into a list of an earlier band, so that the
+    // rows of a long print make no list each.
+    void recycle(std::vector<PageItem>&& items)
+    {
+        items.clear();
+        if (items.capacity() > 0 && spare_.size() < 8)
+            spare_.push_back(std::move(items));
     }
 
     void put(std::vector<PageItem>& items, double top)
@@ -1537,6 +1564,10 @@ private:
                      double to = std::numeric_limits<double>::max())
     {
         Measured m;
+        if (!spare_.empty()) {
+            m.items = std::move(spare_.back());
+            spare_.pop_back();
+        }
         const bool slice = from > -std::numeric_limits<double>::max() || to < std::numeric_limits<double>::max();
         const double base = from > -std::numeric_limits<double>::max() ? from : 0;
         struct Grown {
@@ -1705,6 +1736,7 @@ private:
     QHash<QByteArray, QImage> images_;
     QHash<const Element*, const FontInfo*> elementFonts_;
     std::unordered_map<const Band*, std::vector<const Element*>> bandOrder_;
+    std::vector<std::vector<PageItem>> spare_;
     using ConditionalKey = std::tuple<const Element*, const ReportBlock*, int>;
     std::map<ConditionalKey, const FontInfo*> conditionalFonts_;
     std::map<const BlockPlan*, std::vector<Row>> joined_;

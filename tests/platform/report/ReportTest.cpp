@@ -746,4 +746,21 @@ TEST_F(Report, ATableReadForTheColumnsOfItsTemplateLaysOutTheSamePages)
     EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Riga "))).size(), 90 - 1 - 8);
     EXPECT_FALSE(text.contains(QStringLiteral("Riga 40 0280 -")));
     EXPECT_TRUE(text.contains(QStringLiteral("Riga 1 0007 Voce 2")));
+    // In the order asked, rows of equal keys as they were written.
+    std::vector<int> expected;
+    for (int i = 0; i < 90; ++i) {
+        if (i % 11 != 3 && i != 40)
+            expected.push_back(i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](int a, int b) {
+        return std::make_pair(2 - a % 3, a % 4) < std::make_pair(2 - b % 3, b % 4);
+    });
+    std::vector<int> shown;
+    static const QRegularExpression riga(QStringLiteral("^Riga (\\d+) "));
+    for (const auto& l : text) {
+        const auto m = riga.match(l);
+        if (m.hasMatch())
+            shown.push_back(m.captured(1).toInt());
+    }
+    EXPECT_EQ(shown, expected);
 }
