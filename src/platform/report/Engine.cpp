@@ -1612,7 +1612,8 @@ private:
             const double ex = x0 + e->x;
             const double ew = e->w < 0 ? std::max(0.0, width - e->x) : e->w;
             const double ey = e->y - base + shift;
-            PageItem it;
+            // Copied from a blank item: a default font is not made for each.
+            PageItem it = blank_;
             it.color = e->color;
             it.pen = e->pen;
             it.fill = e->fill;
@@ -1621,8 +1622,13 @@ private:
                 const FontInfo& fi = fontFor(*e, &s);
                 const QVariant v = e->value.evaluate(s);
                 QString text = e->format.isEmpty() ? value::toText(v) : value::format(v, e->format);
-                text.remove(QLatin1Char('\r'));
-                const bool oneLine = !text.contains(QLatin1Char('\n'));
+                // One look for the returns and new lines of most texts, which have none.
+                const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+                    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+                });
+                if (!plain)
+                    text.remove(QLatin1Char('\r'));
+                const bool oneLine = plain || !text.contains(QLatin1Char('\n'));
                 QStringList out;
                 // A text that does not grow and is wider than its field is printed
                 // whole in a font small enough to fit it, never cut; one that grows
@@ -1737,6 +1743,7 @@ private:
     QHash<const Element*, const FontInfo*> elementFonts_;
     std::unordered_map<const Band*, std::vector<const Element*>> bandOrder_;
     std::vector<std::vector<PageItem>> spare_;
+    const PageItem blank_;
     using ConditionalKey = std::tuple<const Element*, const ReportBlock*, int>;
     std::map<ConditionalKey, const FontInfo*> conditionalFonts_;
     std::map<const BlockPlan*, std::vector<Row>> joined_;
