@@ -22,6 +22,22 @@ void Table::index()
         lookup_.insert(columns[i].toLower(), i);
 }
 
+std::vector<int> chosenColumns(const QStringList& columns, const QStringList* wanted)
+{
+    std::vector<int> out;
+    if (wanted) {
+        for (int i = 0; i < columns.size(); ++i) {
+            if (wanted->contains(columns[i], Qt::CaseInsensitive))
+                out.push_back(i);
+        }
+    }
+    if (out.empty()) {
+        for (int i = 0; i < columns.size(); ++i)
+            out.push_back(i);
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- memory
 
 void MemoryDataSource::add(Table t)
@@ -75,20 +91,32 @@ bool MemoryDataSource::isNumeric(const QString& table, const QString& column)
     return true;
 }
 
-Table MemoryDataSource::read(const QString& table, const Narrowing* narrowing)
+Table MemoryDataSource::read(const QString& table, const Narrowing* narrowing, const QStringList* columns)
 {
     ++reads_;
     const Table& t = get(table);
-    if (!narrowing)
+    const std::vector<int> chosen = chosenColumns(t.columns, columns);
+    const bool whole = int(chosen.size()) == t.columns.size();
+    if (!narrowing && whole)
         return t;
     Table out;
     out.name = t.name;
-    out.columns = t.columns;
+    for (const int c : chosen)
+        out.columns << t.columns[c];
     out.index();
-    const int c = t.column(narrowing->column);
+    const int c = narrowing ? t.column(narrowing->column) : -1;
     for (const auto& r : t.rows) {
-        if (c < 0 || narrowing->values.contains(r[c]))
+        if (narrowing && c >= 0 && !narrowing->values.contains(r[c]))
+            continue;
+        if (whole) {
             out.rows.push_back(r);
+            continue;
+        }
+        QVector<QVariant> row;
+        row.reserve(qsizetype(chosen.size()));
+        for (const int k : chosen)
+            row.push_back(k < r.size() ? r[k] : QVariant());
+        out.rows.push_back(std::move(row));
     }
     return out;
 }

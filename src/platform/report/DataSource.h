@@ -29,6 +29,10 @@ private:
     QHash<QString, int> lookup_;
 };
 
+// The positions, in the table's order, of the columns named in wanted (any
+// case); every column when wanted is null or names none of them.
+std::vector<int> chosenColumns(const QStringList& columns, const QStringList* wanted);
+
 // A narrowing of what is read: rows whose column equals one of the values.
 // The reader may return more rows than asked; the report still tests each row.
 struct Narrowing {
@@ -44,8 +48,12 @@ public:
     virtual QStringList columns(const QString& table) = 0;
     // Whether a column holds numbers (so that a narrowing by number is exact).
     virtual bool isNumeric(const QString& table, const QString& column) = 0;
-    // The rows of a table, narrowed when asked. Errors are thrown (db::DbError for the archive).
-    virtual Table read(const QString& table, const Narrowing* narrowing = nullptr) = 0;
+    // The rows of a table, narrowed when asked. With columns (names in any
+    // case) only those of the table are read, in the table's order; a name
+    // the table has not is passed over, and none of them there reads every
+    // column. Errors are thrown (db::DbError for the archive).
+    virtual Table read(const QString& table, const Narrowing* narrowing = nullptr,
+                       const QStringList* columns = nullptr) = 0;
 };
 
 // Rows given by the caller: for tests and for prints composed in memory.
@@ -55,7 +63,8 @@ public:
     bool hasTable(const QString& name) override;
     QStringList columns(const QString& table) override;
     bool isNumeric(const QString& table, const QString& column) override;
-    Table read(const QString& table, const Narrowing* narrowing = nullptr) override;
+    Table read(const QString& table, const Narrowing* narrowing = nullptr,
+               const QStringList* columns = nullptr) override;
     int reads() const { return reads_; }
 
 private:
@@ -71,7 +80,8 @@ public:
     bool hasTable(const QString& name) override;
     QStringList columns(const QString& table) override;
     bool isNumeric(const QString& table, const QString& column) override;
-    Table read(const QString& table, const Narrowing* narrowing = nullptr) override;
+    Table read(const QString& table, const Narrowing* narrowing = nullptr,
+               const QStringList* columns = nullptr) override;
 
 private:
     db::Database& db_;

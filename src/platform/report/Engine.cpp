@@ -6,6 +6,7 @@
 #include <QFontMetricsF>
 #include <QImage>
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include <optional>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace report {
 
@@ -131,8 +133,12 @@ void blockFormulas(const ReportBlock& b, const std::function<void(const Formula&
 
 // ---------------------------------------------------------------- blocks and rows
 
+// One row of a block: a row of its table and of each joined one (null where
+// a join found none). Held inline: a print of many rows makes no allocation
+// per row for it.
 struct Row {
-    std::vector<const QVector<QVariant>*> parts;
+    QVarLengthArray<const QVector<QVariant>*, 4> parts;
+    explicit Row(size_t n = 0) : parts(qsizetype(n), nullptr) {}
 };
 
 struct BlockPlan {
@@ -147,6 +153,16 @@ struct BlockPlan {
     QHash<QString, const Formula*> named;
 
     int partOf(const QString& table) const { return int(tables.indexOf(table)); }
+
+    // Where a field of the formulas stands in the rows (part and column; -1
+    // and -1 when not in this block), found once the tables are read rather
+    // than on every row. A template names few fields: a short list.
+    struct Place {
+        const FieldRef* ref;
+        int part;
+        int col;
+    };
+    mutable std::vector<Place> places;
 };
 
 class RunContext;
@@ -191,6 +207,14 @@ QVariant BlockScope::field(const FieldRef& ref) const
         const BlockPlan* p = s->plan;
         int part = -1;
         int col = -1;
+        const auto known = std::find_if(p->places.cbegin(), p->places.cend(),
+                                        [&](const BlockPlan::Place& k) { return k.ref == &ref; });
+        if (known != p->places.cend()) {
+            if (known->part < 0)
+                continue;
+            const QVector<QVariant>* r = s->row ? s->row->parts[known->part] : nullptr;
+            return r ? (*r)[known->col] : QVariant();
+        }
         if (ref.table.isEmpty()) {
             for (int i = 0; i < int(p->data.size()); ++i) {
                 if (p->data[size_t(i)] && (col = p->data[size_t(i)]->column(ref.field)) >= 0) {
@@ -207,6 +231,11 @@ QVariant BlockScope::field(const FieldRef& ref) const
                     throw FormulaError(QStringLiteral("Campo sconosciuto {%1.%2}").arg(ref.table, ref.field));
             }
         }
+        // Kept only once every table of the block is read (while the reading
+        // is planned they are not yet, and a field may be found elsewhere).
+        if (p->places.size() < 64
+            && std::all_of(p->data.cbegin(), p->data.cend(), [](const Table* t) { return t != nullptr; }))
+            p->places.push_back({&ref, part >= 0 && col >= 0 ? part : -1, col});
         if (part >= 0 && col >= 0) {
             const QVector<QVariant>* r = s->row ? s->row->parts[size_t(part)] : nullptr;
             return r ? (*r)[col] : QVariant();
@@ -329,15 +358,12 @@ std::vector<Row> joinRows(const BlockPlan& plan)
     const Table* base = plan.data.empty() ? nullptr : plan.data[0];
     if (!base) {
         // A report without a table prints its bands once.
-        rows.push_back(Row{std::vector<const QVector<QVariant>*>(plan.data.size(), nullptr)});
+        rows.emplace_back(plan.data.size());
         return rows;
     }
     rows.reserve(base->rows.size());
     for (const auto& r : base->rows) {
-        Row row;
-        row.parts.assign(plan.data.size(), nullptr);
-        row.parts[0] = &r;
-        rows.push_back(std::move(row));
+        rows.emplace_back(plan.data.size()).parts[0] = &r;
     }
     const auto& joins = plan.block->joins;
     for (size_t j = 0; j < joins.size(); ++j) {
@@ -398,6 +424,34 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
             rows.push_back(r);
     }
     if (!plan.order.empty() && rows.size() > 1) {
+        // Work tables are mostly written in the order they print: that is seen
+        // row against row, without a key kept for each.
+        std::vector<QVariant> prev, cur;
+        const auto keyOf = [&](const Row& r, std::vector<QVariant>& key) {
+            s.row = &r;
+            key.clear();
+            for (const auto& f : plan.order)
+                key.push_back(s.field(f.field));
+        };
+        const auto inOrder = [&] {
+            for (size_t k = 0; k < plan.order.size(); ++k) {
+                int c = safeCompare(prev[k], cur[k]);
+                if (plan.order[k].descending)
+                    c = -c;
+                if (c != 0)
+                    return c < 0;
+            }
+            return true;
+        };
+        keyOf(rows[0], prev);
+        bool written = true;
+        for (size_t i = 1; i < rows.size() && written; ++i) {
+            keyOf(rows[i], cur);
+            written = inOrder();
+            prev.swap(cur);
+        }
+        if (written)
+            return rows;
         std::vector<std::pair<std::vector<QVariant>, size_t>> keys(rows.size());
         for (size_t i = 0; i < rows.size(); ++i) {
             s.row = &rows[i];
@@ -416,9 +470,6 @@ std::vector<Row> selectRows(const BlockPlan& plan, const std::vector<Row>& joine
             }
             return false;
         };
-        // Work tables are mostly written in the order they print.
-        if (std::is_sorted(keys.begin(), keys.end(), before))
-            return rows;
         std::stable_sort(keys.begin(), keys.end(), before);
         std::vector<Row> sorted;
         sorted.reserve(rows.size());
@@ -648,6 +699,47 @@ void checkFields(const Template& tpl, const std::vector<std::unique_ptr<BlockPla
     }
 }
 
+// The columns of each table of the rows (lower case names) that the
+// template and the print read: in formulas, selections, sort fields and
+// joins. A field named without its table may be any table's: it is asked of
+// each.
+QHash<QString, QStringList> neededColumns(const std::vector<std::unique_ptr<BlockPlan>>& plans)
+{
+    QHash<QString, QStringList> out;
+    QStringList bare;
+    auto add = [&](const FieldRef& r) {
+        QStringList& l = r.table.isEmpty() ? bare : out[r.table];
+        if (!l.contains(r.field))
+            l << r.field;
+    };
+    auto fieldsOf = [&](const Formula& f) {
+        walkFormula(f, [&](const FormulaNode& n) {
+            if (n.kind == FormulaNode::Kind::Field)
+                add(n.ref);
+        });
+    };
+    for (const auto& p : plans) {
+        blockFormulas(*p->block, [&](const Formula& f, const QString&) { fieldsOf(f); });
+        fieldsOf(p->selection);
+        for (const auto& s : p->order)
+            add(s.field);
+        for (const auto& j : p->block->joins) {
+            add(j.left);
+            add(j.right);
+        }
+    }
+    for (const auto& p : plans) {
+        for (const auto& t : p->tables) {
+            QStringList& l = out[t];
+            for (const auto& b : bare) {
+                if (!l.contains(b))
+                    l << b;
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 ReportData readData(const Template& tpl, const ReportInput& input, DataSource& source)
@@ -661,6 +753,11 @@ ReportData readData(const Template& tpl, const ReportInput& input, DataSource& s
     QHash<QString, QStringList> columns;
     QStringList globals;
     checkFields(tpl, plans, source, columns, globals);
+    const QHash<QString, QStringList> needed = neededColumns(plans);
+    auto neededOf = [&](const QString& table) {
+        const auto it = needed.constFind(table.toLower());
+        return it == needed.cend() ? nullptr : &*it;
+    };
 
     RunContext run;
     run.tpl = &tpl;
@@ -682,7 +779,7 @@ ReportData readData(const Template& tpl, const ReportInput& input, DataSource& s
             return;
         const auto narrowing = narrowingFor(plan, source, contexts);
         std::vector<Table> read;
-        read.push_back(source.read(plan.block->table, narrowing ? &*narrowing : nullptr));
+        read.push_back(source.read(plan.block->table, narrowing ? &*narrowing : nullptr, neededOf(plan.block->table)));
         ++data.reads();
         read.back().index();
         for (const auto& j : plan.block->joins) {
@@ -710,7 +807,7 @@ ReportData readData(const Template& tpl, const ReportInput& input, DataSource& s
             const bool narrow = numeric && keys.size() <= 500;
             if (narrow && keys.isEmpty())
                 n.values << QVariant(std::numeric_limits<int>::min());
-            read.push_back(source.read(j.table, narrow ? &n : nullptr));
+            read.push_back(source.read(j.table, narrow ? &n : nullptr, neededOf(j.table)));
             ++data.reads();
             read.back().index();
         }
@@ -1204,7 +1301,9 @@ private:
             double need = m.height;
             if (keepWith && keepScope && keepWith->present) {
                 // A group heading stays with the first row of its group.
-                need += measure(*keepWith, *keepScope, x0, width).height;
+                Measured first = measure(*keepWith, *keepScope, x0, width);
+                need += first.height;
+                recycle(std::move(first.items));
             }
             place(std::move(m), need, pageHeader);
         } else {
@@ -1236,10 +1335,16 @@ private:
     void place(Measured m, double need, bool pageHeader)
     {
         double height = m.height;
-        if (height <= 0 && m.items.empty())
+        std::vector<PageItem> items = std::move(m.items);
+        // The list goes back for the next band once its items are on the page.
+        struct Recycled {
+            Layouter& l;
+            std::vector<PageItem>& items;
+            ~Recycled() { l.recycle(std::move(items)); }
+        } recycled{*this, items};
+        if (height <= 0 && items.empty())
             return;
         need = std::max(need, height);
-        std::vector<PageItem> items = std::move(m.items);
         for (;;) {
             const double room = limit_ - y_;
             if (height <= room + 1e-6 && (need <= room + 1e-6 || !bodyOnPage_ || pageHeader)) {
@@ -1314,7 +1419,18 @@ private:
             return 0;
         if (!visible(tpl_.main.pageHeader, pageScope_))
             return 0;
-        return measure(tpl_.main.pageHeader, pageScope_, tpl_.page.left, contentWidth()).height;
+        Measured m = measure(tpl_.main.pageHeader, pageScope_, tpl_.page.left, contentWidth());
+        recycle(std::move(m.items));
+        return m.height;
+    }
+
+    // A band's items are measured into a list of an earlier band, so that the
+    // rows of a long print make no list each.
+    void recycle(std::vector<PageItem>&& items)
+    {
+        items.clear();
+        if (items.capacity() > 0 && spare_.size() < 8)
+            spare_.push_back(std::move(items));
     }
 
     void put(std::vector<PageItem>& items, double top)
@@ -1448,22 +1564,42 @@ private:
                      double to = std::numeric_limits<double>::max())
     {
         Measured m;
+        if (!spare_.empty()) {
+            m.items = std::move(spare_.back());
+            spare_.pop_back();
+        }
         const bool slice = from > -std::numeric_limits<double>::max() || to < std::numeric_limits<double>::max();
         const double base = from > -std::numeric_limits<double>::max() ? from : 0;
         struct Grown {
             double bottom0;  // original bottom
             double grow;
         };
-        std::vector<const Element*> els;
-        for (const auto& e : band.elements) {
-            if (e.kind == Element::Kind::Subreport)
-                continue;
-            if (e.y < from || e.y >= to)
-                continue;
-            els.push_back(&e);
+        // The elements from the top down; a whole band's order is found once.
+        std::vector<const Element*> sliced;
+        const std::vector<const Element*>* order = nullptr;
+        auto inOrder = [&](std::vector<const Element*>& els) {
+            for (const auto& e : band.elements) {
+                if (e.kind == Element::Kind::Subreport)
+                    continue;
+                if (e.y < from || e.y >= to)
+                    continue;
+                els.push_back(&e);
+            }
+            std::stable_sort(els.begin(), els.end(), [](const Element* a, const Element* b) { return a->y < b->y; });
+        };
+        if (slice) {
+            inOrder(sliced);
+            order = &sliced;
+        } else {
+            auto it = bandOrder_.find(&band);
+            if (it == bandOrder_.end()) {
+                it = bandOrder_.emplace(&band, std::vector<const Element*>()).first;
+                inOrder(it->second);
+            }
+            order = &it->second;
         }
-        std::stable_sort(els.begin(), els.end(), [](const Element* a, const Element* b) { return a->y < b->y; });
-        std::vector<Grown> grown;
+        const std::vector<const Element*>& els = *order;
+        QVarLengthArray<Grown, 8> grown;
         double bottom = 0;
         for (const Element* e : els) {
             if (!e->visible.isEmpty() && !e->visible.test(s))
@@ -1476,7 +1612,8 @@ private:
             const double ex = x0 + e->x;
             const double ew = e->w < 0 ? std::max(0.0, width - e->x) : e->w;
             const double ey = e->y - base + shift;
-            PageItem it;
+            // Copied from a blank item: a default font is not made for each.
+            PageItem it = blank_;
             it.color = e->color;
             it.pen = e->pen;
             it.fill = e->fill;
@@ -1485,8 +1622,13 @@ private:
                 const FontInfo& fi = fontFor(*e, &s);
                 const QVariant v = e->value.evaluate(s);
                 QString text = e->format.isEmpty() ? value::toText(v) : value::format(v, e->format);
-                text.remove(QLatin1Char('\r'));
-                QStringList lines = text.contains(QLatin1Char('\n')) ? text.split(QLatin1Char('\n')) : QStringList{text};
+                // One look for the returns and new lines of most texts, which have none.
+                const bool plain = std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+                    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+                });
+                if (!plain)
+                    text.remove(QLatin1Char('\r'));
+                const bool oneLine = plain || !text.contains(QLatin1Char('\n'));
                 QStringList out;
                 // A text that does not grow and is wider than its field is printed
                 // whole in a font small enough to fit it, never cut; one that grows
@@ -1494,7 +1636,12 @@ private:
                 // amount, a number) is wider than the field alone, so that no
                 // figure is broken.
                 const FontInfo* used = &fi;
-                if (e->grow) {
+                if (oneLine && fi.surelyFits(text, ew)) {
+                    // Most lines of a print: whole, in the element's font, as
+                    // both roads below would give them.
+                    out.append(std::move(text));
+                } else if (e->grow) {
+                    const QStringList lines = oneLine ? QStringList{text} : text.split(QLatin1Char('\n'));
                     const bool fits = std::all_of(lines.cbegin(), lines.cend(),
                                                   [&](const QString& l) { return fi.surelyFits(l, ew); });
                     if (!fits)
@@ -1506,6 +1653,7 @@ private:
                             out << wrapLine(l, ew, *used);
                     }
                 } else {
+                    const QStringList lines = oneLine ? QStringList{text} : text.split(QLatin1Char('\n'));
                     used = &fittingFont(fi, lines, ew);
                     for (const auto& l : lines)
                         out << fitLine(l, ew, *used);
@@ -1522,7 +1670,7 @@ private:
                     h = natural;
                 }
                 it.kind = PageItem::Kind::Text;
-                it.lines = out;
+                it.lines = std::move(out);
                 it.font = used->font;
                 it.lineHeight = fi.lineHeight;
                 it.ascent = fi.ascent;
@@ -1593,6 +1741,9 @@ private:
     Fonts fonts_;
     QHash<QByteArray, QImage> images_;
     QHash<const Element*, const FontInfo*> elementFonts_;
+    std::unordered_map<const Band*, std::vector<const Element*>> bandOrder_;
+    std::vector<std::vector<PageItem>> spare_;
+    const PageItem blank_;
     using ConditionalKey = std::tuple<const Element*, const ReportBlock*, int>;
     std::map<ConditionalKey, const FontInfo*> conditionalFonts_;
     std::map<const BlockPlan*, std::vector<Row>> joined_;

@@ -267,8 +267,27 @@ static int cmp3(const T& a, const T& b)
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// A whole number held as int or qlonglong, read without a conversion.
+static bool wholeHeld(const QVariant& v, qlonglong* out)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        *out = *static_cast<const int*>(v.constData());
+        return true;
+    case QMetaType::LongLong:
+        *out = *static_cast<const qlonglong*>(v.constData());
+        return true;
+    default:
+        return false;
+    }
+}
+
 int compare(const QVariant& a, const QVariant& b)
 {
+    // The usual case of sort keys and conditions, as the branch below gives it.
+    qlonglong x = 0, y = 0;
+    if (wholeHeld(a, &x) && wholeHeld(b, &y))
+        return cmp3(x, y);
     if (isNumber(a) && isNumber(b)) {
         if (isWhole(a) && isWhole(b))
             return cmp3(a.toLongLong(), b.toLongLong());

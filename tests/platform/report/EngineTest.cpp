@@ -166,7 +166,7 @@ namespace {
 struct SpySource : MemoryDataSource {
     bool ignoreNarrowing = false;
     QHash<QString, QString> asked;  // lower table -> "column:values"
-    report::Table read(const QString& t, const report::Narrowing* n) override
+    report::Table read(const QString& t, const report::Narrowing* n, const QStringList* columns) override
     {
         QString what;
         if (n) {
@@ -177,7 +177,7 @@ struct SpySource : MemoryDataSource {
             what = n->column + QLatin1Char(':') + v.join(QLatin1Char(','));
         }
         asked.insert(t.toLower(), what);
-        return MemoryDataSource::read(t, ignoreNarrowing ? nullptr : n);
+        return MemoryDataSource::read(t, ignoreNarrowing ? nullptr : n, columns);
     }
 };
 

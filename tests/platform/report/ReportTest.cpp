@@ -16,6 +16,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -627,4 +628,139 @@ TEST_F(Report, CustomerCardThroughTheReportControl)
     EXPECT_LT(text.indexOf(QStringLiteral("Prenotazione N° 6 del 02/06/2024 - Aperto")),
               text.indexOf(QStringLiteral("Prenotazione N° 5 del 01/06/2024 - Aperto")));
     EXPECT_TRUE(text.contains(QStringLiteral("300,00 €")));  // the card's total: 100 + 200
+}
+
+namespace {
+
+// Every item of every page as one line: what the painting reads of it.
+QStringList itemsOf(const report::Document& doc)
+{
+    QStringList out;
+    for (size_t p = 0; p < doc.pages.size(); ++p) {
+        for (const auto& it : doc.pages[p].items) {
+            const QRectF& r = it.rect;
+            out << QStringLiteral("%1 k%2 %3,%4 %5x%6 [%7] %8 %9%10 lh%11 a%12 al%13")
+                       .arg(p)
+                       .arg(int(it.kind))
+                       .arg(r.x(), 0, 'f', 4)
+                       .arg(r.y(), 0, 'f', 4)
+                       .arg(r.width(), 0, 'f', 4)
+                       .arg(r.height(), 0, 'f', 4)
+                       .arg(it.lines.join(QLatin1Char('|')), it.font.family())
+                       .arg(it.font.pointSizeF())
+                       .arg(it.font.bold() ? QStringLiteral(" bold") : QString())
+                       .arg(it.lineHeight, 0, 'f', 4)
+                       .arg(it.ascent, 0, 'f', 4)
+                       .arg(int(it.align));
+        }
+    }
+    return out;
+}
+
+// The archive read whole, every column of every table, as it was read before
+// a print asked only for the columns of its template.
+struct WholeTables : report::DatabaseSource {
+    using report::DatabaseSource::DatabaseSource;
+    report::Table read(const QString& t, const report::Narrowing* n, const QStringList*) override
+    {
+        return report::DatabaseSource::read(t, n, nullptr);
+    }
+};
+
+// And what the print asks for.
+struct AskedColumns : report::DatabaseSource {
+    using report::DatabaseSource::DatabaseSource;
+    QHash<QString, QStringList> read_;  // lower table -> the columns read
+    report::Table read(const QString& t, const report::Narrowing* n, const QStringList* c) override
+    {
+        report::Table out = report::DatabaseSource::read(t, n, c);
+        read_.insert(t.toLower(), out.columns);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(Report, ATableReadForTheColumnsOfItsTemplateLaysOutTheSamePages)
+{
+    // Groups written out of order, ties of the sort, Nulls, numbers held as
+    // text, lines that wrap, bold rows, rows without their joined one, a
+    // field named without its table, one read only by the print's selection
+    // and columns no formula reads.
+    using T = db::FieldType;
+    {
+        db::Database d = db::Database::Open(archive);
+        makeTable(d, QStringLiteral("Righe9"),
+                  {{"Gruppo", T::Text}, {"Ordine", T::Long}, {"Testo", T::Text}, {"Numero", T::Text},
+                   {"Grassetto", T::Long}, {"Importo", T::Double}, {"Cod", T::Long}, {"Nascosta", T::Long},
+                   {"Inutile", T::Text}, {"Altro", T::Long}});
+        makeTable(d, QStringLiteral("Voci"), {{"Cod", T::Long}, {"Nome", T::Text}, {"Scarto", T::Text}});
+        d.BeginTrans();
+        for (int c = 1; c <= 3; ++c)
+            d.Execute(QStringLiteral("INSERT INTO Voci (Cod, Nome, Scarto) VALUES (?, ?, ?)"),
+                      {c, QStringLiteral("Voce %1").arg(c), QStringLiteral("s")});
+        for (int i = 0; i < 90; ++i) {
+            const QVariant testo = i % 11 == 3 ? QVariant()
+                                   : i % 7 == 0
+                                       ? QVariant(QStringLiteral("Riga %1 lunga che non sta nella larghezza della "
+                                                                 "pagina e va a capo fra le parole")
+                                                      .arg(i))
+                                       : QVariant(QStringLiteral("Riga %1").arg(i));
+            d.Execute(QStringLiteral("INSERT INTO Righe9 (Gruppo, Ordine, Testo, Numero, Grassetto, Importo, Cod, "
+                                     "Nascosta, Inutile, Altro) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {QString(QChar(u'C' - i % 3)), i % 4, testo,
+                       i % 6 == 0 ? QVariant() : QVariant(QStringLiteral("%1").arg(i * 7, 4, 10, QLatin1Char('0'))),
+                       i % 5 == 0 ? 1 : 0, i * 1.25, i % 8 == 0 ? 9 : 1 + i % 3, i == 40 ? 1 : 0,
+                       QStringLiteral("inutile"), i});
+        }
+        d.CommitTrans();
+    }
+    const report::Template tpl = report::Template::parse(QStringLiteral(
+        "[report]\npage = A6\nmargins = 10 10 10 10\nfont = Liberation Mono\nsize = 8\nparameters = Titolo\n"
+        "table = Righe9\njoin = Voci on {Righe9.Cod} = {Voci.Cod}\norder = +{Righe9.Gruppo}, +{Righe9.Ordine}\n"
+        "group = {Righe9.Gruppo}\ntotal Somma = sum {Righe9.Importo} per group\n"
+        "formula Voce = IIf(IsNull({Voci.Nome}), '-', {Voci.Nome})\n"
+        "[page header]\ntext x=0 y=0 w=* : {?Titolo} & ' ' & {Configurazioni.RagSociale}\n"
+        "[group header 1]\ntext x=0 w=* bold : 'Gruppo ' & {Gruppo}\n"
+        "[detail]\ntext x=0 w=* grow bold=\"{Righe9.Grassetto} = 1\" : "
+        "{Righe9.Testo} & ' ' & {Righe9.Numero} & ' ' & {@Voce}\n"
+        "[group footer 1]\ntext x=0 w=* align=right : ToText({#Somma})\n"
+        "[page footer]\nheight = 6\ntext x=0 y=2 w=* align=right : 'Pagina ' & PageNumber & ' di ' & TotalPageCount\n"));
+    report::ReportInput input;
+    input.parameters.insert(QStringLiteral("titolo"), QStringLiteral("Elenco"));
+    input.selection = report::Formula::parse(QStringLiteral("{Righe9.Nascosta} = 0"));
+    input.printTime = QDateTime(QDate(2024, 7, 1), QTime(9, 0));
+
+    db::Database d = db::Database::Open(archive);
+    WholeTables whole(d);
+    AskedColumns asked(d);
+    const report::Document before = report::layout(tpl, input, report::readData(tpl, input, whole));
+    const report::Document after = report::layout(tpl, input, report::readData(tpl, input, asked));
+    ASSERT_GE(before.pageCount(), 3);
+    EXPECT_EQ(itemsOf(after), itemsOf(before));
+    EXPECT_EQ(asked.read_.value(QStringLiteral("righe9")),
+              (QStringList{"Gruppo", "Ordine", "Testo", "Numero", "Grassetto", "Importo", "Cod", "Nascosta"}));
+    EXPECT_EQ(asked.read_.value(QStringLiteral("voci")), (QStringList{"Cod", "Nome"}));
+    // The shown rows: all but the one the selection leaves out.
+    const QStringList text = after.text();
+    EXPECT_EQ(text.filter(QRegularExpression(QStringLiteral("^Riga "))).size(), 90 - 1 - 8);
+    EXPECT_FALSE(text.contains(QStringLiteral("Riga 40 0280 -")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Riga 1 0007 Voce 2")));
+    // In the order asked, rows of equal keys as they were written.
+    std::vector<int> expected;
+    for (int i = 0; i < 90; ++i) {
+        if (i % 11 != 3 && i != 40)
+            expected.push_back(i);
+    }
+    std::stable_sort(expected.begin(), expected.end(), [](int a, int b) {
+        return std::make_pair(2 - a % 3, a % 4) < std::make_pair(2 - b % 3, b % 4);
+    });
+    std::vector<int> shown;
+    static const QRegularExpression riga(QStringLiteral("^Riga (\\d+) "));
+    for (const auto& l : text) {
+        const auto m = riga.match(l);
+        if (m.hasMatch())
+            shown.push_back(m.captured(1).toInt());
+    }
+    EXPECT_EQ(shown, expected);
 }
