@@ -242,6 +242,13 @@ QDate data(const db::Value& v)
     return v.toDateTime().date();
 }
 
+// Two stored values' bytes alike, compared in place (short texts, compared
+// once per row).
+inline bool Uguali(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0);
+}
+
 // Reads every row of a query into `out`, under the error routine; false when
 // it was skipped (out is then left as it was). The rows are read forward
 // once, none kept by the layer.
@@ -387,7 +394,7 @@ private:
         if (Tipo(i) != db::Row::Storage::Text)
             return testo(rs.Fields(i));
         const QByteArrayView b = valori_[i].bytes;
-        if (!u.presente || u.byte != b) {
+        if (!u.presente || !Uguali(u.byte, b)) {
             Copia(u.byte, b);
             u.valore = testi.text(b);
             u.presente = true;
@@ -399,7 +406,7 @@ private:
         if (Tipo(i) != db::Row::Storage::Text)
             return data(rs.Fields(i));
         const QByteArrayView b = valori_[i].bytes;
-        if (u.presente && u.byte == b)
+        if (u.presente && Uguali(u.byte, b))
             return u.valore;
         const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
         const auto it = giorni_.constFind(chiave);
@@ -736,7 +743,7 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                     const quint32 n = qToLittleEndian(static_cast<quint32>(letti[i].lunghezza));
                     const qsizetype fine = at + static_cast<qsizetype>(sizeof n) + letti[i].lunghezza;
                     if (fine > prima.size() || std::memcmp(prima.constData() + at, &n, sizeof n) != 0
-                        || QByteArrayView(prima.constData() + at + sizeof n, letti[i].lunghezza) != vista(i)) {
+                        || !Uguali(QByteArrayView(prima.constData() + at + sizeof n, letti[i].lunghezza), vista(i))) {
                         stessi = false;
                         break;
                     }

@@ -369,7 +369,7 @@ void MappaSpiaggia::PulisciSpiaggia()
 {
     for (auto& v : matrici_)
         for (ElementoMappa* e : v)
-            if (e)
+            if (e && e->isVisible())
                 e->setVisible(false);
     numeroArticoliDisegnati_ = 0;
     ultimoPercorsoImmagine_.clear();
