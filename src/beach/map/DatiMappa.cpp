@@ -546,9 +546,31 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         for (RigaConTestata* r : incontro)
             if (r->aperta)
                 aperte.push_back(r);
-        {
-            // By Indice, those without one first, the order met deciding
-            // among equals: sorted by keys held beside each other.
+        // By Indice, those without one first, the order met deciding among
+        // equals: counted into place when their Indice lie together (a
+        // season's rows do), else sorted by keys held beside each other.
+        qint64 minimo = std::numeric_limits<qint64>::max(), massimo = std::numeric_limits<qint64>::min();
+        for (const RigaConTestata* r : aperte)
+            if (!r->indiceNullo) {
+                minimo = std::min(minimo, r->indice);
+                massimo = std::max(massimo, r->indice);
+            }
+        if (minimo <= massimo && static_cast<quint64>(massimo) - static_cast<quint64>(minimo)
+                                     < 4 * static_cast<quint64>(aperte.size()) + 64) {
+            // inizio[0] for the rows without Indice, inizio[1 + k] for Indice minimo + k.
+            std::vector<size_t> inizio(static_cast<size_t>(massimo - minimo) + 3, 0);
+            auto casella = [&](const RigaConTestata* r) {
+                return r->indiceNullo ? size_t(0) : static_cast<size_t>(r->indice - minimo) + 1;
+            };
+            for (const RigaConTestata* r : aperte)
+                ++inizio[casella(r) + 1];
+            for (size_t k = 1; k < inizio.size(); ++k)
+                inizio[k] += inizio[k - 1];
+            std::vector<RigaConTestata*> ordinate(aperte.size());
+            for (RigaConTestata* r : aperte)
+                ordinate[inizio[casella(r)]++] = r;
+            aperte = std::move(ordinate);
+        } else {
             struct PerIndice {
                 bool conIndice;
                 qint64 indice;
@@ -590,7 +612,8 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 testate.push_back(*r->testata);
         }
         auto perIndice = [](const TestataPrenotazione& a, const TestataPrenotazione& b) { return a.Indice < b.Indice; };
-        std::stable_sort(testate.begin(), testate.end(), perIndice);
+        if (!std::is_sorted(testate.begin(), testate.end(), perIndice))
+            std::stable_sort(testate.begin(), testate.end(), perIndice);
         testate.erase(std::unique(testate.begin(), testate.end(),
                                   [](const TestataPrenotazione& a, const TestataPrenotazione& b) {
                                       return a.Indice == b.Indice;

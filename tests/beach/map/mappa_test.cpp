@@ -414,7 +414,19 @@ TEST_F(Mappa, OnePassGivesTheSetsAndTheNamesOfTheirOwnQueries)
     };
     const QString sovrapposizione = CondizioneSovrapposizione(S("TabellaMovimentiSpiaggia"));
     const Periodo periodi[] = {{D(10, 7), D(15, 7)}, {D(1, 6), D(15, 9)}, {D(12, 7), D(12, 7)}, {D(1, 8), D(10, 8)}};
+    // The rows and bookings as numbered here, then with a row and a booking
+    // numbered far from the others.
+    for (int giro = 0; giro < 2; ++giro)
     for (const Periodo& p : periodi) {
+        if (giro == 1 && &p == periodi) {
+            db::Database d = Apri();
+            d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Indice = 5000000 WHERE Indice = ?"), {r});
+            for (const char* t : {"TabellaMovimentiSpiaggia", "TabellaNominativiAggiuntivi"})
+                d.Execute(S("UPDATE %1 SET IndicePrenotazioneAssociata = 6000000 WHERE IndicePrenotazioneAssociata = ?")
+                              .arg(S(t)),
+                          {presto});
+            d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Indice = 6000000 WHERE Indice = ?"), {presto});
+        }
         SCOPED_TRACE(p.dal.toString(Qt::ISODate).toStdString() + " " + p.al.toString(Qt::ISODate).toStdString());
         DatiMappa dati;
         CaricaDatiMappa(dati, p, QString(), true);
