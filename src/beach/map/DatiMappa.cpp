@@ -103,6 +103,28 @@ void DatiMappa::Indicizza()
         prenotazione_.emplace_back(Prenotazioni[static_cast<size_t>(i)].Indice, i);
     if (!std::is_sorted(prenotazione_.begin(), prenotazione_.end()))
         std::sort(prenotazione_.begin(), prenotazione_.end());
+    prenotazionePerIndice_.clear();
+    if (!prenotazione_.empty()) {
+        const qint64 prima = prenotazione_.front().first, ultima = prenotazione_.back().first;
+        if (ultima - prima < 4 * static_cast<qint64>(prenotazione_.size()) + 64) {
+            primaPrenotazione_ = prima;
+            prenotazionePerIndice_.assign(static_cast<size_t>(ultima - prima) + 1, -1);
+            for (auto it = prenotazione_.rbegin(); it != prenotazione_.rend(); ++it)
+                prenotazionePerIndice_[static_cast<size_t>(it->first - prima)] = it->second;
+        }
+    }
+}
+
+int DatiMappa::Testata(int indice) const
+{
+    if (!prenotazionePerIndice_.empty()) {
+        const qint64 k = indice - primaPrenotazione_;
+        return k < 0 || k >= static_cast<qint64>(prenotazionePerIndice_.size()) ? -1
+                                                                                  : prenotazionePerIndice_[static_cast<size_t>(k)];
+    }
+    const auto p = std::lower_bound(prenotazione_.begin(), prenotazione_.end(), indice,
+                                    [](const std::pair<int, int>& e, int v) { return e.first < v; });
+    return p == prenotazione_.end() || p->first != indice ? -1 : p->second;
 }
 
 const DatiMappa::Posto* DatiMappa::TrovaPosto(const ChiavePosto& posto) const
@@ -140,12 +162,10 @@ QString DatiMappa::ControllaPagamentiOmbrelloni(const ChiavePosto& posto) const
     bool saldato = false, acconto = false, nonSaldato = false;
     if (const Posto* m = TrovaPosto(posto)) {
         for (int r = m->periodo; r >= 0; r = seguente_[static_cast<size_t>(r)]) {
-            const int indice = MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata;
-            const auto p = std::lower_bound(prenotazione_.begin(), prenotazione_.end(), indice,
-                                            [](const std::pair<int, int>& e, int v) { return e.first < v; });
-            if (p == prenotazione_.end() || p->first != indice)
+            const int t0 = Testata(MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata);
+            if (t0 < 0)
                 continue;
-            const TestataPrenotazione& t = Prenotazioni[static_cast<size_t>(p->second)];
+            const TestataPrenotazione& t = Prenotazioni[static_cast<size_t>(t0)];
             if (t.Saldato == 1)
                 saldato = true;
             if (t.Saldato == 0 && t.TotaleAcconto != 0)

@@ -135,8 +135,12 @@ private:
     std::vector<Posto> postiMessi_;
     std::vector<int> seguente_;  // the next row of the same place in MovimentiPeriodo, -1 after its last
     // (Indice, row) of the headers, by Indice and then row: the first of an
-    // Indice stands for it.
+    // Indice stands for it. When their Indice lie together, also each
+    // Indice's row from the first one on (-1 for none).
     std::vector<std::pair<int, int>> prenotazione_;
+    std::vector<int> prenotazionePerIndice_;
+    qint64 primaPrenotazione_ = 0;
+    int Testata(int indice) const;  // the header's row, -1 for none
     // The names met by the last reading that made NomiPeriodo, and the list
     // it made: the same names met again give the same list.
     QByteArray nomiIncontrati_;

@@ -416,53 +416,54 @@ TEST_F(Mappa, OnePassGivesTheSetsAndTheNamesOfTheirOwnQueries)
     const Periodo periodi[] = {{D(10, 7), D(15, 7)}, {D(1, 6), D(15, 9)}, {D(12, 7), D(12, 7)}, {D(1, 8), D(10, 8)}};
     // The rows and bookings as numbered here, then with a row and a booking
     // numbered far from the others.
-    for (int giro = 0; giro < 2; ++giro)
-    for (const Periodo& p : periodi) {
-        if (giro == 1 && &p == periodi) {
+    for (int giro = 0; giro < 2; ++giro) {
+        for (const Periodo& p : periodi) {
+            if (giro == 1 && &p == periodi) {
+                db::Database d = Apri();
+                d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Indice = 5000000 WHERE Indice = ?"), {r});
+                for (const char* t : {"TabellaMovimentiSpiaggia", "TabellaNominativiAggiuntivi"})
+                    d.Execute(S("UPDATE %1 SET IndicePrenotazioneAssociata = 6000000 WHERE IndicePrenotazioneAssociata = ?")
+                                  .arg(S(t)),
+                              {presto});
+                d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Indice = 6000000 WHERE Indice = ?"), {presto});
+            }
+            SCOPED_TRACE(p.dal.toString(Qt::ISODate).toStdString() + " " + p.al.toString(Qt::ISODate).toStdString());
+            DatiMappa dati;
+            CaricaDatiMappa(dati, p, QString(), true);
+            ASSERT_TRUE(dati.NomiLetti);
+
+            std::vector<int> periodo, scadenza;
+            for (const beach::map::RigaPosto& x : dati.MovimentiPeriodo)
+                periodo.push_back(x.Indice);
+            for (const beach::map::RigaPosto& x : dati.MovimentiInScadenza)
+                scadenza.push_back(x.Indice);
+            EXPECT_EQ(periodo, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                        "AND Stato = 'Aperto' AND ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
+                                      ParametriSovrapposizione(p)));
+            EXPECT_EQ(scadenza, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                         "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice"),
+                                       {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}));
+
+            QStringList nomi;
             db::Database d = Apri();
-            d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Indice = 5000000 WHERE Indice = ?"), {r});
-            for (const char* t : {"TabellaMovimentiSpiaggia", "TabellaNominativiAggiuntivi"})
-                d.Execute(S("UPDATE %1 SET IndicePrenotazioneAssociata = 6000000 WHERE IndicePrenotazioneAssociata = ?")
-                              .arg(S(t)),
-                          {presto});
-            d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Indice = 6000000 WHERE Indice = ?"), {presto});
+            d.ForEachRow(S("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
+                           "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
+                           "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                           "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
+                           "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND ")
+                             + sovrapposizione
+                             + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE "
+                                 "ORDER BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE DESC"),
+                         ParametriSovrapposizione(p), [&](const db::Row& rs) { nomi.prepend(rs.Text(0)); });
+            // One for the names that differ by letter case only (which of them
+            // stands for the others is the program's own choice, told below).
+            auto piegati = [](QStringList l) {
+                for (QString& t : l)
+                    t = db::caseFolded(t);
+                return l;
+            };
+            EXPECT_EQ(piegati(dati.NomiPeriodo), piegati(nomi));
         }
-        SCOPED_TRACE(p.dal.toString(Qt::ISODate).toStdString() + " " + p.al.toString(Qt::ISODate).toStdString());
-        DatiMappa dati;
-        CaricaDatiMappa(dati, p, QString(), true);
-        ASSERT_TRUE(dati.NomiLetti);
-
-        std::vector<int> periodo, scadenza;
-        for (const beach::map::RigaPosto& x : dati.MovimentiPeriodo)
-            periodo.push_back(x.Indice);
-        for (const beach::map::RigaPosto& x : dati.MovimentiInScadenza)
-            scadenza.push_back(x.Indice);
-        EXPECT_EQ(periodo, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                                    "AND Stato = 'Aperto' AND ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
-                                  ParametriSovrapposizione(p)));
-        EXPECT_EQ(scadenza, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                                     "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice"),
-                                   {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}));
-
-        QStringList nomi;
-        db::Database d = Apri();
-        d.ForEachRow(S("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
-                       "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
-                       "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                       "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
-                       "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND ")
-                         + sovrapposizione
-                         + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE "
-                             "ORDER BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE DESC"),
-                     ParametriSovrapposizione(p), [&](const db::Row& rs) { nomi.prepend(rs.Text(0)); });
-        // One for the names that differ by letter case only (which of them
-        // stands for the others is the program's own choice, told below).
-        auto piegati = [](QStringList l) {
-            for (QString& t : l)
-                t = db::caseFolded(t);
-            return l;
-        };
-        EXPECT_EQ(piegati(dati.NomiPeriodo), piegati(nomi));
     }
     DatiMappa luglio;
     CaricaDatiMappa(luglio, {D(10, 7), D(15, 7)}, QString(), true);
@@ -680,20 +681,26 @@ TEST(DatiMappaIndice, APlaceIsFoundByItsTextsWhateverTheirCase)
     dati.NominativiCercati = {{S("Rossi"), S("A1"), S("oMb")}, {S("Verdi"), S("a1"), S("OMB")}};
     // Out of order, Indice 5 twice: its first row (settled) stands for it.
     dati.Prenotazioni = {{5, 1, 0}, {3, 0, 20}, {5, 0, 0}, {7, 0, 0}};
-    dati.Indicizza();
+    // The headers numbered close together, then one far from the others.
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        if (giro == 1)
+            dati.Prenotazioni.push_back({9000000, 1, 0});
+        dati.Indicizza();
 
-    EXPECT_EQ(dati.PrimaRigaPeriodo(S("X"), S("99")), nullptr);
-    const beach::map::RigaPosto* prima = dati.PrimaRigaPeriodo(S("Omb"), S("A1"));
-    ASSERT_NE(prima, nullptr);
-    EXPECT_EQ(prima->Indice, 2);
-    EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("a1")), S("110"));
-    EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("omb"), S("B2")), S("001"));
-    EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("è1")), S("100"));
-    EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("C3")), S("000"));
-    EXPECT_TRUE(dati.ControllaPrenotazioniDaConfermare(S("omb"), S("a1")));
-    EXPECT_FALSE(dati.ControllaPrenotazioniDaConfermare(S("omb"), S("b2")));
-    EXPECT_EQ(dati.ControllaScadenzaPrenotazioneOmbrelloni(S("OMB"), S("B2")), S("InScadenza"));
-    EXPECT_EQ(dati.ControllaScadenzaPrenotazioneOmbrelloni(S("OMB"), S("A1")), QString());
-    EXPECT_EQ(dati.NomeClienteDaDisegnare(S("A1"), S("omb")), S(" (N° A1) Rossi"));
-    EXPECT_EQ(dati.NomeClienteDaDisegnare(S("B2"), S("omb")), QString());
+        EXPECT_EQ(dati.PrimaRigaPeriodo(S("X"), S("99")), nullptr);
+        const beach::map::RigaPosto* prima = dati.PrimaRigaPeriodo(S("Omb"), S("A1"));
+        ASSERT_NE(prima, nullptr);
+        EXPECT_EQ(prima->Indice, 2);
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("a1")), S("110"));
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("omb"), S("B2")), S("001"));
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("è1")), S("100"));
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("C3")), S("000"));
+        EXPECT_TRUE(dati.ControllaPrenotazioniDaConfermare(S("omb"), S("a1")));
+        EXPECT_FALSE(dati.ControllaPrenotazioniDaConfermare(S("omb"), S("b2")));
+        EXPECT_EQ(dati.ControllaScadenzaPrenotazioneOmbrelloni(S("OMB"), S("B2")), S("InScadenza"));
+        EXPECT_EQ(dati.ControllaScadenzaPrenotazioneOmbrelloni(S("OMB"), S("A1")), QString());
+        EXPECT_EQ(dati.NomeClienteDaDisegnare(S("A1"), S("omb")), S(" (N° A1) Rossi"));
+        EXPECT_EQ(dati.NomeClienteDaDisegnare(S("B2"), S("omb")), QString());
+    }
 }
