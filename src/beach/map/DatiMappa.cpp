@@ -25,24 +25,112 @@ ChiavePosto::ChiavePosto(const QString& codiceArticolo, const QString& numeroPos
 {
 }
 
+namespace {
+
+// The texts of a place as a set's row holds them. The rows of one reading
+// share the texts it made once, so the rows of one place mostly hold the very
+// same ones: found by them, a place's key is made once, not once per row.
+struct TestiPosto {
+    const QChar* codice;
+    qsizetype lunghezzaCodice;
+    const QChar* numero;
+    qsizetype lunghezzaNumero;
+    bool operator==(const TestiPosto&) const = default;
+};
+size_t qHash(const TestiPosto& t, size_t seed = 0)
+{
+    return qHashMulti(seed, reinterpret_cast<quintptr>(t.codice), t.lunghezzaCodice,
+                      reinterpret_cast<quintptr>(t.numero), t.lunghezzaNumero);
+}
+
+}  // namespace
+
 void DatiMappa::Indicizza()
 {
     tipologia_.clear();
-    periodo_.clear();
+    posti_.clear();
+    postiMessi_.clear();
+    seguente_.clear();
     prenotazione_.clear();
-    scadenza_.clear();
-    nominativo_.clear();
-    // QHash::insert replaces: walking backwards, the first row of a key wins.
+    // QHash::insert replaces: walking backwards, the first row of a code wins.
     for (int i = static_cast<int>(Tipologie.size()) - 1; i >= 0; --i)
         tipologia_.insert(Tipologie[i].CodiceArticolo.toLower(), i);
-    for (int i = 0; i < static_cast<int>(MovimentiPeriodo.size()); ++i)
-        periodo_[ChiavePosto(MovimentiPeriodo[i].CodiceArticolo, MovimentiPeriodo[i].Numero)].push_back(i);
-    for (int i = static_cast<int>(Prenotazioni.size()) - 1; i >= 0; --i)
-        prenotazione_.insert(Prenotazioni[i].Indice, i);
-    for (int i = static_cast<int>(MovimentiInScadenza.size()) - 1; i >= 0; --i)
-        scadenza_.insert(ChiavePosto(MovimentiInScadenza[i].CodiceArticolo, MovimentiInScadenza[i].Numero), i);
-    for (int i = static_cast<int>(NominativiCercati.size()) - 1; i >= 0; --i)
-        nominativo_.insert(ChiavePosto(NominativiCercati[i].CodiceArticolo, NominativiCercati[i].Numero), i);
+
+    QHash<TestiPosto, int> perTesti;
+    auto posto = [&](const QString& codice, const QString& numero) {
+        const TestiPosto t{codice.constData(), codice.size(), numero.constData(), numero.size()};
+        const auto visto = perTesti.constFind(t);
+        if (visto != perTesti.constEnd())
+            return *visto;
+        const ChiavePosto chiave(codice, numero);
+        auto it = posti_.constFind(chiave);
+        if (it == posti_.constEnd()) {
+            it = posti_.insert(chiave, static_cast<int>(postiMessi_.size()));
+            postiMessi_.emplace_back();
+        }
+        perTesti.insert(t, *it);
+        return *it;
+    };
+    // Each place's rows of the period, in their order, as a chain.
+    seguente_.assign(MovimentiPeriodo.size(), -1);
+    std::vector<int> ultima;
+    for (int i = 0; i < static_cast<int>(MovimentiPeriodo.size()); ++i) {
+        const int k = posto(MovimentiPeriodo[static_cast<size_t>(i)].CodiceArticolo,
+                            MovimentiPeriodo[static_cast<size_t>(i)].Numero);
+        if (ultima.size() < postiMessi_.size())
+            ultima.resize(postiMessi_.size(), -1);
+        Posto& m = postiMessi_[static_cast<size_t>(k)];
+        if (m.periodo < 0)
+            m.periodo = i;
+        else
+            seguente_[static_cast<size_t>(ultima[static_cast<size_t>(k)])] = i;
+        ultima[static_cast<size_t>(k)] = i;
+    }
+    for (int i = 0; i < static_cast<int>(MovimentiInScadenza.size()); ++i) {
+        const RigaPosto& r = MovimentiInScadenza[static_cast<size_t>(i)];
+        Posto& m = postiMessi_[static_cast<size_t>(posto(r.CodiceArticolo, r.Numero))];
+        if (m.scadenza < 0)
+            m.scadenza = i;
+    }
+    for (int i = 0; i < static_cast<int>(NominativiCercati.size()); ++i) {
+        const NominativoCercato& n = NominativiCercati[static_cast<size_t>(i)];
+        Posto& m = postiMessi_[static_cast<size_t>(posto(n.CodiceArticolo, n.Numero))];
+        if (m.nominativo < 0)
+            m.nominativo = i;
+    }
+    prenotazione_.reserve(Prenotazioni.size());
+    for (int i = 0; i < static_cast<int>(Prenotazioni.size()); ++i)
+        prenotazione_.emplace_back(Prenotazioni[static_cast<size_t>(i)].Indice, i);
+    if (!std::is_sorted(prenotazione_.begin(), prenotazione_.end()))
+        std::sort(prenotazione_.begin(), prenotazione_.end());
+    prenotazionePerIndice_.clear();
+    if (!prenotazione_.empty()) {
+        const qint64 prima = prenotazione_.front().first, ultima = prenotazione_.back().first;
+        if (ultima - prima < 4 * static_cast<qint64>(prenotazione_.size()) + 64) {
+            primaPrenotazione_ = prima;
+            prenotazionePerIndice_.assign(static_cast<size_t>(ultima - prima) + 1, -1);
+            for (auto it = prenotazione_.rbegin(); it != prenotazione_.rend(); ++it)
+                prenotazionePerIndice_[static_cast<size_t>(it->first - prima)] = it->second;
+        }
+    }
+}
+
+int DatiMappa::Testata(int indice) const
+{
+    if (!prenotazionePerIndice_.empty()) {
+        const qint64 k = indice - primaPrenotazione_;
+        return k < 0 || k >= static_cast<qint64>(prenotazionePerIndice_.size()) ? -1
+                                                                                  : prenotazionePerIndice_[static_cast<size_t>(k)];
+    }
+    const auto p = std::lower_bound(prenotazione_.begin(), prenotazione_.end(), indice,
+                                    [](const std::pair<int, int>& e, int v) { return e.first < v; });
+    return p == prenotazione_.end() || p->first != indice ? -1 : p->second;
+}
+
+const DatiMappa::Posto* DatiMappa::TrovaPosto(const ChiavePosto& posto) const
+{
+    const auto it = posti_.constFind(posto);
+    return it == posti_.constEnd() ? nullptr : &postiMessi_[static_cast<size_t>(*it)];
 }
 
 const TipologiaArticolo* DatiMappa::Tipologia(const QString& codiceArticolo) const
@@ -58,10 +146,10 @@ const RigaPosto* DatiMappa::PrimaRigaPeriodo(const QString& codiceArticolo, cons
 
 const RigaPosto* DatiMappa::PrimaRigaPeriodo(const ChiavePosto& posto) const
 {
-    auto it = periodo_.constFind(posto);
-    if (it == periodo_.constEnd() || it->empty())
+    const Posto* m = TrovaPosto(posto);
+    if (!m || m->periodo < 0)
         return nullptr;
-    return &MovimentiPeriodo[static_cast<size_t>(it->front())];
+    return &MovimentiPeriodo[static_cast<size_t>(m->periodo)];
 }
 
 QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, const QString& numero) const
@@ -72,13 +160,12 @@ QString DatiMappa::ControllaPagamentiOmbrelloni(const QString& codiceArticolo, c
 QString DatiMappa::ControllaPagamentiOmbrelloni(const ChiavePosto& posto) const
 {
     bool saldato = false, acconto = false, nonSaldato = false;
-    auto it = periodo_.constFind(posto);
-    if (it != periodo_.constEnd()) {
-        for (int r : *it) {
-            auto p = prenotazione_.constFind(MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata);
-            if (p == prenotazione_.constEnd())
+    if (const Posto* m = TrovaPosto(posto)) {
+        for (int r = m->periodo; r >= 0; r = seguente_[static_cast<size_t>(r)]) {
+            const int t0 = Testata(MovimentiPeriodo[static_cast<size_t>(r)].IndicePrenotazioneAssociata);
+            if (t0 < 0)
                 continue;
-            const TestataPrenotazione& t = Prenotazioni[static_cast<size_t>(*p)];
+            const TestataPrenotazione& t = Prenotazioni[static_cast<size_t>(t0)];
             if (t.Saldato == 1)
                 saldato = true;
             if (t.Saldato == 0 && t.TotaleAcconto != 0)
@@ -102,7 +189,8 @@ QString DatiMappa::ControllaScadenzaPrenotazioneOmbrelloni(const QString& codice
 
 bool DatiMappa::InScadenza(const ChiavePosto& posto) const
 {
-    return scadenza_.contains(posto);
+    const Posto* m = TrovaPosto(posto);
+    return m && m->scadenza >= 0;
 }
 
 bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo, const QString& numero) const
@@ -112,10 +200,8 @@ bool DatiMappa::ControllaPrenotazioniDaConfermare(const QString& codiceArticolo,
 
 bool DatiMappa::ControllaPrenotazioniDaConfermare(const ChiavePosto& posto) const
 {
-    auto it = periodo_.constFind(posto);
-    if (it == periodo_.constEnd())
-        return false;
-    for (int r : *it)
+    const Posto* m = TrovaPosto(posto);
+    for (int r = m ? m->periodo : -1; r >= 0; r = seguente_[static_cast<size_t>(r)])
         if (MovimentiPeriodo[static_cast<size_t>(r)].PrenotazioneDaConfermare == 1)
             return true;
     return false;
@@ -128,11 +214,11 @@ QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const
 
 QString DatiMappa::NomeClienteDaDisegnare(const QString& numeroOmbrellone, const ChiavePosto& posto) const
 {
-    auto it = nominativo_.constFind(posto);
-    if (it == nominativo_.constEnd())
+    const Posto* m = TrovaPosto(posto);
+    if (!m || m->nominativo < 0)
         return QString();
     return QStringLiteral(" (N° ") + numeroOmbrellone + QStringLiteral(") ")
-           + NominativiCercati[static_cast<size_t>(*it)].Nominativo;
+           + NominativiCercati[static_cast<size_t>(m->nominativo)].Nominativo;
 }
 
 bool MarcaGiornaliera(const Periodo& mostrato, const QDate& dataDal, const QDate& dataAl)
@@ -174,6 +260,13 @@ QDate data(const db::Value& v)
     if (v.isNull() || !v.isValid())
         return QDate();
     return v.toDateTime().date();
+}
+
+// Two stored values' bytes alike, compared in place (short texts, compared
+// once per row).
+inline bool Uguali(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && (a.isEmpty() || std::memcmp(a.data(), b.data(), static_cast<size_t>(a.size())) == 0);
 }
 
 // Reads every row of a query into `out`, under the error routine; false when
@@ -248,6 +341,18 @@ public:
         return r;
     }
 
+    // A layout cell (code, number, X, Y), looked at (Tipi) already: its
+    // texts made as a row's are, shared with the rows of the same place.
+    CellaStruttura Cella(const db::Row& rs)
+    {
+        CellaStruttura c;
+        c.CodiceArticolo = Testo(rs, 0, codici_, codice_);
+        c.Numero = Tipo(1) == db::Row::Storage::Text ? Numero(valori_[1].bytes) : testo(rs.Fields(1));
+        c.X = Intero(rs, 2);
+        c.Y = Intero(rs, 3);
+        return c;
+    }
+
     int Intero(const db::Row& rs, int i) const
     {
         if (Tipo(i) == db::Row::Storage::Integer) {
@@ -309,7 +414,7 @@ private:
         if (Tipo(i) != db::Row::Storage::Text)
             return testo(rs.Fields(i));
         const QByteArrayView b = valori_[i].bytes;
-        if (!u.presente || u.byte != b) {
+        if (!u.presente || !Uguali(u.byte, b)) {
             Copia(u.byte, b);
             u.valore = testi.text(b);
             u.presente = true;
@@ -321,7 +426,7 @@ private:
         if (Tipo(i) != db::Row::Storage::Text)
             return data(rs.Fields(i));
         const QByteArrayView b = valori_[i].bytes;
-        if (u.presente && u.byte == b)
+        if (u.presente && Uguali(u.byte, b))
             return u.valore;
         const QByteArray chiave = QByteArray::fromRawData(b.data(), b.size());
         const auto it = giorni_.constFind(chiave);
@@ -367,13 +472,14 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     db::Database& d = *a;
 
     // L, the layout.
+    LettoreRighe lettore;
     dati.StrutturaLetta = Leggi(
         d,
         QStringLiteral("SELECT CodiceArticolo, Numero, X, Y FROM TabellaStrutturaSpiaggia "
                        "WHERE CodiceArticolo <> '' ORDER BY CodiceArticolo, Y DESC, X DESC"),
-        {}, dati.Struttura, [](const db::Row& rs) {
-            return CellaStruttura{testo(rs.Fields(0)), testo(rs.Fields(1)), intero(rs.Fields(2)),
-                                  intero(rs.Fields(3))};
+        {}, dati.Struttura, [&](const db::Row& rs) {
+            lettore.Tipi(rs, 4);
+            return lettore.Cella(rs);
         });
     if (!dati.StrutturaLetta)
         dati.Struttura.clear();
@@ -416,7 +522,6 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     } svuota{righe, mie};
     if (mie)
         inUso = true;
-    LettoreRighe lettore;
     const QVariantList sovrapposizione = ParametriSovrapposizione(p);
     const QVariant primo = db::dayBound(p.dal), dopoUltimo = db::dayBound(p.al.addDays(1));
     const bool letti = LeggiIn(
@@ -461,14 +566,61 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
         for (RigaConTestata* r : incontro)
             if (r->aperta)
                 aperte.push_back(r);
-        std::stable_sort(aperte.begin(), aperte.end(), [](const RigaConTestata* a, const RigaConTestata* b) {
-            if (a->indiceNullo != b->indiceNullo)
-                return a->indiceNullo;
-            return a->indice < b->indice;
-        });
+        // By Indice, those without one first, the order met deciding among
+        // equals: counted into place when their Indice lie together (a
+        // season's rows do), else sorted by keys held beside each other.
+        qint64 minimo = std::numeric_limits<qint64>::max(), massimo = std::numeric_limits<qint64>::min();
+        for (const RigaConTestata* r : aperte)
+            if (!r->indiceNullo) {
+                minimo = std::min(minimo, r->indice);
+                massimo = std::max(massimo, r->indice);
+            }
+        if (minimo <= massimo && static_cast<quint64>(massimo) - static_cast<quint64>(minimo)
+                                     < 4 * static_cast<quint64>(aperte.size()) + 64) {
+            // inizio[0] for the rows without Indice, inizio[1 + k] for Indice minimo + k.
+            std::vector<size_t> inizio(static_cast<size_t>(massimo - minimo) + 3, 0);
+            auto casella = [&](const RigaConTestata* r) {
+                return r->indiceNullo ? size_t(0) : static_cast<size_t>(r->indice - minimo) + 1;
+            };
+            for (const RigaConTestata* r : aperte)
+                ++inizio[casella(r) + 1];
+            for (size_t k = 1; k < inizio.size(); ++k)
+                inizio[k] += inizio[k - 1];
+            std::vector<RigaConTestata*> ordinate(aperte.size());
+            for (RigaConTestata* r : aperte)
+                ordinate[inizio[casella(r)]++] = r;
+            aperte = std::move(ordinate);
+        } else {
+            struct PerIndice {
+                bool conIndice;
+                qint64 indice;
+                size_t posizione;
+                bool operator<(const PerIndice& o) const
+                {
+                    if (conIndice != o.conIndice)
+                        return !conIndice;
+                    if (indice != o.indice)
+                        return indice < o.indice;
+                    return posizione < o.posizione;
+                }
+            };
+            std::vector<PerIndice> chiavi;
+            chiavi.reserve(aperte.size());
+            for (size_t i = 0; i < aperte.size(); ++i)
+                chiavi.push_back({!aperte[i]->indiceNullo, aperte[i]->indice, i});
+            if (!std::is_sorted(chiavi.begin(), chiavi.end())) {
+                std::sort(chiavi.begin(), chiavi.end());
+                std::vector<RigaConTestata*> ordinate;
+                ordinate.reserve(aperte.size());
+                for (const PerIndice& k : chiavi)
+                    ordinate.push_back(aperte[k.posizione]);
+                aperte = std::move(ordinate);
+            }
+        }
         dati.MovimentiPeriodo.clear();
         dati.MovimentiPeriodo.reserve(aperte.size());
         std::vector<RigaPosto> inScadenza;
+        inScadenza.reserve(aperte.size());
         // The headers by Indice, the first met standing for its Indice.
         std::vector<TestataPrenotazione> testate;
         testate.reserve(aperte.size());
@@ -480,7 +632,8 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
                 testate.push_back(*r->testata);
         }
         auto perIndice = [](const TestataPrenotazione& a, const TestataPrenotazione& b) { return a.Indice < b.Indice; };
-        std::stable_sort(testate.begin(), testate.end(), perIndice);
+        if (!std::is_sorted(testate.begin(), testate.end(), perIndice))
+            std::stable_sort(testate.begin(), testate.end(), perIndice);
         testate.erase(std::unique(testate.begin(), testate.end(),
                                   [](const TestataPrenotazione& a, const TestataPrenotazione& b) {
                                       return a.Indice == b.Indice;
@@ -511,18 +664,43 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
     // join gives it.
     dati.NomiLetti = false;
     if (nomi && letti) {
-        std::vector<qint64> prenotazioni;
-        QSet<qint64> messe;
+        // The bookings as first met, and in ascending order: marked in a
+        // table over their range of Indice when it is not much longer than
+        // the rows (a season's bookings lie together), else in a set.
+        std::vector<qint64> prenotazioni, ordinate;
+        qint64 minima = std::numeric_limits<qint64>::max(), massima = std::numeric_limits<qint64>::min();
         for (const RigaConTestata* r : incontro)
-            if (r->prenotazione && !messe.contains(*r->prenotazione)) {
-                messe.insert(*r->prenotazione);
-                prenotazioni.push_back(*r->prenotazione);
+            if (r->prenotazione) {
+                minima = std::min(minima, *r->prenotazione);
+                massima = std::max(massima, *r->prenotazione);
             }
+        if (minima <= massima && static_cast<quint64>(massima) - static_cast<quint64>(minima)
+                                     < 4 * static_cast<quint64>(incontro.size()) + 64) {
+            std::vector<char> messa(static_cast<size_t>(massima - minima) + 1, 0);
+            for (const RigaConTestata* r : incontro)
+                if (r->prenotazione) {
+                    char& m = messa[static_cast<size_t>(*r->prenotazione - minima)];
+                    if (!m) {
+                        m = 1;
+                        prenotazioni.push_back(*r->prenotazione);
+                    }
+                }
+            ordinate.reserve(prenotazioni.size());
+            for (size_t i = 0; i < messa.size(); ++i)
+                if (messa[i])
+                    ordinate.push_back(minima + static_cast<qint64>(i));
+        } else {
+            QSet<qint64> messe;
+            for (const RigaConTestata* r : incontro)
+                if (r->prenotazione && !messe.contains(*r->prenotazione)) {
+                    messe.insert(*r->prenotazione);
+                    prenotazioni.push_back(*r->prenotazione);
+                }
+            ordinate = prenotazioni;
+            std::sort(ordinate.begin(), ordinate.end());
+        }
         // The names of those bookings: through their range of Indice when it
-        // holds few others (the names of a season's bookings lie together),
-        // else by the list of them.
-        std::vector<qint64> ordinate = prenotazioni;
-        std::sort(ordinate.begin(), ordinate.end());
+        // holds few others, else by the list of them.
         QString condizione;
         db::Params valori;
         if (!ordinate.empty() && ordinate.back() - ordinate.front() < 4 * static_cast<qint64>(ordinate.size()) + 64) {
@@ -600,17 +778,33 @@ void CaricaDatiMappa(DatiMappa& dati, const Periodo& p, const QString& cercaClie
             auto vista = [&](size_t i) {
                 return QByteArrayView(testo.constData() + letti[i].inizio, letti[i].lunghezza);
             };
-            QByteArray incontro;
-            incontro.reserve(testo.size() + 4 * static_cast<qsizetype>(incontrati.size()));
-            for (size_t i : incontrati) {
-                const quint32 n = qToLittleEndian(static_cast<quint32>(letti[i].lunghezza));
-                incontro.append(reinterpret_cast<const char*>(&n), sizeof n);
-                incontro.append(vista(i));
+            bool stessi = dati.nomiTenuti_ && dati.NomiPeriodo.isSharedWith(dati.nomiFatti_);
+            if (stessi) {
+                const QByteArray& prima = dati.nomiIncontrati_;
+                qsizetype at = 0;
+                for (size_t i : incontrati) {
+                    const quint32 n = qToLittleEndian(static_cast<quint32>(letti[i].lunghezza));
+                    const qsizetype fine = at + static_cast<qsizetype>(sizeof n) + letti[i].lunghezza;
+                    if (fine > prima.size() || std::memcmp(prima.constData() + at, &n, sizeof n) != 0
+                        || !Uguali(QByteArrayView(prima.constData() + at + sizeof n, letti[i].lunghezza), vista(i))) {
+                        stessi = false;
+                        break;
+                    }
+                    at = fine;
+                }
+                stessi = stessi && at == prima.size();
             }
-            if (dati.nomiTenuti_ && incontro == dati.nomiIncontrati_ && dati.NomiPeriodo.isSharedWith(dati.nomiFatti_)) {
+            if (stessi) {
                 dati.NomiLetti = true;
                 dati.PeriodoNomi = p;
             } else {
+                QByteArray incontro;
+                incontro.reserve(testo.size() + 4 * static_cast<qsizetype>(incontrati.size()));
+                for (size_t i : incontrati) {
+                    const quint32 n = qToLittleEndian(static_cast<quint32>(letti[i].lunghezza));
+                    incontro.append(reinterpret_cast<const char*>(&n), sizeof n);
+                    incontro.append(vista(i));
+                }
                 // Each name's key is made once, from the name itself (a key
                 // stored by another program may not be the name's): the names
                 // compare by their keys' bytes, and by db::compareNamesUtf8 only

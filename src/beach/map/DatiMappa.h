@@ -122,11 +122,25 @@ public:
     QString NomeClienteDaDisegnare(const QString& numeroOmbrellone, const ChiavePosto& posto) const;
 
 private:
-    QHash<QString, int> tipologia_;             // first row of each code
-    QHash<ChiavePosto, std::vector<int>> periodo_;  // rows of each place, in order
-    QHash<int, int> prenotazione_;                  // row of each Indice
-    QHash<ChiavePosto, int> scadenza_;
-    QHash<ChiavePosto, int> nominativo_;            // first row of each place
+    // A place met in the sets: its first row in each (-1 for none).
+    struct Posto {
+        int periodo = -1;     // in MovimentiPeriodo; the next ones through seguente_
+        int scadenza = -1;    // in MovimentiInScadenza
+        int nominativo = -1;  // in NominativiCercati
+    };
+    const Posto* TrovaPosto(const ChiavePosto& posto) const;
+
+    QHash<QString, int> tipologia_;  // first row of each code
+    QHash<ChiavePosto, int> posti_;  // each place's entry in postiMessi_
+    std::vector<Posto> postiMessi_;
+    std::vector<int> seguente_;  // the next row of the same place in MovimentiPeriodo, -1 after its last
+    // (Indice, row) of the headers, by Indice and then row: the first of an
+    // Indice stands for it. When their Indice lie together, also each
+    // Indice's row from the first one on (-1 for none).
+    std::vector<std::pair<int, int>> prenotazione_;
+    std::vector<int> prenotazionePerIndice_;
+    qint64 primaPrenotazione_ = 0;
+    int Testata(int indice) const;  // the header's row, -1 for none
     // The names met by the last reading that made NomiPeriodo, and the list
     // it made: the same names met again give the same list.
     QByteArray nomiIncontrati_;

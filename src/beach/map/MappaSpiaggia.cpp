@@ -210,6 +210,9 @@ ElementoMappa::ElementoMappa(Matrice matrice, int index, const QPixmap& marca) :
 
 void ElementoMappa::Move(double left, double top, double width, double height)
 {
+    // Each refresh moves a place's element to where it mostly is already.
+    if (left == left_ && top == top_ && (width < 0 || width == width_) && (height < 0 || height == height_))
+        return;
     prepareGeometryChange();
     left_ = left;
     top_ = top;
@@ -222,6 +225,8 @@ void ElementoMappa::Move(double left, double top, double width, double height)
 
 void ElementoMappa::SetPicture(const QPixmap& p)
 {
+    if (p.cacheKey() == picture_.cacheKey())
+        return;  // the very picture it shows
     picture_ = p;
     update();
 }
@@ -364,7 +369,7 @@ void MappaSpiaggia::PulisciSpiaggia()
 {
     for (auto& v : matrici_)
         for (ElementoMappa* e : v)
-            if (e)
+            if (e && e->isVisible())
                 e->setVisible(false);
     numeroArticoliDisegnati_ = 0;
     ultimoPercorsoImmagine_.clear();

@@ -414,43 +414,56 @@ TEST_F(Mappa, OnePassGivesTheSetsAndTheNamesOfTheirOwnQueries)
     };
     const QString sovrapposizione = CondizioneSovrapposizione(S("TabellaMovimentiSpiaggia"));
     const Periodo periodi[] = {{D(10, 7), D(15, 7)}, {D(1, 6), D(15, 9)}, {D(12, 7), D(12, 7)}, {D(1, 8), D(10, 8)}};
-    for (const Periodo& p : periodi) {
-        SCOPED_TRACE(p.dal.toString(Qt::ISODate).toStdString() + " " + p.al.toString(Qt::ISODate).toStdString());
-        DatiMappa dati;
-        CaricaDatiMappa(dati, p, QString(), true);
-        ASSERT_TRUE(dati.NomiLetti);
+    // The rows and bookings as numbered here, then with a row and a booking
+    // numbered far from the others.
+    for (int giro = 0; giro < 2; ++giro) {
+        for (const Periodo& p : periodi) {
+            if (giro == 1 && &p == periodi) {
+                db::Database d = Apri();
+                d.Execute(S("UPDATE TabellaMovimentiSpiaggia SET Indice = 5000000 WHERE Indice = ?"), {r});
+                for (const char* t : {"TabellaMovimentiSpiaggia", "TabellaNominativiAggiuntivi"})
+                    d.Execute(S("UPDATE %1 SET IndicePrenotazioneAssociata = 6000000 WHERE IndicePrenotazioneAssociata = ?")
+                                  .arg(S(t)),
+                              {presto});
+                d.Execute(S("UPDATE TabellaPrenotazioniSpiaggia SET Indice = 6000000 WHERE Indice = ?"), {presto});
+            }
+            SCOPED_TRACE(p.dal.toString(Qt::ISODate).toStdString() + " " + p.al.toString(Qt::ISODate).toStdString());
+            DatiMappa dati;
+            CaricaDatiMappa(dati, p, QString(), true);
+            ASSERT_TRUE(dati.NomiLetti);
 
-        std::vector<int> periodo, scadenza;
-        for (const beach::map::RigaPosto& x : dati.MovimentiPeriodo)
-            periodo.push_back(x.Indice);
-        for (const beach::map::RigaPosto& x : dati.MovimentiInScadenza)
-            scadenza.push_back(x.Indice);
-        EXPECT_EQ(periodo, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                                    "AND Stato = 'Aperto' AND ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
-                                  ParametriSovrapposizione(p)));
-        EXPECT_EQ(scadenza, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
-                                     "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice"),
-                                   {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}));
+            std::vector<int> periodo, scadenza;
+            for (const beach::map::RigaPosto& x : dati.MovimentiPeriodo)
+                periodo.push_back(x.Indice);
+            for (const beach::map::RigaPosto& x : dati.MovimentiInScadenza)
+                scadenza.push_back(x.Indice);
+            EXPECT_EQ(periodo, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                        "AND Stato = 'Aperto' AND ") + CondizioneSovrapposizione() + S(" ORDER BY Indice"),
+                                      ParametriSovrapposizione(p)));
+            EXPECT_EQ(scadenza, indici(S("SELECT Indice FROM TabellaMovimentiSpiaggia WHERE Tipo = 'PrenotazioneArticolo' "
+                                         "AND Al < ? AND Al >= ? AND Stato = 'Aperto' ORDER BY Indice"),
+                                       {db::dayBound(p.al.addDays(1)), db::dayBound(p.dal)}));
 
-        QStringList nomi;
-        db::Database d = Apri();
-        d.ForEachRow(S("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
-                       "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
-                       "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
-                       "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
-                       "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND ")
-                         + sovrapposizione
-                         + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE "
-                             "ORDER BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE DESC"),
-                     ParametriSovrapposizione(p), [&](const db::Row& rs) { nomi.prepend(rs.Text(0)); });
-        // One for the names that differ by letter case only (which of them
-        // stands for the others is the program's own choice, told below).
-        auto piegati = [](QStringList l) {
-            for (QString& t : l)
-                t = db::caseFolded(t);
-            return l;
-        };
-        EXPECT_EQ(piegati(dati.NomiPeriodo), piegati(nomi));
+            QStringList nomi;
+            db::Database d = Apri();
+            d.ForEachRow(S("SELECT TabellaNominativiAggiuntivi.Nominativo FROM TabellaNominativiAggiuntivi "
+                           "INNER JOIN TabellaMovimentiSpiaggia ON TabellaNominativiAggiuntivi.IndicePrenotazioneAssociata "
+                           "= TabellaMovimentiSpiaggia.IndicePrenotazioneAssociata "
+                           "WHERE TabellaNominativiAggiuntivi.Nominativo <> '' "
+                           "AND TabellaMovimentiSpiaggia.Tipo = 'PrenotazioneArticolo' AND ")
+                             + sovrapposizione
+                             + S(" GROUP BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE "
+                                 "ORDER BY TabellaNominativiAggiuntivi.Nominativo COLLATE ONDARIS_NOCASE DESC"),
+                         ParametriSovrapposizione(p), [&](const db::Row& rs) { nomi.prepend(rs.Text(0)); });
+            // One for the names that differ by letter case only (which of them
+            // stands for the others is the program's own choice, told below).
+            auto piegati = [](QStringList l) {
+                for (QString& t : l)
+                    t = db::caseFolded(t);
+                return l;
+            };
+            EXPECT_EQ(piegati(dati.NomiPeriodo), piegati(nomi));
+        }
     }
     DatiMappa luglio;
     CaricaDatiMappa(luglio, {D(10, 7), D(15, 7)}, QString(), true);
@@ -584,4 +597,110 @@ TEST_F(Mappa, PeriodRowsStoredOddlyReadAsTheirValues)
     EXPECT_EQ(letti[c].Numero, S("2"));
     // The header's figures stored as text still settle the place.
     EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("1"), S("07")), S("100"));
+}
+
+TEST_F(Mappa, LayoutCellsStoredOddlyReadAsTheirValues)
+{
+    Posto(S("1"), S("12"), 3, 2);
+    Posto(S("1"), S("0012"), 4, 2);
+    Posto(S("1"), S("È1"), 5, 2);
+    {
+        db::Database d = Apri();
+        const char* const cambi[] = {
+            "UPDATE TabellaStrutturaSpiaggia SET Numero = 12 WHERE Numero = '12'",
+            "UPDATE TabellaStrutturaSpiaggia SET Y = 2.0, X = NULL WHERE Numero = '0012'",
+            "UPDATE TabellaStrutturaSpiaggia SET Numero = NULL WHERE Numero = '3'",
+            "UPDATE TabellaStrutturaSpiaggia SET CodiceArticolo = 9, Y = 99999999999 WHERE Numero = '8'",
+        };
+        for (const char* c : cambi)
+            d.Execute(S(c));
+    }
+    DatiMappa dati;
+    CaricaDatiMappa(dati, {D(10, 7), D(10, 7)}, QString(), true);
+    ASSERT_TRUE(dati.StrutturaLetta);
+    std::vector<CellaStruttura> attese;
+    db::Database d = Apri();
+    auto intero = [](const db::Value& v) {
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok ? n : 0;
+    };
+    d.ForEachRow(S("SELECT CodiceArticolo, Numero, X, Y FROM TabellaStrutturaSpiaggia "
+                   "WHERE CodiceArticolo <> '' ORDER BY CodiceArticolo, Y DESC, X DESC"),
+                 {}, [&](const db::Row& rs) {
+                     attese.push_back({rs.IsNull(0) ? QString() : rs.Fields(0).toString(),
+                                       rs.IsNull(1) ? QString() : rs.Fields(1).toString(), intero(rs.Fields(2)),
+                                       intero(rs.Fields(3))});
+                 });
+    ASSERT_EQ(dati.Struttura.size(), attese.size());
+    for (size_t i = 0; i < attese.size(); ++i) {
+        SCOPED_TRACE(attese[i].Numero.toStdString());
+        EXPECT_EQ(dati.Struttura[i].CodiceArticolo, attese[i].CodiceArticolo);
+        EXPECT_EQ(dati.Struttura[i].Numero, attese[i].Numero);
+        EXPECT_EQ(dati.Struttura[i].Numero.isNull(), attese[i].Numero.isNull());
+        EXPECT_EQ(dati.Struttura[i].X, attese[i].X);
+        EXPECT_EQ(dati.Struttura[i].Y, attese[i].Y);
+    }
+    auto cella = [&](const QString& numero) -> const CellaStruttura* {
+        for (const CellaStruttura& c : dati.Struttura)
+            if (c.Numero == numero)
+                return &c;
+        return nullptr;
+    };
+    ASSERT_TRUE(cella(S("12")) && cella(S("0012")) && cella(S("È1")));
+    EXPECT_EQ(cella(S("12"))->X, 3);
+    EXPECT_EQ(cella(S("0012"))->X, 0);
+    EXPECT_EQ(cella(S("0012"))->Y, 2);
+}
+
+// The sets replaced by hand and indexed again: a place's rows found whatever
+// the case of its texts, a header's first row standing for its Indice
+// wherever the headers stand, nothing left of the sets indexed before.
+TEST(DatiMappaIndice, APlaceIsFoundByItsTextsWhateverTheirCase)
+{
+    DatiMappa dati;
+    auto riga = [](int indice, int prenotazione, const char* codice, const char* numero, int daConfermare = 0) {
+        beach::map::RigaPosto r;
+        r.Indice = indice;
+        r.IndicePrenotazioneAssociata = prenotazione;
+        r.CodiceArticolo = S(codice);
+        r.Numero = S(numero);
+        r.Dal = r.Al = D(10, 7);
+        r.PrenotazioneDaConfermare = daConfermare;
+        return r;
+    };
+    dati.MovimentiPeriodo = {riga(1, 0, "X", "99"), riga(2, 5, "omb", "a1"), riga(3, 3, "OMB", "A1", 1),
+                             riga(4, 7, "Omb", "b2")};
+    dati.Prenotazioni = {{1, 1, 0}, {1, 0, 0}};
+    dati.Indicizza();
+    ASSERT_NE(dati.PrimaRigaPeriodo(S("X"), S("99")), nullptr);
+
+    dati.MovimentiPeriodo = {riga(2, 5, "omb", "a1"), riga(3, 3, "OMB", "A1", 1), riga(4, 7, "Omb", "b2"),
+                             riga(5, 5, "OMB", "È1")};
+    dati.MovimentiInScadenza = {dati.MovimentiPeriodo[2]};
+    dati.NominativiCercati = {{S("Rossi"), S("A1"), S("oMb")}, {S("Verdi"), S("a1"), S("OMB")}};
+    // Out of order, Indice 5 twice: its first row (settled) stands for it.
+    dati.Prenotazioni = {{5, 1, 0}, {3, 0, 20}, {5, 0, 0}, {7, 0, 0}};
+    // The headers numbered close together, then one far from the others.
+    for (int giro = 0; giro < 2; ++giro) {
+        SCOPED_TRACE(giro);
+        if (giro == 1)
+            dati.Prenotazioni.push_back({9000000, 1, 0});
+        dati.Indicizza();
+
+        EXPECT_EQ(dati.PrimaRigaPeriodo(S("X"), S("99")), nullptr);
+        const beach::map::RigaPosto* prima = dati.PrimaRigaPeriodo(S("Omb"), S("A1"));
+        ASSERT_NE(prima, nullptr);
+        EXPECT_EQ(prima->Indice, 2);
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("a1")), S("110"));
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("omb"), S("B2")), S("001"));
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("è1")), S("100"));
+        EXPECT_EQ(dati.ControllaPagamentiOmbrelloni(S("OMB"), S("C3")), S("000"));
+        EXPECT_TRUE(dati.ControllaPrenotazioniDaConfermare(S("omb"), S("a1")));
+        EXPECT_FALSE(dati.ControllaPrenotazioniDaConfermare(S("omb"), S("b2")));
+        EXPECT_EQ(dati.ControllaScadenzaPrenotazioneOmbrelloni(S("OMB"), S("B2")), S("InScadenza"));
+        EXPECT_EQ(dati.ControllaScadenzaPrenotazioneOmbrelloni(S("OMB"), S("A1")), QString());
+        EXPECT_EQ(dati.NomeClienteDaDisegnare(S("A1"), S("omb")), S(" (N° A1) Rossi"));
+        EXPECT_EQ(dati.NomeClienteDaDisegnare(S("B2"), S("omb")), QString());
+    }
 }
