@@ -584,16 +584,39 @@ bool Joined::writeTo(QIODevice& out) const
     return true;
 }
 
+struct ReadPart {
+    explicit ReadPart(const QByteArray& data) : part(data) {}
+    Part part;
+};
+
+std::shared_ptr<const ReadPart> readPart(const QByteArray& part)
+{
+    auto read = std::make_shared<ReadPart>(part);
+    if (!read->part.read())
+        return nullptr;
+    return read;
+}
+
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages)
+{
+    std::vector<std::shared_ptr<const ReadPart>> read;
+    for (const QByteArray& p : parts) {
+        read.push_back(readPart(p));
+        if (!read.back())
+            return nullptr;
+    }
+    return join(read, pages);
+}
+
+std::unique_ptr<Joined> join(const std::vector<std::shared_ptr<const ReadPart>>& parts, const std::vector<int>& pages)
 {
     if (parts.empty() || parts.size() != pages.size())
         return nullptr;
-    std::vector<std::unique_ptr<Part>> read;
+    std::vector<const Part*> read;
     for (size_t k = 0; k < parts.size(); ++k) {
-        auto p = std::make_unique<Part>(parts[k]);
-        if (!p->read() || int(p->kids().size()) != pages[k])
+        if (!parts[k] || int(parts[k]->part.kids().size()) != pages[k])
             return nullptr;
-        read.push_back(std::move(p));
+        read.push_back(&parts[k]->part);
     }
 
     // The new number of every object of every part (0: left out).
