@@ -67,13 +67,13 @@ bool writePdf(const Document& doc, QIODevice& out, const QString& title, QString
 // Writes the pages into a PDF file whose text can be extracted.
 bool writePdf(const Document& doc, const QString& path, QString* error = nullptr);
 
+// For tests: sees, and may change, the parts of a PDF painted in parts
+// before they are joined.
+std::function<void(std::vector<QByteArray>& parts)>& pdfPartsHook();
+
 // Where writePdf cuts a document of that many pages into the parts it paints
 // at once: the first page of each part, then the number of pages ({0, pages}:
 // one writer paints them all).
 std::vector<size_t> pdfParts(size_t pages);
-
-// For tests: sees, and may change, the parts of a PDF painted in parts
-// before they are joined.
-std::function<void(std::vector<QByteArray>& parts)>& pdfPartsHook();
 
 }  // namespace report

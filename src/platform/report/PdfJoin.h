@@ -42,8 +42,9 @@ struct ReadPart;
 std::shared_ptr<const ReadPart> readPart(const QByteArray& part);  // nullptr: not of the form expected
 
 // The parts joined, or nullptr when a part is not of the form expected or
-// does not hold the number of pages given for it. The parts must outlive the
-// result (it writes their bytes from where they are).
+// does not hold the number of pages given for it (each part's objects are
+// renumbered on a thread of its own). The parts must outlive the result (it
+// writes their bytes from where they are).
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages);
 std::unique_ptr<Joined> join(const std::vector<std::shared_ptr<const ReadPart>>& parts, const std::vector<int>& pages);
 
