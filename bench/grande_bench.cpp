@@ -49,12 +49,16 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPdfWriter>
 #include <QProcess>
 
 #include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <thread>
 
 namespace {
 
@@ -461,6 +465,87 @@ void BM_StampaSituazione(benchmark::State& st)
     grande::Chiudi(f);
 }
 BENCHMARK(BM_StampaSituazione)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The output of that print alone, and what no output of it can go under.
+// Its pages are laid out once, through the window; then each round writes
+// them as the print does (painted in parts at once, joined, into the file
+// beside its name), or paints them only: the same pages, in the same parts,
+// each by Qt's PDF writer into memory, nothing joined or written. Each gives
+// its time by the clock and by the processor time of the process.
+const report::Document& PagineSituazione()
+{
+    static const report::Document pagine = [] {
+        auto& f = FinestraStampaSituazione(cartellaLavoro + S("/situazione.pdf"), QDate(Anno, 7, 1), QDate(Anno, 7, 30));
+        f.Command1_Click();
+        report::Document d = f.StampaGen().lastResult().document;
+        grande::Chiudi(f);
+        QFile::remove(cartellaLavoro + S("/situazione.pdf"));
+        return d;
+    }();
+    return pagine;
+}
+
+double CpuMs()
+{
+    timespec ts;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+void BM_PdfSituazione(benchmark::State& st)
+{
+    const report::Document& pagine = PagineSituazione();
+    const QString pdf = cartellaLavoro + S("/pagine.pdf");
+    double cpu = 0;
+    for (auto _ : st) {
+        const double c0 = CpuMs();
+        if (!report::writePdf(pagine, pdf))
+            st.SkipWithError("PDF non scritto");
+        cpu = CpuMs() - c0;
+    }
+    st.counters["pagine"] = pagine.pageCount();
+    st.counters["parti"] = double(report::pdfParts(pagine.pages.size()).size() - 1);
+    st.counters["cpu_ms"] = cpu;
+    st.counters["MB"] = QFileInfo(pdf).size() / 1e6;
+    QFile::remove(pdf);
+}
+AZIONE(BM_PdfSituazione);
+
+// Argument 1: the pages painted by one writer.
+void BM_PdfSituazioneSoloPittura(benchmark::State& st)
+{
+    const report::Document& pagine = PagineSituazione();
+    const std::vector<size_t> da = st.range(0) == 1 ? std::vector<size_t>{0, pagine.pages.size()}
+                                                    : report::pdfParts(pagine.pages.size());
+    const size_t k = da.size() - 1;
+    std::vector<report::Document> parti(k);
+    for (size_t i = 0; i < k; ++i)
+        parti[i].pages.assign(pagine.pages.begin() + ptrdiff_t(da[i]), pagine.pages.begin() + ptrdiff_t(da[i + 1]));
+    double cpu = 0, byte = 0;
+    for (auto _ : st) {
+        std::vector<QByteArray> pdf(k);
+        const double c0 = CpuMs();
+        std::vector<std::thread> pittori;
+        for (size_t i = 0; i < k; ++i)
+            pittori.emplace_back([&, i] {
+                QBuffer b(&pdf[i]);
+                b.open(QIODevice::WriteOnly);
+                QPdfWriter w(&b);
+                w.setResolution(1200);
+                report::paintDocument(parti[i], w);
+            });
+        for (std::thread& t : pittori)
+            t.join();
+        cpu = CpuMs() - c0;
+        byte = 0;
+        for (const QByteArray& b : pdf)
+            byte += double(b.size());
+    }
+    st.counters["parti"] = double(k);
+    st.counters["cpu_ms"] = cpu;
+    st.counters["MB"] = byte / 1e6;
+}
+AZIONE(BM_PdfSituazioneSoloPittura)->Arg(0)->Arg(1);
 
 // ---- documents and backup ----------------------------------------------------------
 

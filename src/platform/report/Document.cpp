@@ -384,32 +384,40 @@ void setUp(QPdfWriter& writer, const QString& title)
 // The PDF of a large document, its pages painted in parts at once, each by a
 // thread of its own into a writer of its own, then joined; nullopt (nothing
 // written) when a part failed or could not be joined. Below kParallelPages
-// pages, or on one processor, nothing is tried.
+// pages, or on one processor, nothing is tried; a part has kLeastPages pages
+// at least, so that its writer's own work (the file's frame, the fonts) stays
+// small beside its pages'.
 constexpr size_t kParallelPages = 64;
-constexpr int kMostParts = 8;
+constexpr size_t kLeastPages = 8;
+constexpr size_t kMostParts = 32;
 
 std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QString& title, QString* error)
 {
-    const size_t n = doc.pages.size();
-    const int parts = n < kParallelPages ? 1 : std::clamp(QThread::idealThreadCount(), 1, kMostParts);
+    const std::vector<size_t> from = pdfParts(doc.pages.size());
+    const size_t parts = from.size() - 1;
     if (parts < 2)
         return std::nullopt;
-    std::vector<QByteArray> bytes(static_cast<size_t>(parts));
-    std::vector<int> pages(static_cast<size_t>(parts));
-    std::vector<char> painted(static_cast<size_t>(parts), 0);
+    std::vector<QByteArray> bytes(parts);
+    std::vector<int> pages(parts);
+    std::vector<char> painted(parts, 0);
+    std::vector<std::shared_ptr<const pdf::ReadPart>> read(parts);
     {
         std::vector<std::thread> workers;
         try {
-            for (size_t k = 0; k < size_t(parts); ++k) {
-                const size_t from = n * k / size_t(parts), to = n * (k + 1) / size_t(parts);
-                pages[k] = int(to - from);
-                workers.emplace_back([&doc, &title, &bytes, &painted, k, from, to] {
+            for (size_t k = 0; k < parts; ++k) {
+                pages[k] = int(from[k + 1] - from[k]);
+                workers.emplace_back([&doc, &title, &bytes, &painted, &read, k, first = from[k], end = from[k + 1]] {
                     try {
-                        QBuffer buffer(&bytes[k]);
-                        buffer.open(QIODevice::WriteOnly);
-                        QPdfWriter writer(&buffer);
-                        setUp(writer, title);
-                        painted[k] = paintPages(doc, from, to, writer, nullptr);
+                        {
+                            QBuffer buffer(&bytes[k]);
+                            buffer.open(QIODevice::WriteOnly);
+                            QPdfWriter writer(&buffer);
+                            setUp(writer, title);
+                            painted[k] = paintPages(doc, first, end, writer, nullptr);
+                        }
+                        // Read for the join where it was painted, beside the other parts.
+                        if (painted[k])
+                            read[k] = pdf::readPart(bytes[k]);
                     } catch (...) {
                         painted[k] = 0;
                     }
@@ -424,9 +432,12 @@ std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QStr
     }
     if (std::find(painted.begin(), painted.end(), 0) != painted.end())
         return std::nullopt;
-    if (pdfPartsHook())
+    if (pdfPartsHook()) {
         pdfPartsHook()(bytes);
-    const auto joined = pdf::join(bytes, pages);
+        for (size_t k = 0; k < parts; ++k)
+            read[k] = pdf::readPart(bytes[k]);
+    }
+    const auto joined = pdf::join(read, pages);
     if (!joined)
         return std::nullopt;
     if (!joined->writeTo(out)) {
@@ -438,6 +449,19 @@ std::optional<bool> writeInParts(const Document& doc, QIODevice& out, const QStr
 }
 
 }  // namespace
+
+std::vector<size_t> pdfParts(size_t pages)
+{
+    // As many parts as processors, each as large as the others: its pages
+    // cost about what any other's do, and the print waits for the last.
+    const size_t parts = pages < kParallelPages
+                             ? 1
+                             : std::min({size_t(std::max(1, QThread::idealThreadCount())), pages / kLeastPages, kMostParts});
+    std::vector<size_t> from;
+    for (size_t k = 0; k <= parts; ++k)
+        from.push_back(pages * k / parts);
+    return from;
+}
 
 std::function<void(std::vector<QByteArray>&)>& pdfPartsHook()
 {

@@ -71,4 +71,9 @@ bool writePdf(const Document& doc, const QString& path, QString* error = nullptr
 // before they are joined.
 std::function<void(std::vector<QByteArray>& parts)>& pdfPartsHook();
 
+// Where writePdf cuts a document of that many pages into the parts it paints
+// at once: the first page of each part, then the number of pages ({0, pages}:
+// one writer paints them all).
+std::vector<size_t> pdfParts(size_t pages);
+
 }  // namespace report

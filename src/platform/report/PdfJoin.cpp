@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 namespace report::pdf {
 
@@ -584,16 +585,39 @@ bool Joined::writeTo(QIODevice& out) const
     return true;
 }
 
+struct ReadPart {
+    explicit ReadPart(const QByteArray& data) : part(data) {}
+    Part part;
+};
+
+std::shared_ptr<const ReadPart> readPart(const QByteArray& part)
+{
+    auto read = std::make_shared<ReadPart>(part);
+    if (!read->part.read())
+        return nullptr;
+    return read;
+}
+
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages)
+{
+    std::vector<std::shared_ptr<const ReadPart>> read;
+    for (const QByteArray& p : parts) {
+        read.push_back(readPart(p));
+        if (!read.back())
+            return nullptr;
+    }
+    return join(read, pages);
+}
+
+std::unique_ptr<Joined> join(const std::vector<std::shared_ptr<const ReadPart>>& parts, const std::vector<int>& pages)
 {
     if (parts.empty() || parts.size() != pages.size())
         return nullptr;
-    std::vector<std::unique_ptr<Part>> read;
+    std::vector<const Part*> read;
     for (size_t k = 0; k < parts.size(); ++k) {
-        auto p = std::make_unique<Part>(parts[k]);
-        if (!p->read() || int(p->kids().size()) != pages[k])
+        if (!parts[k] || int(parts[k]->part.kids().size()) != pages[k])
             return nullptr;
-        read.push_back(std::move(p));
+        read.push_back(&parts[k]->part);
     }
 
     // The new number of every object of every part (0: left out).
@@ -620,19 +644,23 @@ std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::ve
             kids.push_back(n[size_t(kid)]);
     }
 
-    auto plan = std::make_unique<Joined::Plan>();
-    plan->pages = int(kids.size());
-    const QByteArray& d0 = first.data();
-    plan->add(d0.constData(), first.objects().front().start);  // the header
-    std::vector<qint64> offsets(size_t(next), -1);
-    for (size_t k = 0; k < read.size(); ++k) {
+    // Each part's objects as they go into the file, placed from the part's
+    // own start, each part on a thread of its own; then one after the other.
+    std::vector<Joined::Plan> made(read.size());
+    std::vector<std::vector<int>> placed(read.size());  // the new numbers, in the order placed
+    std::vector<qint64> offsets(size_t(next), -1);       // from the start of the object's part, then of the file
+    const auto place = [&](size_t k) {
         const Part& p = *read[k];
         const QByteArray& d = p.data();
+        Joined::Plan& plan = made[k];
+        if (k == 0)
+            plan.add(d.constData(), p.objects().front().start);  // the header
         for (const Object& o : p.objects()) {
             if (k > 0 && (o.id == p.root() || o.id == p.info() || o.id == p.pagesId()))
                 continue;  // left out; its pages hang under the first part's tree
             const int id = numbers[k][size_t(o.id)];
-            offsets[size_t(id)] = plan->size;
+            offsets[size_t(id)] = plan.size;
+            placed[k].push_back(id);
             // The object's own text with its changes, its stream as it stands.
             std::vector<std::pair<std::pair<qsizetype, qsizetype>, QByteArray>> changes;
             if (k == 0 && o.id == first.pagesId()) {
@@ -648,30 +676,67 @@ std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::ve
                 for (const Ref& r : o.refs) {
                     const int to = numbers[k][size_t(r.id)];
                     if (to == 0)
-                        return nullptr;  // refers to what is left out
+                        return false;  // refers to what is left out
                     changes.push_back({{r.b, r.e}, QByteArray::number(to)});
                 }
             }
             if (changes.empty() && id == o.id) {
-                plan->add(d.constData() + o.start, o.end - o.start);
+                plan.add(d.constData() + o.start, o.end - o.start);
             } else {
                 std::sort(changes.begin(), changes.end(),
                           [](const auto& a, const auto& b) { return a.first.first < b.first.first; });
                 QByteArray text = QByteArray::number(id) + " 0 obj";
+                text.reserve(text.size() + o.bodyEnd - o.bodyBegin + 16 * qsizetype(changes.size()));
                 qsizetype at = o.bodyBegin;
                 for (const auto& [span, with] : changes) {
                     if (span.first < at)
-                        return nullptr;
+                        return false;
                     text.append(d.constData() + at, span.first - at);
                     text += with;
                     at = span.second;
                 }
                 text.append(d.constData() + at, o.bodyEnd - at);
-                plan->add(std::move(text));
-                plan->add(d.constData() + o.bodyEnd, o.end - o.bodyEnd);
+                plan.add(std::move(text));
+                plan.add(d.constData() + o.bodyEnd, o.end - o.bodyEnd);
             }
-            plan->add(QByteArray("\n"));
+            // The line's end after the object: the part's own when it has one there.
+            static const char newline = '\n';
+            plan.add(o.end < d.size() && d[o.end] == '\n' ? d.constData() + o.end : &newline, 1);
         }
+        return true;
+    };
+    std::vector<char> done(read.size(), 0);
+    {
+        const auto run = [&](size_t k) {
+            try {
+                done[k] = place(k);
+            } catch (...) {
+                done[k] = 0;
+            }
+        };
+        std::vector<std::thread> others;
+        try {
+            for (size_t k = 1; k < read.size(); ++k)
+                others.emplace_back(run, k);
+        } catch (...) {
+            // No thread for the rest: they are placed here.
+        }
+        run(0);
+        for (size_t k = others.size() + 1; k < read.size(); ++k)
+            run(k);
+        for (std::thread& t : others)
+            t.join();
+    }
+    if (std::find(done.begin(), done.end(), 0) != done.end())
+        return nullptr;
+    auto plan = std::make_unique<Joined::Plan>();
+    plan->pages = int(kids.size());
+    for (size_t k = 0; k < read.size(); ++k) {
+        for (const int id : placed[k])
+            offsets[size_t(id)] += plan->size;
+        plan->size += made[k].size;
+        for (Piece& piece : made[k].pieces)
+            plan->pieces.push_back(std::move(piece));
     }
 
     QByteArray table = "xref\n0 " + QByteArray::number(next) + "\n0000000000 65535 f \n";

@@ -35,9 +35,17 @@ private:
     std::unique_ptr<Plan> plan_;
 };
 
+// A part read (its table, its objects, its page tree), ready to be joined:
+// each can be read on a thread of its own, as soon as it is written. Its
+// bytes must outlive it, and what is joined of it.
+struct ReadPart;
+std::shared_ptr<const ReadPart> readPart(const QByteArray& part);  // nullptr: not of the form expected
+
 // The parts joined, or nullptr when a part is not of the form expected or
-// does not hold the number of pages given for it. The parts must outlive the
-// result (it writes their bytes from where they are).
+// does not hold the number of pages given for it (each part's objects are
+// renumbered on a thread of its own). The parts must outlive the result (it
+// writes their bytes from where they are).
 std::unique_ptr<Joined> join(const std::vector<QByteArray>& parts, const std::vector<int>& pages);
+std::unique_ptr<Joined> join(const std::vector<std::shared_ptr<const ReadPart>>& parts, const std::vector<int>& pages);
 
 }  // namespace report::pdf

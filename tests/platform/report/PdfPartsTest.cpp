@@ -159,7 +159,8 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
     if (QThread::idealThreadCount() < 2)
         GTEST_SKIP() << "one processor: a print is painted by one writer";
     QTemporaryDir dir;
-    const Document doc = manyPages(70);
+    const int pages = 136;
+    const Document doc = manyPages(pages);
     const QString one = dir.filePath(QStringLiteral("uno.pdf"));
     writeWithOneWriter(doc, one);
     SeeParts parts;
@@ -167,15 +168,20 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
     QString why;
     ASSERT_TRUE(report::writePdf(doc, joined, &why)) << why.toStdString();
     ASSERT_EQ(parts.prints, 1);
-    EXPECT_EQ(parts.last.size(), size_t(std::min(QThread::idealThreadCount(), 8)));
+    // A part for each processor, of eight pages at least.
+    EXPECT_EQ(parts.last.size(), size_t(std::min(QThread::idealThreadCount(), pages / 8)));
 
-    // The first and last pages of a print in up to eight parts, and the first of each part.
-    const QList<int> lookAt = {1, 9, 18, 27, 36, 44, 53, 62, 70};
+    // The first page of each part, and the last page.
+    QList<int> lookAt;
+    const std::vector<size_t> from = report::pdfParts(size_t(pages));
+    for (size_t k = 0; k + 1 < from.size(); ++k)
+        lookAt << int(from[k]) + 1;
+    lookAt << pages;
     const Reading expected = read(one, lookAt), got = read(joined, lookAt);
     EXPECT_EQ(got.errors, QByteArray());
-    EXPECT_EQ(count(got.pages, QStringLiteral("<page ")), 70);
+    EXPECT_EQ(count(got.pages, QStringLiteral("<page ")), pages);
     EXPECT_EQ(got.pages, expected.pages);
-    EXPECT_EQ(got.images.size(), 140);  // each picture and its transparency
+    EXPECT_EQ(got.images.size(), 2 * pages);  // each picture and its transparency
     EXPECT_EQ(got.images, expected.images);
     ASSERT_EQ(got.looks.size(), lookAt.size());
     for (qsizetype i = 0; i < lookAt.size(); ++i) {
@@ -185,7 +191,7 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
     EXPECT_TRUE(got.pages.contains(QStringLiteral("<page width=\"595.000000\" height=\"842.000000\">")));
     EXPECT_TRUE(got.pages.contains(QStringLiteral("<page width=\"595.000000\" height=\"420.000000\">")));
     const QStringList lines = reporttest::pdfLines(joined);
-    for (const char* line : {"Pagina 70", "€ 1.234,50", "àèéìòù ÀÈÉ (35)", "Totale € 24,00 — Ombrellone"})
+    for (const char* line : {"Pagina 136", "€ 1.234,50", "àèéìòù ÀÈÉ (35)", "Totale € 24,00 — Ombrellone"})
         EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << line;
     const Tool info = run(QStringLiteral("pdfinfo"), {joined});
     EXPECT_TRUE(info.out.contains("Title:           Situazione")) << info.out.toStdString();
@@ -198,6 +204,31 @@ TEST(PdfParts, ALargePrintReadsBackAsThePdfOfOneWriter)
     ASSERT_TRUE(report::writePdf(manyPages(63), dir.filePath(QStringLiteral("piccola.pdf"))));
     EXPECT_EQ(parts.prints, 1);
     EXPECT_EQ(reporttest::pdfPages(dir.filePath(QStringLiteral("piccola.pdf"))), 63);
+}
+
+TEST(PdfParts, APrintIsCutIntoRunsOfPagesOneForEachProcessor)
+{
+    const size_t processors = size_t(std::max(1, QThread::idealThreadCount()));
+    const struct {
+        size_t pages, parts;
+    } cases[] = {
+        {1, 1}, {63, 1}, {64, std::min<size_t>(processors, 8)}, {70, std::min<size_t>(processors, 8)},
+        {135, std::min<size_t>(processors, 16)}, {1911, std::min<size_t>(processors, 32)},
+        {100000, std::min<size_t>(processors, 32)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pages);
+        const std::vector<size_t> from = report::pdfParts(c.pages);
+        ASSERT_EQ(from.size(), c.parts + 1);
+        EXPECT_EQ(from.front(), 0u);
+        EXPECT_EQ(from.back(), c.pages);
+        // Every page in one part, in order, and no part much larger than another.
+        for (size_t k = 0; k < c.parts; ++k) {
+            const size_t size = from[k + 1] - from[k];
+            EXPECT_GE(size, c.parts > 1 ? 8u : 1u) << k;
+            EXPECT_LE(size, c.pages / c.parts + 1) << k;
+        }
+    }
 }
 
 TEST(PdfParts, APartThatCannotBeJoinedLeavesThePrintToOneWriter)
