@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 using db::FieldType;
@@ -45,6 +46,17 @@ protected:
         return c.primo == 0 || i == c.senzaNumero ? QVariant() : QVariant(c.primo + i);
     }
     static QString Testo(int i) { return S("riga %1 è").arg(i); }
+    // The case's rows for InsertRows, one at each call, through the generic values.
+    static std::function<bool(db::Params&)> Generiche(const Caso& c)
+    {
+        return [&c, i = 0](db::Params& v) mutable {
+            if (i == c.righe)
+                return false;
+            v << Numero(c, i) << Testo(i);
+            ++i;
+            return true;
+        };
+    }
 
     std::vector<QString> Righe(const QString& tabella)
     {
@@ -88,14 +100,7 @@ TEST_F(InsertRowsTest, TableAndCounterAsRowByRowThroughTheTrigger)
         d.CommitTrans();
 
         d.BeginTrans();
-        int i = 0;
-        const qint64 aggiunte = d.InsertRows(bulk, {S("Indice"), S("Testo")}, [&](db::Params& v) {
-            if (i == c.righe)
-                return false;
-            v << Numero(c, i) << Testo(i);
-            ++i;
-            return true;
-        });
+        const qint64 aggiunte = d.InsertRows(bulk, {S("Indice"), S("Testo")}, Generiche(c));
         d.CommitTrans();
 
         // The same rows given as they are stored: the texts as their UTF-8 bytes.
@@ -103,7 +108,7 @@ TEST_F(InsertRowsTest, TableAndCounterAsRowByRowThroughTheTrigger)
         for (int k = 0; k < c.righe; ++k)
             testi.push_back(Testo(k).toUtf8());
         d.BeginTrans();
-        i = 0;
+        int i = 0;
         const qint64 grezzeAggiunte = d.InsertRows(grezze, {S("Indice"), S("Testo")}, [&](db::RowValues& v) {
             if (i == c.righe)
                 return false;
@@ -191,14 +196,7 @@ TEST_F(InsertRowsTest, TheStatementLogTellsTheInsertsRunWithoutTriggers)
         Prepara(tabella, c);
         db::CatturaIstruzioni cattura;
         d.BeginTrans();
-        int i = 0;
-        d.InsertRows(tabella, {S("Indice"), S("Testo")}, [&](db::Params& v) {
-            if (i == c.righe)
-                return false;
-            v << Numero(c, i) << Testo(i);
-            ++i;
-            return true;
-        });
+        d.InsertRows(tabella, {S("Indice"), S("Testo")}, Generiche(c));
         d.CommitTrans();
         d.Execute(S("INSERT INTO %1 (Testo) VALUES ('dopo')").arg(tabella));
         int inserimenti = 0;
