@@ -80,8 +80,9 @@ qint64 integerValue(const RowValues& v, qsizetype i)
     const Row::Stored& x = v[i];
     switch (x.storage) {
     case Row::Storage::Integer: return x.integer;
-    case Row::Storage::Real: return qint64(x.real);
-    case Row::Storage::Text: return QByteArray::fromRawData(x.bytes.data(), x.bytes.size()).toLongLong();
+    // Read as the generic values are, so both forms move the counter alike.
+    case Row::Storage::Real: return QVariant(x.real).toLongLong();
+    case Row::Storage::Text: return QVariant(QString::fromUtf8(x.bytes.data(), x.bytes.size())).toLongLong();
     default: return 0;
     }
 }
